@@ -1,0 +1,100 @@
+// zarnoth: the game in a window, or headless for tests, benchmarks and tools.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "core/GameBoot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+void OnSignal(int) {
+    stopSignal = 1;
+}
+
+struct Options {
+    bool headless = false;
+    int frames = 0;  // 0: until quit
+    std::string dataDir;
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string logLevel = "info";
+};
+
+int RunGame(const Options& o) {
+    using namespace engine;
+    LogLevel level = LogLevel::Info;
+    Log::ParseLevel(o.logLevel, level);
+    Log::SetLevel(level);
+    if (!o.dataDir.empty()) DataFolder::Override(o.dataDir);
+    try {
+        Log::OpenFile((DataFolder::Path() / "zarnoth.log").string());
+    } catch (const std::exception& e) {
+        std::cerr << "zarnoth: " << e.what() << "\n";
+        return 1;
+    }
+    Random::InitState(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
+
+    if (!o.headless) {
+        std::cerr << "zarnoth: this build has no window yet; run it with --headless\n";
+        return 1;
+    }
+
+    Engine engine;
+    zarnoth::BootGame();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    // Headless: a deterministic clock of 1/60 s a frame, as fast as the machine goes.
+    const double frameTime = 1.0 / 60.0;
+    long long ran = 0;
+    while (!stopSignal && !engine.quitRequested() && (o.frames == 0 || ran < o.frames)) {
+        engine.Frame(frameTime);
+        ++ran;
+    }
+    Log::Info("Ran " + std::to_string(ran) + " frames (" + std::to_string(Time::time()) +
+              " s of game time) in scene '" + engine.activeSceneName() + "'");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Zarnoth: fuse animals, build an army, send it into battle.", "zarnoth"};
+    Options o;
+    app.add_flag("--headless", o.headless, "Run without window or sound (virtual 1280x720 screen)");
+    app.add_option("--frames", o.frames, "Run N frames, then quit cleanly")
+        ->check(CLI::Range(1, 2000000000));
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder for saves, levels, preferences and the log "
+                   "(default: $XDG_DATA_HOME/zarnoth)");
+    app.add_option_function<uint32_t>(
+           "--seed",
+           [&](const uint32_t& v) {
+               o.seed = v;
+               o.seedGiven = true;
+           },
+           "Seed of the random generator")
+        ->type_name("N");
+    app.add_option("--log-level", o.logLevel, "Log level")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    return RunGame(o);
+}

@@ -1,0 +1,28 @@
+# Every outside library, found once. scripts/setup installs all of them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_package(OpenAL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(spdlog CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+if(ZARNOTH_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ZARNOTH_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# The ImGui archive carries its SDL2, OpenGL3 and FreeType backends but its
+# pkg-config file names none of their libraries.
+if(NOT TARGET imgui_all)
+  add_library(imgui_all INTERFACE)
+  target_link_libraries(imgui_all INTERFACE PkgConfig::IMGUI Freetype::Freetype SDL2::SDL2)
+endif()

@@ -1,0 +1,28 @@
+# Shared compile settings for every target of the project.
+function(zarnoth_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  # Game arithmetic is fixed to plain 32-bit float products: never fuse them.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
+endfunction()
+
+# zarnoth_engine_module(NAME SOURCES... [DEPS targets...])
+# An engine module is a static library whose public headers live in
+# engine/include/engine/<name>/.
+function(zarnoth_engine_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(engine_${name} STATIC ${ARG_SOURCES})
+  add_library(engine::${name} ALIAS engine_${name})
+  zarnoth_defaults(engine_${name})
+  target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include
+                                            PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(engine_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# Adds every existing subfolder named in the list.
+function(zarnoth_add_existing)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Trace, Debug, Info, Warning, Error, Off };
+
+// The engine's one log: stderr, a file in the data folder once opened, and a
+// capture that tests read.
+namespace Log {
+void Info(std::string_view message);
+void Warning(std::string_view message);
+void Error(std::string_view message);
+void Debug(std::string_view message);
+void Write(LogLevel level, std::string_view message);
+
+void SetLevel(LogLevel level);
+LogLevel level();
+// Parses "trace", "debug", "info", "warning", "error" or "off".
+bool ParseLevel(std::string_view text, LogLevel& out);
+// Adds a file sink (appending); returns false with a warning when it cannot be opened.
+bool OpenFile(const std::string& path);
+// Turns the stderr sink on or off (tests keep it quiet).
+void SetConsole(bool enabled);
+
+struct Entry {
+    LogLevel level;
+    std::string message;
+};
+// Every message of at least the current level since the last ClearCapture.
+const std::vector<Entry>& Captured();
+void ClearCapture();
+// True if some captured message contains `fragment`.
+bool Contains(std::string_view fragment);
+}  // namespace Log
+
+}  // namespace engine

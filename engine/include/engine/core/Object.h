@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+// Shared between an object and every handle to it; cleared when the object dies.
+struct Anchor {
+    Object* object = nullptr;
+};
+}  // namespace detail
+
+// Base of everything that lives in the world and can be destroyed: game objects
+// and components.
+class Object {
+  public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // False once Destroy was requested (the object still exists until the end of the frame).
+    bool alive() const { return !destroyRequested_; }
+    uint64_t instanceId() const { return id_; }
+
+  protected:
+    friend class Engine;
+    friend class GameObject;
+    template <class T>
+    friend class Ref;
+    const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
+    bool destroyRequested_ = false;
+
+  private:
+    std::shared_ptr<detail::Anchor> anchor_;
+    uint64_t id_;
+};
+
+// A weak handle to an object: reads as null once the object is destroyed.
+template <class T>
+class Ref {
+  public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {
+        if (object) anchor_ = static_cast<const Object*>(object)->anchor();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const {
+        return anchor_ && anchor_->object ? static_cast<T*>(anchor_->object) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { anchor_.reset(); }
+
+  private:
+    std::shared_ptr<detail::Anchor> anchor_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct LocalDate {
+    int year = 1970, month = 1, day = 1;
+    bool operator==(const LocalDate&) const = default;
+};
+
+// Facts about the machine the game runs on. Each has a provider that tests (or a
+// platform backend) may replace; Reset() restores the real ones.
+namespace SystemInfo {
+LocalDate Today();
+// The graphics device's name ("llvmpipe ...", a GPU's name, or "null" headless).
+std::string GraphicsDeviceName();
+// The platform's identity: "Linux", "Android", ...
+std::string Platform();
+std::string DeviceName();
+
+void SetDateProvider(std::function<LocalDate()> provider);
+void SetGraphicsDeviceName(std::string name);
+void SetPlatform(std::string name);
+void Reset();
+}  // namespace SystemInfo
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/platform/SystemInfo.h"
+
+#include <unistd.h>
+
+#include <ctime>
+
+namespace engine {
+
+namespace {
+struct Providers {
+    std::function<LocalDate()> date;
+    std::string graphicsDevice = "null";
+    std::string platform = "Linux";
+};
+Providers& P() {
+    static Providers p;
+    return p;
+}
+
+LocalDate RealToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+}  // namespace
+
+LocalDate SystemInfo::Today() {
+    return P().date ? P().date() : RealToday();
+}
+std::string SystemInfo::GraphicsDeviceName() {
+    return P().graphicsDevice;
+}
+std::string SystemInfo::Platform() {
+    return P().platform;
+}
+
+std::string SystemInfo::DeviceName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return "unknown";
+    return host;
+}
+
+void SystemInfo::SetDateProvider(std::function<LocalDate()> provider) {
+    P().date = std::move(provider);
+}
+void SystemInfo::SetGraphicsDeviceName(std::string name) {
+    P().graphicsDevice = std::move(name);
+}
+void SystemInfo::SetPlatform(std::string name) {
+    P().platform = std::move(name);
+}
+void SystemInfo::Reset() {
+    P() = Providers{};
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "core/GameBoot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace zarnoth {
+
+void BootGame() {
+    engine::Engine& e = engine::Engine::Current();
+    e.RegisterScene("menu", [] { engine::GameObject::Create("Main Camera"); });
+    e.LoadSceneAsync("menu");
+    engine::Log::Info("Zarnoth booted");
+}
+
+}  // namespace zarnoth

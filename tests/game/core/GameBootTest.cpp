@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "core/GameBoot.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+class GameBootTest : public testing_support::EngineTest {};
+
+TEST_F(GameBootTest, TheGameStartsInTheMenuScene) {
+    zarnoth::BootGame();
+    Step(5);
+    EXPECT_EQ(engine->activeSceneName(), "menu");
+}
+
+}  // namespace
