@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/platform/DataFolder.h"
@@ -64,6 +65,15 @@ TEST_F(PlatformTest, StaticResetsRestoreStartValues) {
     counterState = 41;
     StaticState::ResetAll();
     EXPECT_EQ(counterState, 0);
+}
+
+TEST_F(PlatformTest, LayersAreNamedAndMasked) {
+    ASSERT_TRUE(LayerMask::SetLayerName(8, "airport"));
+    EXPECT_FALSE(LayerMask::SetLayerName(9, "airport")) << "names are unique";
+    EXPECT_FALSE(LayerMask::SetLayerName(0, "ground")) << "layer 0 is Default";
+    EXPECT_EQ(LayerMask::NameToLayer("airport"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("nowhere"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"Default", "airport", "nowhere"}), 0x101u);
 }
 
 }  // namespace
