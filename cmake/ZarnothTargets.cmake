@@ -18,9 +18,14 @@ function(zarnoth_engine_module name)
   target_link_libraries(engine_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# Adds every existing subfolder named in the list.
+# Adds every existing subfolder named in the list. -DZARNOTH_MODULES="core;platform;..."
+# limits a build to those module folders (for working on one module at a time).
+set(ZARNOTH_MODULES "" CACHE STRING "Only these module folders (empty: all)")
 function(zarnoth_add_existing)
   foreach(dir ${ARGN})
+    if(ZARNOTH_MODULES AND NOT dir IN_LIST ZARNOTH_MODULES)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
