@@ -21,9 +21,8 @@ class RoutineTest : public testing_support::EngineTest {
         EngineTest::SetUp();
         host = GameObject::Create("host")->AddComponent<Host>();
     }
-    // Frames of 0.125 s until `flag` is set (0 if it is already); -1 when it stays unset.
+    // Frames of 0.125 s until `flag` is set; -1 when it stays unset.
     int FramesUntil(const bool& flag, int limit = 100) {
-        if (flag) return 0;
         for (int i = 1; i <= limit; ++i) {
             engine->Frame(0.125);
             if (flag) return i;
@@ -41,25 +40,56 @@ Routine SetAfterReal(bool& flag, WaitForSecondsRealtime w) {
     flag = true;
 }
 
+Routine SetAfterNextFrame(bool& flag) {
+    co_await NextFrame{};
+    flag = true;
+}
+Routine SetAfterEndOfFrame(bool& flag) {
+    co_await WaitForEndOfFrame{};
+    flag = true;
+}
+Routine SetAfterFixedStep(bool& flag) {
+    co_await WaitForFixedUpdate{};
+    flag = true;
+}
+Routine SetWhenTrue(bool& flag) {
+    co_await WaitUntil{[] { return true; }};
+    flag = true;
+}
+
+// Frames of 0.125 s until each wait ends under a time scale; -1: never.
 struct ScaleCase {
     float timeScale;
-    int scaledFrames;  // frames of 0.125 s until a 0.5 s game-time wait ends; -1: never
+    int seconds, realSeconds, nextFrame, endOfFrame, fixedStep, predicate;
 };
 
-TEST_F(RoutineTest, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
-    for (ScaleCase c : {ScaleCase{1.0f, 4}, ScaleCase{0.3f, 14}, ScaleCase{0.0f, -1}}) {
+TEST_F(RoutineTest, EveryWaitUnderTimeScalesOneSlowAndPaused) {
+    const ScaleCase cases[] = {
+        {1.0f, 4, 4, 1, 1, 1, 1},
+        {0.3f, 14, 4, 1, 1, 1, 1},
+        {0.0f, -1, 4, 1, 1, -1, 1},  // paused: no game time and no fixed steps
+    };
+    for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.timeScale);
+        engine = std::make_unique<Engine>();
+        host = GameObject::Create("host")->AddComponent<Host>();
         Time::SetTimeScale(c.timeScale);
-        bool scaled = false, real = false;
-        host->StartCoroutine(SetAfter(scaled, WaitForSeconds{0.5f}));
-        host->StartCoroutine(SetAfterReal(real, WaitForSecondsRealtime{0.5f}));
-        EXPECT_EQ(FramesUntil(real, 20), 4);
-        if (c.scaledFrames > 0) {
-            EXPECT_EQ(FramesUntil(scaled, 20) + 4, c.scaledFrames);
-        } else {
-            EXPECT_EQ(FramesUntil(scaled, 50), -1);
+        bool flags[6] = {};
+        host->StartCoroutine(SetAfter(flags[0], WaitForSeconds{0.5f}));
+        host->StartCoroutine(SetAfterReal(flags[1], WaitForSecondsRealtime{0.5f}));
+        host->StartCoroutine(SetAfterNextFrame(flags[2]));
+        host->StartCoroutine(SetAfterEndOfFrame(flags[3]));
+        host->StartCoroutine(SetAfterFixedStep(flags[4]));
+        host->StartCoroutine(SetWhenTrue(flags[5]));
+        const int expected[6] = {c.seconds,    c.realSeconds, c.nextFrame,
+                                 c.endOfFrame, c.fixedStep,   c.predicate};
+        int doneAt[6] = {-1, -1, -1, -1, -1, -1};
+        for (int frame = 1; frame <= 40; ++frame) {
+            engine->Frame(0.125);
+            for (int i = 0; i < 6; ++i)
+                if (flags[i] && doneAt[i] < 0) doneAt[i] = frame;
         }
-        host->StopAllCoroutines();
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(doneAt[i], expected[i]) << "wait #" << i;
     }
 }
 
