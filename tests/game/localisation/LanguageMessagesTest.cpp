@@ -1,0 +1,293 @@
+#include <cstdint>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "LanguageFixture.h"
+#include "engine/core/Random.h"
+
+namespace zarnoth {
+namespace {
+
+struct NumberCase {
+    LanguageType language;
+    int value;
+    std::string_view countDown;
+    std::string_view missionName;
+};
+
+class NumberTexts : public LanguageTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NumberTexts, PutTheNumberInItsPlace) {
+    Use(GetParam().language);
+    EXPECT_EQ(Language::GetFightCountDownText(GetParam().value), GetParam().countDown);
+    EXPECT_EQ(Language::GetMissionName(GetParam().value), GetParam().missionName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Language, NumberTexts,
+    ::testing::Values(
+        NumberCase{LanguageType::english, 0, "Battle starting in 0 seconds", "Day 0"},
+        NumberCase{LanguageType::japanese, 0, "0秒で始まる戦闘", "日0"},
+        NumberCase{LanguageType::chinese, 12, "战斗开始于 12", "第12关"},
+        NumberCase{LanguageType::italian, 3, "Inizio battaglia in 3 secondi", "Giorno 3"},
+        NumberCase{LanguageType::spanish, 5, "Inicio batalla en 5", "Día 5"},
+        NumberCase{LanguageType::russian, 30, "Битва начинается через 30 секунд", "День 30"},
+        // Decimal without grouping, sign kept.
+        NumberCase{LanguageType::english, 12345, "Battle starting in 12345 seconds", "Day 12345"},
+        NumberCase{LanguageType::english, -2, "Battle starting in -2 seconds", "Day -2"},
+        NumberCase{static_cast<LanguageType>(7), 1, "Battle starting in 1 seconds", "Day 1"}));
+
+struct NameCase {
+    LanguageType language;
+    std::string_view remove;
+    std::string_view added;
+};
+
+class NameTexts : public LanguageTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameTexts, PutTheNameInItsPlace) {
+    Use(GetParam().language);
+    EXPECT_EQ(Language::GetRemoveFromArmyString("Wolf"), GetParam().remove);
+    EXPECT_EQ(Language::GetAddedToWarehouseString("Wolf"), GetParam().added);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Language, NameTexts,
+    ::testing::Values(
+        NameCase{LanguageType::english, "Would you like to remove Wolf from your army?",
+                 "Wolf has been added to your warehouse!"},
+        NameCase{LanguageType::italian, "Vui rimuovere Wolf dal tuo esercito?",
+                 "Wolf e' stato aggiunto al magazzino!"},
+        NameCase{LanguageType::spanish, "¿Te gustaría eliminar Wolf de tu ejercito?",
+                 "Wolf ha sido añadido a tu almacén"},
+        NameCase{LanguageType::chinese, "你想从你的军队中移除 Wolf 吗？", "Wolf已添加到你的仓库！"},
+        NameCase{LanguageType::japanese, "あなたの軍からWolfを削除しますか？？",
+                 "Wolfがあなたの倉庫に追加されました。"},
+        NameCase{LanguageType::russian, "Вы хотите удалить Wolf из своей армии?",
+                 "Wolf был добавлен на ваш склад!"},
+        NameCase{static_cast<LanguageType>(-5), "Would you like to remove Wolf from your army?",
+                 "Wolf has been added to your warehouse!"}));
+
+TEST_F(LanguageTest, NamesAreInsertedAsTheyAre) {
+    EXPECT_EQ(Language::GetRemoveFromArmyString("{0}{1}"),
+              "Would you like to remove {0}{1} from your army?");
+    EXPECT_EQ(Language::GetAddedToWarehouseString(""), " has been added to your warehouse!");
+    EXPECT_EQ(Language::GetKillMessage("{2}", "{0}").substr(0, 7), "{0} has");
+}
+
+TEST_F(LanguageTest, SpeciesNamesInEveryLanguage) {
+    struct Row {
+        animalName species;
+        LanguageType language;
+        std::string_view name;
+    };
+    const Row rows[] = {
+        {animalName::deer, LanguageType::english, "Deer"},
+        {animalName::kangoroo, LanguageType::english, "kangaroo"},
+        {animalName::tasmanian, LanguageType::italian, "Diavolo Tasmania"},
+        {animalName::hummingbird, LanguageType::spanish, "colibrí"},
+        {animalName::coyote, LanguageType::chinese, "狼"},
+        {animalName::shark, LanguageType::japanese, "鮫"},
+        {animalName::velociraptor, LanguageType::russian, "Velociraptor"},
+        {animalName::crow, LanguageType::italian, "Corvo"},
+        {animalName::dragon, LanguageType::spanish, "Dragón"},
+        {animalName::wolf, static_cast<LanguageType>(6), "Wolf"},
+    };
+    for (const Row& row : rows) {
+        Use(row.language);
+        EXPECT_EQ(Language::GetAnimalName(row.species), row.name);
+    }
+    for (const LanguageType language : allLanguages) {
+        Use(language);
+        for (int species = 0; species < animalNameCount; ++species) {
+            EXPECT_FALSE(Language::GetAnimalName(static_cast<animalName>(species)).empty())
+                << species << " in language " << static_cast<int>(language);
+        }
+    }
+}
+
+TEST_F(LanguageTest, OutOfRangeNamesGiveTheirFallbacks) {
+    for (const LanguageType language : allLanguages) {
+        Use(language);
+        for (const int species : {-1, 35, -100, 1000}) {
+            EXPECT_EQ(Language::GetAnimalName(static_cast<animalName>(species)),
+                      "Uknown animal! (animal name not set!)");
+        }
+        for (const int element : {-1, 4, 99}) {
+            EXPECT_EQ(Language::GetNameBymaterialType(static_cast<MaterialType>(element)),
+                      "wrong_value");
+        }
+        const std::string& custom = Language::GetFormationName(ArmyPlaceType::custom);
+        for (const int formation : {-1, 7, 50}) {
+            EXPECT_EQ(&Language::GetFormationName(static_cast<ArmyPlaceType>(formation)), &custom);
+        }
+        const std::string& none = Language::GetFactionName(factionType::none);
+        EXPECT_EQ(&Language::GetFactionName(static_cast<factionType>(3)), &none);
+        EXPECT_EQ(&Language::GetFactionName(static_cast<factionType>(-1)), &none);
+    }
+}
+
+TEST_F(LanguageTest, FormationNames) {
+    const std::pair<ArmyPlaceType, std::string_view> english[] = {
+        {ArmyPlaceType::custom, "Custom"},    {ArmyPlaceType::standard, "Legion"},
+        {ArmyPlaceType::circle, "Defensive"}, {ArmyPlaceType::spear, "Spear"},
+        {ArmyPlaceType::row, "Row"},          {ArmyPlaceType::rows_2, "2 Rows"},
+        {ArmyPlaceType::rows_3, "3 Rows"},
+    };
+    for (const auto& [formation, name] : english) {
+        EXPECT_EQ(Language::GetFormationName(formation), name);
+    }
+    Use(LanguageType::russian);
+    EXPECT_EQ(Language::GetFormationName(ArmyPlaceType::row), "1 ряд");
+    EXPECT_EQ(Language::GetFormationName(static_cast<ArmyPlaceType>(8)), "персональный");
+}
+
+TEST_F(LanguageTest, FactionNames) {
+    struct Row {
+        LanguageType language;
+        std::string_view ally, enemy, other;
+    };
+    const Row rows[] = {
+        {LanguageType::english, "Ally", "Enemy", "None"},
+        {LanguageType::italian, "Alleato", "Nemico", "Nessuna"},
+        {LanguageType::spanish, "Aliado", "Enemigo", "Ninguno"},
+        {LanguageType::chinese, "同盟", "敌人", "None"},
+        {LanguageType::japanese, "味方", "敵", "無し"},
+        {LanguageType::russian, "союзник", "враг", "Никто"},
+    };
+    for (const Row& row : rows) {
+        Use(row.language);
+        EXPECT_EQ(Language::GetFactionName(factionType::ally), row.ally);
+        EXPECT_EQ(Language::GetFactionName(factionType::enemy), row.enemy);
+        EXPECT_EQ(Language::GetFactionName(factionType::none), row.other);
+    }
+    // Unlike every other lookup, faction names do not fall back to English.
+    for (const int language : {-1, 6, 40}) {
+        Use(static_cast<LanguageType>(language));
+        EXPECT_EQ(Language::GetFactionName(factionType::ally), "???");
+        EXPECT_EQ(Language::GetFactionName(factionType::none), "???");
+    }
+}
+
+// Seeds the engine's random source and keeps a twin generator with the same
+// seed, so each test knows which verb the next draw picks.
+class KillMessageTest : public LanguageTest {
+  protected:
+    static constexpr uint32_t seed = 20240611;
+
+    void SetUp() override {
+        LanguageTest::SetUp();
+        engine::Random::InitState(seed);
+    }
+
+    int NextIndex(int listSize) { return twin.Range(0, listSize); }
+
+    engine::RandomGenerator twin{seed};
+};
+
+TEST_F(KillMessageTest, FillsThePatternOfEachLanguage) {
+    struct Row {
+        LanguageType language;
+        std::span<const std::string> verbs;
+        std::string_view before, after;
+    };
+    const Row rows[] = {
+        {LanguageType::english, Language::violentVerbsEn, "Wolf has ", " Deer"},
+        {LanguageType::italian, Language::violentVerbsIt, "Wolf ha ", " Deer"},
+        {LanguageType::spanish, Language::violentVerbsEs, "Wolf ha ", " Deer"},
+        {LanguageType::chinese, Language::violentVerbsZh, "Wolf 有 ", " Deer"},
+        {LanguageType::japanese, Language::violentVerbsJa, "Wolf は", " Deer"},
+        {LanguageType::russian, Language::violentVerbsRu, "Wolf ", " Deer"},
+        {static_cast<LanguageType>(6), Language::violentVerbsEn, "Wolf has ", " Deer"},
+    };
+    for (const Row& row : rows) {
+        Use(row.language);
+        for (int i = 0; i < 20; ++i) {
+            const std::string& verb = row.verbs[NextIndex(static_cast<int>(row.verbs.size()))];
+            const std::string expected = std::string(row.before) + verb + std::string(row.after);
+            ASSERT_EQ(Language::GetKillMessage("Deer", "Wolf"), expected)
+                << "language " << static_cast<int>(row.language);
+        }
+    }
+}
+
+TEST_F(KillMessageTest, DrawsEveryVerbOfTheCurrentLanguage) {
+    const std::pair<LanguageType, std::span<const std::string>> lists[] = {
+        {LanguageType::english, Language::violentVerbsEn},
+        {LanguageType::italian, Language::violentVerbsIt},
+        {LanguageType::spanish, Language::violentVerbsEs},
+        {LanguageType::chinese, Language::violentVerbsZh},
+        {LanguageType::japanese, Language::violentVerbsJa},
+        {LanguageType::russian, Language::violentVerbsRu},
+        {static_cast<LanguageType>(-1), Language::violentVerbsEn},
+    };
+    for (const auto& [language, verbs] : lists) {
+        Use(language);
+        std::set<std::string> drawn;
+        for (int i = 0; i < 2000; ++i) drawn.insert(Language::GetKillVerb());
+        EXPECT_EQ(drawn, std::set<std::string>(verbs.begin(), verbs.end()))
+            << "language " << static_cast<int>(language);
+    }
+}
+
+TEST_F(LanguageTest, KillVerbListsHoldTheGameWords) {
+    EXPECT_EQ(Language::violentVerbsEn.front(), "smashed");
+    EXPECT_EQ(Language::violentVerbsIt[46], "tolto la dignità a");
+    EXPECT_EQ(Language::violentVerbsIt.back(), "fritto");
+    // The Spanish list repeats words; each repeat is its own entry.
+    EXPECT_EQ(Language::violentVerbsEs[1], Language::violentVerbsEs[9]);
+    EXPECT_EQ(Language::violentVerbsZh.back(), "制服了");
+    EXPECT_EQ(Language::violentVerbsJa.back(), "摘発された");
+    EXPECT_EQ(Language::violentVerbsRu[1], Language::violentVerbsRu[6]);
+}
+
+// Records the notifications of a language change.
+class LanguageChangeTest : public LanguageTest {
+  protected:
+    void SetUp() override {
+        LanguageTest::SetUp();
+        SetShowCurrentLanguageInSettingsHook([this] { calls.push_back("settings " + Name()); });
+        SetLanguageUpdatedHook([this] { calls.push_back("LanguageUpdated " + Name()); });
+    }
+
+    static std::string Name() { return std::to_string(static_cast<int>(Language::languageType)); }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(LanguageChangeTest, StartsInEnglishAndResetsToIt) {
+    EXPECT_EQ(Language::currentlanguage(), LanguageType::english);
+    Language::currentlanguage(LanguageType::russian);
+    Language::ResetStatics();
+    EXPECT_EQ(Language::currentlanguage(), LanguageType::english);
+}
+
+TEST_F(LanguageChangeTest, StoresTheLanguageThenShowsItThenRaisesTheEvent) {
+    Language::currentlanguage(LanguageType::chinese);
+    EXPECT_EQ(Language::currentlanguage(), LanguageType::chinese);
+    EXPECT_EQ(Language::languageType, LanguageType::chinese);
+    EXPECT_EQ(calls, (std::vector<std::string>{"settings 3", "LanguageUpdated 3"}));
+    EXPECT_EQ(Language::wavesText(), "波数");
+}
+
+TEST_F(LanguageChangeTest, RaisesTheEventEvenForTheSameLanguage) {
+    Language::currentlanguage(LanguageType::english);
+    Language::currentlanguage(LanguageType::english);
+    EXPECT_EQ(calls, (std::vector<std::string>{"settings 0", "LanguageUpdated 0", "settings 0",
+                                               "LanguageUpdated 0"}));
+}
+
+TEST_F(LanguageChangeTest, KeepsAnUnknownLanguageAndReadsEnglish) {
+    Language::currentlanguage(static_cast<LanguageType>(12));
+    EXPECT_EQ(static_cast<int>(Language::currentlanguage()), 12);
+    EXPECT_EQ(calls, (std::vector<std::string>{"settings 12", "LanguageUpdated 12"}));
+    EXPECT_EQ(*Language::GetText("back"), "Back");
+    EXPECT_EQ(Language::GetMissionName(4), "Day 4");
+}
+
+}  // namespace
+}  // namespace zarnoth
