@@ -207,6 +207,7 @@ TEST_F(RoutineTest, StopCoroutineStopsOnlyThatOne) {
     Step(2);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 3);
+    host->StopAllCoroutines();  // its frame refers to this test's locals
 }
 
 Routine Throws() {
