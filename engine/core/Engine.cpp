@@ -461,6 +461,7 @@ void Engine::Frame(double realSeconds) {
     FlushStarts();
     Dispatch(kUpdate, &Behaviour::Update);
     ResumeTasks(WaitKind::NextFrame);
+    for (auto& s : systems_) s->OnAnimate();
     Dispatch(kLate, &Behaviour::LateUpdate);
     for (auto& s : systems_) s->OnRender();
     for (auto& s : systems_) s->OnGUIBegin();

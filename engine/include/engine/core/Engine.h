@@ -22,6 +22,8 @@ class EngineSystem {
     virtual void OnFrameBegin() {}
     // Once per fixed step after every FixedUpdate, with the step's length.
     virtual void OnFixedStep(float /*dt*/) {}
+    // After Update and the routines resumed after it, before LateUpdate: pose animations.
+    virtual void OnAnimate() {}
     // After LateUpdate: draw the world.
     virtual void OnRender() {}
     // Around the behaviours' OnGUI calls.
@@ -51,7 +53,7 @@ struct TimeState {
 //      OnFixedStep (physics), routines waiting for a fixed step;
 //   3. pending Starts, then Update;
 //   4. routines waiting for the next frame, seconds, real seconds or a predicate;
-//   5. LateUpdate;
+//   5. systems' OnAnimate (animation poses), then LateUpdate;
 //   6. systems' OnRender;
 //   7. GUI pass: OnGUIBegin, every OnGUI, OnGUIEnd;
 //   8. routines waiting for the end of the frame;
