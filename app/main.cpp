@@ -6,12 +6,17 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "SoundCommand.h"
 #include "core/GameBoot.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Install.h"
 #include "engine/platform/DataFolder.h"
 
 namespace {
@@ -50,6 +55,11 @@ int RunGame(const Options& o) {
     }
 
     Engine engine;
+    // Systems run in the order added: input first in a frame, animation before
+    // LateUpdate, audio after it.
+    input::Install(engine);
+    animation::Install(engine);
+    audio::Install(engine, o.headless);
     zarnoth::BootGame();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -68,6 +78,10 @@ int RunGame(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Tools with command lines of their own.
+    if (argc > 1 && std::string(argv[1]) == "sound")
+        return zarnoth_tools::RunSoundCommand(std::vector<std::string>(argv + 2, argv + argc));
+
     CLI::App app{"Zarnoth: fuse animals, build an army, send it into battle.", "zarnoth"};
     Options o;
     app.add_flag("--headless", o.headless, "Run without window or sound (virtual 1280x720 screen)");

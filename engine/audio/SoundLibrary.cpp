@@ -1,0 +1,89 @@
+#include "engine/audio/SoundLibrary.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "synth/Recipe.h"
+
+namespace engine {
+
+SoundLibrary::SoundLibrary() = default;
+SoundLibrary::~SoundLibrary() = default;
+SoundLibrary::SoundLibrary(SoundLibrary&&) noexcept = default;
+SoundLibrary& SoundLibrary::operator=(SoundLibrary&&) noexcept = default;
+
+SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw SoundRecipeError(folder.string() + ": not a folder of sound recipes");
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    if (ec) throw SoundRecipeError(folder.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    SoundLibrary library;
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) throw SoundRecipeError(path.string() + ": cannot be read");
+        library.AddJson(text.str(), path.filename().string());
+    }
+    return library;
+}
+
+void SoundLibrary::AddJson(const std::string& text, const std::string& fileName) {
+    auto recipes = synth::ParseRecipes(text, fileName);
+    for (const auto& r : recipes)
+        if (auto it = recipes_.find(r.name); it != recipes_.end())
+            throw SoundRecipeError(fileName + ": " + (r.isMusic ? "music/" : "sounds/") + r.name +
+                                   ": the name is already used in " + it->second->file);
+    for (auto& r : recipes) {
+        const std::string name = r.name;
+        cache_.erase(name);
+        recipes_[name] = std::make_shared<const synth::Recipe>(std::move(r));
+    }
+}
+
+std::vector<std::string> SoundLibrary::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, recipe] : recipes_) out.push_back(name);
+    return out;
+}
+
+bool SoundLibrary::Has(const std::string& name) const {
+    return recipes_.count(name) != 0;
+}
+
+std::string SoundLibrary::title(const std::string& name) const {
+    auto it = recipes_.find(name);
+    if (it == recipes_.end() || !it->second->isMusic) return name;
+    return it->second->music.title;
+}
+
+bool SoundLibrary::IsMusic(const std::string& name) const {
+    auto it = recipes_.find(name);
+    return it != recipes_.end() && it->second->isMusic;
+}
+
+std::string SoundLibrary::fileOf(const std::string& name) const {
+    auto it = recipes_.find(name);
+    return it == recipes_.end() ? std::string() : it->second->file;
+}
+
+AudioClipPtr SoundLibrary::Get(const std::string& name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    AudioClipPtr clip = Render(name);
+    cache_[name] = clip;
+    return clip;
+}
+
+AudioClipPtr SoundLibrary::Render(const std::string& name) const {
+    auto it = recipes_.find(name);
+    if (it == recipes_.end()) throw std::out_of_range("no sound recipe named '" + name + "'");
+    return AudioClip::FromFloat(name, synth::Render(*it->second, kFrequency), 1, kFrequency);
+}
+
+}  // namespace engine
