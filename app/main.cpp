@@ -10,14 +10,12 @@
 
 #include "SoundCommand.h"
 #include "core/GameBoot.h"
-#include "engine/animation/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Install.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 
@@ -33,6 +31,7 @@ struct Options {
     uint32_t seed = 0;
     bool seedGiven = false;
     std::string logLevel = "info";
+    std::string script;
 };
 
 int RunGame(const Options& o) {
@@ -55,11 +54,12 @@ int RunGame(const Options& o) {
     }
 
     Engine engine;
-    // Systems run in the order added: input first in a frame, animation before
-    // LateUpdate, audio after it.
-    input::Install(engine);
-    animation::Install(engine);
-    audio::Install(engine, o.headless);
+    Runtime runtime;
+    std::string error;
+    if (!InstallRuntime(engine, {.headless = o.headless, .script = o.script}, runtime, error)) {
+        std::cerr << "zarnoth: " << error << "\n";
+        return 2;
+    }
     zarnoth::BootGame();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
            },
            "Seed of the random generator")
         ->type_name("N");
+    app.add_option("--script", o.script,
+                   "Play timed commands from FILE (keys, pointer, UI clicks, screenshots, quit)")
+        ->type_name("FILE");
     app.add_option("--log-level", o.logLevel, "Log level")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
     try {

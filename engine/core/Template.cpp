@@ -21,7 +21,9 @@ void CopyTree(const GameObject& src, GameObject& dst, bool isRoot) {
     const auto& sc = src.components();
     const auto& dc = dst.components();
     for (size_t i = 0; i < sc.size() && i < dc.size(); ++i) {
-        if (typeid(*sc[i]) != typeid(*dc[i])) continue;
+        const Component& from = *sc[i];
+        const Component& to = *dc[i];
+        if (typeid(from) != typeid(to)) continue;
         dc[i]->CopyAuthored(*sc[i]);
         auto* sb = dynamic_cast<const Behaviour*>(sc[i].get());
         if (auto* db = dynamic_cast<Behaviour*>(dc[i].get()); sb && db)

@@ -1,0 +1,122 @@
+#include "engine/runtime/Runtime.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/Install.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/ScriptPlayer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+// Script key names are the short ones of the script language ("Up", "LeftCtrl", "7").
+std::optional<KeyCode> ScriptKey(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> aliases[] = {
+        {"Up", "UpArrow"},       {"Down", "DownArrow"},       {"Left", "LeftArrow"},
+        {"Right", "RightArrow"}, {"LeftCtrl", "LeftControl"}, {"RightCtrl", "RightControl"},
+    };
+    for (auto [alias, real] : aliases)
+        if (name == alias) return ParseKeyCode(real);
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        std::string alpha = "Alpha";
+        alpha += name[0];
+        return ParseKeyCode(alpha);
+    }
+    return ParseKeyCode(name);
+}
+
+// What the UI reads of this frame's input.
+void FillUiInput(UiInput& ui) {
+    if (!Input::current()) return;
+    Vector3 pointer = Input::mousePosition();
+    ui.pointerPresent = true;
+    ui.pointerPosition = {pointer.x, pointer.y};
+    for (int b = 0; b < UiInput::kButtonCount; ++b) {
+        ui.buttonDown[b] = Input::GetMouseButton(b);
+        ui.buttonPressed[b] = Input::GetMouseButtonDown(b);
+        ui.buttonReleased[b] = Input::GetMouseButtonUp(b);
+    }
+    ui.scrollDelta = Input::mouseScrollDelta();
+    // Backspace and Return arrive in the typed text as control characters.
+    for (char c : Input::inputString()) {
+        if (c == '\b')
+            ui.backspace = true;
+        else if (c != '\n' && c != '\r')
+            ui.text += c;
+    }
+    auto down = [](KeyCode k) { return Input::GetKeyDown(k); };
+    ui.up = down(KeyCode::UpArrow) || down(KeyCode::GamepadDpadUp);
+    ui.down = down(KeyCode::DownArrow) || down(KeyCode::GamepadDpadDown);
+    ui.left = down(KeyCode::LeftArrow) || down(KeyCode::GamepadDpadLeft);
+    ui.right = down(KeyCode::RightArrow) || down(KeyCode::GamepadDpadRight);
+    ui.submit = Input::GetButtonDown("Submit");
+    ui.cancel = Input::GetButtonDown("Cancel");
+    ui.deleteForward = down(KeyCode::Delete);
+    ui.home = down(KeyCode::Home);
+    ui.end = down(KeyCode::End);
+}
+
+// Owns the scripted backend for the run; a system so it lives as long as the engine.
+struct ScriptedInputHolder : EngineSystem {
+    explicit ScriptedInputHolder(Input& input) : scripted(input) {}
+    ScriptedInput scripted;
+};
+
+ScriptedInput* Scripted() {
+    auto* h = Engine::Current().GetSystem<ScriptedInputHolder>();
+    return h ? &h->scripted : nullptr;
+}
+
+ScriptPlayer::Hooks ScriptHooks() {
+    ScriptPlayer::Hooks hooks;
+    hooks.key = [](const std::string& key, bool isDown) {
+        auto code = ScriptKey(key);
+        ScriptedInput* s = Scripted();
+        if (!code || !s) return;
+        if (isDown)
+            s->PressKey(*code);
+        else
+            s->ReleaseKey(*code);
+    };
+    hooks.pointerMove = [](Vector2 p) {
+        if (ScriptedInput* s = Scripted()) s->MovePointerTo(p);
+    };
+    hooks.pointerButton = [](int button, bool isDown) {
+        ScriptedInput* s = Scripted();
+        if (!s) return;
+        if (isDown)
+            s->PressMouseButton(button);
+        else
+            s->ReleaseMouseButton(button);
+    };
+    return hooks;
+}
+
+}  // namespace
+
+bool InstallRuntime(Engine& engine, const RuntimeOptions& options, Runtime& out,
+                    std::string& error) {
+    // The script player goes first so a line's keys reach input in the same frame.
+    if (!options.script.empty() &&
+        !InstallScriptPlayer(engine, options.script, ScriptHooks(), error))
+        return false;
+    out.input = &input::Install(engine);
+    out.scripted = &engine.AddSystem<ScriptedInputHolder>(*out.input)->scripted;
+    UiInstallOptions ui;
+    ui.inputSource = &FillUiInput;
+    out.ui = InstallUi(engine, std::move(ui));
+    out.animation = animation::Install(engine);
+    out.audio = audio::Install(engine, options.headless);
+    return true;
+}
+
+}  // namespace engine
