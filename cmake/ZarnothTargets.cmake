@@ -3,6 +3,12 @@ function(zarnoth_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   # Game arithmetic is fixed to plain 32-bit float products: never fuse them.
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
+  # GCC 12 reports "literal" + std::string as overlapping copies when inlined at -O2
+  # (a false positive of its -Wrestrict); later GCCs do not.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # zarnoth_engine_module(NAME SOURCES... [DEPS targets...])
