@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "InspectCommand.h"
 #include "SoundCommand.h"
 #include "core/GameBoot.h"
 #include "engine/core/Engine.h"
@@ -81,6 +82,13 @@ int main(int argc, char** argv) {
     // Tools with command lines of their own.
     if (argc > 1 && std::string(argv[1]) == "sound")
         return zarnoth_tools::RunSoundCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "inspect") {
+        if (argc != 3) {
+            std::cerr << "usage: zarnoth inspect FILE\n";
+            return 2;
+        }
+        return RunInspect(argv[2]);
+    }
 
     CLI::App app{"Zarnoth: fuse animals, build an army, send it into battle.", "zarnoth"};
     Options o;

@@ -1,0 +1,177 @@
+#include "persistence/OnlineRequests.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "persistence/PersistenData.h"
+#include "persistence/PersistenceSeams.h"
+
+namespace zarnoth::OnlineRequests {
+
+namespace {
+
+GetSender DefaultSender() {
+    return [](const std::string&, std::function<void(std::string, std::string)> done) {
+        done("this build has no online client", "");
+    };
+}
+
+std::vector<std::string> SplitKey(const std::string& key) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = key.find('/', start);
+        parts.push_back(key.substr(start, slash - start));
+        if (slash == std::string::npos) return parts;
+        start = slash + 1;
+    }
+}
+
+std::string TextOf(const JsonDocument& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// Follows the rest of the key through direct members.
+const JsonDocument* Follow(const JsonDocument& element, const std::vector<std::string>& parts) {
+    const JsonDocument* at = &element;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (!at->is_object()) return nullptr;
+        auto member = at->find(parts[i]);
+        if (member == at->end()) return nullptr;
+        at = &*member;
+    }
+    return at;
+}
+
+// Elements in document order; an array member is a run of elements of the member's name.
+const JsonDocument* FindElement(const JsonDocument& node, const std::vector<std::string>& parts,
+                                int depth) {
+    if (depth > 64 || !node.is_object()) {
+        if (depth <= 64 && node.is_array()) {
+            for (const JsonDocument& item : node) {
+                if (const JsonDocument* found = FindElement(item, parts, depth + 1)) return found;
+            }
+        }
+        return nullptr;
+    }
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const bool named = it.key() == parts.front();
+        if (named && !it->is_array()) {
+            if (const JsonDocument* found = Follow(*it, parts)) return found;
+        }
+        if (it->is_array()) {
+            for (const JsonDocument& item : *it) {
+                if (named) {
+                    if (const JsonDocument* found = Follow(item, parts)) return found;
+                }
+                if (const JsonDocument* found = FindElement(item, parts, depth + 1)) return found;
+            }
+        } else if (const JsonDocument* found = FindElement(*it, parts, depth + 1)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GetSender& Sender() {
+    static GetSender sender = DefaultSender();
+    return sender;
+}
+
+void ResetSender() {
+    Sender() = DefaultSender();
+}
+
+std::string RequestUrl(const std::string& function, const std::string& parameters) {
+    return PersistenData::serv_addr + kScriptPath + "?fnc=" + function + parameters;
+}
+
+std::string param_getID() {
+    return "&sid=" + std::to_string(PersistenData::ID());
+}
+
+std::string param_SP() {
+    return "&SP=" + std::to_string(PersistenData::gameData ? PersistenData::gameData->SP : 0);
+}
+
+std::string param_animalList() {
+    return "&animals=" +
+           (PersistenData::gameData ? PersistenData::gameData->GetPackedAnimalList() : "");
+}
+
+std::string param_CampaignProgresses() {
+    const int progress =
+        PersistenData::gameData ? PersistenData::gameData->CampaignProgresses() : 1;
+    return "&CampaignProgresses=" + std::to_string(progress);
+}
+
+std::string param_gamesPlayeds() {
+    const GameData data =
+        PersistenData::gameData ? *PersistenData::gameData : GameData(GameData::Stored{});
+    return "&on_Gplayed=" + std::to_string(data.onlGamesPlayed) +
+           "&on_Gwon=" + std::to_string(data.onlGamesWon) +
+           "&off_Gplayed=" + std::to_string(data.offlGamesPlayed) +
+           "&off_Gwon=" + std::to_string(data.offlGamesWon);
+}
+
+engine::Routine CheckMatchId(std::uint64_t sid) {
+    if (!PersistenData::useServer || PersistenData::checkingID) co_return;
+    if (PersistenData::serv_addr.empty()) {
+        engine::Log::Warning("No online service is configured; the match id is not checked.");
+        co_return;
+    }
+    PersistenData::checkingID = true;
+    auto answered = std::make_shared<bool>(false);
+    Sender()(RequestUrl("match_id", "&sid=" + std::to_string(sid)),
+             [answered](std::string error, std::string) {
+                 if (!error.empty()) engine::Log::Error("Connection error! " + error);
+                 *answered = true;
+             });
+    while (!*answered) co_await engine::NextFrame{};
+    LoadingFinish();
+    PersistenData::checkingID = false;
+}
+
+std::optional<JsonDocument> ParseJson(const std::string& text) {
+    if (text.empty()) {
+        engine::Log::Info("No json text recived!");
+        return std::nullopt;
+    }
+    try {
+        return JsonDocument::parse(text);
+    } catch (const JsonDocument::parse_error& e) {
+        throw std::runtime_error("WrongJsonTextException!\n" + text + "\n\n" + e.what());
+    }
+}
+
+std::string GetJsonValue(const std::optional<JsonDocument>& document, const std::string& key) {
+    if (!document) return "null_value";
+    if (const JsonDocument* found = FindElement(*document, SplitKey(key), 0)) return TextOf(*found);
+    engine::Log::Error("CANNOT FIND JSON VALUE '" + key + "'\nJson content: " +
+                       document->dump(-1, ' ', false, JsonDocument::error_handler_t::replace) +
+                       "\nError: no element of that name");
+    return "null_value";
+}
+
+bool IsFailStatus(const std::optional<JsonDocument>& document) {
+    return GetJsonValue(document, "status") == "fail";
+}
+
+bool HasRequestFailed(const std::string& requestError,
+                      const std::optional<JsonDocument>& document) {
+    if (!requestError.empty()) {
+        engine::Log::Error("Connection error! " + requestError);
+        return true;
+    }
+    if (IsFailStatus(document)) {
+        engine::Log::Error("ERROR: " + GetJsonValue(document, "reason"));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace zarnoth::OnlineRequests

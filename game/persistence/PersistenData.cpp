@@ -1,0 +1,353 @@
+#include "persistence/PersistenData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <system_error>
+
+#include "core/EventManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SystemInfo.h"
+#include "localisation/Language.h"
+#include "persistence/PersistenceSeams.h"
+#include "persistence/SaveFormat.h"
+
+namespace zarnoth {
+
+namespace fs = std::filesystem;
+
+engine::Ref<PersistenData> PersistenData::instance_;
+std::optional<GameData> PersistenData::gameData;
+std::optional<SavedSettings> PersistenData::settings;
+std::vector<AnimalInfoData> PersistenData::myAnimals;
+int PersistenData::maxWeight = 500;
+bool PersistenData::useServer = false;
+bool PersistenData::enableMP_switch = false;
+int PersistenData::onlineGamesID = 0;
+bool PersistenData::checkingID = false;
+std::string PersistenData::serv_addr;
+
+namespace {
+
+const bool registered =
+    engine::StaticState::Register("PersistenData", &PersistenData::ResetStatics);
+
+// Characters a file name may not hold here, besides the backslash that IsValidPathName
+// treats as a folder separator.
+constexpr std::string_view kInvalidNameChars("\0/\n\t*|\"<>", 9);
+
+fs::path FolderIn(const char* name) {
+    fs::path folder;
+    try {
+        folder = engine::DataFolder::Path() / name;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Error: ") + e.what());
+        return fs::path(name);
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) engine::Log::Error("Error: cannot create " + folder.string() + ": " + ec.message());
+    return folder;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool WriteRecord(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    const std::string data(bytes.begin(), bytes.end());
+    if (Hooks().writeFile && Hooks().writeFile(path, data, &error)) return true;
+    engine::Log::Error("Error: the save was not written, the previous file is kept: " +
+                       (error.empty() ? path.string() : error));
+    return false;
+}
+
+// Moves a save file that cannot be used out of the way, so the next save does not overwrite
+// what the player had.
+void SetAside(const fs::path& path) {
+    const engine::LocalDate today = engine::SystemInfo::Today();
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", today.year, today.month, today.day);
+    fs::path aside = path;
+    aside += std::string(".unreadable-") + stamp;
+    for (int n = 2; Exists(aside) && n < 1000; ++n) {
+        aside = path;
+        aside += std::string(".unreadable-") + stamp + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        engine::Log::Error("Error: cannot keep " + path.string() + " aside: " + ec.message());
+    } else {
+        engine::Log::Warning("The unusable save " + path.string() + " is kept as " +
+                             aside.filename().string());
+    }
+}
+
+void ReportCorruption(const fs::path& path, const std::string& why) {
+    engine::Log::Error("Error: " + path.filename().string() + ": " + why);
+    SetAside(path);
+    PostMessage(Language::corruptedSave(), engine::Color::red());
+}
+
+bool IsBlank(unsigned char c) {
+    return std::isspace(c) != 0;
+}
+
+}  // namespace
+
+void PersistenData::ResetStatics() {
+    instance_.reset();
+    gameData.reset();
+    settings.reset();
+    myAnimals.clear();
+    maxWeight = 500;
+    useServer = false;
+    enableMP_switch = false;
+    onlineGamesID = 0;
+    checkingID = false;
+    serv_addr.clear();
+}
+
+PersistenData* PersistenData::instance() {
+    if (!instance_ && engine::Engine::HasCurrent()) {
+        instance_ = engine::FindObjectOfType<PersistenData>();
+    }
+    return instance_.get();
+}
+
+void PersistenData::Awake() {
+    if (Hooks().alreadyExists && Hooks().alreadyExists()) {
+        engine::Destroy(this);
+        return;
+    }
+    instance_ = this;
+}
+
+fs::path PersistenData::persistentPath() {
+    return FolderIn("saves");
+}
+
+fs::path PersistenData::sandboxPath() {
+    return FolderIn("custom_levels");
+}
+
+std::string PersistenData::settingFilename() {
+    return "settings_" + removeSpecialChar(onlineUsername()) + ".zsv";
+}
+
+std::string PersistenData::gamedataFilename() {
+    return "gamedata_" + removeSpecialChar(onlineUsername()) + ".zsv";
+}
+
+SavedSettings PersistenData::ReadSavedSettings() {
+    const std::string name = settingFilename();
+    engine::Log::Info(name);
+    const fs::path path = persistentPath() / name;
+    if (!Exists(path)) {
+        engine::Log::Info(name + "不存在");
+        return SavedSettings();
+    }
+    engine::Log::Info(name + "已存在");
+    try {
+        return SaveFormat::DecodeSettings(SaveFormat::ReadFileBytes(path));
+    } catch (const SaveFileError& e) {
+        ReportCorruption(path, e.what());
+        return SavedSettings();
+    }
+}
+
+GameData PersistenData::ReadGameData() {
+    const fs::path path = persistentPath() / gamedataFilename();
+    if (Exists(path)) {
+        try {
+            GameData data = SaveFormat::DecodeGameData(SaveFormat::ReadFileBytes(path));
+            if (!data.isValidationSTR()) return data;
+            ReportCorruption(path, "the digest does not match the owned animals");
+        } catch (const SaveFileError& e) {
+            ReportCorruption(path, e.what());
+        }
+    }
+    return GameData();
+}
+
+bool PersistenData::SaveData() {
+    if (!gameData || !settings) {
+        engine::Log::Warning("Nothing to save: the save records are not loaded.");
+        return false;
+    }
+    gameData->SetSteamAchievement();
+    const bool settingsSaved = SaveSettings();
+    const bool progressSaved = SaveGameData();
+    return settingsSaved && progressSaved;
+}
+
+bool PersistenData::SaveSettings() {
+    if (!settings) return false;
+    return WriteRecord(persistentPath() / settingFilename(), SaveFormat::Encode(*settings));
+}
+
+bool PersistenData::SaveGameData() {
+    if (!gameData) return false;
+    gameData->SetSteamAchievement();
+    return WriteRecord(persistentPath() / gamedataFilename(), SaveFormat::Encode(*gameData));
+}
+
+engine::Routine PersistenData::LoadAllRoutine() {
+    settings = ReadSavedSettings();
+    co_await LoadGameDataRoutine();
+}
+
+engine::Routine PersistenData::LoadGameDataRoutine() {
+    gameData = ReadGameData();
+    myAnimals = gameData->GetMyAnimals();
+    if (gameData->isNewPlayer) gameData->isNewPlayer = false;
+    EventManager::InvokByMethodName("MoneyUpdated");
+    co_return;
+}
+
+engine::Routine PersistenData::SaveRoutine(bool showLoadingScreen, std::vector<std::string>) {
+    if (showLoadingScreen) {
+        while (IsLoading()) co_await engine::NextFrame{};
+        StartLoading();
+    }
+    SaveData();
+    if (showLoadingScreen) LoadingFinish();
+}
+
+bool PersistenData::AddAnimalData(int bodyID, int headID) {
+    for (AnimalInfoData& entry : myAnimals) {
+        if (entry._animal.bodyID == bodyID && entry._animal.headID == headID) {
+            ++entry._count;
+            return true;
+        }
+    }
+    myAnimals.emplace_back(bodyID, headID, 1);
+    return true;
+}
+
+bool PersistenData::AddOwnedAnimal(int bodyID, int headID) {
+    return AddAnimalData(bodyID, headID);
+}
+
+bool PersistenData::RemoveAnimalData(int bodyID, int headID) {
+    auto entry = std::find_if(myAnimals.begin(), myAnimals.end(), [&](const AnimalInfoData& a) {
+        return a._animal.bodyID == bodyID && a._animal.headID == headID;
+    });
+    if (entry == myAnimals.end()) return false;
+    if (--entry->_count < 1) myAnimals.erase(entry);
+    return true;
+}
+
+int PersistenData::GetOwnedCount(int bodyID, int headID) {
+    long long count = 0;
+    for (const AnimalInfoData& entry : myAnimals) {
+        if (entry._animal.bodyID == bodyID && entry._animal.headID == headID) count += entry._count;
+    }
+    return static_cast<int>(std::clamp<long long>(count, INT32_MIN, INT32_MAX));
+}
+
+bool PersistenData::IsSafeLevelFileName(const std::string& fileName) {
+    constexpr std::string_view kExtension = ".zrn";
+    if (fileName.size() <= kExtension.size() || fileName.size() > 255) return false;
+    if (!fileName.ends_with(kExtension)) return false;
+    return fileName.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
+           fileName != "." && fileName != "..";
+}
+
+bool PersistenData::SaveSandboxLevel(const SandboxLevelData& level) {
+    const std::string name = level.fileName();
+    if (!IsSafeLevelFileName(name)) {
+        engine::Log::Error("Error: the level file name \"" + name +
+                           "\" does not name a file of the custom-level folder; not saved");
+        return false;
+    }
+    return WriteRecord(sandboxPath() / name, SaveFormat::Encode(level));
+}
+
+std::optional<SandboxLevelData> PersistenData::ReadSandboxLevel(const fs::path& path) {
+    if (!Exists(path)) {
+        engine::Log::Warning("File " + path.string() + " doesn't exist!");
+        return std::nullopt;
+    }
+    try {
+        return SaveFormat::DecodeLevel(SaveFormat::ReadFileBytes(path));
+    } catch (const SaveFileError& e) {
+        engine::Log::Warning("Error: the level file " + path.string() +
+                             " cannot be read: " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::vector<SandboxLevelData> PersistenData::ReadAllSandboxLevels() {
+    const fs::path folder = sandboxPath();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        const std::string name = it->path().filename().string();
+        if (!statusError && fs::is_regular_file(status) && name.ends_with(".zrn")) {
+            files.push_back(it->path());
+        }
+    }
+    if (ec) engine::Log::Error("Error: cannot list " + folder.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    if (files.size() > kMaxLevelFiles) {
+        engine::Log::Warning("Only the first " + std::to_string(kMaxLevelFiles) + " of " +
+                             std::to_string(files.size()) + " level files are listed");
+        files.resize(kMaxLevelFiles);
+    }
+    std::vector<SandboxLevelData> levels;
+    for (const fs::path& file : files) {
+        if (auto level = ReadSandboxLevel(file)) levels.push_back(std::move(*level));
+    }
+    return levels;
+}
+
+bool PersistenData::DeleteSandboxLevel(const std::string& fileName) {
+    if (!IsSafeLevelFileName(fileName)) {
+        engine::Log::Error("Error: \"" + fileName +
+                           "\" is not a level file of the custom-level folder; nothing deleted");
+        return false;
+    }
+    const fs::path path = sandboxPath() / fileName;
+    std::error_code ec;
+    const bool removed = fs::remove(path, ec);
+    if (ec) engine::Log::Error("Error: cannot delete " + path.string() + ": " + ec.message());
+    return removed;
+}
+
+bool PersistenData::IsValidPathName(const std::string& text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return IsBlank(c); })) return false;
+    std::string path = text;
+    if (path.size() >= 2 && path[1] == ':') {
+        const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        if (path.size() < 4 || drive < 'a' || drive > 'z' || path[2] != '\\') return false;
+        path.erase(0, 3);
+    }
+    if (path.starts_with("\\\\")) path.erase(0, 1);
+    if (path.empty() || path.back() == '\\') return false;
+    if (IsBlank(path.front()) || IsBlank(path.back())) return false;
+    if (path.find("\\\\") != std::string::npos) return false;
+    return path.find_first_of(kInvalidNameChars) == std::string::npos;
+}
+
+std::string PersistenData::removeSpecialChar(const std::string& text) {
+    if (text.empty()) return text;
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        if (std::string_view("/\\\n\t*|\"<>").find(c) == std::string_view::npos) result += c;
+    }
+    if (!result.empty() && result.back() == '.') result.pop_back();
+    return result;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "persistence/SandboxLevelData.h"
+#include "persistence/SaveRecords.h"
+
+namespace zarnoth {
+
+// The process-wide persistence object: the player's two save records, the owned animals as a
+// working list, the save files and the custom level files.
+//
+// Saving is safe against crashes and full disks: every file is written whole beside the old
+// one and then put in its place, so a failed save leaves the previous file as it was. A save
+// file that cannot be read (or whose digest does not match) is never deleted: it is kept
+// beside the others as "<name>.unreadable-<yyyymmdd>", the player is told, and the game goes
+// on with a new record.
+class PersistenData : public engine::Behaviour {
+  public:
+    // The registered component, else the first one in the scene (null when there is none).
+    static PersistenData* instance();
+
+    // Loaded by LoadAllRoutine; absent until then.
+    static std::optional<GameData> gameData;
+    static std::optional<SavedSettings> settings;
+    // The owned animals; gameData.packedAnimalList is their stored form.
+    static std::vector<AnimalInfoData> myAnimals;
+    // Not read: the weight budget keeps its own limit.
+    static int maxWeight;
+    // Online switches; nothing turns them on.
+    static bool useServer;
+    static bool enableMP_switch;
+    static int onlineGamesID;
+    // A match-id request is out.
+    static bool checkingID;
+    // Host of the online service, empty when none is configured.
+    static std::string serv_addr;
+
+    // The player's id on the online service.
+    static std::uint64_t ID() { return 0; }
+    static std::string onlineUsername() { return ""; }
+
+    // The save folder and the custom-level folder, created when missing.
+    static std::filesystem::path persistentPath();
+    static std::filesystem::path sandboxPath();
+    static std::string settingFilename();
+    static std::string gamedataFilename();
+
+    // Reads one save file; a missing, unreadable or tampered file gives a new record.
+    static SavedSettings ReadSavedSettings();
+    static GameData ReadGameData();
+
+    // Stamps the progress record, then writes the settings and the progress file. False
+    // when a file could not be written (the old one is kept) or nothing is loaded.
+    static bool SaveData();
+    static bool SaveSettings();
+    // Only through SaveData, which stamps the record first.
+    static bool SaveGameData();
+
+    // Reads the settings, then the progress record (started by the garage).
+    static engine::Routine LoadAllRoutine();
+    // Reads the progress record, rebuilds the owned list and raises "MoneyUpdated".
+    static engine::Routine LoadGameDataRoutine();
+    // Saves both files, under the loading panel when asked. The texts (request parameters
+    // of the online service) are not used.
+    static engine::Routine SaveRoutine(bool showLoadingScreen, std::vector<std::string> texts);
+
+    static bool AddAnimalData(int bodyID, int headID);
+    static bool AddOwnedAnimal(int bodyID, int headID);
+    static bool RemoveAnimalData(int bodyID, int headID);
+    static int GetOwnedCount(int bodyID, int headID);
+
+    // Writes the level to its file in the custom-level folder; refused (false) when its file
+    // name would not stay a plain file of that folder.
+    static bool SaveSandboxLevel(const SandboxLevelData& level);
+    // The level in that file, or none when it is missing or cannot be read.
+    static std::optional<SandboxLevelData> ReadSandboxLevel(const std::filesystem::path& path);
+    // Every readable "*.zrn" file of the custom-level folder, by file name.
+    static std::vector<SandboxLevelData> ReadAllSandboxLevels();
+    // Deletes one level file of the custom-level folder. Only a plain "*.zrn" name is
+    // accepted: nothing outside the folder can be named. False when refused or not deleted.
+    static bool DeleteSandboxLevel(const std::string& fileName);
+    // A name the level maker may use as a path.
+    static bool IsValidPathName(const std::string& text);
+    // A level file name that stays inside the custom-level folder.
+    static bool IsSafeLevelFileName(const std::string& fileName);
+
+    static std::string removeSpecialChar(const std::string& text);
+
+    // Most level files listed at once.
+    static constexpr std::size_t kMaxLevelFiles = 1000;
+
+    static void ResetStatics();
+
+    void Awake() override;
+
+  private:
+    static engine::Ref<PersistenData> instance_;
+};
+
+}  // namespace zarnoth

@@ -1,0 +1,69 @@
+#include "persistence/SandboxLevelData.h"
+
+#include "engine/core/StaticState.h"
+#include "localisation/Language.h"
+#include "persistence/PersistenData.h"
+#include "persistence/PersistenceSeams.h"
+
+namespace zarnoth {
+
+int Ondata::currentWave = 0;
+
+namespace {
+const bool registered = engine::StaticState::Register("Ondata", &Ondata::ResetStatics);
+
+bool IsSpecies(std::int32_t id) {
+    return id >= 0 && id < animalNameCount;
+}
+}  // namespace
+
+void Ondata::ResetStatics() {
+    currentWave = 0;
+}
+
+SandboxLevelData::SandboxLevelData(std::string author_, std::uint64_t ownerID_,
+                                   std::string levelName_, std::string date_, PlacerStateType map_,
+                                   std::int32_t music_index_, std::vector<Ondata> ondate_)
+    : author(std::move(author_)),
+      ownerID(ownerID_),
+      levelName(std::move(levelName_)),
+      date(std::move(date_)),
+      map(map_),
+      music_index(music_index_),
+      ondate(std::move(ondate_)),
+      uploaded(false),
+      gameVersionNeeded(Hooks().gameVersion ? Hooks().gameVersion() : 0) {}
+
+std::string SandboxLevelData::MakeFileName(const std::string& author,
+                                           const std::string& levelName) {
+    return author + "_" + levelName + ".zrn";
+}
+
+std::string SandboxLevelData::fileImage() const {
+    return PersistenData::onlineUsername() + "_" + levelName + ".png";
+}
+
+int SandboxLevelData::GetWinPrize() const {
+    long long life = 0;
+    for (const Ondata& wave : ondate) {
+        for (const Animal& unit : wave.enemyAnimals) {
+            // A level file may name species this build does not have: they add nothing.
+            if (!IsSpecies(unit.bodyID) || !IsSpecies(unit.headID) || !Hooks().partLife) continue;
+            life += Hooks().partLife(unit.bodyID, unit.headID);
+        }
+    }
+    return static_cast<int>(life / 350);
+}
+
+std::string SandboxLevelData::GetInfoText() const {
+    return Language::authorText() + ": " + author + "\n" + Language::dateText() + ": " + date +
+           "\n" + Language::wavesText() + ": " + std::to_string(ondate.size()) + "\n" +
+           Language::rewardText() + ": " + std::to_string(GetWinPrize()) + " SP";
+}
+
+bool SandboxLevelData::IsPlayable() const {
+    const int version = Hooks().gameVersion ? Hooks().gameVersion() : 0;
+    return version >= gameVersionNeeded;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,314 @@
+#include "persistence/SaveFormat.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include "engine/serial/Builder.h"
+#include "engine/serial/Error.h"
+#include "engine/serial/Reader.h"
+#include "engine/serial/Writer.h"
+
+namespace zarnoth::SaveFormat {
+
+using engine::serial::ArrayObject;
+using engine::serial::ClassBuilder;
+using engine::serial::ClassLayout;
+using engine::serial::ClassObject;
+using engine::serial::Graph;
+
+namespace {
+
+const std::string kLib = kLibrary;
+
+ClassObject& AnimalObject(Graph& graph, const Animal& animal) {
+    return ClassBuilder(graph, "Animal", kLib)
+        .AddInt32("bodyID", animal.bodyID)
+        .AddInt32("headID", animal.headID)
+        .Build();
+}
+
+ArrayObject& AnimalArray(Graph& graph, const std::vector<Animal>& animals) {
+    ArrayObject& array = engine::serial::NewClassArray(graph, "Animal", kLib, animals.size());
+    for (std::size_t i = 0; i < animals.size(); ++i) array.Set(i, &AnimalObject(graph, animals[i]));
+    return array;
+}
+
+// A nested record of the expected class; SaveFileError otherwise.
+const ClassObject& Expect(const ClassObject* object, const std::string& className,
+                          const std::string& where) {
+    if (object->ClassName() != className) {
+        throw SaveFileError(where + " holds a " + object->ClassName() + " where a " + className +
+                            " belongs");
+    }
+    return *object;
+}
+
+float FiniteOr(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+Animal AnimalFrom(const ClassObject& object) {
+    return Animal(object.GetInt32("bodyID"), object.GetInt32("headID"));
+}
+
+// The records of an array member, nulls left out; an absent array is empty.
+template <class Read>
+void ForEachRecord(const ClassObject& owner, const std::string& member,
+                   const std::string& className, Read read) {
+    const ArrayObject* array = owner.GetArray(member);
+    if (array == nullptr) return;
+    for (std::size_t i = 0; i < array->Size(); ++i) {
+        const ClassObject* element = array->ObjectAt(i);
+        if (element == nullptr) continue;
+        read(Expect(element, className,
+                    owner.ClassName() + "." + member + "[" + std::to_string(i) + "]"));
+    }
+}
+
+std::string TextOf(const ClassObject& object, const std::string& member) {
+    return object.GetString(member).value_or("");
+}
+
+void CollectLayouts(const engine::serial::Object* object,
+                    std::map<std::string, ClassLayout>& layouts) {
+    if (object == nullptr) return;
+    auto visit = [&](const engine::serial::Value& value) {
+        CollectLayouts(value.AsObject(), layouts);
+    };
+    if (const ClassObject* record = object->AsClass()) {
+        layouts.emplace(record->ClassName(), record->Layout());
+        for (std::size_t i = 0; i < record->MemberCount(); ++i) visit(record->ValueAt(i));
+    } else if (const ArrayObject* array = object->AsArray()) {
+        for (const auto& element : array->Elements()) visit(element);
+    }
+}
+
+// Member types of every record class, so streams that send classes without them still read.
+const std::vector<ClassLayout>& KnownClasses() {
+    static const std::vector<ClassLayout> known = [] {
+        Graph graph;
+        SavedSettings settings;
+        settings.deployedArmy.emplace_back();
+        SandboxLevelData level;
+        level.ondate.push_back(Ondata{{Animal()}, ArmyPlaceType::custom});
+        std::map<std::string, ClassLayout> layouts;
+        CollectLayouts(&ToObject(graph, settings), layouts);
+        CollectLayouts(&ToObject(graph, GameData(GameData::Stored{})), layouts);
+        CollectLayouts(&ToObject(graph, level), layouts);
+        std::vector<ClassLayout> list;
+        for (auto& [name, layout] : layouts) list.push_back(layout);
+        return list;
+    }();
+    return known;
+}
+
+template <class Record, class Convert>
+Record Decode(std::span<const std::uint8_t> bytes, Convert convert) {
+    Graph graph = ReadStream(bytes);
+    const engine::serial::Object* root = graph.Root();
+    const ClassObject* record = root != nullptr ? root->AsClass() : nullptr;
+    if (record == nullptr) throw SaveFileError("the stream's root is not a record");
+    return convert(*record);
+}
+
+// Runs a conversion, turning failed member lookups into SaveFileError.
+template <class Convert>
+auto Guarded(const ClassObject& object, const std::string& className, Convert convert) {
+    if (object.ClassName() != className) {
+        throw SaveFileError("the file holds a " + object.ClassName() + ", not a " + className);
+    }
+    try {
+        return convert(object);
+    } catch (const engine::serial::Error& e) {
+        throw SaveFileError(e.what());
+    }
+}
+
+}  // namespace
+
+ClassObject& ToObject(Graph& graph, const SavedSettings& settings) {
+    ArrayObject& army =
+        engine::serial::NewClassArray(graph, "DeployedUnit", kLib, settings.deployedArmy.size());
+    for (std::size_t i = 0; i < settings.deployedArmy.size(); ++i) {
+        const DeployedUnit& unit = settings.deployedArmy[i];
+        army.Set(i, &ClassBuilder(graph, "DeployedUnit", kLib)
+                         .AddObject("animal", "Animal", &AnimalObject(graph, unit.animal))
+                         .AddSingle("posX", unit.posX)
+                         .AddSingle("posY", unit.posY)
+                         .AddSingle("posZ", unit.posZ)
+                         .Build());
+    }
+    return ClassBuilder(graph, "SavedSettings", kLib)
+        .AddInt32("graphicQuality", settings.graphicQuality)
+        .AddSingle("audioVolume", settings.audioVolume)
+        .AddString("onlinePassworld", settings.onlinePassworld)
+        .AddInt32("currentArmySlot", settings.currentArmySlot)
+        .AddClassArray("deployedArmy", "DeployedUnit", &army)
+        .AddSingle("musicVolume", settings.musicVolume)
+        .AddBoolean("menuTutorialDone", settings.menuTutorialDone)
+        .AddBoolean("ratedOnSteam", settings.ratedOnSteam)
+        .Build();
+}
+
+ClassObject& ToObject(Graph& graph, const GameData& data) {
+    return ClassBuilder(graph, "GameData", kLib)
+        .AddInt32("SP", data.SP)
+        .AddInt32("_cmpPrgs", data._cmpPrgs)
+        .AddInt32("offlGamesPlayed", data.offlGamesPlayed)
+        .AddInt32("offlGamesWon", data.offlGamesWon)
+        .AddInt32("onlGamesPlayed", data.onlGamesPlayed)
+        .AddInt32("onlGamesWon", data.onlGamesWon)
+        .AddInt32("Kills", data.Kills)
+        .AddInt32("savesPerformeds", data.savesPerformeds)
+        .AddBoolean("isNewPlayer", data.isNewPlayer)
+        .AddString("packedAnimalList", data.packedAnimalList)
+        .AddString("validationSTR", data.validationSTR)
+        .Build();
+}
+
+ClassObject& ToObject(Graph& graph, const SandboxLevelData& level) {
+    ArrayObject& waves = engine::serial::NewClassArray(graph, "Ondata", kLib, level.ondate.size());
+    for (std::size_t i = 0; i < level.ondate.size(); ++i) {
+        const Ondata& wave = level.ondate[i];
+        waves.Set(
+            i, &ClassBuilder(graph, "Ondata", kLib)
+                    .AddClassArray("enemyAnimals", "Animal", &AnimalArray(graph, wave.enemyAnimals))
+                    .AddEnum("enemyDeployment", "ArmyPlaceType",
+                             static_cast<std::int32_t>(wave.enemyDeployment))
+                    .Build());
+    }
+    return ClassBuilder(graph, "SandboxLevelData", kLib)
+        .AddString("author", level.author)
+        .AddUInt64("ownerID", level.ownerID)
+        .AddString("levelName", level.levelName)
+        .AddString("date", level.date)
+        .AddEnum("map", "PlacerStateType", static_cast<std::int32_t>(level.map))
+        .AddInt32("music_index", level.music_index)
+        .AddClassArray("ondate", "Ondata", &waves)
+        .AddBoolean("uploaded", level.uploaded)
+        .AddInt32("gameVersionNeeded", level.gameVersionNeeded)
+        .Build();
+}
+
+SavedSettings SettingsFrom(const ClassObject& object) {
+    return Guarded(object, "SavedSettings", [](const ClassObject& o) {
+        SavedSettings settings;
+        settings.graphicQuality = o.GetInt32("graphicQuality");
+        settings.audioVolume = FiniteOr(o.GetSingle("audioVolume"), settings.audioVolume);
+        settings.onlinePassworld = TextOf(o, "onlinePassworld");
+        settings.currentArmySlot = o.GetInt32("currentArmySlot");
+        ForEachRecord(o, "deployedArmy", "DeployedUnit", [&](const ClassObject& u) {
+            const ClassObject* animal = u.GetObject("animal");
+            if (animal == nullptr) return;
+            DeployedUnit unit;
+            unit.animal = AnimalFrom(Expect(animal, "Animal", "DeployedUnit.animal"));
+            unit.posX = FiniteOr(u.GetSingle("posX"), 0);
+            unit.posY = FiniteOr(u.GetSingle("posY"), 0);
+            unit.posZ = FiniteOr(u.GetSingle("posZ"), 0);
+            settings.deployedArmy.push_back(unit);
+        });
+        settings.musicVolume = FiniteOr(o.GetSingle("musicVolume"), settings.musicVolume);
+        settings.menuTutorialDone = o.GetBoolean("menuTutorialDone");
+        settings.ratedOnSteam = o.GetBoolean("ratedOnSteam");
+        return settings;
+    });
+}
+
+GameData GameDataFrom(const ClassObject& object) {
+    return Guarded(object, "GameData", [](const ClassObject& o) {
+        GameData data{GameData::Stored{}};
+        data.SP = o.GetInt32("SP");
+        data._cmpPrgs = o.GetInt32("_cmpPrgs");
+        data.offlGamesPlayed = o.GetInt32("offlGamesPlayed");
+        data.offlGamesWon = o.GetInt32("offlGamesWon");
+        data.onlGamesPlayed = o.GetInt32("onlGamesPlayed");
+        data.onlGamesWon = o.GetInt32("onlGamesWon");
+        data.Kills = o.GetInt32("Kills");
+        data.savesPerformeds = o.GetInt32("savesPerformeds");
+        data.isNewPlayer = o.GetBoolean("isNewPlayer");
+        data.packedAnimalList = TextOf(o, "packedAnimalList");
+        data.validationSTR = TextOf(o, "validationSTR");
+        return data;
+    });
+}
+
+SandboxLevelData LevelFrom(const ClassObject& object) {
+    return Guarded(object, "SandboxLevelData", [](const ClassObject& o) {
+        SandboxLevelData level;
+        level.author = TextOf(o, "author");
+        level.ownerID = o.GetUInt64("ownerID");
+        level.levelName = TextOf(o, "levelName");
+        level.date = TextOf(o, "date");
+        level.map = static_cast<PlacerStateType>(o.GetEnum("map"));
+        level.music_index = o.GetInt32("music_index");
+        ForEachRecord(o, "ondate", "Ondata", [&](const ClassObject& w) {
+            Ondata wave;
+            ForEachRecord(w, "enemyAnimals", "Animal", [&](const ClassObject& a) {
+                wave.enemyAnimals.push_back(AnimalFrom(a));
+            });
+            wave.enemyDeployment = static_cast<ArmyPlaceType>(w.GetEnum("enemyDeployment"));
+            level.ondate.push_back(std::move(wave));
+        });
+        level.uploaded = o.GetBoolean("uploaded");
+        level.gameVersionNeeded = o.GetInt32("gameVersionNeeded");
+        return level;
+    });
+}
+
+std::vector<std::uint8_t> Encode(const SavedSettings& settings) {
+    Graph graph;
+    return engine::serial::Write(ToObject(graph, settings));
+}
+
+std::vector<std::uint8_t> Encode(const GameData& data) {
+    Graph graph;
+    return engine::serial::Write(ToObject(graph, data));
+}
+
+std::vector<std::uint8_t> Encode(const SandboxLevelData& level) {
+    Graph graph;
+    return engine::serial::Write(ToObject(graph, level));
+}
+
+Graph ReadStream(std::span<const std::uint8_t> bytes) {
+    engine::serial::ReadOptions options;
+    options.knownClasses = KnownClasses();
+    try {
+        return engine::serial::Read(bytes, options);
+    } catch (const engine::serial::ReadError& e) {
+        throw SaveFileError(std::string("broken stream: ") + e.what());
+    }
+}
+
+SavedSettings DecodeSettings(std::span<const std::uint8_t> bytes) {
+    return Decode<SavedSettings>(bytes, [](const ClassObject& o) { return SettingsFrom(o); });
+}
+
+GameData DecodeGameData(std::span<const std::uint8_t> bytes) {
+    return Decode<GameData>(bytes, [](const ClassObject& o) { return GameDataFrom(o); });
+}
+
+SandboxLevelData DecodeLevel(std::span<const std::uint8_t> bytes) {
+    return Decode<SandboxLevelData>(bytes, [](const ClassObject& o) { return LevelFrom(o); });
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw SaveFileError("cannot read " + path.string() + ": " + ec.message());
+    if (size > kMaxFileSize) {
+        throw SaveFileError(path.string() + " is " + std::to_string(size) +
+                            " bytes, more than any save or level file");
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw SaveFileError("cannot open " + path.string());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::size_t>(file.gcount()) != bytes.size()) {
+        throw SaveFileError("cannot read all of " + path.string());
+    }
+    return bytes;
+}
+
+}  // namespace zarnoth::SaveFormat
