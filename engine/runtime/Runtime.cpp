@@ -11,6 +11,7 @@
 #include "engine/input/Install.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/ScriptPlayer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -114,6 +115,7 @@ bool InstallRuntime(Engine& engine, const RuntimeOptions& options, Runtime& out,
     UiInstallOptions ui;
     ui.inputSource = &FillUiInput;
     out.ui = InstallUi(engine, std::move(ui));
+    out.physics = physics::Install(engine);
     out.animation = animation::Install(engine);
     out.audio = audio::Install(engine, options.headless);
     return true;

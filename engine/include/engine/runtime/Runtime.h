@@ -11,6 +11,7 @@ class Input;
 class ScriptedInput;
 class UiSystem;
 class AnimationSystem;
+class PhysicsWorld;
 class AudioSystem;
 
 struct RuntimeOptions {
@@ -24,13 +25,14 @@ struct Runtime {
     Input* input = nullptr;
     ScriptedInput* scripted = nullptr;  // the script's and tests' way into input
     UiSystem* ui = nullptr;
+    PhysicsWorld* physics = nullptr;
     AnimationSystem* animation = nullptr;
     AudioSystem* audio = nullptr;
 };
 
 // Installs every system into `engine` and connects them: the script player first
-// (its lines count in their own frame), input, the UI fed from input, animation,
-// audio. False with `error` set when something the run asked for cannot be had
+// (its lines count in their own frame), input, the UI fed from input, physics,
+// animation, audio. False with `error` set when something the run asked for cannot be had
 // (a bad script line).
 bool InstallRuntime(Engine& engine, const RuntimeOptions& options, Runtime& out,
                     std::string& error);
