@@ -1,6 +1,7 @@
 // zarnoth: the game in a window, or headless for tests, benchmarks and tools.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
@@ -16,7 +17,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiLayout.h"
 
 namespace {
 
@@ -33,6 +38,8 @@ struct Options {
     bool seedGiven = false;
     std::string logLevel = "info";
     std::string script;
+    std::string screenshot;
+    std::string demo;
 };
 
 int RunGame(const Options& o) {
@@ -49,26 +56,57 @@ int RunGame(const Options& o) {
     }
     Random::InitState(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
 
-    if (!o.headless) {
-        std::cerr << "zarnoth: this build has no window yet; run it with --headless\n";
-        return 1;
-    }
-
     Engine engine;
     Runtime runtime;
     std::string error;
-    if (!InstallRuntime(engine, {.headless = o.headless, .script = o.script}, runtime, error)) {
+    RuntimeOptions ro;
+    ro.headless = o.headless;
+    ro.script = o.script;
+    ro.screenshotPath = o.screenshot;
+    ro.screenshotFrame = o.frames;
+    if (!InstallRuntime(engine, ro, runtime, error)) {
+        if (runtime.displayFailed) {
+            std::cerr << "zarnoth: " << error
+                      << "; run with --headless, or under xvfb-run for a virtual display\n";
+            return 1;
+        }
         std::cerr << "zarnoth: " << error << "\n";
         return 2;
     }
-    zarnoth::BootGame();
+    if (o.demo == "render") {
+        engine.RegisterScene("demo", [] { render::BuildRenderDemoScene(); });
+        engine.LoadSceneAsync("demo");
+    } else if (o.demo == "ui") {
+        // Every control type of the UI on one screen; its handlers only log.
+        for (const char* name :
+             {"PausePanel.goToMenu", "PausePanel.resume", "PausePanel.levelName",
+              "PausePanel.controller", "PausePanel.language", "PausePanel.volume"})
+            UiHandlers::Register(name, [name](const UiEventArgs& e) {
+                Log::Info(std::string(name) + " " + e.text);
+            });
+        SpriteRegistry::Register(std::make_shared<Sprite>(
+            Sprite{"ui/button", Texture::White(), {0, 0, 1, 1}, {64, 32}}));
+        engine.RegisterScene("demo", [] {
+            if (auto r = UiLayout::LoadFile(ZARNOTH_CONTENT_DIR "/ui/sample.json"); !r)
+                Log::Error(r.error);
+        });
+        engine.LoadSceneAsync("demo");
+    } else {
+        zarnoth::BootGame();
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Headless: a deterministic clock of 1/60 s a frame, as fast as the machine goes.
-    const double frameTime = 1.0 / 60.0;
+    // In a window: the wall clock (the renderer paces frames to the target rate).
+    FrameClock clock;
+    const auto start = std::chrono::steady_clock::now();
+    auto now = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    clock.Advance(now());
     long long ran = 0;
     while (!stopSignal && !engine.quitRequested() && (o.frames == 0 || ran < o.frames)) {
-        engine.Frame(frameTime);
+        engine.Frame(o.headless ? 1.0 / 60.0 : clock.Advance(now()));
         ++ran;
     }
     Log::Info("Ran " + std::to_string(ran) + " frames (" + std::to_string(Time::time()) +
@@ -109,6 +147,12 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.script,
                    "Play timed commands from FILE (keys, pointer, UI clicks, screenshots, quit)")
         ->type_name("FILE");
+    app.add_option("--screenshot", o.screenshot,
+                   "Write the last frame to a PNG (with --frames N: frame N)")
+        ->type_name("PNG");
+    app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game")
+        ->check(CLI::IsMember({"render", "ui"}))
+        ->group("");
     app.add_option("--log-level", o.logLevel, "Log level")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
     try {

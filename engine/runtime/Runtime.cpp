@@ -1,17 +1,25 @@
 #include "engine/runtime/Runtime.h"
 
+#include <SDL.h>
+
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "OverlayPainter.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSdl.h"
 #include "engine/input/Install.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScriptPlayer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -77,8 +85,30 @@ ScriptedInput* Scripted() {
     return h ? &h->scripted : nullptr;
 }
 
+// Opens gamepads (and their rumble) for a windowed run; closes them before SDL goes.
+struct GamepadSupport : EngineSystem {
+    GamepadSupport() { ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+    ~GamepadSupport() override {
+        if (!ready) return;
+        CloseSdlGamepads();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool ready = false;
+};
+
+// Keeps the UI's screen the size of the window (or the virtual screen headless).
+struct ScreenSizeSync : EngineSystem {
+    void OnFrameBegin() override { Canvas::SetScreenSize(Screen::width(), Screen::height()); }
+};
+
 ScriptPlayer::Hooks ScriptHooks() {
     ScriptPlayer::Hooks hooks;
+    hooks.screenshot = [](const std::filesystem::path& file) {
+        RenderSystem* r = render::Get();
+        if (!r || !r->hasWindow()) return false;
+        r->RequestCapture(file.string());
+        return true;
+    };
     hooks.key = [](const std::string& key, bool isDown) {
         auto code = ScriptKey(key);
         ScriptedInput* s = Scripted();
@@ -106,7 +136,24 @@ ScriptPlayer::Hooks ScriptHooks() {
 
 bool InstallRuntime(Engine& engine, const RuntimeOptions& options, Runtime& out,
                     std::string& error) {
-    // The script player goes first so a line's keys reach input in the same frame.
+    // The window's event pump first, then the script player, so that both a device's
+    // and a script line's input reach the input system in the same frame.
+    RenderOptions ro;
+    ro.headless = options.headless;
+    ro.screenshotPath = options.screenshotPath;
+    ro.screenshotFrame = options.screenshotFrame;
+    ro.hidden = options.hiddenWindow;
+    if (std::string failed = render::Install(engine, ro); !failed.empty()) {
+        error = failed;
+        out.displayFailed = true;
+        return false;
+    }
+    out.render = render::Get();
+    if (Window* w = out.render->window()) {
+        w->SetEventHook(&HandleSdlEvent);
+        engine.AddSystem<GamepadSupport>();
+    }
+    engine.AddSystem<ScreenSizeSync>();
     if (!options.script.empty() &&
         !InstallScriptPlayer(engine, options.script, ScriptHooks(), error))
         return false;
@@ -114,6 +161,7 @@ bool InstallRuntime(Engine& engine, const RuntimeOptions& options, Runtime& out,
     out.scripted = &engine.AddSystem<ScriptedInputHolder>(*out.input)->scripted;
     UiInstallOptions ui;
     ui.inputSource = &FillUiInput;
+    ui.painter = std::make_unique<OverlayPainter>();
     out.ui = InstallUi(engine, std::move(ui));
     out.physics = physics::Install(engine);
     out.animation = animation::Install(engine);

@@ -43,7 +43,9 @@ TEST_F(RuntimeTest, AScriptDrivesInputAndTheUiThroughTheInputLayer) {
         "8 quit\n");
     Runtime rt;
     std::string error;
-    ASSERT_TRUE(InstallRuntime(*engine, {.headless = true, .script = script}, rt, error)) << error;
+    RuntimeOptions options;
+    options.script = script;
+    ASSERT_TRUE(InstallRuntime(*engine, options, rt, error)) << error;
     ASSERT_TRUE(UiLayout::LoadString(kLayout, "test layout"));
     bool spaceSeen = false;
     for (int i = 0; i < 10 && !engine->quitRequested(); ++i) {
@@ -61,7 +63,9 @@ TEST_F(RuntimeTest, ABadScriptLineStopsTheStartWithItsLine) {
     auto script = WriteScript("1 tap Space\n2 fly away\n");
     Runtime rt;
     std::string error;
-    EXPECT_FALSE(InstallRuntime(*engine, {.headless = true, .script = script}, rt, error));
+    RuntimeOptions options;
+    options.script = script;
+    EXPECT_FALSE(InstallRuntime(*engine, options, rt, error));
     EXPECT_NE(error.find("run.script:2"), std::string::npos) << error;
 }
 

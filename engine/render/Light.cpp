@@ -1,0 +1,51 @@
+#include "engine/render/Light.h"
+
+#include "Registry.h"
+#include "engine/core/StaticState.h"
+
+namespace engine {
+
+using LightRegistry = detail::Registry<Light>;
+
+void Light::OnEnable() {
+    LightRegistry::Add(this);
+}
+void Light::OnDisable() {
+    LightRegistry::Remove(this);
+}
+Light::~Light() {
+    LightRegistry::Remove(this);
+}
+const std::vector<Light*>& Light::All() {
+    return LightRegistry::List();
+}
+
+Light* Light::Sun() {
+    Light* best = nullptr;
+    for (Light* l : All())
+        if (!best || l->intensity > best->intensity) best = l;
+    return best;
+}
+
+void Light::CopyAuthored(const Component& source) {
+    const auto& s = static_cast<const Light&>(source);
+    color = s.color;
+    intensity = s.intensity;
+    shadows = s.shadows;
+    shadowStrength = s.shadowStrength;
+}
+
+RenderSettings& RenderSettings::Current() {
+    static RenderSettings settings;
+    return settings;
+}
+
+void RenderSettings::Reset() {
+    Current() = RenderSettings{};
+}
+
+namespace {
+const bool registered = StaticState::Register("RenderSettings", &RenderSettings::Reset);
+}
+
+}  // namespace engine

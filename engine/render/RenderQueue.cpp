@@ -1,0 +1,164 @@
+#include "RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::detail {
+
+namespace {
+
+struct Plane {
+    Vector3 n;
+    float d;
+};
+
+// The six clip planes of a view-projection matrix, pointing inwards.
+void FrustumPlanes(const Matrix4x4& m, Plane out[6]) {
+    auto row = [&](int r) { return Vector4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    Vector4 p[6] = {{r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w},
+                    {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+                    {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w},
+                    {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+                    {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w},
+                    {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w}};
+    for (int i = 0; i < 6; ++i) {
+        Vector3 n{p[i].x, p[i].y, p[i].z};
+        float len = n.magnitude();
+        if (len < 1e-12f) len = 1;
+        out[i] = {n / len, p[i].w / len};
+    }
+}
+
+bool SphereVisible(const Plane planes[6], Vector3 c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (Vector3::Dot(planes[i].n, c) + planes[i].d < -r) return false;
+    return true;
+}
+
+struct Key {
+    uint64_t mesh;
+    int sub;
+    const Material* material;
+    bool operator==(const Key&) const = default;
+};
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        return std::hash<uint64_t>()(k.mesh * 1000003u + static_cast<uint64_t>(k.sub)) ^
+               std::hash<const void*>()(k.material);
+    }
+};
+
+// Groups the slots of the renderers accepted by `accept` into batches.
+template <class Accept>
+void Collect(Accept&& accept, Vector3 eye, std::vector<DrawBatch>& opaque,
+             std::vector<DrawBatch>* transparent, bool useShadowProxies = false) {
+    std::unordered_map<Key, size_t, KeyHash> opaqueIndex, transparentIndex;
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->alive()) continue;
+        const Mesh* mesh = r->mesh().get();
+        if (mesh && useShadowProxies && mesh->shadowProxy) mesh = mesh->shadowProxy.get();
+        if (!mesh || mesh->subMeshCount() == 0) continue;
+        Bounds b = r->bounds();
+        if (!accept(*r, b)) continue;
+        const Matrix4x4& model = r->transform()->localToWorldMatrix();
+        const auto& mats = r->sharedMaterials();
+        for (size_t slot = 0; slot < mats.size(); ++slot) {
+            const Material* mat = mats[slot].get();
+            if (!mat) continue;
+            int sub = std::min(static_cast<int>(slot), mesh->subMeshCount() - 1);
+            bool isTransparent = mat->shader()->transparent();
+            if (isTransparent && !transparent) continue;
+            auto& index = isTransparent ? transparentIndex : opaqueIndex;
+            auto& list = isTransparent ? *transparent : opaque;
+            Key key{mesh->id(), sub, mat};
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, list.size()).first;
+                DrawBatch batch;
+                batch.mesh = mesh;
+                batch.subMesh = sub;
+                batch.material = mat;
+                list.push_back(std::move(batch));
+            }
+            DrawBatch& batch = list[it->second];
+            batch.models.push_back(model);
+            batch.sortDistance = std::max(batch.sortDistance, (b.center - eye).sqrMagnitude());
+        }
+    }
+}
+
+}  // namespace
+
+void BuildCameraQueue(const Camera& camera, CameraQueue& q) {
+    q = CameraQueue{};
+    Plane planes[6];
+    FrustumPlanes(camera.viewProjectionMatrix(), planes);
+    const uint32_t mask = camera.cullingMask;
+    const Vector3 eye = camera.transform()->position();
+    auto accept = [&](const MeshRenderer& r, const Bounds& b) {
+        if (!(mask & LayerMask::Bit(r.gameObject()->layer()))) return false;
+        return SphereVisible(planes, b.center, b.extents.magnitude());
+    };
+    Collect(accept, eye, q.opaque, &q.transparent);
+    std::sort(
+        q.transparent.begin(), q.transparent.end(),
+        [](const DrawBatch& a, const DrawBatch& b) { return a.sortDistance > b.sortDistance; });
+
+    for (const Outline* o : Outline::All()) {
+        const auto* r = o->GetComponent<MeshRenderer>();
+        if (!o->alive() || !r || !r->isActiveAndEnabled() || !r->mesh()) continue;
+        if (!(mask & LayerMask::Bit(r->gameObject()->layer()))) continue;
+        Bounds b = r->bounds();
+        if (!SphereVisible(planes, b.center, b.extents.magnitude())) continue;
+        q.outlines.push_back(
+            {r->mesh().get(), r->transform()->localToWorldMatrix(), o->color(), o->width});
+    }
+    for (const ParticleSystem* p : ParticleSystem::All())
+        if (p->alive() && p->particleCount() > 0 &&
+            (mask & LayerMask::Bit(p->gameObject()->layer())))
+            q.particles.push_back(p);
+    for (const TextMesh* t : TextMesh::All())
+        if (t->alive() && !t->text.empty() && (mask & LayerMask::Bit(t->gameObject()->layer())))
+            q.texts.push_back(t);
+}
+
+void BuildShadowCasters(Vector3 center, float radius, std::vector<DrawBatch>& out) {
+    out.clear();
+    auto accept = [&](const MeshRenderer& r, const Bounds& b) {
+        if (!r.castShadows) return false;
+        float reach = radius + b.extents.magnitude();
+        return (b.center - center).sqrMagnitude() <= reach * reach;
+    };
+    Collect(accept, center, out, nullptr, true);
+}
+
+int DrawCallsOf(const std::vector<DrawBatch>& batches) {
+    int n = 0;
+    for (const auto& b : batches)
+        n += (static_cast<int>(b.models.size()) + kMaxInstancesPerDraw - 1) / kMaxInstancesPerDraw;
+    return n;
+}
+
+void CountQueue(const CameraQueue& q, RenderStats& s) {
+    ++s.cameras;
+    s.drawCalls += DrawCallsOf(q.opaque) + DrawCallsOf(q.transparent);
+    for (const auto* list : {&q.opaque, &q.transparent})
+        for (const auto& b : *list) {
+            s.instances += static_cast<int>(b.models.size());
+            s.triangles += static_cast<long long>(b.models.size()) *
+                           static_cast<long long>(
+                               b.mesh->subMeshes[static_cast<size_t>(b.subMesh)].size() / 3);
+        }
+    // An outline is two draws: the stencil mask and the widened silhouette.
+    s.drawCalls += 2 * static_cast<int>(q.outlines.size());
+    s.drawCalls += static_cast<int>(q.particles.size());
+    for (const auto* p : q.particles) s.particles += p->particleCount();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextMesh.h"
+
+namespace engine::detail {
+
+// Instances of one mesh part drawn with one material: one instanced draw (split
+// into chunks of kMaxInstancesPerDraw).
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    std::vector<Matrix4x4> models;
+    float sortDistance = 0;  // farthest instance, for transparent ones
+};
+
+struct OutlineDraw {
+    const Mesh* mesh = nullptr;
+    Matrix4x4 model;
+    Color color;
+    float width = 3;
+};
+
+// What one camera draws this frame, in drawing order.
+struct CameraQueue {
+    std::vector<DrawBatch> opaque;
+    std::vector<DrawBatch> transparent;  // back to front
+    std::vector<OutlineDraw> outlines;
+    std::vector<const ParticleSystem*> particles;
+    std::vector<const TextMesh*> texts;
+};
+
+inline constexpr int kMaxInstancesPerDraw = 512;
+
+void BuildCameraQueue(const Camera& camera, CameraQueue& queue);
+// Opaque shadow casters whose bounds touch the sphere.
+void BuildShadowCasters(Vector3 center, float radius, std::vector<DrawBatch>& out);
+int DrawCallsOf(const std::vector<DrawBatch>& batches);
+void CountQueue(const CameraQueue& queue, RenderStats& stats);
+
+}  // namespace engine::detail

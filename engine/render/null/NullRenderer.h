@@ -1,0 +1,21 @@
+#pragma once
+
+#include "SharedRenderer.h"
+
+namespace engine::detail {
+
+// Headless: a virtual screen, queues and overlay kept for inspection, no pixels.
+class NullRenderer : public SharedRenderer {
+  public:
+    explicit NullRenderer(const RenderOptions& options);
+    bool hasWindow() const override { return false; }
+    PixelImage ReadPixels(const RenderTexture&) override { return {}; }
+    void OnFrameBegin() override;
+
+  protected:
+    void DrawCamera(const Camera&, const CameraQueue&) override {}
+    void DrawOverlay() override {}
+    void FinishFrame(bool) override { capture_ = {}; }
+};
+
+}  // namespace engine::detail

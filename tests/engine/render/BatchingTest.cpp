@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class BatchingTest : public render_test::HeadlessRenderTest {
+  protected:
+    void SetUp() override {
+        HeadlessRenderTest::SetUp();
+        MakeCamera({0, 30, -40}, {0, 0, 0});
+        body = std::make_shared<Material>();
+        body->SetColor({0.8f, 0.4f, 0.2f, 1});
+        head = std::make_shared<Material>();
+        head->SetColor({0.2f, 0.4f, 0.8f, 1});
+    }
+    // A unit of three parts: torso box, head sphere, tail capsule.
+    GameObject* MakeUnit(Vector3 at) {
+        GameObject* root = GameObject::Create("Unit");
+        root->transform()->SetPosition(at);
+        MakePart(Mesh::Shared(Mesh::Primitive::Box), body, {0, 0.5f, 0}, root->transform());
+        MakePart(Mesh::Shared(Mesh::Primitive::Sphere), head, {0, 1.2f, 0.6f}, root->transform());
+        MakePart(Mesh::Shared(Mesh::Primitive::Capsule), body, {0, 0.5f, -0.7f}, root->transform());
+        return root;
+    }
+    std::vector<GameObject*> MakeGrid(int n) {
+        std::vector<GameObject*> units;
+        for (int i = 0; i < n; ++i)
+            units.push_back(MakeUnit({static_cast<float>(i % 10) * 2.0f - 9.0f, 0,
+                                      static_cast<float>(i / 10) * 2.0f - 9.0f}));
+        return units;
+    }
+    std::shared_ptr<Material> body, head;
+};
+
+TEST_F(BatchingTest, HundredIdenticalUnitsCostOneDrawPerMeshAndMaterial) {
+    MakeGrid(100);
+    Step();
+    const RenderStats& s = renderer->stats();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(s.instances, 300);
+    // box+body, sphere+head, capsule+body.
+    EXPECT_EQ(s.drawCalls, 3);
+}
+
+TEST_F(BatchingTest, DrawsGrowWithDistinctPairsNotWithUnits) {
+    MakeGrid(10);
+    Step();
+    const int ten = renderer->stats().drawCalls;
+    MakeGrid(90);
+    Step();
+    EXPECT_EQ(renderer->stats().drawCalls, ten);
+    // A unit with its own material copy (a tinted one) is one more pair.
+    GameObject::Find("Unit")
+        ->transform()
+        ->GetChild(0)
+        ->GetComponent<MeshRenderer>()
+        ->material()
+        ->SetColor(Color::red());
+    Step();
+    EXPECT_EQ(renderer->stats().drawCalls, ten + 1);
+    EXPECT_EQ(body->color(), (Color{0.8f, 0.4f, 0.2f, 1}));
+}
+
+TEST_F(BatchingTest, HiddenCulledAndMaskedRenderersAreNotDrawn) {
+    auto units = MakeGrid(4);
+    units[0]->SetActive(false);
+    units[1]->transform()->GetChild(1)->GetComponent<MeshRenderer>()->SetEnabled(false);
+    units[2]->transform()->SetPosition({0, 0, -500});  // behind the camera
+    Step();
+    EXPECT_EQ(renderer->stats().instances, 3 + 2);
+    Camera::main()->cullingMask = ~LayerMask::Bit(5);
+    for (Transform* part : units[3]->transform()->children()) part->gameObject()->SetLayer(5);
+    Step();
+    EXPECT_EQ(renderer->stats().instances, 2);
+}
+
+TEST_F(BatchingTest, MaterialSlotsDrawSubMeshesAndCanBeSwapped) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    mesh->subMeshes = {{0, 2, 1}, {1, 2, 3}};
+    ASSERT_TRUE(mesh->Apply());
+    GameObject* go = MakePart(mesh, body, {0, 0, 0});
+    auto* r = go->GetComponent<MeshRenderer>();
+    r->SetSharedMaterials({body, head, body});
+    Step();
+    // Slot 2 draws the last sub-mesh again, over slot 1.
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_EQ(renderer->stats().triangles, 3);
+    r->SetSharedMaterials({head});
+    Step();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+TEST_F(BatchingTest, OutlineAndParticlesAddTheirOwnDraws) {
+    auto units = MakeGrid(2);
+    Step();
+    const int base = renderer->stats().drawCalls;
+    units[0]->transform()->GetChild(0)->gameObject()->AddComponent<Outline>()->SetColorIndex(2);
+    Step();
+    EXPECT_EQ(renderer->stats().drawCalls, base + 2);
+    auto* fx = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    fx->SetupHitSparks();
+    Step();
+    EXPECT_EQ(renderer->stats().drawCalls, base + 3);
+    EXPECT_GT(renderer->stats().particles, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class HeadlessFrameTest : public render_test::HeadlessRenderTest {};
+
+TEST_F(HeadlessFrameTest, RemovedMeshFilterStopsTheDrawWithoutHarm) {
+    MakeCamera({0, 5, -10}, {0, 0, 0});
+    auto mat = std::make_shared<Material>();
+    GameObject* part = MakePart(Mesh::Shared(Mesh::Primitive::Box), mat, {0, 0, 0});
+    Step();
+    EXPECT_EQ(renderer->stats().instances, 1);
+    Destroy(part->GetComponent<MeshFilter>());
+    Step(2);
+    EXPECT_EQ(renderer->stats().instances, 0);
+    part->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Shared(Mesh::Primitive::Sphere));
+    Step();
+    EXPECT_EQ(renderer->stats().instances, 1);
+}
+
+TEST_F(HeadlessFrameTest, ScreenshotHeadlessWarnsAndWritesNothing) {
+    const auto path = dataDir / "shot.png";
+    renderer->RequestCapture(path.string());
+    Step();
+    EXPECT_TRUE(renderer->lastCapture().empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(Log::Contains("headless runs draw no pixels"));
+}
+
+}  // namespace
