@@ -1,0 +1,398 @@
+#include "battle/AnimalBody.h"
+
+#include <algorithm>
+
+#include "battle/AnimationManager.h"
+#include "battle/BattleSeams.h"
+#include "battle/CToolsCatalogue.h"
+#include "catalogue/FusedName.h"
+#include "catalogue/FusionRules.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/gui/GUI.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "localisation/Language.h"
+
+namespace zarnoth {
+
+DamageText::DamageText(std::string text_, engine::Color color, float duration, int font)
+    : _time(engine::Time::time()),
+      _duration(duration),
+      text(std::move(text_)),
+      _color(color),
+      _font(font) {}
+
+bool DamageText::GetIsTimeLargerThanDuration() const {
+    return engine::Time::time() > _time + _duration;
+}
+
+float DamageText::GetTimeDurationPercent() const {
+    return (engine::Time::time() - _time) / _duration;
+}
+
+// --- creation and destruction ---
+
+void AnimalBody::Awake() {
+    AnimalPart::Awake();
+    if (AlreadyEnable) EnableRigidbody();
+    SetCollider();
+    currentpartlife = CToolsCatalogue::GetPartLife(this, selected_head.get());
+    if (AnimationManager* driver = animationManager.get()) {
+        driver->AddAnimationClip(anim_walk);
+        if (anim_walk) {
+            if (engine::AnimationState* walk = driver->anim()->GetState(anim_walk->name()))
+                walk->SetSpeed(BattleSeams::isOnMenu() ? 1.0f : 1.3f);
+        }
+        driver->AddAnimationClip(anim_idle);
+        driver->AddAnimationClip(anim_attack);
+        driver->AddAnimationClip(anim_jink);
+    }
+    BattleSeams::registerAlive(*this);
+    registered_ = true;
+    randoma = engine::Random::Range(3, 10);
+    randomb = engine::Random::Range(randoma, 10 * randoma);
+    posy = transform()->position().y;
+    callbackAction = EventAction([this] { GetName(); });
+    EventManager::addEvent("LanguageUpdated", callbackAction);
+}
+
+void AnimalBody::Start() {
+    if (AnimationManager* driver = animationManager.get()) driver->PlayAnimation(anim_idle);
+}
+
+void AnimalBody::OnDestroy() {
+    if (registered_) BattleSeams::unregisterAlive(*this);
+    registered_ = false;
+    EventManager::removeEventByName("LanguageUpdated", callbackAction);
+}
+
+void AnimalBody::CopyAuthored(const engine::Component& source) {
+    AnimalPart::CopyAuthored(source);
+    const auto& from = static_cast<const AnimalBody&>(source);
+    scale = from.scale;
+    anim_idle = from.anim_idle;
+    anim_walk = from.anim_walk;
+    anim_attack = from.anim_attack;
+    anim_jink = from.anim_jink;
+    mainBodyMaterial = from.mainBodyMaterial;
+    animalType = from.animalType;
+    mass = from.mass;
+    moveSpeed = from.moveSpeed;
+    rotateSpeed = from.rotateSpeed;
+    AlreadyEnable = from.AlreadyEnable;
+}
+
+// --- properties ---
+
+int AnimalBody::lifePerc() const {
+    const int full = CToolsCatalogue::GetPartLife(this, selected_head.get());
+    if (full <= 0) return 0;
+    return static_cast<int>(static_cast<float>(currentpartlife) / static_cast<float>(full) *
+                            100.0f);
+}
+
+bool AnimalBody::readyToFight() const {
+    return faction != factionType::none && selected_head && LifeState == LifeStateType::animated &&
+           isAlive();
+}
+
+bool AnimalBody::IsReadyFight(const AnimalBody& other) const {
+    return faction != factionType::none && faction != other.faction && selected_head &&
+           LifeState == LifeStateType::animated && isAlive();
+}
+
+bool AnimalBody::IsJoinfaction(const AnimalBody& other) const {
+    return other.faction != factionType::none && other.faction != faction;
+}
+
+// --- life and death ---
+
+int AnimalBody::injure(AnimalBody& attacker) {
+    if (BattleSeams::isInvulnerable(*this) || currentpartlife <= 0) return 0;
+    const int damage =
+        attacker.GetpowerData(attacker.selected_head.get()).GetPowerRandom(animalType);
+    currentpartlife = std::max(0, currentpartlife - damage);
+    if (BattleSeams::isPlayerUnit(*this))
+        BattleSeams::damageFlash();
+    else if (BattleSeams::isPlayerUnit(attacker))
+        BattleSeams::rumble(0.15f);
+    if (currentpartlife <= 0) GetKilled(attacker);
+    BattleSeams::refreshArmyLife();
+    return damage;
+}
+
+void AnimalBody::GetKilled(AnimalBody& attacker) {
+    currentpartlife = 0;
+    if (AnimalHead* head = selected_head.get()) head->PlayDieAudio();
+    DoFlyAfterGetKilled(transform()->position() - attacker.transform()->position(), 12);
+    AddKillText(Language::GetKillMessage(GetAnimalName(), attacker.GetAnimalName()), 17);
+    if (attacker.faction == factionType::ally) BattleSeams::countAllyKill();
+}
+
+void AnimalBody::DoFlyAfterGetKilled(engine::Vector3 _pos, float force) {
+    EventManager::InvokByMethodName("LookSmashed");
+    EnableAnimationAndPlayIdle(true);
+    engine::Rigidbody* root = ragdollRB.get();
+    if (!root) return;
+    const engine::Vector3 d = engine::Vector3{_pos.x, 0, _pos.z}.normalized();
+    root->AddForce((d * force + engine::Vector3::up() * force * 1.85f) * 10.0f,
+                   engine::ForceMode::Impulse);
+    auto sign = [] { return engine::Random::Range(-10, 11) >= 0 ? 1.0f : -1.0f; };
+    const float s1 = sign(), s2 = sign(), s3 = sign();
+    root->AddTorque(engine::Vector3{s1, s2, s3} * force, engine::ForceMode::Impulse);
+}
+
+namespace {
+// The nearest collider above `part` in the hierarchy.
+engine::Collider* ParentCollider(const engine::Transform& part) {
+    for (engine::Transform* t = part.parent(); t; t = t->parent())
+        if (auto* collider = t->gameObject()->GetComponent<engine::Collider>()) return collider;
+    return nullptr;
+}
+}  // namespace
+
+void AnimalBody::EnableAnimationAndPlayIdle(bool flag) {
+    if (!flag) return;
+    animalBody.reset();
+    if (LifeState == LifeStateType::ragdolled) return;
+    EnableanimationManager(false);
+    if (AnimalHead* head = selected_head.get()) head->EnableAnimationAndPlayIdle(true);
+    LifeState = LifeStateType::ragdolled;
+
+    std::vector<engine::Collider*> parts;
+    for (const auto& ref : currentColliders)
+        if (engine::Collider* c = ref.get()) parts.push_back(c);
+    if (parts.empty()) {
+        DestoryRigidbody();
+        return;
+    }
+    // Every bone weighs its share of the species; a bone never weighs nothing.
+    const float partMass = static_cast<float>(std::max(1, mass / static_cast<int>(parts.size())));
+    for (engine::Collider* part : parts) {
+        engine::GameObject* go = part->gameObject();
+        if (!go->GetComponent<engine::Rigidbody>())
+            go->AddComponent<engine::Rigidbody>()->SetMass(partMass);
+    }
+    for (engine::Collider* part : parts) {
+        engine::GameObject* go = part->gameObject();
+        auto* body = go->GetComponent<engine::Rigidbody>();
+        body->SetIsKinematic(false);
+        engine::Collider* above = ParentCollider(*go->transform());
+        engine::Rigidbody* aboveBody =
+            above ? above->gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
+        if (!aboveBody) {
+            ragdollRB = body;
+        } else if (!go->GetComponent<engine::HingeJoint>()) {
+            auto* joint = go->AddComponent<engine::HingeJoint>();
+            engine::JointLimits limits = joint->limits();
+            limits.min = 0;
+            limits.max = 50;
+            joint->SetLimits(limits);
+            joint->SetUseLimits(true);
+            joint->SetConnectedBody(aboveBody);
+        }
+    }
+    DestoryRigidbody();
+}
+
+// --- sides and outline ---
+
+void AnimalBody::Setfaction(factionType type) {
+    faction = type;
+    UpdateSelectRole();
+}
+
+void AnimalBody::UpdateSelectRole() {
+    for (engine::Outline* outline : GetComponentsInChildren<engine::Outline>(true))
+        outline->SetColorIndex(static_cast<int>(faction));
+}
+
+void AnimalBody::SetOutlineState(bool isShow) {
+    if (isShow) {
+        for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (!renderer->GetComponent<engine::Outline>())
+                renderer->gameObject()->AddComponent<engine::Outline>();
+    } else {
+        for (engine::Outline* outline : GetComponentsInChildren<engine::Outline>(true))
+            engine::Destroy(outline);
+    }
+    UpdateSelectRole();
+}
+
+engine::Color AnimalBody::GetColorByFactionType() const {
+    switch (faction) {
+        case factionType::enemy:
+            return engine::Color::red();
+        case factionType::ally:
+            return engine::Color::green();
+        default:
+            return engine::Color::cyan();
+    }
+}
+
+engine::Color AnimalBody::GetSubColorByFactionType() const {
+    switch (faction) {
+        case factionType::enemy:
+            return engine::Color::green();
+        case factionType::ally:
+            return engine::Color::red();
+        default:
+            return engine::Color::cyan();
+    }
+}
+
+// --- head ---
+
+void AnimalBody::Meger(AnimalHead& head) {
+    selected_head = &head;
+    engine::Transform* anchor = headPosition ? headPosition.get() : transform();
+    engine::Transform* t = head.transform();
+    t->SetParent(anchor, false);
+    t->SetLocalPosition(engine::Vector3::zero());
+    t->SetLocalRotation(engine::Quaternion::identity());
+    t->SetLocalScale(engine::Vector3::one() * (scale + 1.0f - head.scale()));
+    if (mainBodyMaterial && head.animal != animal) head.SetM(mainBodyMaterial);
+    SetCollider();
+    currentpartlife = CToolsCatalogue::GetPartLife(this, &head);
+    AnimalName.clear();
+}
+
+AnimalHead* AnimalBody::GetAnimalHead() {
+    if (!animalHead) {
+        for (const AnimalStruct& row : CToolsCatalogue::animals) {
+            AnimalHead* head = row.head ? row.head->root()->GetComponent<AnimalHead>() : nullptr;
+            if (head && head->animal == animal) {
+                animalHead = head;
+                break;
+            }
+        }
+    }
+    return animalHead.get();
+}
+
+powerData AnimalBody::GetpowerData(const AnimalHead* head) {
+    const powerData own = head ? head->powerAgainst : powerData{};
+    const AnimalHead* ownSpecies = GetAnimalHead();
+    const powerData pd = ownSpecies ? ownSpecies->powerAgainst : powerData{};
+    return own.GetpowerData(pd, head && head->animal == animal);
+}
+
+engine::Color AnimalBody::GetColorByMaterialType(MaterialType type) {
+    return ::zarnoth::GetColorByMaterialType(type);
+}
+
+engine::Color AnimalBody::GetColorByMaterialTypeWithGetAnimalType() const {
+    return GetColorByMaterialType(animalType);
+}
+
+// --- names ---
+
+const std::string& AnimalBody::GetAnimalName() {
+    if (AnimalName.empty()) {
+        const auto body = static_cast<animalName>(animal);
+        if (const AnimalHead* head = selected_head.get())
+            AnimalName = CToolsCatalogue::GetNewName(body, static_cast<animalName>(head->animal));
+        else
+            AnimalName = Language::GetAnimalName(body);
+    }
+    return AnimalName;
+}
+
+void AnimalBody::GetName() {
+    AnimalName.clear();
+    GetAnimalName();
+}
+
+// --- floating texts and the life bar ---
+
+void AnimalBody::AddDanmageTextList(std::string _text, engine::Color _color, int _duration,
+                                    int _font) {
+    damageTextList.emplace_back(std::move(_text), _color, static_cast<float>(_duration), _font);
+}
+
+void AnimalBody::AddKillText(std::string text, int font) {
+    AddDanmageTextList(std::move(text), GetSubColorByFactionType(), 4, font);
+}
+
+void AnimalBody::OnGUI() {
+    if (BattleSeams::isPaused() || !BattleSeams::guiEnabled() || damageTextList.empty()) return;
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Transform* anchor = headPosition ? headPosition.get() : transform();
+    engine::GUIStyle style;
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    for (size_t i = 0; i < damageTextList.size(); ++i) {
+        const DamageText& item = damageTextList[i];
+        if (item.GetIsTimeLargerThanDuration()) {
+            damageTextList.erase(damageTextList.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        if (!camera || !BattleSeams::inFrontOfCamera(anchor->position())) continue;
+        const float p = item.GetTimeDurationPercent();
+        style.fontSize = item._font;
+        style.normal.textColor = item._color;
+        style.normal.textColor.a = 1 - p;
+        const engine::Vector3 world =
+            anchor->position() + engine::Vector3::up() * 0.1f + engine::Vector3::up() * 1.2f * p;
+        engine::Vector3 screen = camera->WorldToScreenPoint(world);
+        screen.y = static_cast<float>(engine::Screen::height()) - screen.y;
+        const engine::Rect rect{screen.x - 300, screen.y - 30, 600, 60 - 40 * p};
+        BattleSeams::drawLabel(rect, item.text, style, 1 - p);
+    }
+}
+
+void AnimalBody::DrawAnimalLifeBar(const engine::Rect& rect) {
+    BattleSeams::drawBox(rect, engine::Color{0, 0, 0, 0.4f});
+    if (isAlive()) {
+        const engine::Rect inner{rect.x + 2, rect.y + 2,
+                                 (rect.width - 4) * static_cast<float>(lifePerc()) / 100.0f,
+                                 rect.height - 4};
+        BattleSeams::drawBox(inner, faction == factionType::enemy
+                                        ? engine::Color{0.45f, 0, 0, 1}
+                                        : engine::Color{0, 0.45f, 0.2f, 1});
+    }
+    engine::GUIStyle style;
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    style.fontSize = 12;
+    style.normal.textColor = engine::Color::white();
+    BattleSeams::drawLabel(rect, std::to_string(currentpartlife), style, 1);
+}
+
+// --- the running body ---
+
+void AnimalBody::EnableRigidbody() {
+    auto* body = GetComponent<engine::Rigidbody>();
+    if (!body) body = gameObject()->AddComponent<engine::Rigidbody>();
+    body->SetMass(static_cast<float>(mass));
+    body->SetUseGravity(false);
+    body->SetConstraints(engine::RigidbodyConstraints::FreezePositionY |
+                         engine::RigidbodyConstraints::FreezeRotation);
+    body->SetDrag(3);
+}
+
+void AnimalBody::DestoryRigidbody() {
+    if (auto* body = GetComponent<engine::Rigidbody>()) engine::Destroy(body);
+}
+
+void AnimalBody::Init() {
+    AlreadyEnable = false;
+    DestoryRigidbody();
+}
+
+void AnimalBody::SetCollider() {
+    currentColliders.clear();
+    for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true))
+        currentColliders.emplace_back(c);
+}
+
+int AnimalBody::GetUnitMass() const {
+    return CToolsCatalogue::GetMass(this, selected_head.get());
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/AnimalHead.h"
+#include "battle/AnimalPart.h"
+#include "catalogue/PowerData.h"
+#include "core/EventManager.h"
+#include "core/GameTypes.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace zarnoth {
+
+enum class LifeStateType { animated = 0, ragdolled = 1, blendToAnim = 2 };
+
+// One floating text above a unit (a damage number, a kill message).
+struct DamageText {
+    float _time = 0;
+    float _duration = 0;
+    std::string text;
+    engine::Color _color;
+    int _font = 0;
+
+    DamageText(std::string text, engine::Color color, float duration, int font);
+    bool GetIsTimeLargerThanDuration() const;
+    float GetTimeDurationPercent() const;
+};
+
+// A battle unit: the body of one species with the head of another attached. It
+// knows its side and name, takes hits, dies, and is flung away as a ragdoll.
+class AnimalBody : public AnimalPart {
+  public:
+    // --- authored on the species' template ---
+    float scale = 1;
+    engine::AnimationClipPtr anim_idle, anim_walk, anim_attack, anim_jink;
+    std::shared_ptr<engine::Material> mainBodyMaterial;
+    MaterialType animalType = MaterialType::none;
+    int mass = 70;
+    int moveSpeed = 50;
+    int rotateSpeed = 50;
+    engine::Ref<engine::Transform> headPosition;
+    bool AlreadyEnable = true;
+
+    // --- run-time state ---
+    engine::Ref<AnimalHead> selected_head;
+    int currentpartlife = 100;
+    LifeStateType LifeState = LifeStateType::animated;
+    factionType faction = factionType::none;
+    std::string AnimalName;
+    std::vector<DamageText> damageTextList;
+    EventAction callbackAction;
+    std::vector<engine::Ref<engine::Collider>> currentColliders;
+    engine::Ref<engine::Rigidbody> ragdollRB;
+    // Cache of the catalogue head of this body's own species.
+    engine::Ref<AnimalHead> animalHead;
+    // Used by movement and attack: the enemy in contact, the random spread of the
+    // re-targeting times and the height the unit runs at.
+    engine::Ref<AnimalBody> animalBody;
+    int randoma = 0;
+    int randomb = 0;
+    float posy = 0;
+
+    // --- properties ---
+    bool isAlive() const { return currentpartlife > 0; }
+    int life() const { return currentpartlife; }
+    int lifePerc() const;
+    bool readyToFight() const;
+
+    // --- life and death ---
+    int injure(AnimalBody& attacker);
+    void GetKilled(AnimalBody& attacker);
+    void DoFlyAfterGetKilled(engine::Vector3 _pos, float force);
+    void EnableAnimationAndPlayIdle(bool flag) override;
+    bool GetLifeState() const { return LifeState != LifeStateType::animated; }
+
+    // --- sides ---
+    bool IsReadyFight(const AnimalBody& animalBody) const;
+    bool IsJoinfaction(const AnimalBody& animalBody) const;
+    void Setfaction(factionType type);
+    void UpdateSelectRole();
+    void SetOutlineState(bool isShow);
+    engine::Color GetColorByFactionType() const;
+    engine::Color GetSubColorByFactionType() const;
+
+    // --- head ---
+    bool IsSelectHead() const { return static_cast<bool>(selected_head); }
+    AnimalHead* GetSelectHead() const { return selected_head.get(); }
+    void Meger(AnimalHead& head);
+    // The catalogue head of this body's own species.
+    AnimalHead* GetAnimalHead();
+    powerData GetpowerData(const AnimalHead* head);
+    MaterialType GetAnimalType() const { return animalType; }
+    engine::Color GetColorByMaterialTypeWithGetAnimalType() const;
+    static engine::Color GetColorByMaterialType(MaterialType type);
+
+    // --- names ---
+    const std::string& GetAnimalName();
+    virtual void GetName();
+
+    // --- floating texts and bars ---
+    void AddDanmageTextList(std::string _text, engine::Color _color, int _duration, int _font);
+    void AddKillText(std::string text, int font);
+    void DrawAnimalLifeBar(const engine::Rect& rect);
+
+    // --- running body ---
+    void EnableRigidbody();
+    void DestoryRigidbody();
+    bool GetRigidbodyState() const { return AlreadyEnable; }
+    // A display copy: no running body.
+    void Init();
+    void SetCollider();
+    int GetUnitMass() const;
+
+    void Awake() override;
+    void Start() override;
+    void OnGUI() override;
+    void OnDestroy() override;
+    void CopyAuthored(const engine::Component& source) override;
+
+  private:
+    bool registered_ = false;
+};
+
+}  // namespace zarnoth

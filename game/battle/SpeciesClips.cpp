@@ -1,0 +1,184 @@
+#include "battle/SpeciesClips.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/animation/AnimationCurve.h"
+#include "engine/core/Math.h"
+
+namespace zarnoth {
+
+namespace {
+
+using engine::AnimatedProperty;
+using engine::AnimationClip;
+using engine::AnimationCurve;
+
+constexpr float kTwoPi = 2.0f * engine::Mathf::PI;
+
+// rest + amplitude × sin(2π (cycles × t / length + phase)) over one clip length, keyed
+// with exact slopes so the loop is seamless.
+AnimationCurve Wave(float rest, float amplitude, float length, float phase, float cycles = 1) {
+    constexpr int kKeys = 16;
+    std::vector<engine::Keyframe> keys;
+    const float omega = kTwoPi * cycles / length;
+    for (int i = 0; i <= kKeys; ++i) {
+        const float t = length * static_cast<float>(i) / kKeys;
+        const float angle = omega * t + kTwoPi * phase;
+        const float slope = amplitude * omega * std::cos(angle);
+        keys.push_back({t, rest + amplitude * std::sin(angle), slope, slope});
+    }
+    return AnimationCurve(std::move(keys));
+}
+
+// rest → rest + peak at `peakTime` → rest at `length`.
+AnimationCurve Pulse(float rest, float peak, float peakTime, float length) {
+    return AnimationCurve::Smooth({{0, rest}, {peakTime, rest + peak}, {length, rest}});
+}
+
+bool IsTopOf(const std::vector<RigPart>& rig, const RigPart& part, RigRole role) {
+    return part.role == role &&
+           (part.parentIndex < 0 || rig[static_cast<size_t>(part.parentIndex)].role != role);
+}
+
+float Side(const RigPart& part) {
+    return part.position.x >= 0 ? 1.0f : -1.0f;
+}
+
+}  // namespace
+
+std::vector<std::string> RigPaths(const std::vector<RigPart>& rig) {
+    std::vector<std::string> paths;
+    paths.reserve(rig.size());
+    for (const RigPart& part : rig) {
+        if (part.parentIndex < 0 || part.parentIndex >= static_cast<int>(paths.size()))
+            paths.push_back(part.name);
+        else
+            paths.push_back(paths[static_cast<size_t>(part.parentIndex)] + "/" + part.name);
+    }
+    return paths;
+}
+
+BodyClips MakeBodyClips(const std::vector<RigPart>& rig) {
+    BodyClips clips;
+    clips.idle = std::make_shared<AnimationClip>("idle", engine::WrapMode::Loop);
+    clips.walk = std::make_shared<AnimationClip>("walk", engine::WrapMode::Loop);
+    clips.attack = std::make_shared<AnimationClip>("attack", engine::WrapMode::Once);
+    clips.jink = std::make_shared<AnimationClip>("jink", engine::WrapMode::Once);
+    constexpr float kIdle = 2.4f, kWalk = 0.8f, kAttack = 0.6f, kJink = 0.4f;
+    clips.idle->SetLength(kIdle);
+    clips.walk->SetLength(kWalk);
+    clips.attack->SetLength(kAttack);
+    clips.jink->SetLength(kJink);
+
+    const std::vector<std::string> paths = RigPaths(rig);
+    for (size_t i = 0; i < rig.size(); ++i) {
+        const RigPart& part = rig[i];
+        const std::string& path = paths[i];
+        const engine::Vector3 pos = part.position, rot = part.rotation;
+        const float phase = part.phase.value_or(0.0f);
+        if (part.parentIndex < 0) {
+            // The trunk breathes, bobs twice a stride, lunges into a bite and leans
+            // into a side-step.
+            clips.idle->SetCurve(path, AnimatedProperty::LocalPositionY,
+                                 Wave(pos.y, 0.01f, kIdle, 0));
+            clips.walk->SetCurve(path, AnimatedProperty::LocalPositionY,
+                                 Wave(pos.y, 0.02f, kWalk, 0, 2));
+            clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
+                                   Pulse(pos.z, 0.15f, 0.2f, kAttack));
+            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                   Pulse(rot.x, 8, 0.2f, kAttack));
+            clips.jink->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                 Pulse(rot.z, 15, 0.15f, kJink));
+            clips.jink->SetCurve(path, AnimatedProperty::LocalPositionY,
+                                 Pulse(pos.y, 0.1f, 0.2f, kJink));
+            continue;
+        }
+        if (IsTopOf(rig, part, RigRole::leg)) {
+            clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                 Wave(rot.x, 25, kWalk, phase));
+        } else if (IsTopOf(rig, part, RigRole::arm)) {
+            clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                 Wave(rot.x, 15, kWalk, phase));
+            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                   Pulse(rot.x, -40, 0.2f, kAttack));
+        } else if (IsTopOf(rig, part, RigRole::wing)) {
+            const float side = Side(part);
+            clips.idle->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                 Wave(rot.z, 4 * side, kIdle, phase));
+            clips.walk->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                 Wave(rot.z, 30 * side, kWalk, phase, 2));
+            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                   Pulse(rot.z, 45 * side, 0.2f, kAttack));
+            clips.jink->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                 Pulse(rot.z, 35 * side, 0.15f, kJink));
+        } else if (IsTopOf(rig, part, RigRole::tail)) {
+            clips.idle->SetCurve(path, AnimatedProperty::LocalEulerY, Wave(rot.y, 6, kIdle, phase));
+            clips.walk->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                 Wave(rot.y, 14, kWalk, phase));
+        } else if (IsTopOf(rig, part, RigRole::fin)) {
+            clips.walk->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                 Wave(rot.y, 10, kWalk, phase));
+        } else if (IsTopOf(rig, part, RigRole::neck)) {
+            clips.idle->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 3, kIdle, 0));
+            clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 4, kWalk, 0, 2));
+            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                   Pulse(rot.x, 20, 0.2f, kAttack));
+        } else if (IsTopOf(rig, part, RigRole::claw)) {
+            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                   Pulse(rot.y, 25 * Side(part), 0.2f, kAttack));
+        }
+    }
+    return clips;
+}
+
+HeadClips MakeHeadClips(const std::vector<RigPart>& rig) {
+    HeadClips clips;
+    clips.idle = std::make_shared<AnimationClip>("idle", engine::WrapMode::Loop);
+    clips.attack = std::make_shared<AnimationClip>("attack", engine::WrapMode::Once);
+    constexpr float kIdle = 2.4f, kAttack = 0.5f, kBite = 0.15f;
+    clips.idle->SetLength(kIdle);
+    clips.attack->SetLength(kAttack);
+
+    const std::vector<std::string> paths = RigPaths(rig);
+    for (size_t i = 0; i < rig.size(); ++i) {
+        const RigPart& part = rig[i];
+        const std::string& path = paths[i];
+        const engine::Vector3 pos = part.position, rot = part.rotation;
+        if (part.parentIndex < 0) {
+            // The skull looks about, then lunges forward and down into the bite.
+            clips.idle->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 3, kIdle, 0));
+            clips.idle->SetCurve(path, AnimatedProperty::LocalEulerY, Wave(rot.y, 4, kIdle, 0.25f));
+            clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
+                                   Pulse(pos.z, 0.12f, kBite, kAttack));
+            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                   Pulse(rot.x, 15, kBite, kAttack));
+            continue;
+        }
+        switch (part.role) {
+            case RigRole::jaw:
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                       Pulse(rot.x, 25, kBite * 0.5f, kAttack));
+                break;
+            case RigRole::ear:
+                clips.idle->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                     Wave(rot.z, 5 * Side(part), kIdle, 0.5f));
+                break;
+            case RigRole::trunk:
+                clips.idle->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 6, kIdle, 0));
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                       Pulse(rot.x, -35, kBite, kAttack));
+                break;
+            case RigRole::tongue:
+                clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
+                                       Pulse(pos.z, 0.08f, kBite, kAttack));
+                break;
+            default:
+                break;
+        }
+    }
+    return clips;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BattleFixture.h"
+#include "battle/AnimationManager.h"
+#include "battle/SpeciesClips.h"
+#include "catalogue/SpeciesCatalogue.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
+
+namespace zarnoth::battle_test {
+namespace {
+
+// Every shipped species builds a body and a head whose every part is a bone, with
+// the clips the unit registers, and assembles into a unit.
+TEST_F(BattleTest, EverySpeciesOfTheContentBuildsAUnit) {
+    const auto rows =
+        LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json");
+    ASSERT_EQ(rows.size(), static_cast<size_t>(animalNameCount));
+    BuildSpeciesTemplates(rows);
+    ASSERT_EQ(CToolsCatalogue::animals.size(), rows.size());
+    for (int i = 0; i < animalNameCount; ++i) {
+        SCOPED_TRACE(rows[size_t(i)].nameID);
+        const SpeciesRow& row = rows[size_t(i)];
+        AnimalBody* body = CToolsCatalogue::GetAnimalBody(i);
+        AnimalHead* head = CToolsCatalogue::GetAnimalHead(i);
+        ASSERT_TRUE(body && head);
+        EXPECT_EQ(body->animal, i);
+        EXPECT_EQ(head->animal, i);
+        EXPECT_EQ(body->partlife, row.body.partlife);
+        EXPECT_EQ(head->powerAgainst, row.head.powerAgainst);
+
+        engine::GameObject* go = CToolsCatalogue::MegerAnimal(i, i);
+        ASSERT_TRUE(go);
+        auto* unit = go->GetComponent<AnimalBody>();
+        const std::vector<std::string> bodyPaths = RigPaths(row.body.rig);
+        for (const std::string& path : bodyPaths) {
+            engine::Transform* part = go->transform()->Find(path);
+            ASSERT_TRUE(part) << path;
+            EXPECT_TRUE(part->gameObject()->GetComponent<engine::Collider>()) << path;
+            EXPECT_TRUE(part->Find("mesh")->gameObject()->GetComponent<engine::MeshRenderer>());
+        }
+        AnimalHead* own = unit->GetSelectHead();
+        ASSERT_TRUE(own);
+        for (const std::string& path : RigPaths(row.head.rig)) {
+            engine::Transform* part = own->transform()->Find(path);
+            ASSERT_TRUE(part) << path;
+            EXPECT_TRUE(part->gameObject()->GetComponent<engine::Collider>()) << path;
+        }
+        EXPECT_EQ(unit->currentColliders.size(), row.body.rig.size() + row.head.rig.size());
+        EXPECT_EQ(unit->life(), (row.body.partlife + row.head.partlife) / 2);
+        EXPECT_TRUE(own->attackPoint);
+        EXPECT_EQ(own->inehritedMaterial.size(), row.head.inehritedMaterial.size());
+
+        engine::Animation* bodyPlayer = unit->animationManager->anim();
+        for (const char* clip : {"idle", "walk", "attack", "jink"})
+            EXPECT_TRUE(bodyPlayer->GetState(clip)) << clip;
+        engine::Animation* headPlayer = own->animationManager->anim();
+        for (const char* clip : {"idle", "attack"}) EXPECT_TRUE(headPlayer->GetState(clip)) << clip;
+        // Every leg steps in the walk.
+        for (size_t p = 0; p < row.body.rig.size(); ++p) {
+            const RigPart& part = row.body.rig[p];
+            if (part.role != RigRole::leg ||
+                row.body.rig[size_t(part.parentIndex)].role == RigRole::leg)
+                continue;
+            bool found = false;
+            for (const auto& track : unit->anim_walk->tracks())
+                found = found || (track.path == bodyPaths[p] && track.euler[0] >= 0);
+            EXPECT_TRUE(found) << bodyPaths[p];
+        }
+    }
+    Step(3);
+}
+
+TEST_F(BattleTest, ForeignHeadOnContentBodyTakesItsSkin) {
+    BuildSpeciesTemplates(
+        LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json"));
+    AnimalBody* unit =
+        CToolsCatalogue::MegerAnimal(int(animalName::elephant), int(animalName::crow))
+            ->GetComponent<AnimalBody>();
+    ASSERT_TRUE(unit->mainBodyMaterial);
+    for (const MeshInehriteMaterial& slot : unit->GetSelectHead()->inehritedMaterial)
+        EXPECT_EQ(slot.mesh->sharedMaterials()[size_t(slot.mat_index)], unit->mainBodyMaterial);
+}
+
+// The screenshot line-up: every pure species once, side by side.
+TEST_F(BattleTest, LineUpStandsEveryPureSpeciesInARow) {
+    BuildSpeciesTemplates(
+        LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json"));
+    const auto units = LaySpeciesInRow({0, 0, 0}, 3);
+    ASSERT_EQ(units.size(), static_cast<size_t>(animalNameCount));
+    for (size_t i = 0; i < units.size(); ++i) {
+        EXPECT_FLOAT_EQ(units[i]->transform()->position().x, 3.0f * float(i));
+        EXPECT_EQ(units[i]->GetComponent<AnimalBody>()->GetSelectHead()->animal, int(i));
+    }
+    Step(10);
+}
+
+}  // namespace
+}  // namespace zarnoth::battle_test
