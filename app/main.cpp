@@ -11,6 +11,7 @@
 
 #include "InspectCommand.h"
 #include "SoundCommand.h"
+#include "core/CTools.h"
 #include "core/GameBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string demo;
+    std::string language;
 };
 
 int RunGame(const Options& o) {
@@ -92,6 +94,11 @@ int RunGame(const Options& o) {
         });
         engine.LoadSceneAsync("demo");
     } else {
+        if (!o.language.empty()) {
+            zarnoth::LanguageType start{};
+            zarnoth::ParseLanguageName(o.language, start);
+            zarnoth::CTools::startLanguage = start;
+        }
         zarnoth::BootGame();
     }
     std::signal(SIGINT, OnSignal);
@@ -153,6 +160,10 @@ int main(int argc, char** argv) {
     app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game")
         ->check(CLI::IsMember({"render", "ui"}))
         ->group("");
+    app.add_option("--language", o.language,
+                   "Start in this language (default: Chinese, as the game always starts)")
+        ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
+        ->type_name("NAME");
     app.add_option("--log-level", o.logLevel, "Log level")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
     try {

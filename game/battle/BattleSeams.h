@@ -29,8 +29,8 @@ struct BattleSeams {
     static std::function<bool(const AnimalBody& unit)> isPlayerUnit;
     // The red flash of the screen when the player's unit is hit (`CTools.Damage`).
     static std::function<void()> damageFlash;
-    // The gamepad's low-frequency motor when the player's unit hits something.
-    static std::function<void(float strength)> rumble;
+    // The gamepad's low-frequency motor, for that many seconds, when the player's unit hits.
+    static std::function<void(float seconds)> rumble;
     // The timed invulnerability a watched advertisement grants.
     static std::function<bool(const AnimalBody& unit)> isInvulnerable;
     // The army life bars of the battle (`ArmyLifeUI.DoInit`).

@@ -1,0 +1,229 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/CToolsCatalogue.h"
+#include "catalogue/FusedName.h"
+#include "core/ColorMess.h"
+#include "core/DeployedAnimalInfo.h"
+#include "core/EnumValues.h"
+#include "core/GameTypes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/gui/GUI.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+class Dropdown;
+class GameObject;
+class Template;
+class Texture;
+class Toggle;
+struct Sprite;
+}  // namespace engine
+
+namespace zarnoth {
+
+class AnimalBody;
+
+// A battle music track and the name players see for it.
+struct BattleTrack {
+    engine::AudioClipPtr clip;
+    std::string name;
+};
+
+// The game context: one long-lived component made with the first scene and kept across
+// every scene change. It holds the assets the game reads everywhere, the process-wide
+// state of the run (class-level, so it outlives scenes) and the routines that change it:
+// pause, slow motion, the loading panel, fades, scene changes, the cut-scene bars, music
+// and interface sounds, the damage flash and the on-screen messages.
+//
+// Every scene carries a copy of the context object. The first copy keeps itself alive;
+// a copy brought by a later scene destroys itself when it starts.
+//
+// Its code is split by concern: CTools.cpp (start-up, accessors, utilities),
+// CToolsScenes.cpp (pause, slow motion, loading, fades, scene changes, cut-scenes,
+// damage flash), CToolsAudio.cpp (music and sounds), CToolsMessages.cpp (messages and
+// overlay drawing).
+// The catalogue operations (GetMass, MegerAnimal, ...) come from CToolsCatalogue.
+class CTools : public engine::Behaviour, public CToolsCatalogue {
+  public:
+    // --- assets, read by the code only --------------------------------------------
+    // Battle map scene names, indexed by PlacerStateType.
+    std::vector<std::string> maps;
+    std::vector<BattleTrack> musics;
+    engine::AudioClipPtr menuSound;
+    engine::AudioClipPtr click_forward;
+    engine::AudioClipPtr click_backward;
+    engine::AudioClipPtr skip_cutscene;
+    engine::AudioClipPtr smashedCutsceneSound;
+    engine::AudioClipPtr win_battle_sound;
+    engine::AudioClipPtr lose_battle_sound;
+    std::shared_ptr<engine::Texture> enemyIcon;
+    std::shared_ptr<const engine::Sprite> weak_fire, weak_water, weak_rock, weak_air;
+    // Effect, panel and camera templates; null until the scene content provides them.
+    const engine::Template* hitEffect = nullptr;
+    const engine::Template* spawnEffectFire = nullptr;
+    const engine::Template* spawnEffectWater = nullptr;
+    const engine::Template* spawnEffectRock = nullptr;
+    const engine::Template* spawnEffectAir = nullptr;
+    const engine::Template* removeEffect = nullptr;
+    const engine::Template* chooseFirstArmy = nullptr;
+    const engine::Template* sandboxLevelObj = nullptr;
+    const engine::Template* gameCamera = nullptr;
+
+    // --- instance state ------------------------------------------------------------
+    // Unscaled end time of the running slow motion, 0 when none.
+    float ttime = 0;
+    // Height of the message stack, smoothed towards its target.
+    float messagesOffset = 20;
+    // Game time of the next purge of expired messages.
+    float currenttime = 0;
+
+    // --- class-level state ---------------------------------------------------------
+    static int gameVersion;
+    static float musicLimiter;
+    static bool isOnMenu;
+    static engine::GUIStyle labelGuiStyle;
+    static bool animationsON;
+    static std::vector<ColorMess> ColorMessList;
+    static bool loadingState;
+    static bool isPaused;
+    static bool guiState;
+    static bool fightStarted;
+    // Every battle unit that exists; units add and remove themselves.
+    static std::vector<AnimalBody*> aliveAnimals;
+    static std::vector<DeployedAnimalInfo> deployedAnimals;
+    static int savedGraphicSetting;
+    static bool alreadyExists;
+    static engine::Ref<engine::AudioSource> AudioSourceCom;
+    static engine::Ref<engine::AudioSource> effectAudioSource;
+    static engine::Ref<engine::Camera> currentMainCamera;
+    static float fixedScale;
+    static engine::Ref<CTools> _instance;
+    static engine::Ref<engine::GameObject> _canvas;
+    static int currentTime;
+    static bool isLoading;
+    static bool isFading;
+    static bool musicFading;
+    static float musicvolume;
+    static engine::LockedRandom RNG;
+    static std::shared_ptr<engine::Texture> backgroundTex;
+    static engine::Color _currentColor;
+    static constexpr const std::array<char16_t, 10>& vowelChars = zarnoth::vowelChars;
+    static bool pressedEndGameButton;
+    static float damagetime;
+    // The language the first context starts in instead of Chinese (--language).
+    static std::optional<LanguageType> startLanguage;
+
+    static void ResetStatics();
+
+    // --- derived properties --------------------------------------------------------
+    static bool isloading() { return loadingState; }
+    static bool isOnlineMatch();
+    static bool timeStopped();
+    static bool guiEnabled() { return guiState && !loadingState; }
+    static bool inDamageEffect();
+    // The music player and the interface sound player, added to the context object on
+    // first use; null without a context.
+    static engine::AudioSource* audioSource();
+    static engine::AudioSource* effectsSource();
+    static engine::Camera* mainCamera();
+    static CTools* instance();
+    static engine::GameObject* canvas();
+
+    // --- start-up and scene reset --------------------------------------------------
+    static void SetsavedGraphicSetting();
+
+    // --- pause ---------------------------------------------------------------------
+    static void setPauseLCLState(bool setpause);
+    void setPauseLCL(bool setpause);
+
+    // --- slow motion ---------------------------------------------------------------
+    engine::Routine SetTimeScale(float float1, float float2);
+    static void SetTime();
+
+    // --- loading panel, fades, scene changes ---------------------------------------
+    static void StartLoading(const std::string& str = {});
+    static void LoadingFinish();
+    static void FadeScreenByColor(engine::Color color);
+    engine::Routine FadeScreen(engine::Color color1, engine::Color color2);
+    static void LoadLevelAsync(const std::string& levelName);
+    void StartLoadLevelAsync(const std::string& levelname);
+    engine::Routine LoadLevel(std::string levelName);
+
+    // --- cut-scene bars (the handle ends when the bars are in place) -----------------
+    static engine::RoutineHandle ShowCutScene();
+    static engine::RoutineHandle HideCutScene();
+
+    // --- music and interface sounds ------------------------------------------------
+    static void PlayOneShotforward();
+    static void PlayOneShotbackward();
+    static void PlayMusic(int length);
+    static void PlayMusicRandom();
+    static void PlauMusicByClip(const engine::AudioClipPtr& audioClip);
+    static void SetMusicVolum(float volum);
+    void UpdateAudioSettings();
+
+    // --- settings panel handlers ---------------------------------------------------
+    void DropdownChangeLanguage(const engine::Dropdown& dropdown);
+    static void SetCurrentLanguage();
+    void setAnimsEnabledLCL(const engine::Toggle& t);
+    void enableControllerLCL(const engine::Toggle& t);
+
+    // --- damage flash --------------------------------------------------------------
+    static void Damage();
+    // Seconds of the gamepad rumble each hit asks for.
+    static constexpr float kDamageRumbleSeconds = 0.1f;
+
+    // --- utilities -----------------------------------------------------------------
+    template <class T>
+    static T ConvertToT() {
+        const auto& values = EnumValues<T>::values;
+        return values[RNG.Range(0, static_cast<int>(values.size()))];
+    }
+    static std::string Getmd5(const std::string& str);
+    static bool InverseTransformPoint(engine::Vector3 point);
+    const engine::Template* GetSpawnEffectByMaterialType(MaterialType materialType) const;
+
+    // --- on-screen messages and overlay drawing ------------------------------------
+    static void AddMessColor(std::string_view _mess);
+    static void AddMessColor(std::string_view _mess, engine::Color color);
+    // A missing text (null) is ignored.
+    static void AddMessColor(const std::string* _mess,
+                             engine::Color color = engine::Color::white());
+    static void DrawGUI(const engine::Rect& rect, const std::string& str, engine::GUIStyle& style,
+                        float alpha);
+    static void SetBackgroundColor(const engine::Rect& rect, engine::Color color);
+
+    // --- life cycle ----------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+  private:
+    engine::Routine SettleRoutine();
+    engine::Routine SlowMotion(float float2);
+    engine::Routine MusicFade(float volum);
+    engine::Routine CutSceneBars(bool show);
+    engine::Routine DamageFlash();
+    void UpdateMessages();
+    void LoadAssets();
+};
+
+// The language named on the command line: english, italian, spanish, chinese, japanese
+// or russian (any letter case). False for any other name.
+bool ParseLanguageName(std::string_view name, LanguageType& out);
+
+}  // namespace zarnoth

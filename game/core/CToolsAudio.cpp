@@ -1,0 +1,182 @@
+// Music and interface sounds, and the sound assets the context reads at start.
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/CTools.h"
+#include "core/CToolsUi.h"
+#include "core/ContentPaths.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Slider.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+namespace {
+
+// The sounds are made by the synthesiser from the recipes in content/sounds; rendering
+// them takes a while, so it happens once per process and every context shares them.
+struct ContextSounds {
+    std::vector<BattleTrack> musics;
+    engine::AudioClipPtr menuSound, click_forward, click_backward, skip_cutscene,
+        smashedCutsceneSound, win_battle_sound, lose_battle_sound;
+};
+
+ContextSounds RenderSounds() {
+    ContextSounds sounds;
+    try {
+        engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+        auto get = [&](const char* name) -> engine::AudioClipPtr {
+            if (library.Has(name)) return library.Get(name);
+            engine::Log::Warning(std::string("Sound '") + name + "' is missing from the content");
+            return nullptr;
+        };
+        sounds.menuSound = get("menuSound");
+        sounds.click_forward = get("click_forward");
+        sounds.click_backward = get("click_backward");
+        sounds.skip_cutscene = get("skip_cutscene");
+        sounds.smashedCutsceneSound = get("smashedCutsceneSound");
+        sounds.win_battle_sound = get("win_battle_sound");
+        sounds.lose_battle_sound = get("lose_battle_sound");
+        for (const std::string& name : library.names())
+            if (library.IsMusic(name) && name.starts_with("battle_"))
+                sounds.musics.push_back({library.Get(name), library.title(name)});
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Error: ") + e.what());
+    }
+    return sounds;
+}
+
+const ContextSounds& Sounds() {
+    static const ContextSounds sounds = RenderSounds();
+    return sounds;
+}
+
+float SettingsMusicVolume() {
+    return PersistenData::settings ? PersistenData::settings->musicVolume : 0.8f;
+}
+
+}  // namespace
+
+void CTools::LoadAssets() {
+    maps = {"planetCramo", "desert", "hangar",       "spaceport",  "island",     "forrest",
+            "mountain",    "clouds", "boat",         "crater",     "chessboard", "castle",
+            "ring",        "cubes",  "ZarnothArena", "ZodozAdedud"};
+    const ContextSounds& sounds = Sounds();
+    musics = sounds.musics;
+    menuSound = sounds.menuSound;
+    click_forward = sounds.click_forward;
+    click_backward = sounds.click_backward;
+    skip_cutscene = sounds.skip_cutscene;
+    smashedCutsceneSound = sounds.smashedCutsceneSound;
+    win_battle_sound = sounds.win_battle_sound;
+    lose_battle_sound = sounds.lose_battle_sound;
+}
+
+engine::AudioSource* CTools::audioSource() {
+    if (!AudioSourceCom) {
+        CTools* context = instance();
+        if (!context) return nullptr;
+        auto* source = context->gameObject()->AddComponent<engine::AudioSource>();
+        source->SetVolume(musicLimiter * 0.7f);
+        source->SetPlayOnAwake(false);
+        source->SetLoop(true);
+        AudioSourceCom = source;
+    }
+    return AudioSourceCom.get();
+}
+
+engine::AudioSource* CTools::effectsSource() {
+    if (!effectAudioSource) {
+        CTools* context = instance();
+        if (!context) return nullptr;
+        auto* source = context->gameObject()->AddComponent<engine::AudioSource>();
+        source->SetVolume(0.7f);
+        source->SetPlayOnAwake(false);
+        source->SetLoop(false);
+        effectAudioSource = source;
+    }
+    return effectAudioSource.get();
+}
+
+void CTools::PlayOneShotforward() {
+    CTools* context = instance();
+    engine::AudioSource* source = effectsSource();
+    if (context && source && context->click_forward) source->PlayOneShot(context->click_forward);
+}
+
+void CTools::PlayOneShotbackward() {
+    CTools* context = instance();
+    engine::AudioSource* source = effectsSource();
+    if (context && source && context->click_backward) source->PlayOneShot(context->click_backward);
+}
+
+void CTools::PlayMusic(int length) {
+    CTools* context = instance();
+    if (!context) return;
+    if (length < 0 || length >= static_cast<int>(context->musics.size())) {
+        PlayMusicRandom();
+        return;
+    }
+    PlauMusicByClip(context->musics[length].clip);
+}
+
+void CTools::PlayMusicRandom() {
+    CTools* context = instance();
+    if (!context) return;
+    if (context->musics.empty()) {
+        engine::Log::Warning("There is no battle music to play");
+        return;
+    }
+    const int index = engine::Random::Range(0, static_cast<int>(context->musics.size()));
+    PlauMusicByClip(context->musics[index].clip);
+}
+
+void CTools::PlauMusicByClip(const engine::AudioClipPtr& audioClip) {
+    musicFading = false;
+    engine::AudioSource* source = audioSource();
+    if (!source) return;
+    source->Stop();
+    source->SetClip(audioClip);
+    musicvolume = 1;
+    source->SetVolume(musicvolume * SettingsMusicVolume() * musicLimiter);
+    source->Play();
+}
+
+void CTools::SetMusicVolum(float volum) {
+    if (CTools* context = instance()) context->StartCoroutine(context->MusicFade(volum));
+}
+
+engine::Routine CTools::MusicFade(float volum) {
+    musicFading = true;
+    const float startValue = musicvolume;
+    float elapsed = 0;
+    while (elapsed < volum && musicFading) {
+        musicvolume = engine::Mathf::Lerp(startValue, 0, elapsed / volum);
+        if (engine::AudioSource* source = audioSource())
+            source->SetVolume(musicvolume * SettingsMusicVolume() * musicLimiter);
+        elapsed += engine::Time::deltaTime();
+        co_await engine::NextFrame{};
+    }
+    // A clip started meanwhile cleared the flag: its music keeps playing.
+    if (musicFading) {
+        if (engine::AudioSource* source = audioSource()) source->Stop();
+        musicFading = false;
+    }
+}
+
+void CTools::UpdateAudioSettings() {
+    if (auto* global = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
+        engine::AudioListener::SetVolume(global->value());
+    auto* music = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume");
+    engine::AudioSource* source = audioSource();
+    if (music && source) source->SetVolume(music->value() * musicLimiter);
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,268 @@
+// Pause, slow motion, the loading panel, screen fades, scene changes, the cut-scene
+// bars and the damage flash.
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "core/CTools.h"
+#include "core/CToolsUi.h"
+#include "core/ContextHooks.h"
+#include "core/GameModeManager.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+namespace {
+
+// Length of the return to normal speed at the end of a slow motion.
+constexpr float MAXT = 0.3f;
+
+void SetActive(std::string_view path, bool active) {
+    if (engine::GameObject* element = context_ui::Child(path)) element->SetActive(active);
+}
+
+engine::Color FadeScreenColor() {
+    auto* image = context_ui::Component<engine::Image>("fadeScreen");
+    return image ? image->color : engine::Color::clear();
+}
+
+}  // namespace
+
+// --- pause ------------------------------------------------------------------------
+
+void CTools::setPauseLCLState(bool setpause) {
+    const bool pause = setpause && !loadingState;
+    isPaused = pause;
+    SetActive("PausePanel", pause);
+    try {
+        if (pause) {
+            PlayOneShotforward();
+            SetActive("PausePanel/goToMenu", !ContextSeams().menuCameraExists());
+            if (PersistenData::settings) {
+                if (auto* s =
+                        context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume"))
+                    s->SetValue(PersistenData::settings->musicVolume / musicLimiter);
+            }
+            if (auto* s =
+                    context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
+                s->SetValue(engine::AudioListener::volume());
+            if (auto* d = context_ui::Component<engine::Dropdown>("PausePanel/SETTINGS/Language"))
+                d->Hide();
+            engine::Input::SetCursorVisible(true);
+            engine::Input::SetCursorLockState(engine::CursorLockMode::None);
+            if (!GameModeManager::isMultiplayer()) engine::Time::SetTimeScale(0);
+            ContextSeams().setMenuUiEnabled(false);
+            if (engine::EventSystem* events = engine::EventSystem::current())
+                events->SetSelectedGameObject(context_ui::Child("PausePanel/resume"));
+        } else {
+            PlayOneShotbackward();
+            engine::Time::SetTimeScale(1);
+            ContextSeams().setMenuUiEnabled(true);
+            if (CTools* context = instance()) context->UpdateAudioSettings();
+            engine::AudioSource* music = audioSource();
+            if (PersistenData::settings && music)
+                PersistenData::settings->musicVolume = music->volume();
+            if (engine::Time::time() > static_cast<float>(currentTime) + 5.0f &&
+                PersistenData::settings) {
+                PersistenData::SaveSettings();
+                currentTime = static_cast<int>(engine::Time::time());
+            }
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Error: ") + e.what());
+    }
+}
+
+void CTools::setPauseLCL(bool setpause) {
+    setPauseLCLState(setpause);
+}
+
+// --- slow motion ------------------------------------------------------------------
+
+engine::Routine CTools::SetTimeScale(float float1, float float2) {
+    if (GameModeManager::isMultiplayer()) co_return;
+    const float now = engine::Time::unscaledTime();
+    const float oldEnd = ttime;
+    ttime = now + float1;
+    // A slow motion still running just goes on to the new end time.
+    if (oldEnd >= now) co_return;
+    co_await SlowMotion(float2);
+}
+
+engine::Routine CTools::SlowMotion(float float2) {
+    while (true) {
+        const float now = engine::Time::unscaledTime();
+        if (ttime <= now) {
+            engine::Time::SetFixedDeltaTime(fixedScale);
+            if (!isPaused) engine::Time::SetTimeScale(1);
+            co_return;
+        }
+        if (!isPaused) {
+            const float remaining = ttime - now;
+            const float scale =
+                remaining > MAXT ? float2 : float2 + (1 - float2) * (MAXT - remaining) / MAXT;
+            engine::Time::SetTimeScale(scale);
+            engine::Time::SetFixedDeltaTime(fixedScale * scale);
+        }
+        co_await engine::WaitForEndOfFrame{};
+    }
+}
+
+void CTools::SetTime() {
+    if (CTools* context = instance()) context->ttime = 0;
+    engine::Time::SetFixedDeltaTime(fixedScale);
+    if (!isPaused) engine::Time::SetTimeScale(1);
+}
+
+// --- loading panel ----------------------------------------------------------------
+
+void CTools::StartLoading(const std::string& str) {
+    loadingState = true;
+    if (!str.empty()) AddMessColor(str, engine::Color::gray());
+    isLoading = true;
+    SetActive("LoadingPanel", true);
+    ContextSeams().showMenuMultiplayer(false);
+}
+
+void CTools::LoadingFinish() {
+    loadingState = false;
+    isLoading = false;
+    SetActive("LoadingPanel", false);
+    if (ContextSeams().menuInMultiplayerPage()) ContextSeams().showMenuMultiplayer(true);
+}
+
+// --- screen fades -----------------------------------------------------------------
+
+void CTools::FadeScreenByColor(engine::Color color) {
+    if (isFading) return;
+    CTools* context = instance();
+    if (!context) return;
+    isFading = true;
+    context->StartCoroutine(context->FadeScreen(color, FadeScreenColor()));
+}
+
+engine::Routine CTools::FadeScreen(engine::Color color1, engine::Color color2) {
+    isFading = true;
+    engine::GameObject* cover = context_ui::Child("fadeScreen");
+    engine::Ref<engine::Image> image = cover ? cover->GetComponent<engine::Image>() : nullptr;
+    if (cover) cover->SetActive(true);
+    for (int i = 0; i <= 5; ++i) {
+        if (image) image->color = engine::Color::Lerp(color2, color1, static_cast<float>(i) / 5);
+        co_await engine::WaitForSeconds{0.02f};
+    }
+    if (image) image->color = color1;
+    isFading = false;
+}
+
+// --- scene changes ----------------------------------------------------------------
+
+void CTools::LoadLevelAsync(const std::string& levelName) {
+    if (CTools* context = instance()) context->StartLoadLevelAsync(levelName);
+}
+
+void CTools::StartLoadLevelAsync(const std::string& levelname) {
+    PersistenData::SaveSettings();
+    StartCoroutine(LoadLevel(levelname));
+}
+
+engine::Routine CTools::LoadLevel(std::string levelName) {
+    isOnMenu = levelName == "menu";
+    setPauseLCLState(false);
+    SetTime();
+    while (loadingState) co_await engine::NextFrame{};
+    SetMusicVolum(1);
+    if (FadeScreenColor() != engine::Color::black())
+        co_await FadeScreen(engine::Color::black(), engine::Color::clear());
+    StartLoading();
+    co_await engine::WaitForSeconds{0.2f};
+
+    std::shared_ptr<engine::AsyncOperation> load =
+        engine::Engine::Current().LoadSceneAsync(levelName);
+    // A scene that does not exist leaves the loading panel up: the game did not get there.
+    if (load->failed) co_return;
+    load->allowSceneActivation = false;
+    while (load->progress < 0.9f) co_await engine::NextFrame{};
+    co_await engine::WaitForSeconds{0.2f};
+    LoadingFinish();
+    load->allowSceneActivation = true;
+}
+
+// --- cut-scene bars ---------------------------------------------------------------
+
+engine::RoutineHandle CTools::ShowCutScene() {
+    CTools* context = instance();
+    return context ? context->StartCoroutine(context->CutSceneBars(true)) : engine::RoutineHandle{};
+}
+
+engine::RoutineHandle CTools::HideCutScene() {
+    CTools* context = instance();
+    return context ? context->StartCoroutine(context->CutSceneBars(false))
+                   : engine::RoutineHandle{};
+}
+
+engine::Routine CTools::CutSceneBars(bool show) {
+    engine::GameObject* panel = context_ui::Child("cutscene");
+    if (!panel || panel->transform()->childCount() < 2) co_return;
+    engine::Ref<engine::RectTransform> upper =
+        panel->transform()->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Ref<engine::RectTransform> lower =
+        panel->transform()->GetChild(1)->gameObject()->GetComponent<engine::RectTransform>();
+    if (!upper || !lower) co_return;
+    auto setY = [](engine::RectTransform& bar, float y) {
+        bar.SetAnchoredPosition({bar.anchoredPosition().x, y});
+    };
+    // Shown: the bars start outside the screen edges and slide 60 units in.
+    const float start = show ? 30.0f : -30.0f;
+    const float step = show ? -6.0f : 6.0f;
+    if (show) panel->SetActive(true);
+    setY(*upper, start);
+    setY(*lower, -start);
+    for (int i = 0; i < 10; ++i) {
+        co_await engine::WaitForSeconds{0.003f};
+        if (!upper || !lower) co_return;
+        setY(*upper, upper->anchoredPosition().y + step);
+        setY(*lower, lower->anchoredPosition().y - step);
+    }
+    setY(*upper, -start);
+    setY(*lower, start);
+    if (!show) panel->SetActive(false);
+}
+
+// --- damage flash -----------------------------------------------------------------
+
+void CTools::Damage() {
+    const bool running = inDamageEffect();
+    damagetime = engine::Time::time() + 1.0f;
+    if (!running) {
+        if (CTools* context = instance()) context->StartCoroutine(context->DamageFlash());
+    }
+    // The gamepad's high-frequency motor, at full strength, for 0.1 seconds.
+    engine::Input::Rumble(0, 1.0f, kDamageRumbleSeconds);
+}
+
+engine::Routine CTools::DamageFlash() {
+    engine::Ref<engine::Image> image = context_ui::Component<engine::Image>("damage");
+    if (!image) co_return;
+    image->SetEnabled(true);
+    while (image && damagetime > engine::Time::time()) {
+        image->color.a = damagetime - engine::Time::time();
+        co_await engine::NextFrame{};
+    }
+    if (!image) co_return;
+    image->color.a = 0;
+    image->SetEnabled(false);
+}
+
+}  // namespace zarnoth

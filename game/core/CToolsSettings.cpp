@@ -1,0 +1,132 @@
+// The pause panel's settings handlers and the names the shared UI layout binds to.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "core/CTools.h"
+#include "core/CToolsUi.h"
+#include "core/ContextScene.h"
+#include "core/Translator.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiLayout.h"
+#include "localisation/Language.h"
+#include "localisation/LanguageEvents.h"
+#include "render/QualityManager.h"
+
+namespace zarnoth {
+
+void CTools::DropdownChangeLanguage(const engine::Dropdown& dropdown) {
+    Language::currentlanguage(static_cast<LanguageType>(dropdown.value()));
+}
+
+void CTools::SetCurrentLanguage() {
+    auto* dropdown = context_ui::Component<engine::Dropdown>("PausePanel/SETTINGS/Language");
+    // Without notifying: the dropdown's own handler would set the language again.
+    if (!dropdown) return;
+    dropdown->SetValueWithoutNotify(static_cast<int>(Language::currentlanguage()));
+    dropdown->RefreshShownValue();
+}
+
+void CTools::setAnimsEnabledLCL(const engine::Toggle& t) {
+    animationsON = t.isOn();
+}
+
+void CTools::enableControllerLCL(const engine::Toggle&) {
+    RaiseLanguageUpdated();
+}
+
+namespace {
+
+template <class T>
+const T* Sender(const engine::UiEventArgs& args) {
+    return args.sender ? args.sender->GetComponent<T>() : nullptr;
+}
+
+void WithContext(void (*fn)(CTools&, const engine::UiEventArgs&), const engine::UiEventArgs& a) {
+    if (CTools* context = CTools::instance()) fn(*context, a);
+}
+
+// The damage flash: white at the screen's edges fading to nothing in the middle; the
+// image tints it red and sets its strength.
+std::shared_ptr<const engine::Sprite> DamageVignette() {
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize);
+    texture->name = "damage_vignette";
+    texture->wrapMode = engine::TextureWrapMode::Clamp;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            const float edge =
+                std::clamp((std::sqrt(dx * dx + dy * dy) - 0.55f) / 0.6f, 0.0f, 1.0f);
+            texture->SetPixel(x, y, engine::Color(1, 1, 1, edge * edge));
+        }
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "zarnoth/damage_vignette";
+    sprite->texture = texture;
+    sprite->size = {kSize, kSize};
+    return sprite;
+}
+
+}  // namespace
+
+void RegisterContextUi() {
+    if (!engine::SpriteRegistry::Find("zarnoth/damage_vignette"))
+        engine::SpriteRegistry::Register(DamageVignette());
+    engine::UiHandlers::Register("PausePanel.resume", [](const engine::UiEventArgs& a) {
+        WithContext([](CTools& c, const engine::UiEventArgs&) { c.setPauseLCL(false); }, a);
+    });
+    engine::UiHandlers::Register(
+        "PausePanel.goToMenu", [](const engine::UiEventArgs&) { CTools::LoadLevelAsync("menu"); });
+    engine::UiHandlers::Register("PausePanel.language", [](const engine::UiEventArgs& a) {
+        WithContext(
+            [](CTools& c, const engine::UiEventArgs& args) {
+                if (const auto* d = Sender<engine::Dropdown>(args)) c.DropdownChangeLanguage(*d);
+            },
+            a);
+    });
+    engine::UiHandlers::Register("PausePanel.animations", [](const engine::UiEventArgs& a) {
+        WithContext(
+            [](CTools& c, const engine::UiEventArgs& args) {
+                if (const auto* t = Sender<engine::Toggle>(args)) c.setAnimsEnabledLCL(*t);
+            },
+            a);
+    });
+    engine::UiHandlers::Register("PausePanel.controller", [](const engine::UiEventArgs& a) {
+        WithContext(
+            [](CTools& c, const engine::UiEventArgs& args) {
+                if (const auto* t = Sender<engine::Toggle>(args)) c.enableControllerLCL(*t);
+            },
+            a);
+    });
+    engine::UiHandlers::Register("PausePanel.quality", [](const engine::UiEventArgs& a) {
+        if (!a.sender) return;
+        if (auto* manager = a.sender->GetComponentInParent<QualityManager>())
+            manager->updateSlider();
+    });
+
+    engine::UiComponents::Register(
+        "Translator",
+        [](engine::GameObject& element, const std::map<std::string, std::string>& args) {
+            auto* translator = element.AddComponent<Translator>();
+            if (auto it = args.find("id"); it != args.end()) translator->translationID = it->second;
+            if (translator->isActiveAndEnabled()) translator->DoTranslate();
+        });
+    engine::UiComponents::Register(
+        "QualityManager",
+        [](engine::GameObject& element, const std::map<std::string, std::string>& args) {
+            if (!args.empty()) throw std::invalid_argument("QualityManager takes no arguments");
+            auto* manager = element.AddComponent<QualityManager>();
+            manager->slider = element.GetComponent<engine::Slider>();
+        });
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,25 @@
+#include "core/ColorMess.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Time.h"
+
+namespace zarnoth {
+
+ColorMess::ColorMess(std::string text, engine::Color messColor)
+    : mess(std::move(text)), color(messColor), ttime(engine::Time::time() + basetime) {}
+
+bool ColorMess::IsOver() const {
+    return engine::Time::time() > ttime;
+}
+
+engine::Color ColorMess::GetMessColor() const {
+    const float now = engine::Time::time();
+    if (ttime > now + basetime - 1.0f) return color;
+    engine::Color faded = color;
+    faded.a = std::max(0.0f, ttime - now);
+    return faded;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,46 @@
+#include "core/ContextScene.h"
+
+#include "core/CTools.h"
+#include "core/ContentPaths.h"
+#include "core/EventManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayout.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+std::filesystem::path CommonLayoutFile() {
+    return ContentDir() / "ui" / "common.json";
+}
+
+engine::GameObject* BuildSceneContext() {
+    // A context from an earlier scene means this scene was reached through a scene change,
+    // which leaves the screen covered in black until the new scene fades it back.
+    const bool sceneChange = static_cast<bool>(CTools::_instance);
+
+    engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
+
+    RegisterContextUi();
+    engine::UiLayoutResult ui = engine::UiLayout::LoadFile(CommonLayoutFile());
+    if (!ui) {
+        engine::Log::Error("Error: " + ui.error);
+        return nullptr;
+    }
+    if (sceneChange) {
+        if (engine::Transform* cover = ui.root->transform()->Find("fadeScreen")) {
+            cover->gameObject()->SetActive(true);
+            if (auto* image = cover->gameObject()->GetComponent<engine::Image>())
+                image->color = engine::Color::black();
+        }
+    }
+
+    engine::GameObject* context = engine::GameObject::Create("GameContext");
+    context->AddComponent<CTools>();
+    context->AddComponent<PersistenData>();
+    return context;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,37 @@
+#include "core/Translator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
+
+namespace zarnoth {
+
+void Translator::Awake() {
+    action = EventAction([this] { DoTranslate(); });
+}
+
+void Translator::OnEnable() {
+    EventManager::addEvent("LanguageUpdated", action);
+    DoTranslate();
+}
+
+void Translator::OnDisable() {
+    EventManager::removeEventByName("LanguageUpdated", action);
+}
+
+void Translator::DoTranslate() {
+    if (translationID.empty()) return;
+    const std::string* text = Language::GetText(translationID);
+    if (!text) return;
+    engine::Text* label = GetComponent<engine::Text>();
+    if (!label) label = GetComponentInChildren<engine::Text>(true);
+    if (label) label->SetText(*text);
+}
+
+void Translator::CopyAuthored(const engine::Component& source) {
+    Behaviour::CopyAuthored(source);
+    if (const auto* other = dynamic_cast<const Translator*>(&source))
+        translationID = other->translationID;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,72 @@
+#include "render/QualityManager.h"
+
+#include "core/CTools.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Slider.h"
+
+namespace zarnoth {
+
+int QualityManager::levelCount = 3;
+int QualityManager::QualituIndex = -1;
+
+namespace {
+const bool registered =
+    engine::StaticState::Register("QualityManager", &QualityManager::ResetStatics);
+
+int RowOf(int level) {
+    return level == 0 || level == 1 ? level : 2;
+}
+}  // namespace
+
+void QualityManager::ResetStatics() {
+    levelCount = 3;
+    QualituIndex = -1;
+}
+
+void QualityManager::SetQuality(int qualituindex) {
+    if (qualituindex == QualituIndex) return;
+    QualituIndex = qualituindex;
+    engine::QualitySettings::SetQualityLevel(
+        kQualityLevels[RowOf(qualituindex)].engineQualityLevel);
+    CTools::savedGraphicSetting = qualituindex;
+}
+
+const QualityLevelSettings& QualityManager::CurrentSettings() {
+    return kQualityLevels[RowOf(QualituIndex)];
+}
+
+void QualityManager::Start() {
+    if (!slider) slider = GetComponent<engine::Slider>();
+    if (!slider) return;
+    slider->gameObject()->SetActive(true);
+    slider->SetValue(static_cast<float>(engine::QualitySettings::qualityLevel()) /
+                     static_cast<float>(levelCount - 1));
+    engine::Screen::SetTargetFrameRate(60);
+}
+
+void QualityManager::updateSlider() {
+    if (!slider) {
+        engine::Log::Warning("Slider not setted up!");
+        return;
+    }
+    const float value = slider->value();
+    switch (QualituIndex) {
+        case 1:
+            if (value > 0.66f)
+                SetQuality(2);
+            else if (value < 0.33f)
+                SetQuality(0);
+            break;
+        case 0:
+            if (value > 0.33f) SetQuality(1);
+            break;
+        default:
+            if (value < 0.66f) SetQuality(1);
+            break;
+    }
+}
+
+}  // namespace zarnoth

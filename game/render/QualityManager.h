@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Slider;
+}
+
+namespace zarnoth {
+
+// What one graphics quality level turns on. The renderer's post-processing reads the
+// stages of the level in force (QualityManager::CurrentSettings()); the post-processing
+// component itself is on at every level. The animation driver takes its LOD distance
+// from here.
+struct QualityLevelSettings {
+    int engineQualityLevel;
+    bool antialiasing;
+    bool ambientOcclusion;
+    bool motionBlur;
+    bool bloom;
+    bool vignette;
+    bool colorGrading;
+    float lodDistance;
+};
+
+inline constexpr std::array<QualityLevelSettings, 3> kQualityLevels = {{
+    // level  AA     AO     blur   bloom  vignette grading LOD
+    {0, false, false, false, false, false, true, 10},
+    {1, false, false, true, true, true, true, 16},
+    {2, true, true, true, true, true, true, 25},
+}};
+
+// The graphics quality switch and its settings slider.
+class QualityManager : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Slider> slider;
+
+    static int levelCount;
+    // The level in force, -1 until one is applied.
+    static int QualituIndex;
+
+    // Applies a level: 0 low, 1 medium, anything else high (and that value is what the
+    // game context keeps as its saved setting). The level in force again does nothing.
+    static void SetQuality(int qualituindex);
+    // The stages of the level in force (high before any level is applied).
+    static const QualityLevelSettings& CurrentSettings();
+
+    // Bound to the slider's value change: moves the level one step towards the slider.
+    void updateSlider();
+
+    void Start() override;
+
+    static void ResetStatics();
+};
+
+}  // namespace zarnoth

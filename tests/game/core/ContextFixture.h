@@ -1,0 +1,61 @@
+#pragma once
+
+// A game run with the engine's real systems (input, UI, animation, audio, headless) and
+// two scenes that carry the game context: "menu" and "arena", a battle map stand-in.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineFixture.h"
+#include "core/CTools.h"
+#include "core/ContextScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/Runtime.h"
+
+namespace context_test {
+
+class ContextTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(engine::InstallRuntime(*engine, {}, runtime, error)) << error;
+        for (const char* name : {"menu", "arena"})
+            engine->RegisterScene(name, [] { zarnoth::BuildSceneContext(); });
+        GoTo("menu");
+    }
+
+    // Loads a scene straight away (no fade, no loading panel) and lets it start.
+    void GoTo(const std::string& scene) {
+        engine->LoadSceneAsync(scene);
+        for (int i = 0; i < 10 && engine->activeSceneName() != scene; ++i) Step();
+        Step();
+        ASSERT_EQ(engine->activeSceneName(), scene);
+    }
+
+    // Steps frames of 1/60 s until `seconds` of unscaled time have passed.
+    void Run(float seconds) {
+        const float end = engine::Time::unscaledTime() + seconds;
+        while (engine::Time::unscaledTime() < end - 1e-4f) Step();
+    }
+
+    static zarnoth::CTools& Context() { return *zarnoth::CTools::instance(); }
+
+    static engine::GameObject* Ui(const std::string& path) {
+        engine::Transform* t = zarnoth::CTools::canvas()->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    template <class T>
+    static T* UiComponent(const std::string& path) {
+        engine::GameObject* element = Ui(path);
+        return element ? element->GetComponent<T>() : nullptr;
+    }
+
+    engine::Runtime runtime;
+};
+
+}  // namespace context_test

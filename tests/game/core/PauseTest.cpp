@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ContextFixture.h"
+#include "core/GameModeManager.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "persistence/PersistenData.h"
+#include "persistence/PersistenceSeams.h"
+
+namespace {
+
+using zarnoth::CTools;
+using zarnoth::PersistenData;
+
+class PauseTest : public context_test::ContextTest {
+  protected:
+    void SetUp() override {
+        ContextTest::SetUp();
+        // Counts the settings files written, and writes them as the game does.
+        auto write = zarnoth::Hooks().writeFile;
+        zarnoth::Hooks().writeFile = [this, write](const std::filesystem::path& path,
+                                                   const std::string& bytes, std::string* error) {
+            if (path.filename() == PersistenData::settingFilename()) ++settingsWrites;
+            return write(path, bytes, error);
+        };
+    }
+    int settingsWrites = 0;
+};
+
+TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
+    PersistenData::settings = zarnoth::SavedSettings{};
+    PersistenData::settings->musicVolume = 0.35f;
+    engine::AudioListener::SetVolume(0.6f);
+
+    CTools::setPauseLCLState(true);
+    EXPECT_TRUE(CTools::isPaused);
+    EXPECT_TRUE(CTools::timeStopped());
+    EXPECT_TRUE(Ui("PausePanel")->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->value(),
+                0.35f / CTools::musicLimiter, 1e-6f);
+    EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/global_volume")->value(), 0.6f,
+                1e-6f);
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Ui("PausePanel/resume"));
+    // The menu scene has the menu camera: no way back to the menu from its pause panel.
+    EXPECT_FALSE(Ui("PausePanel/goToMenu")->activeSelf());
+
+    UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->SetValue(0.5f);
+    UiComponent<engine::Slider>("PausePanel/SETTINGS/global_volume")->SetValue(0.9f);
+    CTools::setPauseLCLState(false);
+    EXPECT_FALSE(CTools::isPaused);
+    EXPECT_FALSE(Ui("PausePanel")->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.9f);
+    EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.5f * CTools::musicLimiter);
+    EXPECT_FLOAT_EQ(PersistenData::settings->musicVolume, 0.5f * CTools::musicLimiter);
+}
+
+TEST_F(PauseTest, OutsideTheMenuThePanelOffersTheWayBack) {
+    GoTo("arena");
+    CTools::setPauseLCLState(true);
+    EXPECT_TRUE(Ui("PausePanel/goToMenu")->activeSelf());
+}
+
+TEST_F(PauseTest, PausingWhileLoadingDoesNothing) {
+    CTools::loadingState = true;
+    CTools::setPauseLCLState(true);
+    EXPECT_FALSE(CTools::isPaused);
+    EXPECT_FALSE(Ui("PausePanel")->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(PauseTest, AMultiplayerMatchKeepsRunningBehindThePanel) {
+    zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Multiplayer;
+    CTools::setPauseLCLState(true);
+    EXPECT_TRUE(CTools::isPaused);
+    EXPECT_TRUE(Ui("PausePanel")->activeSelf());
+    EXPECT_FALSE(CTools::timeStopped());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(PauseTest, ResumesWithinFiveSecondsSaveTheSettingsOnce) {
+    PersistenData::settings = zarnoth::SavedSettings{};
+    Run(5.5f);
+    auto pauseAndResume = [] {
+        CTools::setPauseLCLState(true);
+        CTools::setPauseLCLState(false);
+    };
+    pauseAndResume();
+    EXPECT_EQ(settingsWrites, 1);
+    EXPECT_EQ(CTools::currentTime, 5);
+    Run(2);
+    pauseAndResume();
+    EXPECT_EQ(settingsWrites, 1);
+    Run(4);
+    pauseAndResume();
+    EXPECT_EQ(settingsWrites, 2);
+}
+
+TEST_F(PauseTest, WithoutSettingsRecordNothingIsSaved) {
+    Run(6);
+    CTools::setPauseLCLState(true);
+    CTools::setPauseLCLState(false);
+    EXPECT_EQ(settingsWrites, 0);
+}
+
+TEST_F(PauseTest, TheResumeButtonClosesThePanel) {
+    CTools::setPauseLCLState(true);
+    Step();
+    std::string why;
+    ASSERT_TRUE(engine::EventSystem::current()->ClickElement(*Ui("PausePanel/resume"), &why))
+        << why;
+    EXPECT_FALSE(CTools::isPaused);
+    EXPECT_FALSE(Ui("PausePanel")->activeSelf());
+}
+
+}  // namespace
