@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameDemos.h"
 #include "InspectCommand.h"
 #include "SoundCommand.h"
 #include "core/CTools.h"
@@ -93,7 +94,7 @@ int RunGame(const Options& o) {
                 Log::Error(r.error);
         });
         engine.LoadSceneAsync("demo");
-    } else {
+    } else if (!RegisterGameDemo(o.demo)) {
         if (!o.language.empty()) {
             zarnoth::LanguageType start{};
             zarnoth::ParseLanguageName(o.language, start);
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
     app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game")
-        ->check(CLI::IsMember({"render", "ui"}))
+        ->check(CLI::IsMember({"render", "ui", "species", "fused", "ragdoll"}))
         ->group("");
     app.add_option("--language", o.language,
                    "Start in this language (default: Chinese, as the game always starts)")

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Scenes for looking at the game's content without playing: `zarnoth --demo NAME`.
+// "species": the 35 pure species in rows with their names; "fused": a few fused
+// animals; "ragdoll": a unit flung away at its death. False for an unknown name.
+bool RegisterGameDemo(const std::string& name);
