@@ -1,5 +1,6 @@
 #include "GameDemos.h"
 
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "localisation/Language.h"
+#include "modes/MapScenes.h"
 
 namespace {
 
@@ -125,6 +127,13 @@ void Ragdoll() {
 }  // namespace
 
 bool RegisterGameDemo(const std::string& name) {
+    if (name.starts_with("map:")) {
+        int index = -1;
+        const std::string number = name.substr(4);
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), index);
+        return ec == std::errc() && end == number.data() + number.size() &&
+               zarnoth::ShowMapForScreenshot(index);
+    }
     static const std::pair<const char*, void (*)()> demos[] = {
         {"species", &SpeciesGallery}, {"fused", &FusedAnimals}, {"ragdoll", &Ragdoll}};
     for (auto [demoName, build] : demos)

@@ -94,13 +94,16 @@ int RunGame(const Options& o) {
                 Log::Error(r.error);
         });
         engine.LoadSceneAsync("demo");
-    } else if (!RegisterGameDemo(o.demo)) {
+    } else if (o.demo.empty() || o.demo == "pause") {
         if (!o.language.empty()) {
             zarnoth::LanguageType start{};
             zarnoth::ParseLanguageName(o.language, start);
             zarnoth::CTools::startLanguage = start;
         }
         zarnoth::BootGame();
+    } else if (!RegisterGameDemo(o.demo)) {
+        std::cerr << "zarnoth: no demo '" << o.demo << "'\n";
+        return 2;
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -116,6 +119,8 @@ int RunGame(const Options& o) {
     while (!stopSignal && !engine.quitRequested() && (o.frames == 0 || ran < o.frames)) {
         engine.Frame(o.headless ? 1.0 / 60.0 : clock.Advance(now()));
         ++ran;
+        // The pause panel over the running game, once the menu scene has settled.
+        if (o.demo == "pause" && ran == 60) zarnoth::CTools::setPauseLCLState(true);
     }
     Log::Info("Ran " + std::to_string(ran) + " frames (" + std::to_string(Time::time()) +
               " s of game time) in scene '" + engine.activeSceneName() + "'");
@@ -159,7 +164,16 @@ int main(int argc, char** argv) {
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
     app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game")
-        ->check(CLI::IsMember({"render", "ui", "species", "fused", "ragdoll"}))
+        ->check([](const std::string& v) {
+            static const std::vector<std::string> names = {"render", "ui",      "species",
+                                                           "fused",  "ragdoll", "pause"};
+            for (const auto& n : names)
+                if (v == n) return std::string();
+            return v.starts_with("map:") ? std::string()
+                                         : "unknown demo '" + v +
+                                               "' (render, ui, species, "
+                                               "fused, ragdoll, pause, map:N)";
+        })
         ->group("");
     app.add_option("--language", o.language,
                    "Start in this language (default: Chinese, as the game always starts)")

@@ -8,6 +8,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/BattleSeams.h"
 #include "core/CToolsUi.h"
+#include "modes/Effects.h"
 #include "core/ContextHooks.h"
 #include "core/GameModeManager.h"
 #include "core/Md5.h"
@@ -219,6 +220,9 @@ void CTools::SetsavedGraphicSetting() {
     labelGuiStyle = engine::GUIStyle{};
     labelGuiStyle.alignment = engine::TextAnchor::MiddleCenter;
 }
+
+CTools::CTools() = default;
+CTools::~CTools() = default;
 
 void CTools::Awake() {
     if (alreadyExists) return;

@@ -55,6 +55,8 @@ struct BattleTrack {
 // CToolsScenes.cpp (pause, slow motion, loading, fades, scene changes, cut-scenes,
 // damage flash), CToolsAudio.cpp (music and sounds), CToolsMessages.cpp (messages and
 // overlay drawing).
+class EffectLibrary;
+
 // The catalogue operations (GetMass, MegerAnimal, ...) come from CToolsCatalogue.
 class CTools : public engine::Behaviour, public CToolsCatalogue {
   public:
@@ -207,6 +209,8 @@ class CTools : public engine::Behaviour, public CToolsCatalogue {
     static void SetBackgroundColor(const engine::Rect& rect, engine::Color color);
 
     // --- life cycle ----------------------------------------------------------------
+    CTools();
+    ~CTools() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -220,6 +224,8 @@ class CTools : public engine::Behaviour, public CToolsCatalogue {
     engine::Routine DamageFlash();
     void UpdateMessages();
     void LoadAssets();
+    // The effect templates and element icons the fields above point into.
+    std::unique_ptr<EffectLibrary> effects_;
 };
 
 // The language named on the command line: english, italian, spanish, chinese, japanese

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/SpeciesTemplates.h"
+#include "catalogue/SpeciesCatalogue.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/ContentPaths.h"
@@ -14,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
+#include "modes/Effects.h"
+#include "modes/MapScenes.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -65,9 +69,30 @@ float SettingsMusicVolume() {
 }  // namespace
 
 void CTools::LoadAssets() {
-    maps = {"planetCramo", "desert", "hangar",       "spaceport",  "island",     "forrest",
-            "mountain",    "clouds", "boat",         "crater",     "chessboard", "castle",
-            "ring",        "cubes",  "ZarnothArena", "ZodozAdedud"};
+    maps = MapSceneNames();
+    effects_ = std::make_unique<EffectLibrary>();
+    hitEffect = &effects_->hitEffect();
+    spawnEffectFire = &effects_->spawnEffectFire();
+    spawnEffectWater = &effects_->spawnEffectWater();
+    spawnEffectRock = &effects_->spawnEffectRock();
+    spawnEffectAir = &effects_->spawnEffectAir();
+    removeEffect = &effects_->removeEffect();
+    weak_fire = effects_->ElementIcon(MaterialType::fire);
+    weak_water = effects_->ElementIcon(MaterialType::water);
+    weak_rock = effects_->ElementIcon(MaterialType::rock);
+    weak_air = effects_->ElementIcon(MaterialType::air);
+    effects_->RegisterElementIcons();
+    if (animals.empty()) {
+        // The species' attack and die sounds render when first played.
+        static engine::SoundLibrary speciesSounds =
+            engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+        try {
+            BuildSpeciesTemplates(LoadSpeciesCatalogue(ContentDir() / "species.json"),
+                                  &speciesSounds);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Error: ") + e.what());
+        }
+    }
     const ContextSounds& sounds = Sounds();
     musics = sounds.musics;
     menuSound = sounds.menuSound;

@@ -4,15 +4,25 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "modes/MapScenes.h"
 
 namespace zarnoth {
 
 void BootGame() {
     engine::Engine& e = engine::Engine::Current();
     e.RegisterScene("menu", [] {
-        engine::GameObject::Create("Main Camera");
         BuildSceneContext();
+        MenuEnvironment garage = BuildMenuEnvironment();
+        // A still view of the garage until the menu camera takes over.
+        engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        if (garage.cameraStart)
+            camera->transform()->SetPositionAndRotation(garage.cameraStart->position(),
+                                                        garage.cameraStart->rotation());
+        camera->AddComponent<engine::Camera>();
     });
+    RegisterMapScenes(e, [](const MapSceneObjects&) { BuildSceneContext(); });
     e.LoadSceneAsync("menu");
     engine::Log::Info("Zarnoth booted");
 }

@@ -1,0 +1,17 @@
+# Writes OUT, a C++ source holding every JSON file of DIR as a string, so the
+# game carries its maps inside the binary.
+file(GLOB files RELATIVE ${DIR} ${DIR}/*.json)
+list(SORT files)
+set(body "")
+foreach(name ${files})
+  file(READ ${DIR}/${name} text)
+  string(FIND "${text}" ")zmap\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name} contains the text )zmap\" which ends the embedded string")
+  endif()
+  string(APPEND body "    {\"${name}\", R\"zmap(${text})zmap\"},\n")
+endforeach()
+set(source "// Generated from content/maps by EmbedMaps.cmake.\n#include \"modes/MapContent.h\"\n\n")
+string(APPEND source "namespace zarnoth {\n\nnamespace {\nconst EmbeddedMapFile kFiles[] = {\n${body}};\n}\n\n")
+string(APPEND source "std::span<const EmbeddedMapFile> EmbeddedMapFiles() {\n    return kFiles;\n}\n\n}  // namespace zarnoth\n")
+file(WRITE ${OUT} "${source}")

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "modes/MapScenes.h"
+
+namespace zarnoth {
+namespace {
+
+class MapScenes : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::physics::Install(*engine);
+    }
+    void Load(const std::string& scene) {
+        engine->LoadSceneAsync(scene);
+        Step(4);
+        ASSERT_EQ(engine->activeSceneName(), scene);
+    }
+};
+
+TEST_F(MapScenes, EveryMapSceneHasItsSpawnPointsAndAFlatFloorToFightOn) {
+    int hooked = 0;
+    ASSERT_TRUE(RegisterMapScenes(*engine, [&](const MapSceneObjects& o) {
+        ++hooked;
+        EXPECT_EQ(o.armyPos1->parent(), o.battlefield->transform());
+    }));
+    for (int i = 0; i < placerStateTypeCount; ++i) {
+        const std::string& scene = MapSceneNames()[static_cast<size_t>(i)];
+        SCOPED_TRACE(scene);
+        Load(scene);
+        EXPECT_EQ(hooked, i + 1);
+        engine::GameObject* battlefield = engine::GameObject::Find(sceneNames::battlefield);
+        ASSERT_NE(battlefield, nullptr);
+        engine::Transform* pos1 = battlefield->transform()->Find(sceneNames::armyPos1);
+        engine::Transform* pos2 = battlefield->transform()->Find(sceneNames::armyPos2);
+        ASSERT_NE(pos1, nullptr);
+        ASSERT_NE(pos2, nullptr);
+        ASSERT_NE(engine::GameObject::Find(sceneNames::cameraStart), nullptr);
+        // The armies face each other.
+        EXPECT_GT(engine::Vector3::Dot(pos1->forward(), pos2->position() - pos1->position()), 0);
+        EXPECT_GT(engine::Vector3::Dot(pos2->forward(), pos1->position() - pos2->position()), 0);
+
+        // Straight down over the whole battle area, the first thing hit is the floor
+        // at the spawn points' height: no hole, no bump, no prop in the way.
+        const float floor = pos1->position().y;
+        int misses = 0, bumps = 0;
+        for (float x = -kBattleAreaHalfSize; x <= kBattleAreaHalfSize; x += 2.5f)
+            for (float z = -kBattleAreaHalfSize; z <= kBattleAreaHalfSize; z += 2.5f) {
+                engine::RaycastHit hit;
+                if (!engine::Physics::Raycast({x, floor + 40, z}, {0, -1, 0}, hit, 80)) {
+                    ++misses;
+                    continue;
+                }
+                if (std::fabs(hit.point.y - floor) > kBattleAreaFlatness) {
+                    ++bumps;
+                    ADD_FAILURE() << "floor at (" << x << ", " << z << ") is " << hit.point.y
+                                  << " on '" << hit.transform()->gameObject()->name() << "'";
+                }
+            }
+        EXPECT_EQ(misses, 0);
+        EXPECT_EQ(bumps, 0);
+    }
+}
+
+TEST_F(MapScenes, TheGarageGroundIsOnTheAirportLayer) {
+    engine::SceneManager::RegisterScene("menu", [] { BuildMenuEnvironment(); });
+    Load("menu");
+    const int airport = engine::LayerMask::NameToLayer(kAirportLayerName);
+    ASSERT_GT(airport, 0);
+    engine::GameObject* ground = engine::GameObject::Find(sceneNames::ground);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->layer(), airport);
+    for (const char* name :
+         {sceneNames::garage, sceneNames::fusionMachineAnchor, sceneNames::animalBoxAnchor})
+        EXPECT_NE(engine::GameObject::Find(name), nullptr) << name;
+
+    // The menu camera's drag ray sees the ground over the whole garage rectangle,
+    // and nothing else is on that layer.
+    const uint32_t mask = engine::LayerMask::GetMask({kAirportLayerName});
+    for (float x = -12; x <= 12; x += 3)
+        for (float z = -10; z <= 10; z += 2.5f) {
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast({x, 30, z}, {0, -1, 0}, hit, 100, mask));
+            EXPECT_EQ(hit.transform()->gameObject(), ground);
+        }
+    EXPECT_FALSE(engine::Physics::Raycast({0, 3, -30}, {0, 0, 1}, 100, mask))
+        << "walls are not on the drag layer";
+}
+
+TEST_F(MapScenes, ScreenshotHookLoadsAMapWithACamera) {
+    ASSERT_TRUE(ShowMapForScreenshot(static_cast<int>(PlacerStateType::chessboard)));
+    Step(2);
+    EXPECT_NE(engine::Camera::main(), nullptr);
+    EXPECT_NE(engine::GameObject::Find(sceneNames::battlefield), nullptr);
+    ASSERT_TRUE(ShowMapForScreenshot(kMenuPreviewIndex));
+    Step(2);
+    EXPECT_NE(engine::GameObject::Find(sceneNames::fusionMachineAnchor), nullptr);
+    EXPECT_EQ(engine::GameObject::Find(sceneNames::battlefield), nullptr);
+    EXPECT_FALSE(ShowMapForScreenshot(kMenuPreviewIndex + 1));
+    EXPECT_TRUE(engine::Log::Contains("No map 17 to show"));
+}
+
+}  // namespace
+}  // namespace zarnoth
