@@ -1,0 +1,334 @@
+#include "battle/AnimalBodyBehaviour.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "battle/AnimalBody.h"
+#include "battle/AnimalHead.h"
+#include "battle/AnimationManager.h"
+#include "battle/BattleSeams.h"
+#include "core/CTools.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+
+namespace zarnoth {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+float AnimalBodyBehaviour::fightSpeedFactor = 2;
+std::function<void(AnimalBody&, AnimalBody&)> AnimalBodyBehaviour::reportHit;
+std::function<const engine::Template*()> AnimalBodyBehaviour::hitEffect;
+
+void AnimalBodyBehaviour::ResetStatics() {
+    fightSpeedFactor = 2;
+    reportHit = [](AnimalBody&, AnimalBody&) {};
+    hitEffect = []() -> const engine::Template* {
+        CTools* context =
+            CTools::_instance ? CTools::_instance.get() : engine::FindObjectOfType<CTools>();
+        return context ? context->hitEffect : nullptr;
+    };
+}
+
+namespace {
+
+const bool registered = [] {
+    AnimalBodyBehaviour::ResetStatics();
+    return engine::StaticState::Register("AnimalBodyBehaviour", &AnimalBodyBehaviour::ResetStatics);
+}();
+
+float Now() {
+    return engine::Time::time();
+}
+
+// The unit a collider belongs to (its own bones and those of its head), if any.
+AnimalBody* UnitOf(const engine::Collider* collider) {
+    return collider ? collider->GetComponentInParent<AnimalBody>() : nullptr;
+}
+
+// A copy of the hit effect at `point`, gone after half a second.
+void SpawnHitEffect(Vector3 point) {
+    const engine::Template* effect = AnimalBodyBehaviour::hitEffect();
+    if (!effect || !effect->root()) return;
+    if (engine::GameObject* copy = engine::Instantiate(*effect, point, Quaternion::identity()))
+        engine::Destroy(copy, 0.5f);
+}
+
+}  // namespace
+
+AnimalBodyBehaviour& AnimalBodyBehaviour::Of(AnimalBody& unit) {
+    AnimalBodyBehaviour* behaviour = unit.GetComponent<AnimalBodyBehaviour>();
+    if (!behaviour) behaviour = unit.gameObject()->AddComponent<AnimalBodyBehaviour>();
+    behaviour->unit_ = &unit;
+    return *behaviour;
+}
+
+void AnimalBodyBehaviour::Awake() {
+    if (!unit_) unit_ = GetComponent<AnimalBody>();
+}
+
+// --- properties ---
+
+bool AnimalBodyBehaviour::isAttacking() const {
+    return Now() < delyTime;
+}
+
+bool AnimalBodyBehaviour::isSliding() const {
+    return Now() < jinkEndTime;
+}
+
+void AnimalBodyBehaviour::walking(bool value) {
+    if (value != walkingFlag && !isAttacking()) FadeBody(value, 0.3f);
+    walkingFlag = value;
+}
+
+void AnimalBodyBehaviour::FadeBody(bool toWalk, float time) {
+    if (!unit_) return;
+    if (AnimationManager* driver = unit_->animationManager.get())
+        driver->FadeAnimaion(toWalk ? unit_->anim_walk : unit_->anim_idle, time);
+}
+
+// --- orders ---
+
+void AnimalBodyBehaviour::MoveTo(Vector3 destination, bool priority) {
+    if (isMovingWithPriority() && !priority) return;
+    hasMoveTarget = true;
+    moveWithPriority = priority;
+    _num = 0;
+    pos = destination;
+    FadeBody(true, 0.3f);
+}
+
+void AnimalBodyBehaviour::StopMoving(bool priority) {
+    if (isMovingWithPriority() && !priority) return;
+    _num = 0;
+    hasMoveTarget = false;
+    moveWithPriority = false;
+    walking(false);
+}
+
+// The unit's own frame: hold the ground height, then run to the destination.
+void AnimalBodyBehaviour::Update() {
+    AnimalBody* unit = unit_.get();
+    if (!unit || CTools::timeStopped() || unit->LifeState != LifeStateType::animated ||
+        !unit->isAlive())
+        return;
+    engine::Transform* t = transform();
+    const float dt = engine::Time::deltaTime();
+    if (unit->AlreadyEnable) {
+        Vector3 p = t->position();
+        if (std::abs(p.y - unit->posy) > 0.05f) {
+            p.y = engine::Mathf::Lerp(p.y, unit->posy, dt * 15);
+            t->SetPosition(p);
+        }
+    }
+    if (!hasMoveTarget) return;
+    const Vector3 here = t->position();
+    const float d = Vector3::Distance(here, pos);
+    Vector3 flat = pos - here;
+    flat.y = 0;
+    const Vector3 dir = flat.normalized();
+    // Straight at the destination, or at right angles to it while detouring.
+    const Quaternion wanted =
+        dir.sqrMagnitude() > 0
+            ? Quaternion::LookRotation(dir, Vector3::up()) *
+                  Quaternion::AngleAxis(static_cast<float>(_num) * 90.0f, Vector3::up())
+            : t->rotation();
+    MoveStep(d >= 0.8f ? 1.0f : 0.8f, wanted);
+    CheckFront(dir);
+    if (d < 0.22f) {
+        hasMoveTarget = false;
+        moveWithPriority = false;
+        FadeBody(false, 0.3f);
+    }
+}
+
+void AnimalBodyBehaviour::MoveStep(float factor, Quaternion rotation) {
+    AnimalBody* unit = unit_.get();
+    if (!unit || isSliding()) return;
+    const float k = CTools::fightStarted ? fightSpeedFactor : 1.0f;
+    const float f = isAttacking() ? 0.0f : factor;
+    const float dt = engine::Time::deltaTime();
+    const float speed = static_cast<float>(unit->moveSpeed) / 40.0f * k;
+    engine::Transform* t = transform();
+    if (auto* rb = GetComponent<engine::Rigidbody>())
+        rb->MovePosition(rb->position() + t->forward() * dt * speed * f);
+    else
+        t->Translate(Vector3::forward() * (dt * speed * f / 2), engine::Space::Self);
+    t->SetRotation(Quaternion::RotateTowards(t->rotation(), rotation,
+                                             dt * static_cast<float>(unit->rotateSpeed) * 3.2f));
+    walking(f > 0.2f);
+}
+
+// Looks just ahead of the unit, at body height. A friend (or anything else that is
+// a unit but not a valid enemy) there turns the unit aside, to the side that the
+// unit's own phase and period pick; an enemy there is the one in contact.
+void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
+    AnimalBody* unit = unit_.get();
+    if (!unit) return;
+    engine::Transform* t = transform();
+    const Vector3 centre = t->position() + t->up() * 0.6f + dir.normalized() * 0.7f;
+    const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(centre, 0.5f);
+    _num = 0;
+    unit->animalBody.reset();
+    for (engine::Collider* collider : found) {
+        AnimalBody* other = UnitOf(collider);
+        if (other == unit) continue;
+        if (!unit->readyToFight()) return;
+        if (!other) continue;
+        if (other->IsReadyFight(*unit)) {
+            _num = 0;
+            unit->animalBody = other;
+            return;
+        }
+        const int phase =
+            unit->randomb + static_cast<int>(Now() / static_cast<float>(unit->randoma));
+        _num = phase % 2 != 0 ? -1 : 1;
+    }
+}
+
+AnimalBody* AnimalBodyBehaviour::GetAliveAnimalInRange() const {
+    AnimalBody* unit = unit_.get();
+    if (!unit) return nullptr;
+    const Vector3 here = unit->transform()->position();
+    AnimalBody* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (AnimalBody* candidate : BattleSeams::aliveAnimals()) {
+        if (!candidate || !candidate->alive() || !candidate->IsReadyFight(*unit)) continue;
+        const float d = Vector3::Distance(here, candidate->transform()->position());
+        if (d < best) {
+            best = d;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
+
+// --- attack ---
+
+bool AnimalBodyBehaviour::isCanAttack() const {
+    return unit_ && !isAttacking() && unit_->readyToFight();
+}
+
+bool AnimalBodyBehaviour::isTargetCanBeAttacked(const AnimalBody* _animalBody) const {
+    return unit_ && _animalBody && _animalBody->alive() && _animalBody->IsReadyFight(*unit_);
+}
+
+bool AnimalBodyBehaviour::Attack() {
+    if (!isCanAttack()) return false;
+    StopMoving(false);
+    const float t = GetAttackAnimTime();
+    StartCoroutine(AttackRoutine(t));
+    return true;
+}
+
+float AnimalBodyBehaviour::GetAttackAnimTime() {
+    AnimalBody* unit = unit_.get();
+    if (!unit || !unit->anim_attack || isAttacking() || isSliding()) return -1;
+    if (AnimationManager* driver = unit->animationManager.get())
+        driver->FadeAnimaion(unit->anim_attack, 0.08f);
+    const float length = unit->anim_attack->length();
+    delyTime = Now() + length + 0.3f;
+    if (AnimalHead* head = unit->GetSelectHead()) {
+        head->FadeAtackToIdle();
+        head->PlayAttackAudio();
+    }
+    return length;
+}
+
+// The bite lands a fifth into the attack clip; the body goes back to walking or
+// standing once the clip has played.
+engine::Routine AnimalBodyBehaviour::AttackRoutine(float t) {
+    if (t <= 0) co_return;
+    co_await engine::WaitForSeconds{0.2f * t};
+    HitTest();
+    co_await engine::WaitForSeconds{0.8f * t};
+    FadeAnimationByState();
+}
+
+void AnimalBodyBehaviour::HitTest() {
+    AnimalBody* unit = unit_.get();
+    AnimalHead* head = unit ? unit->GetSelectHead() : nullptr;
+    if (!head) return;
+    const std::vector<engine::Collider*> found =
+        engine::Physics::OverlapCapsule(head->GetUpPos(), head->GetDownPos(), head->attackRadius);
+    for (engine::Collider* collider : found) {
+        AnimalBody* victim = UnitOf(collider);
+        if (!isTargetCanBeAttacked(victim)) continue;
+        reportHit(*victim, *unit);
+        const Vector3 point = head->GetRealTransform()->position();
+        if (!CTools::isOnlineMatch()) {
+            const int damage = victim->injure(*unit);
+            if (damage > 0) {
+                unit->AddDanmageTextList("-" + std::to_string(damage),
+                                         unit->GetColorByFactionType(), 2, 28);
+                SpawnHitEffect(point);
+            }
+        } else {
+            // No damage between players: the effect only, nudged towards the viewer.
+            Vector3 shown = point;
+            if (engine::Camera* camera = CTools::mainCamera())
+                shown += (camera->transform()->position() - point).normalized() * 0.3f;
+            SpawnHitEffect(shown);
+        }
+        return;
+    }
+}
+
+void AnimalBodyBehaviour::FadeAnimationByState() {
+    AnimalBody* unit = unit_.get();
+    if (!unit || unit->LifeState != LifeStateType::animated || !unit->isAlive()) return;
+    unit->EnableanimationManager(true);
+    FadeBody(walkingFlag, 0.3f);
+}
+
+// --- side-step ---
+
+void AnimalBodyBehaviour::JinkLeft() {
+    if (isSliding()) return;
+    if (Now() > nextJinkTime) StartCoroutine(JinkRoutine(true));
+}
+
+void AnimalBodyBehaviour::JinkRight() {
+    if (isSliding()) return;
+    if (Now() > nextJinkTime) StartCoroutine(JinkRoutine(false));
+}
+
+// A side-step lasts 0.3 seconds and slides the unit sideways at the end of every
+// frame; the next one may start once the cool-down of its species has passed.
+engine::Routine AnimalBodyBehaviour::JinkRoutine(bool left) {
+    const float oldEnd = jinkEndTime;
+    const float now = Now();
+    jinkEndTime = now + 0.3f;
+    const int rotateSpeed = unit_ ? unit_->rotateSpeed : 50;
+    nextJinkTime = now + 4.0f * static_cast<float>(100 - rotateSpeed) / 100.0f;
+    if (oldEnd > now) co_return;
+    if (unit_ && unit_->anim_jink) {
+        if (AnimationManager* driver = unit_->animationManager.get())
+            driver->FadeAnimaion(unit_->anim_jink, 0.08f);
+    }
+    while (true) {
+        co_await engine::WaitForEndOfFrame{};
+        AnimalBody* unit = unit_.get();
+        if (!unit) co_return;
+        if (Now() >= jinkEndTime) {
+            if (unit->isAlive()) FadeBody(walkingFlag, 0.08f);
+            co_return;
+        }
+        if (!unit->isAlive()) co_return;
+        if (auto* rb = GetComponent<engine::Rigidbody>()) {
+            const Vector3 side = left ? -transform()->right() : transform()->right();
+            rb->MovePosition(rb->position() + side * (engine::Time::deltaTime() * 6.5f));
+        }
+    }
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Template;
+}
+
+namespace zarnoth {
+
+class AnimalBody;
+
+// What a unit does with its body: it takes orders (a destination, with or without
+// priority), runs and turns towards it, holds its ground height, detours past friends
+// that block its way, notices the enemy in front of it, attacks with a timed hit test
+// in front of its head, and side-steps. The AI controller, the battle camera and the
+// garage give the orders; this component carries them out every frame.
+//
+// It sits on the unit's object next to its AnimalBody; `Of` finds or adds it.
+class AnimalBodyBehaviour : public engine::Behaviour {
+  public:
+    // --- orders and movement state ---
+    // Move destination.
+    engine::Vector3 pos;
+    bool hasMoveTarget = false;
+    // The destination came with priority (player orders): AI orders cannot replace or
+    // cancel it.
+    bool moveWithPriority = false;
+    bool walkingFlag = false;
+    // Detour: 0 straight to the destination, -1 / +1 at 90 degrees left / right of it.
+    int _num = 0;
+    // End of the current attack; the unit attacks and stands while now < delyTime.
+    float delyTime = 0;
+    float jinkEndTime = 0;
+    float nextJinkTime = 0;
+
+    // Speed multiplier while the fight is on (1 before it starts).
+    static float fightSpeedFactor;
+    // The battle camera is told of every hit (victim, attacker) when the player's
+    // controller has one.
+    static std::function<void(AnimalBody& victim, AnimalBody& attacker)> reportHit;
+    // The hit effect template (`CTools.hitEffect`); null when the scene has none.
+    static std::function<const engine::Template*()> hitEffect;
+    static void ResetStatics();
+
+    // The behaviour of `unit`, added when it has none yet.
+    static AnimalBodyBehaviour& Of(AnimalBody& unit);
+
+    AnimalBody* body() const { return unit_.get(); }
+
+    // --- orders ---
+    void MoveTo(engine::Vector3 destination, bool priority);
+    void StopMoving(bool priority);
+    // One frame of running (speed factor 0..1) and turning towards `rotation`.
+    void MoveStep(float factor, engine::Quaternion rotation);
+    // The front probe: detour past friends, notice the enemy in contact.
+    void CheckFront(engine::Vector3 dir);
+    // The nearest valid enemy, the earliest listed on a tie; null when none.
+    AnimalBody* GetAliveAnimalInRange() const;
+
+    // --- attack and side-step ---
+    bool isCanAttack() const;
+    bool isTargetCanBeAttacked(const AnimalBody* _animalBody) const;
+    bool Attack();
+    // Starts the attack animation and returns its length, or -1 when the unit cannot.
+    float GetAttackAnimTime();
+    void JinkLeft();
+    void JinkRight();
+    // The body animation back on, fading to walk or idle.
+    void FadeAnimationByState();
+
+    // --- properties ---
+    bool walking() const { return walkingFlag; }
+    void walking(bool value);
+    bool isMoving() const { return walkingFlag; }
+    bool isMovingWithPriority() const { return hasMoveTarget && moveWithPriority; }
+    bool isAttacking() const;
+    bool isSliding() const;
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    engine::Routine AttackRoutine(float t);
+    engine::Routine JinkRoutine(bool left);
+    // The timed hit test of an attack: hurts at most one unit.
+    void HitTest();
+    void FadeBody(bool toWalk, float time);
+
+    engine::Ref<AnimalBody> unit_;
+};
+
+}  // namespace zarnoth

@@ -1,0 +1,69 @@
+#include "battle/AnimalDeternalBuff.h"
+
+#include "battle/AnimalBody.h"
+#include "battle/BattleSeams.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Template.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace zarnoth {
+
+const engine::Template* AnimalDeternalBuff::effectResource = nullptr;
+
+void AnimalDeternalBuff::ResetStatics() {
+    effectResource = nullptr;
+}
+
+namespace {
+
+const bool registered = [] {
+    return engine::StaticState::Register("AnimalDeternalBuff", &AnimalDeternalBuff::ResetStatics);
+}();
+
+// A steady golden shimmer around the unit, for content without its own effect.
+engine::GameObject* BuiltInEffect(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("DeternalEffect", parent);
+    auto* particles = go->AddComponent<engine::ParticleSystem>();
+    particles->looping = true;
+    particles->duration = 1;
+    particles->rateOverTime = 30;
+    particles->burstCount = 0;
+    particles->startLifetime = {0.6f, 1.0f};
+    particles->startSpeed = {0.3f, 0.8f};
+    particles->startSize = {0.08f, 0.16f};
+    particles->startColor = {1.0f, 0.85f, 0.3f, 0.9f};
+    particles->endColor = {1.0f, 0.6f, 0.1f, 0};
+    particles->shape = engine::ParticleShape::Sphere;
+    particles->shapeRadius = 0.7f;
+    return go;
+}
+
+}  // namespace
+
+void AnimalDeternalBuff::Awake() {
+    // Hits ask the hook whether the victim carries a live buff; a buff that is being
+    // removed no longer counts.
+    BattleSeams::isInvulnerable = [](const AnimalBody& unit) {
+        return unit.GetComponent<AnimalDeternalBuff>() != nullptr;
+    };
+    engine::Transform* parent = transform();
+    engine::GameObject* shown = effectResource && effectResource->root()
+                                    ? engine::Instantiate(*effectResource, parent)
+                                    : BuiltInEffect(parent);
+    if (shown) {
+        shown->transform()->SetLocalPosition(engine::Vector3::zero());
+        effect = shown;
+        engine::Destroy(shown, static_cast<float>(time));
+    }
+    engine::Destroy(this, static_cast<float>(time));
+}
+
+void AnimalDeternalBuff::OnDestroy() {
+    // Removed early (the unit left the scene, or code took the buff away): the effect
+    // goes with it.
+    engine::GameObject* shown = effect.get();
+    if (shown && shown->alive()) engine::Destroy(shown);
+}
+
+}  // namespace zarnoth

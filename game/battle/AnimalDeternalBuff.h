@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
+
+namespace zarnoth {
+
+// The timed invincibility a watched advertisement grants the player's unit: while a
+// unit carries this buff no hit hurts it. The buff shows its effect on the unit and
+// removes itself and the effect after `time` seconds of game time.
+class AnimalDeternalBuff : public engine::Behaviour {
+  public:
+    // Seconds the buff lasts.
+    int time = 20;
+    // The effect shown on the unit meanwhile.
+    engine::Ref<engine::GameObject> effect;
+
+    // The effect resource "aaa/DeternalEffect", when the content provides one; a
+    // built-in glow otherwise.
+    static const engine::Template* effectResource;
+    static void ResetStatics();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace zarnoth
