@@ -1,0 +1,423 @@
+#include "camera/GameplayCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle/AnimalBody.h"
+#include "battle/AnimalBodyBehaviour.h"
+#include "battle/AnimalHead.h"
+#include "camera/CameraSeams.h"
+#include "core/CTools.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "input/ControllersManager.h"
+#include "localisation/Language.h"
+
+namespace zarnoth {
+
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float kFollowFieldOfView = 55;
+constexpr float kScrollThreshold = 0.2f;
+constexpr float kStickThreshold = 0.2f;
+constexpr float kAutoSelectPeriod = 0.5f;
+constexpr float kShotSeconds = 3.3f;
+constexpr float kSlowMotionSeconds = 1.6f;
+constexpr float kSlowMotionScale = 0.3f;
+// Units nearer than this to the followed one get their names shown.
+constexpr float kNameDistance = 6;
+
+Vector3 Flat(Vector3 v) {
+    return Vector3{v.x, 0, v.z}.normalized();
+}
+
+// An angle read from Euler angles (0..360) as a signed one, so that looking up
+// a little reads as a small negative pitch.
+float Signed(float degrees) {
+    return engine::Mathf::DeltaAngle(0, degrees);
+}
+
+bool Animated(const AnimalBody& unit) {
+    return unit.LifeState == LifeStateType::animated;
+}
+
+bool Living(const AnimalBody* unit, factionType faction) {
+    return unit && unit->alive() && unit->isAlive() && unit->faction == faction;
+}
+
+Vector3 HeadPosition(const AnimalBody& unit) {
+    return unit.headPosition ? unit.headPosition->position() : unit.transform()->position();
+}
+
+// How many times the usual distance the camera keeps behind a unit of this weight.
+int SizeFactor(int weight) {
+    if (weight < 100) return 1;
+    if (weight < 300) return weight / 100;
+    return 2;
+}
+
+}  // namespace
+
+// --- set-up --------------------------------------------------------------------------
+
+void GameplayCamera::Awake() {
+    Player::Awake();
+    // Hits in the battle reach the camera (its target marking and close-ups).
+    AnimalBodyBehaviour::reportHit = [](AnimalBody& victim, AnimalBody& attacker) {
+        if (auto* camera = dynamic_cast<GameplayCamera*>(Player::instance.get()))
+            camera->OnUnitHit(victim, attacker);
+    };
+    // A battle map starts unpaused, with the fight not started and empty unit lists.
+    CTools::SetsavedGraphicSetting();
+}
+
+void GameplayCamera::Start() {
+    const Vector3 angles = transform()->eulerAngles();
+    pitch = Signed(angles.x);
+    yaw = angles.y;
+    Input::SetCursorVisible(true);
+    Input::SetCursorLockState(engine::CursorLockMode::None);
+}
+
+void GameplayCamera::CopyAuthored(const engine::Component& source) {
+    Player::CopyAuthored(source);
+    const auto& from = static_cast<const GameplayCamera&>(source);
+    speedKey = from.speedKey;
+    speedMouse = from.speedMouse;
+}
+
+engine::Camera* GameplayCamera::lens() const {
+    return GetComponent<engine::Camera>();
+}
+
+// --- units ---------------------------------------------------------------------------
+
+AnimalBody* GameplayCamera::NextUnit(factionType faction, const AnimalBody* unit) {
+    const std::vector<AnimalBody*>& list = CTools::aliveAnimals;
+    const auto at = std::find(list.begin(), list.end(), unit);
+    if (at != list.end())
+        for (auto it = at + 1; it != list.end(); ++it)
+            if (Living(*it, faction)) return *it;
+    for (AnimalBody* candidate : list)
+        if (Living(candidate, faction)) return candidate;
+    return nullptr;
+}
+
+AnimalBody* GameplayCamera::PreviousUnit(factionType faction, const AnimalBody* unit) {
+    const std::vector<AnimalBody*>& list = CTools::aliveAnimals;
+    const auto at = std::find(list.rbegin(), list.rend(), unit);
+    if (at != list.rend())
+        for (auto it = at + 1; it != list.rend(); ++it)
+            if (Living(*it, faction)) return *it;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (Living(*it, faction)) return *it;
+    return nullptr;
+}
+
+void GameplayCamera::SelectUnit(AnimalBody* unit) {
+    if (!unit) return;
+    if (AnimalBody* previous = _animalSelected.get()) {
+        CameraSeams::stopMoving(*previous);
+        CameraSeams::setAIEnabled(*previous, true);
+    }
+    CameraSeams::stopMoving(*unit);
+    UpdateSelectedAnimalBody(unit);
+}
+
+void GameplayCamera::SelectFirstAlly() {
+    for (AnimalBody* unit : CTools::aliveAnimals)
+        if (Living(unit, factionType::ally)) {
+            SelectUnit(unit);
+            return;
+        }
+}
+
+void GameplayCamera::ChangeRole() {
+    SelectUnit(NextUnit(factionType::ally, _animalSelected.get()));
+}
+
+void GameplayCamera::Attack() {
+    if (AnimalBody* unit = _animalSelected.get()) CameraSeams::attack(*unit);
+}
+
+void GameplayCamera::OnUnitHit(AnimalBody& victim, AnimalBody& attacker) {
+    if (&attacker == _animalSelected.get() && &victim != currentAnimalBody.get())
+        SetCurrentAnimalBody(&victim);
+}
+
+bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
+    if (u && (u->faction == factionType::ally || !u->isAlive())) u = nullptr;
+    if (AnimalBody* marked = currentAnimalBody.get()) {
+        marked->SetOutlineState(false);
+        if (marked == u) {
+            currentAnimalBody = nullptr;
+            return false;
+        }
+    }
+    currentAnimalBody = u;
+    if (u) u->SetOutlineState(true);
+    return true;
+}
+
+// --- input -----------------------------------------------------------------------------
+
+void GameplayCamera::Update() {
+    Player::Update();
+    if (CTools::isPaused) {
+        presses_ = {};
+        return;
+    }
+    presses_.target = presses_.target || ControllersManager::IsTargetPressed();
+    presses_.tab = presses_.tab || Input::GetKeyDown(KeyCode::Tab);
+    presses_.key1 = presses_.key1 || Input::GetKeyDown(KeyCode::Alpha1);
+    presses_.key2 = presses_.key2 || Input::GetKeyDown(KeyCode::Alpha2);
+    presses_.dodgeLeft = presses_.dodgeLeft || ControllersManager::IsDodgeLeftPressed();
+    presses_.dodgeRight = presses_.dodgeRight || ControllersManager::IsDodgeRightPressed();
+    presses_.wheel += Input::GetAxis("Mouse ScrollWheel");
+}
+
+void GameplayCamera::DriveSelectedUnit() {
+    AnimalBody* unit = _animalSelected.get();
+    if (!unit) return;
+    if (AnimalBody* marked = currentAnimalBody.get(); marked && !marked->isAlive())
+        SetCurrentAnimalBody(nullptr);
+
+    const float wheel = presses_.wheel;
+    if (presses_.target) {
+        SetCurrentAnimalBody(currentPlayerAnimalBody.get());
+    } else if ((wheel > kScrollThreshold && !scrollLatch) || presses_.tab) {
+        SelectUnit(NextUnit(factionType::ally, unit));
+    } else if (wheel < -kScrollThreshold && !scrollLatch) {
+        scrollLatch = true;
+        SelectUnit(PreviousUnit(factionType::ally, unit));
+    } else if (presses_.key1) {
+        SetCurrentAnimalBody(PreviousUnit(factionType::enemy, currentAnimalBody.get()));
+    } else if (presses_.key2) {
+        SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.get()));
+    } else if (CTools::fightStarted && presses_.dodgeLeft) {
+        if (Animated(*unit)) CameraSeams::jinkLeft(*unit);
+    } else if (CTools::fightStarted && presses_.dodgeRight && Animated(*unit)) {
+        CameraSeams::jinkRight(*unit);
+    }
+    scrollLatch = wheel != 0;
+
+    // The unit may have changed above.
+    unit = _animalSelected.get();
+    if (!unit) return;
+    const Vector3 position = unit->transform()->position();
+    Vector3 aim = position + unit->transform()->forward();
+    float speedFactor = 0;
+    const float h = ControllersManager::GetMouseMoveH();
+    const float v = ControllersManager::GetMouseMove();
+    if (Animated(*unit) && CTools::fightStarted &&
+        (std::fabs(h) > kStickThreshold || std::fabs(v) > kStickThreshold)) {
+        aim = position + transform()->forward() * v + transform()->right() * h;
+        aim.y = position.y;
+        speedFactor = 1;
+    }
+    CameraSeams::setAIEnabled(*unit, false);
+    CameraSeams::moveStep(*unit, speedFactor, Quaternion::LookRotation(aim - position));
+}
+
+// --- the physics step ----------------------------------------------------------------
+
+void GameplayCamera::FixedUpdate() {
+    if (CTools::isPaused) return;
+    const float dt = engine::Time::fixedDeltaTime();
+    AnimalBody* selected = _animalSelected.get();
+    const bool shot = (CameraSeams::gameEnded() || engine::Time::time() <= shotEndTime) &&
+                      (!selected || !Animated(*selected));
+    if (shot) {
+        CinematicStep();
+    } else {
+        if (restorePending) {
+            restorePending = false;
+            transform()->SetPositionAndRotation(savedPosition, savedRotation);
+        }
+        if (selected) {
+            if (!Animated(*selected))
+                LookSmashed(*selected);
+            else
+                FollowStep(dt);
+        } else {
+            FreeFlightStep(dt);
+        }
+        if (engine::Camera* camera = lens())
+            camera->fieldOfView =
+                engine::Mathf::Lerp(camera->fieldOfView, targetFieldOfView, dt * 5);
+    }
+    presses_ = {};
+}
+
+void GameplayCamera::CinematicStep() {
+    DriveSelectedUnit();
+    engine::Transform* t = transform();
+    t->SetPosition(shotPosition);
+    if (AnimalBody* unit = _animalSelected.get()) {
+        const AnimalHead* head = unit->GetSelectHead();
+        t->LookAt(head ? head->transform()->position() : unit->transform()->position());
+    }
+    const float time = engine::Time::time();
+    t->SetRotation(Quaternion::AngleAxis(std::sin(time * 0.5f) * 4, Vector3::up()) * t->rotation());
+    t->SetRotation(Quaternion::AngleAxis(std::sin(time / 3) * 4, t->right()) * t->rotation());
+    t->SetRotation(Quaternion::AngleAxis(static_cast<float>(shotRoll), t->forward()) *
+                   t->rotation());
+}
+
+void GameplayCamera::FollowStep(float dt) {
+    DriveSelectedUnit();
+    // Driving may have switched to another ally: follow that one.
+    AnimalBody* followed = _animalSelected.get();
+    if (!followed) return;
+    engine::Transform* t = transform();
+    const float d = static_cast<float>(SizeFactor(followed->GetUnitMass()));
+    const Vector3 unitPosition = followed->transform()->position();
+    const Vector3 goal = unitPosition - Flat(t->forward()) * 3.5f * d + Vector3{0, 1.85f * d, 0};
+    t->SetPosition(Vector3::Lerp(t->position(), goal, dt * 5));
+
+    if (AnimalBody* marked = currentAnimalBody.get()) {
+        const Quaternion look =
+            Quaternion::LookRotation(marked->transform()->position() - t->position());
+        t->SetRotation(Quaternion::Lerp(t->rotation(), look, dt * 5));
+        pitch = Signed(t->localEulerAngles().x);
+    } else {
+        pitch = engine::Mathf::Lerp(pitch, 6, dt * 5);
+        followPitchOffset = std::clamp(
+            followPitchOffset + ControllersManager::GetMouseMoveY() * speedMouse * dt * -0.6f,
+            -25.0f, 25.0f);
+        const Vector3 local = t->localEulerAngles();
+        t->SetLocalRotation(Quaternion::Lerp(
+            t->localRotation(), Quaternion::Euler(pitch + followPitchOffset, local.y, local.z),
+            dt * 8));
+        t->RotateAround(unitPosition, Vector3::up(),
+                        ControllersManager::GetMouseMoveX() * speedMouse * dt);
+    }
+    targetFieldOfView = kFollowFieldOfView;
+}
+
+void GameplayCamera::FreeFlightStep(float dt) {
+    const float now = engine::Time::time();
+    if (now >= nextAutoSelectTime) {
+        nextAutoSelectTime = now + kAutoSelectPeriod;
+        SelectFirstAlly();
+    }
+    engine::Transform* t = transform();
+    Vector3 position = t->position();
+    position += Flat(t->forward()) * (dt * ControllersManager::GetMouseMove() * speedKey);
+    position += t->right() * (dt * ControllersManager::GetMouseMoveH() * speedKey);
+    const Vector3 climb = t->up() * (dt * speedKey / 5);
+    if (ControllersManager::isSkip()) position += climb;
+    if (Input::GetKey(KeyCode::LeftShift)) position -= climb;
+    t->SetPosition(position);
+
+    const float fieldOfView = lens() ? lens()->fieldOfView : kFollowFieldOfView;
+    if (Input::GetMouseButton(1) || engine::SystemInfo::Platform() == "Switch") {
+        yaw += dt * ControllersManager::GetMouseMoveX() * speedMouse * (fieldOfView / 50);
+        pitch = std::clamp(
+            pitch + dt * ControllersManager::GetMouseMoveY() * speedMouse * (fieldOfView / -50),
+            -80.0f, 80.0f);
+    }
+    t->SetRotation(Quaternion::Lerp(t->rotation(), Quaternion::Euler(pitch, yaw, 0), dt * 15));
+    targetFieldOfView += presses_.wheel * -30;
+}
+
+// --- the close-up of a smashed unit ---------------------------------------------------
+
+void GameplayCamera::LookSmashed(AnimalBody& u) {
+    engine::Transform* t = transform();
+    if (!restorePending) {
+        savedPosition = t->position();
+        savedRotation = t->rotation();
+    }
+    CTools* context = CTools::instance();
+    if (context)
+        context->StartCoroutine(context->SetTimeScale(kSlowMotionSeconds, kSlowMotionScale));
+    restorePending = true;
+    shotEndTime = engine::Time::time() + kShotSeconds;
+
+    const engine::Transform* ut = u.transform();
+    const float h = engine::Random::Range(1.5f, 5.5f);
+    const int f = engine::Random::Range(-10, 10);
+    const int r = engine::Random::Range(-8, 9);
+    shotPosition = ut->position() + Vector3{0, h, 0} + ut->forward() * static_cast<float>(f) +
+                   ut->right() * static_cast<float>(r);
+    if (engine::Camera* camera = lens())
+        camera->fieldOfView = static_cast<float>(engine::Random::Range(40, 50));
+    shotRoll = engine::Random::Range(-15, 16);
+
+    if (context && context->smashedCutsceneSound)
+        if (engine::AudioSource* effects = CTools::effectsSource())
+            effects->PlayOneShot(context->smashedCutsceneSound);
+}
+
+// --- labels ------------------------------------------------------------------------------
+
+void GameplayCamera::OnGUI() {
+    if (CTools::isPaused) return;
+    engine::Camera* camera = CTools::mainCamera();
+    if (CTools::guiEnabled() && camera) DrawUnitLabels(*camera);
+    Player::OnGUI();
+    if (restorePending) {
+        if (const std::string* hint = Language::GetText("tut_b3")) {
+            engine::GUIStyle style;
+            style.fontSize = 16;
+            style.alignment = engine::TextAnchor::MiddleCenter;
+            style.normal.textColor = engine::Color::white();
+            const float width = static_cast<float>(engine::Screen::width());
+            engine::GUI::Label({width / 2 - 250, 125, 500, 50}, *hint, style);
+        }
+    }
+}
+
+void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
+    const AnimalBody* selected = _animalSelected.get();
+    const AnimalBody* marked = currentAnimalBody.get();
+    const float screenHeight = static_cast<float>(engine::Screen::height());
+    const Vector3 up = camera.transform()->up() * 0.7f;
+    const CTools* context = CTools::instance();
+    const std::shared_ptr<engine::Texture> enemyIcon = context ? context->enemyIcon : nullptr;
+    // Drawing may change no list, but a copy keeps the walk safe all the same.
+    const std::vector<AnimalBody*> units = CTools::aliveAnimals;
+    for (AnimalBody* unit : units) {
+        if (!unit || !unit->alive() || !unit->isAlive()) continue;
+        const Vector3 anchor = HeadPosition(*unit) + up;
+        if (!CTools::InverseTransformPoint(anchor)) continue;
+        const Vector3 p = camera.WorldToScreenPoint(anchor);
+        const float x = p.x;
+        const float y = screenHeight - p.y;
+        if (unit == marked) {
+            nameStyle_.fontSize = 22;
+            nameStyle_.normal.textColor = engine::Color::red();
+            CTools::DrawGUI({x - 100, y - 45, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 1);
+            unit->DrawAnimalLifeBar({x - 50, y - 25, 150, 21});
+            continue;
+        }
+        const bool enemy = unit->faction == factionType::enemy;
+        if (enemy && enemyIcon) engine::GUI::DrawTexture({x - 6, y - 15, 12, 12}, enemyIcon);
+        if (selected && unit != selected &&
+            Vector3::Distance(unit->transform()->position(), selected->transform()->position()) <
+                kNameDistance) {
+            nameStyle_.fontSize = 16;
+            nameStyle_.normal.textColor =
+                enemy ? engine::Color{0.8f, 0, 0, 0.7f} : engine::Color{0, 0.8f, 0, 0.7f};
+            CTools::DrawGUI({x - 100, y - 40, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 0.7f);
+        }
+    }
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/GameTypes.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/gui/GUI.h"
+#include "input/Player.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace zarnoth {
+
+class AnimalBody;
+
+// The camera of a battle map. It follows the selected ally from behind and lets the
+// player drive it, attack and dodge with it, switch to another ally and mark an
+// enemy as the target; with no ally left it flies freely. When the followed unit is
+// knocked into a ragdoll it cuts to a short slow-motion shot of it, then returns.
+// It draws the units' names, life bars and enemy markers.
+//
+// Movement runs in the physics step. The keys that act once per press are gathered
+// every frame and used by the next physics step, so a press in a frame without a
+// physics step is not lost and one with two steps does not act twice.
+class GameplayCamera : public Player {
+  public:
+    // --- authored on the camera template ---
+    float speedKey = 50;
+    float speedMouse = 50;
+
+    // --- run-time state ---
+    float yaw = 0;
+    float pitch = 0;
+    float targetFieldOfView = 55;
+    engine::Vector3 shotPosition;
+    float shotEndTime = -50;
+    int shotRoll = 0;
+    bool restorePending = false;
+    engine::Vector3 savedPosition;
+    engine::Quaternion savedRotation;
+    // The marked enemy target.
+    engine::Ref<AnimalBody> currentAnimalBody;
+    float nextAutoSelectTime = 0;
+    float followPitchOffset = 0;
+    bool scrollLatch = false;
+
+    // Starts the slow-motion shot of a unit knocked over.
+    void LookSmashed(AnimalBody& u);
+    // Marks `u` as the target; marking the marked one (or an ally, or a dead unit)
+    // clears the mark. True when a unit is marked afterwards.
+    bool SetCurrentAnimalBody(AnimalBody* u);
+    // Follows the next living ally (the phone controls' change-unit button).
+    void ChangeRole();
+    // The selected unit attacks (the phone controls' attack button).
+    void Attack();
+    // Every unit an attack hits: a victim of the player's unit becomes the target.
+    void OnUnitHit(AnimalBody& victim, AnimalBody& attacker);
+    // The living unit of `faction` after (before) `unit` in the unit list, wrapping
+    // round; the first (last) one when `unit` is not listed; null when none lives.
+    static AnimalBody* NextUnit(factionType faction, const AnimalBody* unit);
+    static AnimalBody* PreviousUnit(factionType faction, const AnimalBody* unit);
+    // Takes over `unit`: the previous one goes back to its AI. Null does nothing.
+    void SelectUnit(AnimalBody* unit);
+    void SelectFirstAlly();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+    void CopyAuthored(const engine::Component& source) override;
+
+  private:
+    // One press of each key since the last physics step.
+    struct Presses {
+        bool target = false, tab = false, key1 = false, key2 = false;
+        bool dodgeLeft = false, dodgeRight = false;
+        float wheel = 0;
+    };
+
+    void DriveSelectedUnit();
+    void CinematicStep();
+    void FollowStep(float dt);
+    void FreeFlightStep(float dt);
+    void DrawUnitLabels(engine::Camera& camera);
+    engine::Camera* lens() const;
+
+    Presses presses_;
+    engine::GUIStyle nameStyle_;
+};
+
+}  // namespace zarnoth

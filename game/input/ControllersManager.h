@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
+
+namespace zarnoth {
+
+// The few questions the game asks of the keyboard, the pointer, the gamepad and the
+// phone controls (all static, read from this frame's input state), and, as a
+// component of a scene, the focus keeper: it keeps some UI control focused so the
+// menus can be worked without a pointer.
+//
+// Devices: "Horizontal" and "Vertical" are W-A-S-D, the arrows and the left stick;
+// the pointer axes are the mouse and the right stick; every axis reads in [-1, 1].
+class ControllersManager : public engine::Behaviour {
+  public:
+    // Game time after which the next focus check may run (tested against unscaled
+    // time, so checks go on while the game is paused).
+    float _delyUpdateTime = 0;
+    // Unscaled time since which the focused control has been off screen, or -1.
+    float _offScreenSince = -1;
+
+    // --- axes --------------------------------------------------------------------
+    static float GetMouseMoveX();
+    static float GetMouseMoveY();
+    // The horizontal movement axis plus the phone controls' joystick.
+    static float GetMouseMoveH();
+    // The vertical movement axis plus the phone controls' joystick.
+    static float GetMouseMove();
+
+    // --- keys ----------------------------------------------------------------------
+    // Left pointer button or Space held.
+    static bool isSkip();
+    // Return pressed in this frame.
+    static bool IsSubmitPressed();
+    // There is no pause key.
+    static bool IsPausePressed() { return false; }
+    // Right pointer button or Left Shift pressed in this frame.
+    static bool IsTargetPressed();
+    // Q pressed in this frame.
+    static bool IsDodgeLeftPressed();
+    // E pressed in this frame.
+    static bool IsDodgeRightPressed();
+
+    // --- UI focus --------------------------------------------------------------------
+    // The element can take the focus: it is active, has an enabled interactable
+    // control that is not a scroll bar, its canvas is enabled and it is on screen.
+    static bool IsNavigable(const engine::GameObject* element);
+    // The element lies on screen, or inside a scroll view that does.
+    static bool IsOnScreen(const engine::RectTransform* rect);
+    // The element's screen rectangle: its size times its overall scale, with the
+    // corner at its position less half that size.
+    static engine::Rect SetRectHalfOffset(const engine::RectTransform& rect);
+
+    void Update() override;
+
+  private:
+    // Everything IsNavigable asks except being on screen.
+    static bool CanTakeFocus(const engine::GameObject* element);
+    // Focuses the first navigable control other than `current`.
+    static void FocusFirstNavigable(const engine::GameObject* current);
+};
+
+}  // namespace zarnoth

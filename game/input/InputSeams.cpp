@@ -1,0 +1,22 @@
+#include "input/InputSeams.h"
+
+#include "engine/core/StaticState.h"
+
+namespace zarnoth {
+
+std::function<bool()> InputSeams::somethingIsMoving;
+std::function<std::optional<engine::Vector2>()> InputSeams::touchJoystick;
+
+void InputSeams::Reset() {
+    somethingIsMoving = [] { return false; };
+    touchJoystick = []() -> std::optional<engine::Vector2> { return std::nullopt; };
+}
+
+namespace {
+const bool registered = [] {
+    InputSeams::Reset();
+    return engine::StaticState::Register("InputSeams", &InputSeams::Reset);
+}();
+}  // namespace
+
+}  // namespace zarnoth

@@ -1,0 +1,131 @@
+#include "input/Player.h"
+
+#include "battle/AnimalBody.h"
+#include "battle/BattleSeams.h"
+#include "core/CTools.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/TextMesh.h"
+#include "input/ControllersManager.h"
+#include "input/Usable.h"
+
+namespace zarnoth {
+
+engine::Ref<Player> Player::instance;
+
+namespace {
+
+const bool registered = engine::StaticState::Register("Player", &Player::ResetStatics);
+
+constexpr float kPointerRayLength = 100;
+// Clicking the ground this close to a unit counts as clicking the unit.
+constexpr float kClickNearRadius = 0.8f;
+// Interactive objects farther than this cannot be worked.
+constexpr float kUseDistance = 12;
+
+AnimalBody* UnitOnRoot(const engine::Collider& collider) {
+    return collider.transform()->root()->gameObject()->GetComponent<AnimalBody>();
+}
+
+// Where a unit's labels hang: its head anchor, or the unit itself without one.
+engine::Vector3 HeadPosition(const AnimalBody& unit) {
+    return unit.headPosition ? unit.headPosition->position() : unit.transform()->position();
+}
+
+}  // namespace
+
+void Player::ResetStatics() {
+    instance = nullptr;
+}
+
+AnimalBody* Player::animalSelected() {
+    return instance ? instance->_animalSelected.get() : nullptr;
+}
+
+bool Player::UpdateSelectedAnimalBody(AnimalBody* unit) {
+    if (_animalSelected.get() == unit) return false;
+    if (AnimalBody* previous = _animalSelected.get()) previous->SetOutlineState(false);
+    _animalSelected = unit;
+    if (unit) unit->SetOutlineState(true);
+    return true;
+}
+
+AnimalBody* Player::GetCurrentPlayerAnimalBody() const {
+    return _animalSelected.get();
+}
+
+void Player::Awake() {
+    instance = this;
+    // The unit the player controls is the selected one: its hits flash the screen.
+    BattleSeams::isPlayerUnit = [](const AnimalBody& unit) { return animalSelected() == &unit; };
+    labelStyle_.fontSize = 22;
+    labelStyle_.alignment = engine::TextAnchor::MiddleLeft;
+    labelStyle_.normal.textColor = engine::Color::white();
+}
+
+void Player::Update() {
+    if (ControllersManager::IsPausePressed()) CTools::setPauseLCLState(!CTools::isPaused);
+    // While paused or loading the pointer works only the menus. Return reaches the
+    // focused control through the UI's event system, which hands it the submit of
+    // every frame (a button clicks, a dropdown opens, a toggle flips).
+    if (CTools::isPaused || CTools::isloading()) return;
+    PickUnderPointer();
+}
+
+void Player::PickUnderPointer() {
+    currentPlayerAnimalBody = nullptr;
+    hasPointerHit = false;
+    Usable* candidate = nullptr;
+    const bool clicked = engine::Input::GetMouseButtonDown(0);
+    if (engine::Camera* camera = CTools::mainCamera()) {
+        const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kPointerRayLength) &&
+            hit.collider) {
+            hasPointerHit = true;
+            pointerHitPoint = hit.point;
+            AnimalBody* unit = UnitOnRoot(*hit.collider);
+            if (!unit && clicked)
+                for (engine::Collider* near :
+                     engine::Physics::OverlapSphere(hit.point, kClickNearRadius))
+                    if ((unit = UnitOnRoot(*near))) break;
+            currentPlayerAnimalBody = unit;
+            if (hit.distance < kUseDistance)
+                candidate = hit.collider->gameObject()->GetComponent<Usable>();
+        }
+    }
+    SetHovered(candidate);
+    if (clicked && hoveredUsable) {
+        UpdateSelectedAnimalBody(nullptr);
+        hoveredUsable->Use();
+    }
+}
+
+void Player::SetHovered(Usable* candidate) {
+    if (Usable* previous = hoveredUsable.get(); previous && previous != candidate && previous->text)
+        previous->text->text.clear();
+    hoveredUsable = candidate;
+    if (candidate && candidate->text) candidate->text->text = candidate->GetHoverText();
+}
+
+void Player::OnGUI() {
+    if (CTools::isPaused || !CTools::guiEnabled()) return;
+    AnimalBody* unit = _animalSelected.get();
+    engine::Camera* camera = CTools::mainCamera();
+    if (!unit || !camera) return;
+    const engine::Vector3 anchor = HeadPosition(*unit) + camera->transform()->right() * 0.4f;
+    if (!CTools::InverseTransformPoint(anchor)) return;
+    const engine::Vector3 p = camera->WorldToScreenPoint(anchor);
+    const float x = p.x;
+    const float y = static_cast<float>(engine::Screen::height()) - p.y;
+    CTools::DrawGUI({x + 2, y - 30, 300, 30}, unit->GetAnimalName(), labelStyle_, 1);
+    unit->DrawAnimalLifeBar({x + 2, y - 5, 150, 21});
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/gui/GUI.h"
+
+namespace zarnoth {
+
+class AnimalBody;
+class Usable;
+
+// The player's hand in a scene, the base of the battle and menu cameras: what the
+// pointer is on (a battle unit, an interactive object), the unit the player has
+// selected with its outline, and the selected unit's name and life over it.
+class Player : public engine::Behaviour {
+  public:
+    engine::Ref<AnimalBody> _animalSelected;
+    // The unit under the pointer in this frame.
+    engine::Ref<AnimalBody> currentPlayerAnimalBody;
+    // The interactive object under the pointer.
+    engine::Ref<Usable> hoveredUsable;
+    // The last pointer hit: whether there was one and where.
+    bool hasPointerHit = false;
+    engine::Vector3 pointerHitPoint;
+
+    // The most recently created one.
+    static engine::Ref<Player> instance;
+    // The current instance's selected unit, or null.
+    static AnimalBody* animalSelected();
+
+    // Selects `unit` (null: none) and moves the outline to it. False when it already is.
+    bool UpdateSelectedAnimalBody(AnimalBody* unit);
+    AnimalBody* GetCurrentPlayerAnimalBody() const;
+
+    void Awake() override;
+    void Update() override;
+    void OnGUI() override;
+
+    static void ResetStatics();
+
+  private:
+    void PickUnderPointer();
+    void SetHovered(Usable* candidate);
+
+    engine::GUIStyle labelStyle_;
+};
+
+}  // namespace zarnoth

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "../input/BattleSceneFixture.h"
+#include "camera/CameraSeams.h"
+#include "camera/GameplayCamera.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "input/Player.h"
+
+namespace zarnoth::input_test {
+namespace {
+
+using engine::KeyCode;
+using engine::Vector3;
+
+class GameplayCameraTest : public BattleSceneTest {
+  protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        engine::GameObject* go = MainCameraObject({0, 5, -20});
+        camera = go->AddComponent<GameplayCamera>();
+        CameraSeams::stopMoving = [this](AnimalBody& u) { stops.push_back(&u); };
+        CameraSeams::setAIEnabled = [this](AnimalBody& u, bool on) {
+            aiSwitches.push_back({&u, on});
+        };
+        CameraSeams::moveStep = [this](AnimalBody& u, float factor, engine::Quaternion heading) {
+            moves.push_back({&u, factor, heading});
+        };
+    }
+
+    // Frames of 1/60 s for `seconds` of game time at time scale 1.
+    void Seconds(float seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
+
+    // A wheel gesture: `notches` in each of `frames` frames, then the wheel rests.
+    void ScrollGesture(float notches, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Keys().Scroll({0, notches});
+            Step();
+        }
+        Step(4);
+    }
+
+    struct Move {
+        AnimalBody* unit;
+        float factor;
+        engine::Quaternion heading;
+    };
+    struct AiSwitch {
+        AnimalBody* unit;
+        bool on;
+    };
+
+    GameplayCamera* camera = nullptr;
+    std::vector<AnimalBody*> stops;
+    std::vector<AiSwitch> aiSwitches;
+    std::vector<Move> moves;
+};
+
+TEST_F(GameplayCameraTest, CreatingTheCameraResetsTheBattleState) {
+    Unit(factionType::enemy, {0, 0, 0});
+    CTools::fightStarted = true;
+    ASSERT_FALSE(CTools::aliveAnimals.empty());
+    MainCameraObject({0, 0, 0})->AddComponent<GameplayCamera>();
+    EXPECT_TRUE(CTools::aliveAnimals.empty());
+    EXPECT_FALSE(CTools::fightStarted);
+}
+
+// The camera settles behind and above the unit it follows, farther for heavy units.
+struct WeightCase {
+    int weight;
+    float behind;
+    float above;
+};
+class FollowDistanceTest : public GameplayCameraTest,
+                           public testing::WithParamInterface<WeightCase> {};
+
+TEST_P(FollowDistanceTest, SettlesAtTheDistanceOfTheUnitsWeight) {
+    AnimalBody* unit = Unit(factionType::ally, {3, 0, 4});
+    SetWeight(*unit, GetParam().weight);
+    Seconds(6);
+    ASSERT_EQ(Player::animalSelected(), unit);  // picked by itself: the only ally
+    const Vector3 offset = camera->transform()->position() - unit->transform()->position();
+    const Vector3 back =
+        Vector3{camera->transform()->forward().x, 0, camera->transform()->forward().z}.normalized();
+    EXPECT_NEAR(Vector3::Dot(offset, back), -GetParam().behind, 1e-3f);
+    EXPECT_NEAR(std::hypot(offset.x, offset.z), GetParam().behind, 1e-3f);
+    EXPECT_NEAR(offset.y, GetParam().above, 1e-3f);
+    EXPECT_NEAR(camera->GetComponent<engine::Camera>()->fieldOfView, 55, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, FollowDistanceTest,
+                         testing::Values(WeightCase{99, 3.5f, 1.85f}, WeightCase{100, 3.5f, 1.85f},
+                                         WeightCase{250, 7, 3.7f}, WeightCase{450, 7, 3.7f}));
+
+TEST_F(GameplayCameraTest, ScrollingSwitchesAllyOncePerGesture) {
+    AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
+    Unit(factionType::enemy, {0, 0, 8});
+    AnimalBody* b = Unit(factionType::ally, {2, 0, 0});
+    AnimalBody* c = Unit(factionType::ally, {4, 0, 0});
+    Step(3);
+    ASSERT_EQ(Player::animalSelected(), a);
+
+    ScrollGesture(3, 6);  // 0.3 per frame for six frames: one gesture
+    EXPECT_EQ(Player::animalSelected(), b);
+    ScrollGesture(3, 6);
+    EXPECT_EQ(Player::animalSelected(), c);
+    ScrollGesture(3, 2);  // past the last ally: back to the first
+    EXPECT_EQ(Player::animalSelected(), a);
+    ScrollGesture(-3, 6);  // down: the previous one, wrapping round
+    EXPECT_EQ(Player::animalSelected(), c);
+    ScrollGesture(1, 6);  // a slow scroll (0.1 a frame) does not switch
+    EXPECT_EQ(Player::animalSelected(), c);
+
+    Keys().TapKey(KeyCode::Tab);
+    Step(3);
+    EXPECT_EQ(Player::animalSelected(), a);
+}
+
+TEST_F(GameplayCameraTest, MarkingAndUnmarkingTheTarget) {
+    AnimalBody* ally = Unit(factionType::ally, {0, 0, 0});
+    AnimalBody* e1 = Unit(factionType::enemy, {0, 0, 6});
+    AnimalBody* e2 = Unit(factionType::enemy, {2, 0, 6});
+    Step(3);
+
+    EXPECT_TRUE(camera->SetCurrentAnimalBody(e1));
+    EXPECT_EQ(camera->currentAnimalBody.get(), e1);
+    EXPECT_TRUE(Outlined(*e1));
+    // Marking the marked enemy again unmarks it.
+    EXPECT_FALSE(camera->SetCurrentAnimalBody(e1));
+    EXPECT_EQ(camera->currentAnimalBody.get(), nullptr);
+    EXPECT_FALSE(Outlined(*e1));
+    // Marking an ally clears the mark.
+    camera->SetCurrentAnimalBody(e2);
+    camera->SetCurrentAnimalBody(ally);
+    EXPECT_EQ(camera->currentAnimalBody.get(), nullptr);
+    EXPECT_FALSE(Outlined(*e2));
+    EXPECT_TRUE(Outlined(*ally));  // its outline is the selection's, left alone
+
+    // The number keys walk the living enemies.
+    Keys().TapKey(KeyCode::Alpha2);
+    Step(3);
+    EXPECT_EQ(camera->currentAnimalBody.get(), e1);
+    Keys().TapKey(KeyCode::Alpha2);
+    Step(3);
+    EXPECT_EQ(camera->currentAnimalBody.get(), e2);
+    Keys().TapKey(KeyCode::Alpha1);
+    Step(3);
+    EXPECT_EQ(camera->currentAnimalBody.get(), e1);
+
+    // A dead target is dropped; a dead enemy cannot be marked.
+    e1->currentpartlife = 0;
+    Step(3);
+    EXPECT_EQ(camera->currentAnimalBody.get(), nullptr);
+    EXPECT_FALSE(camera->SetCurrentAnimalBody(e1) && camera->currentAnimalBody);
+
+    // A unit hit by the player's unit becomes the target.
+    camera->OnUnitHit(*e2, *ally);
+    EXPECT_EQ(camera->currentAnimalBody.get(), e2);
+    camera->OnUnitHit(*e2, *ally);  // hitting the target again keeps it
+    EXPECT_EQ(camera->currentAnimalBody.get(), e2);
+}
+
+TEST_F(GameplayCameraTest, TakingOverAUnitAndLettingItGo) {
+    AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
+    AnimalBody* b = Unit(factionType::ally, {3, 0, 0});
+    Step(3);
+    ASSERT_EQ(Player::animalSelected(), a);
+    EXPECT_TRUE(Outlined(*a));
+    EXPECT_TRUE(BattleSeams::isPlayerUnit(*a));
+    ASSERT_FALSE(aiSwitches.empty());
+    EXPECT_EQ(aiSwitches.back().unit, a);
+    EXPECT_FALSE(aiSwitches.back().on);
+    // Before the fight the unit only turns where it faces.
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().unit, a);
+    EXPECT_EQ(moves.back().factor, 0);
+
+    // Pushing the stick in the fight runs the unit the way the camera looks.
+    CTools::fightStarted = true;
+    Keys().PressKey(KeyCode::W);
+    Step(30);
+    const Vector3 heading = moves.back().heading * Vector3::forward();
+    const Vector3 look = camera->transform()->forward();
+    EXPECT_EQ(moves.back().factor, 1);
+    EXPECT_GT(Vector3::Dot(heading, Vector3{look.x, 0, look.z}.normalized()), 0.999f);
+    EXPECT_NEAR(heading.y, 0, 1e-4f);
+    Keys().ReleaseKey(KeyCode::W);
+
+    // Tab hands `a` back to its AI and takes over `b`.
+    stops.clear();
+    aiSwitches.clear();
+    Keys().TapKey(KeyCode::Tab);
+    Step(3);
+    ASSERT_EQ(Player::animalSelected(), b);
+    const auto stopA = std::find(stops.begin(), stops.end(), a);
+    ASSERT_NE(stopA, stops.end());
+    EXPECT_NE(std::find(stopA, stops.end(), b), stops.end());  // then `b` is stopped
+    const auto aBack = std::find_if(aiSwitches.begin(), aiSwitches.end(),
+                                    [a](const AiSwitch& s) { return s.unit == a && s.on; });
+    ASSERT_NE(aBack, aiSwitches.end());
+    ASSERT_NE(aBack + 1, aiSwitches.end());
+    EXPECT_EQ(aBack[1].unit, b);
+    EXPECT_FALSE(aBack[1].on);
+    EXPECT_FALSE(Outlined(*a));
+    EXPECT_TRUE(Outlined(*b));
+    EXPECT_FALSE(BattleSeams::isPlayerUnit(*a));
+    EXPECT_TRUE(BattleSeams::isPlayerUnit(*b));
+
+    // With every ally gone the camera flies freely: W moves it along its flat forward.
+    engine::Destroy(a->gameObject());
+    engine::Destroy(b->gameObject());
+    Step(2);
+    ASSERT_EQ(Player::animalSelected(), nullptr);
+    const Vector3 before = camera->transform()->position();
+    Keys().PressKey(KeyCode::W);
+    Step(60);
+    const Vector3 moved = camera->transform()->position() - before;
+    EXPECT_GT(moved.magnitude(), 5);
+    EXPECT_NEAR(moved.y, 0, 1e-3f);
+}
+
+TEST_F(GameplayCameraTest, FreeFlightWheelChangesTheFieldOfViewWithoutLimit) {
+    Step(2);
+    for (int i = 0; i < 40; ++i) {
+        Keys().Scroll({0, -10});  // one notch down a frame: -1 on the wheel axis
+        Step();
+    }
+    EXPECT_GT(camera->targetFieldOfView, 300);
+    EXPECT_GT(camera->GetComponent<engine::Camera>()->fieldOfView, 100);
+}
+
+TEST_F(GameplayCameraTest, AKnockedOverUnitGetsASlowMotionCloseUp) {
+    AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
+    Seconds(2);
+    ASSERT_EQ(Player::animalSelected(), unit);
+    const Vector3 followPosition = camera->transform()->position();
+    engine::Camera* lens = camera->GetComponent<engine::Camera>();
+
+    unit->LifeState = LifeStateType::ragdolled;
+    Step(3);
+    EXPECT_TRUE(camera->restorePending);
+    EXPECT_NEAR(engine::Time::timeScale(), 0.3f, 0.05f);
+    // The lens eases once in the step that cuts to the shot, then holds.
+    const float fov = lens->fieldOfView;
+    EXPECT_GE(fov, 40);
+    EXPECT_LT(fov, 50);
+    EXPECT_GE(camera->shotRoll, -15);
+    EXPECT_LE(camera->shotRoll, 15);
+    Step(20);
+    // The shot keeps its own lens and stands where it was placed.
+    EXPECT_EQ(lens->fieldOfView, fov);
+    EXPECT_EQ(camera->transform()->position(), camera->shotPosition);
+
+    // The unit gets up: the camera goes back to where it was and follows again.
+    unit->LifeState = LifeStateType::animated;
+    Step(3);
+    EXPECT_FALSE(camera->restorePending);
+    EXPECT_LT(Vector3::Distance(camera->transform()->position(), followPosition), 0.5f);
+}
+
+}  // namespace
+}  // namespace zarnoth::input_test
