@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "army/ArmyLifeUI.h"
 #include "battle/AnimalBody.h"
 #include "battle/BattleSeams.h"
 #include "core/CToolsUi.h"
-#include "modes/Effects.h"
 #include "core/ContextHooks.h"
 #include "core/GameModeManager.h"
 #include "core/Md5.h"
@@ -25,6 +25,7 @@
 #include "engine/ui/Toggle.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageEvents.h"
+#include "modes/Effects.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 #include "render/QualityManager.h"
@@ -97,6 +98,7 @@ void WireHooks() {
         return CTools::aliveAnimals;
     };
     BattleSeams::damageFlash = [] { CTools::Damage(); };
+    BattleSeams::refreshArmyLife = [] { ArmyLifeUI::DoInit(); };
     // A hit by the player's unit: the low-frequency motor for 0.15 seconds.
     BattleSeams::rumble = [](float seconds) { engine::Input::Rumble(1.0f, 0, seconds); };
     BattleSeams::countAllyKill = [] {

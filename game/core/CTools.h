@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "army/CToolsBattle.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusedName.h"
 #include "core/ColorMess.h"
@@ -57,8 +58,9 @@ struct BattleTrack {
 // overlay drawing).
 class EffectLibrary;
 
-// The catalogue operations (GetMass, MegerAnimal, ...) come from CToolsCatalogue.
-class CTools : public engine::Behaviour, public CToolsCatalogue {
+// The catalogue operations (GetMass, MegerAnimal, ...) come from CToolsCatalogue and the
+// end of a battle (Endbattle, EndGame, ...) from CToolsBattle.
+class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBattle {
   public:
     // --- assets, read by the code only --------------------------------------------
     // Battle map scene names, indexed by PlacerStateType.

@@ -1,5 +1,7 @@
 #include "core/GameBoot.h"
 
+#include "army/BattlePanel.h"
+#include "army/BattlefieldManager.h"
 #include "core/ContextScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,7 +24,12 @@ void BootGame() {
                                                         garage.cameraStart->rotation());
         camera->AddComponent<engine::Camera>();
     });
-    RegisterMapScenes(e, [](const MapSceneObjects&) { BuildSceneContext(); });
+    RegisterMapScenes(e, [](const MapSceneObjects& objects) {
+        BuildSceneContext();
+        LoadBattlePanel();
+        if (objects.battlefield)
+            SetUpBattlefield(*objects.battlefield, objects.armyPos1, objects.armyPos2);
+    });
     e.LoadSceneAsync("menu");
     engine::Log::Info("Zarnoth booted");
 }

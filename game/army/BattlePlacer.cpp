@@ -1,0 +1,151 @@
+#include "army/BattlePlacer.h"
+
+#include "battle/AIAnimalController.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "army/ArmyLifeUI.h"
+#include "army/CToolsBattle.h"
+#include "army/MoneyIconCounter.h"
+#include "battle/AnimalBody.h"
+#include "core/CTools.h"
+#include "core/GameModeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
+#include "engine/render/Screen.h"
+#include "localisation/Language.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+namespace {
+void GiveTheBattleAI(AnimalBody& unit) {
+    AIAnimalController::GiveBattleAI(unit);
+}
+}  // namespace
+
+std::function<void(AnimalBody&)> BattlePlacer::GiveBattleAI = &GiveTheBattleAI;
+
+namespace {
+const bool registered = engine::StaticState::Register("BattlePlacer", &BattlePlacer::ResetStatics);
+
+// Seconds between two counts of both sides.
+constexpr float kWatchInterval = 0.2f;
+}  // namespace
+
+void BattlePlacer::ResetStatics() {
+    GiveBattleAI = &GiveTheBattleAI;
+}
+
+void BattlePlacer::Start() {
+    AnimalPlacer::Start();
+    StartCoroutine(DoFightCountDown());
+}
+
+void BattlePlacer::PlaceArmies() {
+    ClearDeployedAnimals();
+    SpawnPlayerArmy();
+    SpawnEnemyArmy();
+}
+
+void BattlePlacer::StartFight() {
+    AnimalPlacer::StartFight();
+    AddAIControllers();
+    OnFightStarted();
+    StartCoroutine(ShowBattlePanel());
+}
+
+int BattlePlacer::GetPrize(bool) {
+    return 0;
+}
+
+void BattlePlacer::OnFightStarted() {}
+
+void BattlePlacer::OnBattleWon() {}
+
+void BattlePlacer::AddAIControllers() {
+    if (!GiveBattleAI) return;
+    // A copy: giving a unit its AI must not disturb the walk over the list.
+    const std::vector<AnimalBody*> units = CTools::aliveAnimals;
+    for (AnimalBody* unit : units)
+        if (unit) GiveBattleAI(*unit);
+}
+
+bool BattlePlacer::NextWave() {
+    ++Ondata::currentWave;
+    return Ondata::currentWave < static_cast<int>(GameModeManager::waves.size());
+}
+
+// The count-down, then the watch over both sides. The result depends only on whether an
+// enemy is alive when a side is found gone: both sides falling between two counts is a
+// victory, even with waves left.
+engine::Routine BattlePlacer::DoFightCountDown() {
+    co_await engine::WaitForSeconds{0.2f};
+    StartFight();
+    bool enemyFinished = false;
+    co_await engine::WaitForSeconds{kWatchInterval};
+    while (true) {
+        const int allies = CountLivingUnits(factionType::ally);
+        if (!waveSpawning && CountLivingUnits(factionType::enemy) <= 0) {
+            if (NextWave())
+                StartCoroutine(SpawnNextWave());
+            else
+                enemyFinished = true;
+        }
+        if (allies <= 0 || enemyFinished) break;
+        co_await engine::WaitForSeconds{kWatchInterval};
+    }
+    const bool won = PlayerWon();
+    co_await engine::WaitForSeconds{1.0f};
+    co_await FinishBattle(won);
+}
+
+engine::Routine BattlePlacer::FinishBattle(bool won) {
+    const int prize = GetPrize(won) * 10;
+    if (won) OnBattleWon();
+    MoneyIconCounter::AddSPMoneyCount(prize);
+    if (prize > 0)
+        CTools::AddMessColor(Language::youGained() + " " + std::to_string(prize) + " SP");
+    std::vector<std::string> changed;
+    changed.emplace_back("param_gamesPlayeds");
+    changed.emplace_back("param_CampaignProgresses");
+    co_await PersistenData::SaveRoutine(true, std::move(changed));
+    co_await CToolsBattle::Endbattle(
+        won ? CToolsBattle::BattleResultType::won : CToolsBattle::BattleResultType::lost, prize);
+    gameEnded = true;
+}
+
+// Clears the fallen away, then brings in the wave Ondata::currentWave.
+engine::Routine BattlePlacer::SpawnNextWave() {
+    if (waveSpawning) co_return;
+    waveSpawning = true;
+    co_await engine::WaitForSeconds{1.0f};
+
+    co_await engine::WaitForEndOfFrame{};
+    co_await engine::WaitForSeconds{1.0f};
+    std::vector<AnimalBody*> fallen;
+    for (AnimalBody* unit : CTools::aliveAnimals)
+        if (unit && !unit->isAlive()) fallen.push_back(unit);
+    for (auto it = fallen.rbegin(); it != fallen.rend(); ++it) engine::Destroy((*it)->gameObject());
+    co_await engine::WaitForSeconds{1.0f};
+
+    co_await engine::WaitForSeconds{1.5f};
+    SpawnEnemyArmy();
+    ArmyLifeUI::ShowArmyLifeUI();
+    co_await engine::WaitForSeconds{1.0f};
+    AddAIControllers();
+    waveSpawning = false;
+}
+
+void BattlePlacer::OnGUI() {
+    if (CTools::isPaused || !CTools::guiEnabled() || CTools::fightStarted) return;
+    CTools::labelGuiStyle.fontSize = 40;
+    const engine::Rect rect(static_cast<float>(engine::Screen::width() / 2) - 150,
+                            0.5f * static_cast<float>(engine::Screen::height()), 300, 30);
+    CTools::DrawGUI(rect, Language::GetFightCountDownText(FightCountDownTime),
+                    CTools::labelGuiStyle, 1);
+}
+
+}  // namespace zarnoth

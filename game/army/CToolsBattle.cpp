@@ -1,0 +1,104 @@
+#include "army/CToolsBattle.h"
+
+#include <algorithm>
+#include <string>
+
+#include "army/BattlePanel.h"
+#include "army/HostAds.h"
+#include "battle/AnimalBody.h"
+#include "core/CTools.h"
+#include "core/CToolsUi.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
+
+namespace zarnoth {
+
+namespace {
+
+// One step of the panel's sideways opening and closing.
+constexpr float kPanelStepSeconds = 0.02f;
+
+void SetText(engine::Transform* element, const std::string& text) {
+    if (!element) return;
+    if (auto* label = element->gameObject()->GetComponent<engine::Text>()) label->SetText(text);
+}
+
+void PlayEffect(const engine::AudioClipPtr& clip) {
+    if (!clip) return;
+    if (engine::AudioSource* player = CTools::effectsSource()) player->PlayOneShot(clip);
+}
+
+}  // namespace
+
+int CToolsBattle::GetTotalAliveAnimalLife(factionType faction) {
+    int total = 0;
+    for (const AnimalBody* unit : CTools::aliveAnimals)
+        if (unit && unit->faction == faction) total += std::max(0, unit->currentpartlife);
+    return total;
+}
+
+engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int winpizzle) {
+    engine::Log::Info("战斗结束,广告");
+    AndroidTool::single().Ad2Func();
+
+    engine::GameObject* panel = context_ui::Child(battlePanelPaths::endBattlePanel);
+    if (!panel) {
+        engine::Log::Error(std::string("No result panel \"") + battlePanelPaths::endBattlePanel +
+                           "\" in this scene");
+        co_return;
+    }
+    engine::Transform* t = panel->transform();
+    t->SetLocalScale({0, kEndPanelHeightScale, 1});
+    panel->SetActive(true);
+    SetText(t->Find("moneyWon"), "+" + std::to_string(winpizzle));
+
+    CTools* context = CTools::instance();
+    engine::Transform* resultBG = t->Find("resultBG");
+    engine::Transform* resultText =
+        resultBG && resultBG->childCount() > 0 ? resultBG->GetChild(0) : nullptr;
+    if (battleResultType == BattleResultType::won) {
+        SetText(resultText, Language::BattleVictory());
+        if (context) PlayEffect(context->win_battle_sound);
+    } else if (battleResultType == BattleResultType::lost) {
+        SetText(resultText, Language::BattleFailed());
+        if (context) PlayEffect(context->lose_battle_sound);
+    }
+
+    for (int i = 0; i <= 10; ++i) {
+        t->SetLocalScale({static_cast<float>(i) / 10.0f, kEndPanelHeightScale, 1});
+        co_await engine::WaitForSeconds{kPanelStepSeconds};
+    }
+    t->SetLocalScale({1, kEndPanelHeightScale, 1});
+}
+
+void CToolsBattle::PressEndGameButton() {
+    if (CTools::pressedEndGameButton) return;
+    Advertisment::ShowInsertAdWhileBtnMenuClicked();
+    CTools::pressedEndGameButton = true;
+    if (CTools* context = CTools::instance()) context->StartCoroutine(EndGame());
+}
+
+engine::Routine CToolsBattle::EndGame() {
+    engine::Log::Info("结束游戏");
+    if (engine::GameObject* panel = context_ui::Child(battlePanelPaths::endBattlePanel)) {
+        // The panel object goes with the scene; a handle notices that.
+        engine::Ref<engine::GameObject> ref(panel);
+        panel->transform()->SetLocalScale({1, 1, 1});
+        for (int i = 10; i >= 0; --i) {
+            if (!ref) break;
+            ref->transform()->SetLocalScale({static_cast<float>(i) / 10.0f, 1, 1});
+            co_await engine::WaitForSeconds{kPanelStepSeconds};
+        }
+        if (ref) {
+            ref->transform()->SetLocalScale({0, 1, 1});
+            ref->SetActive(false);
+        }
+    }
+    CTools::LoadLevelAsync("menu");
+}
+
+}  // namespace zarnoth

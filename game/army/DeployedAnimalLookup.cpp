@@ -1,0 +1,22 @@
+#include "army/DeployedAnimalLookup.h"
+
+#include "battle/AnimalBody.h"
+#include "core/CTools.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+AnimalInfoData* DeployedAnimalLookup::FindOwnedAnimal(int bodyID, int headID) {
+    for (AnimalInfoData& entry : PersistenData::myAnimals)
+        if (entry._animal.bodyID == bodyID && entry._animal.headID == headID) return &entry;
+    return nullptr;
+}
+
+DeployedAnimalInfo* DeployedAnimalLookup::FindByUnit(const AnimalBody* unit) {
+    if (!unit) return nullptr;
+    for (DeployedAnimalInfo& info : CTools::deployedAnimals)
+        if (info._deployedAnimal.get() == unit) return &info;
+    return nullptr;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,166 @@
+#include "ArmyFixture.h"
+#include "army/ArmyLifeUI.h"
+#include "army/BattlePlacer.h"
+#include "army/CToolsBattle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayout.h"
+#include "localisation/Language.h"
+
+namespace army_test {
+namespace {
+
+using zarnoth::CToolsBattle;
+using Result = zarnoth::CToolsBattle::BattleResultType;
+
+constexpr const char* kResultText = "battlePanel/endBattlePanel/resultBG/resultText";
+
+class BattleEndTest : public ArmyTest {
+  protected:
+    // The arena with one deer against one crow per wave, once the fight has started.
+    void StartBattle(int waves) {
+        Own(kDeer, kDeer, 1);
+        Save(kDeer, kDeer);
+        for (int i = 0; i < waves; ++i) Wave({{kCrow, kCrow}});
+        GoTo("arena");
+        Run(0.5f);
+        ASSERT_TRUE(zarnoth::CTools::fightStarted);
+    }
+    static void Fall(factionType side) {
+        for (zarnoth::AnimalBody* unit : Units(side)) unit->currentpartlife = 0;
+    }
+    // The arena without a battle placer, for the panel alone.
+    void GoToQuietArena() {
+        zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Multiplayer;
+        GoTo("arena");
+    }
+    static std::string Text(std::string_view path) {
+        auto* text = UiComponent<engine::Text>(path);
+        return text ? text->text() : "<missing>";
+    }
+    void OpenPanel(Result result, int prize) {
+        Ui("battlePanel")->SetActive(true);
+        zarnoth::CTools::instance()->StartCoroutine(CToolsBattle::Endbattle(result, prize));
+        Run(0.4f);
+    }
+};
+
+TEST_F(BattleEndTest, LayoutHoldsEveryPartTheCodeLooksUp) {
+    GoToQuietArena();
+    for (const char* path :
+         {zarnoth::battlePanelPaths::panel, zarnoth::battlePanelPaths::lifes,
+          zarnoth::battlePanelPaths::endBattlePanel, zarnoth::battlePanelPaths::moneyWon,
+          zarnoth::battlePanelPaths::resultBG, zarnoth::battlePanelPaths::leave,
+          zarnoth::battlePanelPaths::pause})
+        EXPECT_NE(Ui(path), nullptr) << path;
+    EXPECT_NE(UiComponent<engine::Text>(zarnoth::battlePanelPaths::moneyWon), nullptr);
+    engine::Transform* resultBG = Ui(zarnoth::battlePanelPaths::resultBG)->transform();
+    ASSERT_GT(resultBG->childCount(), 0);
+    EXPECT_NE(resultBG->GetChild(0)->gameObject()->GetComponent<engine::Text>(), nullptr);
+
+    auto* display = UiComponent<zarnoth::ArmyLifeUI>(zarnoth::battlePanelPaths::lifes);
+    ASSERT_NE(display, nullptr);
+    Ui("battlePanel")->SetActive(true);
+    Ui("battlePanel/lifes")->SetActive(true);
+    EXPECT_TRUE(display->alliesLife && display->alliesLifeText && display->isMeCheater &&
+                display->enemiesLife && display->enemiesLifeText && display->isOpponentCheater);
+    EXPECT_FALSE(engine::Log::Contains("Army life display: no part"));
+
+    // Under the pause panel, so pausing covers the battle.
+    EXPECT_LT(Ui("battlePanel")->transform()->GetSiblingIndex(),
+              Ui("PausePanel")->transform()->GetSiblingIndex());
+    UiComponent<engine::Button>(zarnoth::battlePanelPaths::pause)->Press();
+    EXPECT_TRUE(zarnoth::CTools::isPaused);
+}
+
+TEST_F(BattleEndTest, ArmyLifeDisplayRefusesAMissingPart) {
+    GoToQuietArena();
+    const engine::UiLayoutResult broken = engine::UiLayout::LoadString(
+        R"({"format": 1, "root": {"name": "x", "components": [{"type": "ArmyLifeUI",
+            "alliesLife": "a"}]}})",
+        "broken.json", zarnoth::CTools::canvas()->transform());
+    EXPECT_FALSE(broken);
+    EXPECT_NE(broken.error.find("ArmyLifeUI needs the path of alliesLifeText"), std::string::npos)
+        << broken.error;
+}
+
+TEST_F(BattleEndTest, ParityShowsThePanelAndMoneyWithoutResult) {
+    GoToQuietArena();
+    OpenPanel(Result::parity, 5);
+    engine::GameObject* panel = Ui(zarnoth::battlePanelPaths::endBattlePanel);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(panel->transform()->localScale(), engine::Vector3(1, 1.3264f, 1));
+    EXPECT_EQ(Text(zarnoth::battlePanelPaths::moneyWon), "+5");
+    EXPECT_EQ(Text(kResultText), "");
+    EXPECT_TRUE(engine::Log::Contains("战斗结束,广告"));
+    EXPECT_TRUE(engine::Log::Contains("插屏广告"));
+}
+
+TEST_F(BattleEndTest, PanelOpensSidewaysWithTheResult) {
+    GoToQuietArena();
+    Ui("battlePanel")->SetActive(true);
+    zarnoth::CTools::instance()->StartCoroutine(CToolsBattle::Endbattle(Result::lost, 10));
+    Step();
+    const float opening =
+        Ui(zarnoth::battlePanelPaths::endBattlePanel)->transform()->localScale().x;
+    EXPECT_LT(opening, 0.5f);
+    Run(0.4f);
+    EXPECT_EQ(Text(kResultText), zarnoth::Language::BattleFailed());
+    EXPECT_EQ(Ui(zarnoth::battlePanelPaths::endBattlePanel)->transform()->localScale().x, 1);
+}
+
+TEST_F(BattleEndTest, LeaveButtonPressedTwiceClosesOnceAndGoesToTheMenu) {
+    GoToQuietArena();
+    OpenPanel(Result::won, 80);
+    auto* leave = UiComponent<engine::Button>(zarnoth::battlePanelPaths::leave);
+    ASSERT_NE(leave, nullptr);
+    leave->Press();
+    Step();
+    leave->Press();
+    EXPECT_EQ(LogCount("结束游戏"), 1);
+    EXPECT_EQ(LogCount("点击菜单按钮，弹出插屏广告。"), 1);
+    Run(0.4f);
+    EXPECT_FALSE(Ui(zarnoth::battlePanelPaths::endBattlePanel)->activeSelf());
+    Run(3);
+    EXPECT_EQ(engine->activeSceneName(), "menu");
+}
+
+TEST_F(BattleEndTest, BothSidesFallingBetweenTwoCountsIsAVictory) {
+    StartBattle(2);
+    Fall(factionType::ally);
+    Fall(factionType::enemy);
+    Run(2.5f);
+    EXPECT_EQ(Text(kResultText), zarnoth::Language::BattleVictory());
+    EXPECT_TRUE(zarnoth::AnimalPlacer::gameEnded);
+    EXPECT_EQ(Text(zarnoth::battlePanelPaths::moneyWon), "+0");
+}
+
+TEST_F(BattleEndTest, FallenArmyIsADefeat) {
+    StartBattle(1);
+    Fall(factionType::ally);
+    Run(1.0f);
+    EXPECT_FALSE(zarnoth::AnimalPlacer::gameEnded) << "the result waits a second";
+    Run(1.5f);
+    EXPECT_EQ(Text(kResultText), zarnoth::Language::BattleFailed());
+    EXPECT_TRUE(zarnoth::AnimalPlacer::gameEnded);
+}
+
+TEST_F(BattleEndTest, BeatenWaveBringsInTheNextOne) {
+    int givenAI = 0;
+    zarnoth::BattlePlacer::GiveBattleAI = [&givenAI](zarnoth::AnimalBody&) { ++givenAI; };
+    StartBattle(2);
+    EXPECT_EQ(givenAI, 2) << "both armies get their AI when the fight starts";
+    Fall(factionType::enemy);
+    Run(4.0f);
+    EXPECT_TRUE(Units(factionType::enemy).empty()) << "the fallen wave has been cleared";
+    Run(1.0f);
+    ASSERT_EQ(Units(factionType::enemy).size(), 1u);
+    EXPECT_TRUE(Units(factionType::enemy)[0]->isAlive());
+    EXPECT_EQ(zarnoth::Ondata::currentWave, 1);
+    Run(1.0f);
+    EXPECT_EQ(givenAI, 2 + 2) << "the new wave and the standing army get theirs";
+    EXPECT_FALSE(zarnoth::AnimalPlacer::gameEnded);
+}
+
+}  // namespace
+}  // namespace army_test
