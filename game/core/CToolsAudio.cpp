@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "modes/Effects.h"
 #include "modes/MapScenes.h"
+#include "modes/SpeciesIcons.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -89,6 +90,7 @@ void CTools::LoadAssets() {
         try {
             BuildSpeciesTemplates(LoadSpeciesCatalogue(ContentDir() / "species.json"),
                                   &speciesSounds);
+            SpeciesIcons::RenderAll();
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Error: ") + e.what());
         }
