@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleCommand.h"
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "SoundCommand.h"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
         }
         return RunInspect(argv[2]);
     }
+    if (argc > 1 && (std::string(argv[1]) == "simulate" || std::string(argv[1]) == "battle"))
+        return zarnoth_commands::RunBattleCommand(
+            argv[1], std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 
     CLI::App app{"Zarnoth: fuse animals, build an army, send it into battle.", "zarnoth"};
     Options o;

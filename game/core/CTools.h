@@ -228,6 +228,8 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     void LoadAssets();
     // The effect templates and element icons the fields above point into.
     std::unique_ptr<EffectLibrary> effects_;
+    // What `gameCamera` points to: a camera with the battle camera's behaviour.
+    std::unique_ptr<engine::Template> gameCameraTemplate_;
 };
 
 // The language named on the command line: english, italian, spanish, chinese, japanese

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/SpeciesTemplates.h"
+#include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
@@ -14,7 +15,9 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "modes/Effects.h"
 #include "modes/MapScenes.h"
@@ -71,6 +74,13 @@ float SettingsMusicVolume() {
 
 void CTools::LoadAssets() {
     maps = MapSceneNames();
+    gameCameraTemplate_ =
+        std::make_unique<engine::Template>("GameCamera", [](engine::GameObject& root) {
+            root.SetTag("MainCamera");
+            root.AddComponent<engine::Camera>();
+            root.AddComponent<GameplayCamera>();
+        });
+    gameCamera = gameCameraTemplate_.get();
     effects_ = std::make_unique<EffectLibrary>();
     hitEffect = &effects_->hitEffect();
     spawnEffectFire = &effects_->spawnEffectFire();

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
+#include "input/ControllersManager.h"
+#include "input/GamepadRumble.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -22,6 +24,8 @@ engine::GameObject* BuildSceneContext() {
     const bool sceneChange = static_cast<bool>(CTools::_instance);
 
     engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
+    // The focus keeper of the scene's menus and panels.
+    engine::GameObject::Create("ControllersManager")->AddComponent<ControllersManager>();
 
     RegisterContextUi();
     engine::UiLayoutResult ui = engine::UiLayout::LoadFile(CommonLayoutFile());
@@ -40,6 +44,7 @@ engine::GameObject* BuildSceneContext() {
     engine::GameObject* context = engine::GameObject::Create("GameContext");
     context->AddComponent<CTools>();
     context->AddComponent<PersistenData>();
+    context->AddComponent<GamepadRumble>();
     return context;
 }
 

@@ -1,0 +1,547 @@
+#include "BattleCommand.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <system_error>
+#include <utility>
+
+#include "army/AnimalPlacer.h"
+#include "army/BattlePlacer.h"
+#include "battle/AnimalBody.h"
+#include "battle/AnimalHead.h"
+#include "catalogue/SpeciesData.h"
+#include "core/CTools.h"
+#include "core/GameBoot.h"
+#include "core/GameModeManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
+#include "engine/runtime/Runtime.h"
+#include "modes/MapScenes.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth_commands {
+
+using zarnoth::animalName;
+using zarnoth::ArmyPlaceType;
+using zarnoth::factionType;
+using zarnoth::PlacerStateType;
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+void OnStopSignal(int) {
+    stopSignal = 1;
+}
+
+// The sandbox's own limit on waves.
+constexpr int kMaxWaves = 20;
+// Game seconds from the start of the game to the start of the fight (menu, fade, loading,
+// count-down) before a run gives up.
+constexpr double kMaxSetupSeconds = 60;
+// Distance between two units of the player's army in its grid.
+constexpr float kGridSpacing = 2.5f;
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+constexpr const char* kFormationNames[zarnoth::armyPlaceTypeCount] = {
+    "custom", "standard", "circle", "spear", "row", "rows_2", "rows_3"};
+
+std::string MapEnumName(PlacerStateType map) {
+    std::string file = zarnoth::MapFileName(map);
+    const std::string suffix = ".json";
+    if (file.ends_with(suffix)) file.resize(file.size() - suffix.size());
+    return file;
+}
+
+std::string SpeciesName(animalName a) {
+    return std::string(zarnoth::AnimalNameId(a));
+}
+
+animalName SpeciesOf(int id) {
+    return id >= 0 && id < zarnoth::animalNameCount ? static_cast<animalName>(id)
+                                                    : animalName::unknown;
+}
+
+// The player's army as the saved army: a grid of rows centred on the spawn point.
+std::vector<zarnoth::DeployedUnit> ArmyGrid(const std::vector<zarnoth::Animal>& army) {
+    const int n = static_cast<int>(army.size());
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(n))));
+    const int rows = (n + columns - 1) / columns;
+    // Narrower rows for big armies, so the grid stays inside the placing area.
+    const float spacing =
+        std::min({kGridSpacing, 2.0f * zarnoth::AnimalPlacer::placeLimitsX / columns,
+                  2.0f * zarnoth::AnimalPlacer::placeLimitsY / std::max(1, rows)});
+    std::vector<zarnoth::DeployedUnit> units;
+    for (int i = 0; i < n; ++i) {
+        const float x = (static_cast<float>(i % columns) - 0.5f * (columns - 1)) * spacing;
+        const float z = (static_cast<float>(i / columns) - 0.5f * (rows - 1)) * spacing;
+        units.emplace_back(army[i].bodyID, army[i].headID, engine::Vector3(x, 0, z));
+    }
+    return units;
+}
+
+// One owned-list entry per pair of the army, with as many copies as the army holds.
+std::vector<zarnoth::AnimalInfoData> OwnedList(const std::vector<zarnoth::Animal>& army) {
+    std::vector<zarnoth::AnimalInfoData> owned;
+    for (const zarnoth::Animal& a : army) {
+        auto it =
+            std::find_if(owned.begin(), owned.end(), [&](const auto& e) { return e._animal == a; });
+        if (it == owned.end())
+            owned.emplace_back(a.bodyID, a.headID, 1);
+        else
+            ++it->_count;
+    }
+    return owned;
+}
+
+// Writes the player's records into the data folder and reads them back, the way a
+// started game finds them.
+bool PrepareRecords(const BattleOptions& o, std::string& error) {
+    using zarnoth::PersistenData;
+    PersistenData::settings.emplace();
+    PersistenData::settings->deployedArmy = ArmyGrid(o.ally);
+    // A new progress record empties the owned list, so the list comes after it.
+    PersistenData::gameData.emplace();
+    PersistenData::gameData->isNewPlayer = false;
+    PersistenData::myAnimals = OwnedList(o.ally);
+    PersistenData::gameData->GetherAnimalList();
+    if (!PersistenData::SaveData()) {
+        error = "cannot write the save files in " + engine::DataFolder::Path().string();
+        return false;
+    }
+    PersistenData::settings = PersistenData::ReadSavedSettings();
+    PersistenData::gameData = PersistenData::ReadGameData();
+    PersistenData::myAnimals = PersistenData::gameData->GetMyAnimals();
+    if (PersistenData::settings->deployedArmy.size() != o.ally.size()) {
+        error = "the saved army did not read back from " + engine::DataFolder::Path().string();
+        return false;
+    }
+    return true;
+}
+
+void FillMatchRecord(const BattleOptions& o) {
+    using zarnoth::GameModeManager;
+    GameModeManager::gameMode = zarnoth::GameModeType::Sandbox;
+    GameModeManager::waves = o.waves;
+    GameModeManager::playerSpawnPos = o.spawn;
+    GameModeManager::levelIndex = -1;
+    GameModeManager::musicIndex = 0;
+    GameModeManager::winPrizeSP = 0;
+    zarnoth::Ondata::currentWave = 0;
+}
+
+// The data folder of one run: the given one, or a fresh temporary one removed at the end.
+class RunFolder {
+  public:
+    explicit RunFolder(const std::string& given) {
+        if (given.empty()) {
+            static std::atomic<int> counter{0};
+            path_ =
+                std::filesystem::temp_directory_path() /
+                ("zarnoth-battle-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+            temporary_ = true;
+        } else {
+            path_ = given;
+        }
+        engine::DataFolder::Override(path_);
+        engine::Preferences::Reload();
+    }
+    ~RunFolder() {
+        engine::DataFolder::ClearOverride();
+        engine::Preferences::Reload();
+        if (temporary_) {
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+  private:
+    std::filesystem::path path_;
+    bool temporary_ = false;
+};
+
+// Counts the units of each side that die, across waves (the fallen are cleared away
+// between waves, so the count is kept as they fall).
+class DeathWatch {
+  public:
+    void Update() {
+        for (zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals) {
+            if (!unit) continue;
+            auto it = seen_.find(unit);
+            // A stale entry: an earlier unit at the same address is gone.
+            if (it == seen_.end() || !it->second.unit)
+                it = seen_.insert_or_assign(unit, Seen{engine::Ref(unit), false}).first;
+            if (!it->second.dead && !unit->isAlive()) {
+                it->second.dead = true;
+                if (unit->faction == factionType::ally) ++alliesDead;
+                if (unit->faction == factionType::enemy) ++enemiesDead;
+            }
+        }
+    }
+    int alliesDead = 0;
+    int enemiesDead = 0;
+
+  private:
+    struct Seen {
+        engine::Ref<zarnoth::AnimalBody> unit;
+        bool dead = false;
+    };
+    std::map<zarnoth::AnimalBody*, Seen> seen_;
+};
+
+std::vector<UnitState> Survivors(factionType side) {
+    std::vector<UnitState> out;
+    for (const zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals) {
+        if (!unit || unit->faction != side || !unit->isAlive()) continue;
+        const zarnoth::AnimalHead* head = unit->selected_head.get();
+        out.push_back({SpeciesOf(unit->animal), SpeciesOf(head ? head->animal : unit->animal),
+                       unit->currentpartlife});
+    }
+    return out;
+}
+
+nlohmann::json UnitsJson(const std::vector<UnitState>& units) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const UnitState& u : units)
+        list.push_back(
+            {{"body", SpeciesName(u.body)}, {"head", SpeciesName(u.head)}, {"life", u.life}});
+    return list;
+}
+
+}  // namespace
+
+bool ParseSpecies(std::string_view text, animalName& out) {
+    for (int i = 0; i < zarnoth::animalNameCount; ++i) {
+        const auto a = static_cast<animalName>(i);
+        if (EqualNoCase(text, zarnoth::AnimalNameId(a))) {
+            out = a;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseMap(std::string_view text, PlacerStateType& out) {
+    const std::vector<std::string>& scenes = zarnoth::MapSceneNames();
+    for (int i = 0; i < zarnoth::placerStateTypeCount; ++i) {
+        const auto map = static_cast<PlacerStateType>(i);
+        if (EqualNoCase(text, scenes[static_cast<std::size_t>(i)]) ||
+            EqualNoCase(text, MapEnumName(map))) {
+            out = map;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseFormation(std::string_view text, ArmyPlaceType& out) {
+    for (int i = 0; i < zarnoth::armyPlaceTypeCount; ++i) {
+        if (EqualNoCase(text, kFormationNames[i])) {
+            out = static_cast<ArmyPlaceType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseArmy(std::string_view text, std::vector<zarnoth::Animal>& out, std::string& error) {
+    out.clear();
+    const std::string whole(text);
+    if (Trim(text).empty()) {
+        error = "empty army";
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view entry = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (entry.empty()) {
+            error = "empty entry in army '" + whole + "'";
+            return false;
+        }
+        std::string_view pair = entry;
+        long count = 1;
+        if (const std::size_t star = entry.find('*'); star != std::string_view::npos) {
+            pair = Trim(entry.substr(0, star));
+            const std::string_view digits = Trim(entry.substr(star + 1));
+            const bool allDigits = !digits.empty() && digits.size() <= 4 &&
+                                   std::all_of(digits.begin(), digits.end(), [](char c) {
+                                       return std::isdigit(static_cast<unsigned char>(c));
+                                   });
+            count = allDigits ? std::stol(std::string(digits)) : 0;
+            if (count < 1) {
+                error = "bad count '" + std::string(digits) + "' in '" + std::string(entry) +
+                        "' (a whole number from 1)";
+                return false;
+            }
+        }
+        const std::size_t slash = pair.find('/');
+        const std::string_view bodyText = Trim(pair.substr(0, slash));
+        const std::string_view headText =
+            slash == std::string_view::npos ? bodyText : Trim(pair.substr(slash + 1));
+        animalName species[2]{};
+        const std::string_view names[2] = {bodyText, headText};
+        for (int k = 0; k < 2; ++k) {
+            if (!ParseSpecies(names[k], species[k])) {
+                error = "unknown species '" + std::string(names[k]) + "' in '" +
+                        std::string(entry) + "'";
+                return false;
+            }
+        }
+        if (static_cast<long>(out.size()) + count > kMaxArmyUnits) {
+            error =
+                "army '" + whole + "' has more than " + std::to_string(kMaxArmyUnits) + " units";
+            return false;
+        }
+        for (long i = 0; i < count; ++i)
+            out.emplace_back(static_cast<int>(species[0]), static_cast<int>(species[1]));
+    }
+    return true;
+}
+
+int ParseBattleOptions(const std::string& command, const std::vector<std::string>& args,
+                       BattleOptions& out, std::ostream& msg, std::ostream& err) {
+    const bool window = command == "battle";
+    CLI::App app{window ? "Fight one battle in the window: your army against enemy waves."
+                        : "Play one battle headless at full speed and print the result as JSON.",
+                 "zarnoth " + command};
+    std::string map, ally, spawn = "standard";
+    std::vector<std::string> enemies, formations;
+    app.add_option("--map", map, "Battle map, by scene or map name (Desert, forrest, ...)")
+        ->required()
+        ->type_name("NAME");
+    app.add_option("--ally", ally, "Your army, e.g. fox/fox*3,deer/snake (body/head*count)")
+        ->required()
+        ->type_name("ARMY");
+    app.add_option("--enemy", enemies, "An enemy wave, as an army; once per wave")
+        ->required()
+        ->type_name("WAVE");
+    app.add_option("--formation", formations,
+                   "Formation of each wave in turn (custom, standard, circle, spear, row, "
+                   "rows_2, rows_3); later waves take the last one, default standard")
+        ->type_name("NAME");
+    app.add_option("--spawn", spawn, "Which spawn point is yours")
+        ->check(CLI::IsMember({"standard", "inverted"}));
+    app.add_option("--seed", out.seed, "Seed of the random generator")->type_name("N");
+    app.add_option("--data-dir", out.dataDir,
+                   "Folder for the save files (default: a temporary one, removed afterwards)");
+    app.add_option("--max-seconds", out.maxGameSeconds,
+                   "Game seconds of fighting before a simulation ends as a timeout")
+        ->check(CLI::Range(1.0, 86400.0));
+    app.add_option("--log-level", out.logLevel, "Log level (on stderr)")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e, msg, err);
+        return status == 0 ? 0 : 2;
+    }
+
+    auto fail = [&](const std::string& text) {
+        err << "zarnoth " << command << ": " << text << "\n";
+        return 2;
+    };
+    if (!ParseMap(map, out.map)) {
+        std::string names;
+        for (const std::string& n : zarnoth::MapSceneNames())
+            names += (names.empty() ? "" : ", ") + n;
+        return fail("unknown map '" + map + "' (" + names + ")");
+    }
+    std::string error;
+    if (!ParseArmy(ally, out.ally, error)) return fail("--ally: " + error);
+    if (static_cast<int>(enemies.size()) > kMaxWaves)
+        return fail("at most " + std::to_string(kMaxWaves) + " waves");
+    if (formations.size() > enemies.size())
+        return fail("more formations (" + std::to_string(formations.size()) + ") than waves (" +
+                    std::to_string(enemies.size()) + ")");
+    out.waves.clear();
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        zarnoth::Ondata wave;
+        if (!ParseArmy(enemies[i], wave.enemyAnimals, error))
+            return fail("--enemy (wave " + std::to_string(i + 1) + "): " + error);
+        wave.enemyDeployment = ArmyPlaceType::standard;
+        if (!formations.empty()) {
+            const std::string& f = formations[std::min(i, formations.size() - 1)];
+            if (!ParseFormation(f, wave.enemyDeployment))
+                return fail("unknown formation '" + f + "'");
+        }
+        out.waves.push_back(std::move(wave));
+    }
+    out.spawn = spawn == "inverted" ? zarnoth::InvertType::inverted : zarnoth::InvertType::standard;
+    return -1;
+}
+
+std::string ResultJson(const BattleResult& r) {
+    const nlohmann::json j = {
+        {"winner", r.winner},
+        {"gameSeconds", r.gameSeconds},
+        {"wavesFought", r.wavesFought},
+        {"kills", {{"ally", r.allyKills}, {"enemy", r.enemyKills}}},
+        {"survivors",
+         {{"ally", UnitsJson(r.allySurvivors)}, {"enemy", UnitsJson(r.enemySurvivors)}}},
+        {"wallSeconds", r.wallSeconds},
+        {"speed", r.speed},
+    };
+    return j.dump(2);
+}
+
+bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::string& error) {
+    using Clock = std::chrono::steady_clock;
+    engine::StaticState::ResetAll();
+    // The run's log level, for this run only.
+    struct LevelKeeper {
+        engine::LogLevel before = engine::Log::level();
+        ~LevelKeeper() { engine::Log::SetLevel(before); }
+    } keepLevel;
+    engine::LogLevel level = engine::LogLevel::Warning;
+    engine::Log::ParseLevel(o.logLevel, level);
+    engine::Log::SetLevel(level);
+    engine::Random::InitState(o.seed);
+    zarnoth::CTools::RNG.Seed(o.seed);
+
+    RunFolder folder(o.dataDir);
+    if (!o.dataDir.empty())
+        engine::Log::OpenFile((engine::DataFolder::Path() / "zarnoth.log").string());
+    if (!PrepareRecords(o, error)) return false;
+    FillMatchRecord(o);
+
+    result = {};
+    bool ok = true;
+    {
+        engine::Engine engine;
+        engine::Runtime runtime;
+        engine::RuntimeOptions ro;
+        ro.headless = !window;
+        if (!engine::InstallRuntime(engine, ro, runtime, error)) {
+            if (runtime.displayFailed) error += "; run it under xvfb-run for a virtual display";
+            ok = false;
+        } else {
+            zarnoth::BootGame();
+            const std::string scene = zarnoth::MapSceneNames()[static_cast<std::size_t>(o.map)];
+            bool loadAsked = false;
+            bool fighting = false;
+            bool finished = false;
+            double fightStart = 0;
+            DeathWatch deaths;
+            engine::FrameClock clock;
+            const Clock::time_point runStart = Clock::now();
+            Clock::time_point fightWallStart = runStart;
+            auto wall = [&](Clock::time_point from) {
+                return std::chrono::duration<double>(Clock::now() - from).count();
+            };
+            clock.Advance(0);
+            // Ctrl+C closes the window like its close button, so the data folder is tidied.
+            stopSignal = 0;
+            if (window) {
+                std::signal(SIGINT, OnStopSignal);
+                std::signal(SIGTERM, OnStopSignal);
+            }
+            while (!engine.quitRequested() && !stopSignal) {
+                engine.Frame(window ? clock.Advance(wall(runStart)) : 1.0 / 60.0);
+                const bool inMap = engine.activeSceneName() == scene;
+                if (!loadAsked && engine.activeSceneName() == "menu" &&
+                    zarnoth::CTools::instance()) {
+                    zarnoth::CTools::LoadLevelAsync(scene);
+                    loadAsked = true;
+                }
+                if (!fighting && inMap && zarnoth::CTools::fightStarted) {
+                    fighting = true;
+                    fightStart = engine::Time::time();
+                    fightWallStart = Clock::now();
+                }
+                if (!fighting) {
+                    if (!window && engine::Time::time() > kMaxSetupSeconds) {
+                        error = "the battle on '" + scene + "' did not start (scene '" +
+                                engine.activeSceneName() + "')";
+                        ok = false;
+                        break;
+                    }
+                    continue;
+                }
+                if (finished) continue;
+                if (inMap) deaths.Update();
+                const double fought = engine::Time::time() - fightStart;
+                const bool ended = inMap && zarnoth::AnimalPlacer::gameEnded;
+                if (ended || (!window && fought >= o.maxGameSeconds) || !inMap) {
+                    result.winner =
+                        ended ? (zarnoth::BattlePlacer::PlayerWon() ? "ally" : "enemy") : "timeout";
+                    result.gameSeconds = fought;
+                    result.wavesFought = std::min(zarnoth::Ondata::currentWave + 1,
+                                                  static_cast<int>(o.waves.size()));
+                    result.allyKills = deaths.enemiesDead;
+                    result.enemyKills = deaths.alliesDead;
+                    result.allySurvivors = Survivors(factionType::ally);
+                    result.enemySurvivors = Survivors(factionType::enemy);
+                    result.wallSeconds = wall(fightWallStart);
+                    result.speed = result.wallSeconds > 0 ? fought / result.wallSeconds : 0;
+                    finished = true;
+                    // In the window the player stays until closing it.
+                    if (!window) break;
+                }
+            }
+            if (window) {
+                std::signal(SIGINT, SIG_DFL);
+                std::signal(SIGTERM, SIG_DFL);
+            }
+            if (ok && !finished) {
+                result.winner = "unfinished";
+                result.wallSeconds = wall(runStart);
+            }
+        }
+    }
+    // The battle's lists point into the scene that just went away.
+    engine::StaticState::ResetAll();
+    return ok;
+}
+
+int RunBattleCommand(const std::string& command, const std::vector<std::string>& args,
+                     std::ostream& out, std::ostream& err) {
+    BattleOptions options;
+    if (const int status = ParseBattleOptions(command, args, options, out, err); status >= 0)
+        return status;
+    BattleResult result;
+    std::string error;
+    if (!RunBattle(options, command == "battle", result, error)) {
+        err << "zarnoth " << command << ": " << error << "\n";
+        return 1;
+    }
+    out << ResultJson(result) << "\n";
+    return 0;
+}
+
+}  // namespace zarnoth_commands

@@ -1,0 +1,88 @@
+#pragma once
+
+// `zarnoth simulate` and `zarnoth battle`: one battle between an army of the player and
+// one or more enemy waves on a battle map, set up through the game's own flow (the match
+// record, the saved army and owned list in a data folder, the map scene and its placer).
+// `simulate` plays it headless at full speed and prints the result as JSON; `battle`
+// opens the window and leaves the fight to the player.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "persistence/SandboxLevelData.h"
+
+namespace zarnoth_commands {
+
+// Largest army (or wave) the commands accept.
+inline constexpr int kMaxArmyUnits = 500;
+
+// An army written as comma-separated entries "body/head" or "body/head*count", e.g.
+// "fox/fox*3,deer/snake"; a lone species stands for the pure animal ("fox" is "fox/fox").
+// Species are the enumeration names ("fox", "barnOwl"), in any case. False with `error`
+// set for an empty army, an unknown species, a bad count or more than kMaxArmyUnits.
+bool ParseArmy(std::string_view text, std::vector<zarnoth::Animal>& out, std::string& error);
+// A species enumeration name in any case.
+bool ParseSpecies(std::string_view text, zarnoth::animalName& out);
+// A map's scene name ("Forest") or enumeration name ("forrest"), in any case.
+bool ParseMap(std::string_view text, zarnoth::PlacerStateType& out);
+// A formation name: custom, standard, circle, spear, row, rows_2, rows_3 (any case).
+bool ParseFormation(std::string_view text, zarnoth::ArmyPlaceType& out);
+
+struct BattleOptions {
+    zarnoth::PlacerStateType map = zarnoth::PlacerStateType::desert;
+    std::vector<zarnoth::Animal> ally;
+    std::vector<zarnoth::Ondata> waves;
+    zarnoth::InvertType spawn = zarnoth::InvertType::standard;
+    std::uint32_t seed = 0;
+    // Empty: a temporary folder, removed afterwards.
+    std::string dataDir;
+    // Game seconds of fighting after which a simulation stops as a timeout.
+    double maxGameSeconds = 600;
+    std::string logLevel = "warning";
+};
+
+// The arguments after the command word. Returns -1 when the battle should run, else the
+// exit status (0 after --help, 2 for bad arguments, with the message written to `err`).
+int ParseBattleOptions(const std::string& command, const std::vector<std::string>& args,
+                       BattleOptions& out, std::ostream& msg, std::ostream& err);
+
+struct UnitState {
+    zarnoth::animalName body = zarnoth::animalName::unknown;
+    zarnoth::animalName head = zarnoth::animalName::unknown;
+    int life = 0;
+};
+
+struct BattleResult {
+    // "ally", "enemy", or "timeout" when the cap on game seconds was reached first (or the
+    // window closed before the end).
+    std::string winner;
+    // From the fight's start until the result panel stands (or the cap).
+    double gameSeconds = 0;
+    // Waves the player's army faced, the one it fell in included.
+    int wavesFought = 0;
+    // Enemy units the player's side killed, and player units the enemy killed.
+    int allyKills = 0;
+    int enemyKills = 0;
+    std::vector<UnitState> allySurvivors;
+    std::vector<UnitState> enemySurvivors;
+    double wallSeconds = 0;
+    // Game seconds per wall second.
+    double speed = 0;
+};
+
+// The result as one JSON object.
+std::string ResultJson(const BattleResult& result);
+
+// Plays one battle: headless at full speed (`window` false) or in a window until it is
+// closed. False with `error` set when the run could not be set up.
+bool RunBattle(const BattleOptions& options, bool window, BattleResult& result, std::string& error);
+
+// The whole command: arguments, battle, JSON on `out`. `command` is "simulate" or "battle".
+int RunBattleCommand(const std::string& command, const std::vector<std::string>& args,
+                     std::ostream& out, std::ostream& err);
+
+}  // namespace zarnoth_commands

@@ -1,0 +1,175 @@
+#include "BattleCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zarnoth::Animal;
+using zarnoth::animalName;
+using zarnoth_commands::ParseArmy;
+using zarnoth_commands::RunBattleCommand;
+
+Animal Pair(animalName body, animalName head) {
+    return {static_cast<int>(body), static_cast<int>(head)};
+}
+
+TEST(BattleArmyGrammar, ReadsEntriesCountsAndPureShorthand) {
+    struct Case {
+        const char* text;
+        std::vector<Animal> expected;
+    };
+    const Animal fox = Pair(animalName::fox, animalName::fox);
+    const Animal deerSnake = Pair(animalName::deer, animalName::snake);
+    const Case cases[] = {
+        {"fox/fox*3,deer/snake", {fox, fox, fox, deerSnake}},
+        {" Fox / FOX * 2 , deer/Snake ", {fox, fox, deerSnake}},
+        {"fox", {fox}},
+        {"barnowl/kangoroo*1", {Pair(animalName::barnOwl, animalName::kangoroo)}},
+        {"shark/deer", {Pair(animalName::shark, animalName::deer)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Animal> army;
+        std::string error;
+        EXPECT_TRUE(ParseArmy(c.text, army, error)) << c.text << ": " << error;
+        EXPECT_EQ(army, c.expected) << c.text;
+    }
+}
+
+TEST(BattleArmyGrammar, RefusesMalformedArmiesWithAReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "empty army"},
+        {"   ", "empty army"},
+        {"foz/fox", "unknown species 'foz'"},
+        {"fox/unknown", "unknown species 'unknown'"},
+        {"fox/", "unknown species ''"},
+        {"fox/fox/fox", "unknown species 'fox/fox'"},
+        {"fox,,deer", "empty entry"},
+        {"fox,", "empty entry"},
+        {"fox/fox*0", "bad count '0'"},
+        {"fox/fox*-2", "bad count '-2'"},
+        {"fox/fox*x", "bad count 'x'"},
+        {"fox/fox*", "bad count ''"},
+        {"fox/fox*99999999999", "bad count"},
+        {"fox*300,deer*201", "more than 500 units"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Animal> army;
+        std::string error;
+        EXPECT_FALSE(ParseArmy(c.text, army, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+    }
+}
+
+TEST(BattleArmyGrammar, MapsGoBySceneOrMapNameInAnyCase) {
+    using zarnoth::PlacerStateType;
+    const std::pair<const char*, PlacerStateType> known[] = {
+        {"desert", PlacerStateType::desert},
+        {"Forest", PlacerStateType::forrest},
+        {"FORREST", PlacerStateType::forrest},
+        {"zarnotharena", PlacerStateType::ZarnothArena},
+        {"PlanetCramo", PlacerStateType::planetCramo},
+    };
+    for (const auto& [name, map] : known) {
+        PlacerStateType out{};
+        EXPECT_TRUE(zarnoth_commands::ParseMap(name, out)) << name;
+        EXPECT_EQ(out, map) << name;
+    }
+    PlacerStateType out{};
+    EXPECT_FALSE(zarnoth_commands::ParseMap("atlantis", out));
+    EXPECT_FALSE(zarnoth_commands::ParseMap("", out));
+}
+
+// Arguments that must stop the command before any battle, with status 2.
+TEST(BattleCommandArguments, BadArgumentsExitWithStatusTwoAndAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--map", "atlantis", "--ally", "fox", "--enemy", "deer"}, "unknown map 'atlantis'"},
+        {{"--map", "desert", "--ally", "foz", "--enemy", "deer"}, "unknown species 'foz'"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer*0"}, "wave 1"},
+        {{"--map", "desert", "--ally", "fox"}, "--enemy"},
+        {{"--map", "desert", "--ally", "", "--enemy", "deer"}, "empty army"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--formation", "blob"},
+         "unknown formation 'blob'"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--formation", "row",
+          "--formation", "circle"},
+         "more formations"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--spawn", "left"}, "--spawn"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--seed", "-1"}, "--seed"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunBattleCommand("simulate", c.args, out, err), 2) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos)
+            << c.message << " not in: " << err.str();
+        EXPECT_TRUE(out.str().empty()) << out.str();
+    }
+}
+
+nlohmann::json Simulate(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBattleCommand("simulate", args, out, err), 0) << err.str();
+    return nlohmann::json::parse(out.str(), nullptr, false);
+}
+
+TEST(BattleSimulation, AStrongArmyBeatsTwoWavesAndReportsTheBattle) {
+    const nlohmann::json r =
+        Simulate({"--map", "cubes", "--ally", "dragon/dragon*3", "--enemy", "chicken/chicken",
+                  "--enemy", "chicken/chicken*2", "--formation", "row", "--seed", "7"});
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["winner"], "ally");
+    EXPECT_EQ(r["wavesFought"], 2);
+    EXPECT_EQ(r["kills"]["ally"], 3);
+    EXPECT_TRUE(r["survivors"]["enemy"].empty());
+    const int allyLost = r["kills"]["enemy"];
+    ASSERT_EQ(r["survivors"]["ally"].size(), static_cast<std::size_t>(3 - allyLost));
+    for (const nlohmann::json& unit : r["survivors"]["ally"]) {
+        EXPECT_EQ(unit["body"], "dragon");
+        EXPECT_EQ(unit["head"], "dragon");
+        EXPECT_GT(unit["life"].get<int>(), 0);
+    }
+    EXPECT_GT(r["gameSeconds"].get<double>(), 0);
+    EXPECT_LT(r["gameSeconds"].get<double>(), 600);
+    EXPECT_GE(r["wallSeconds"].get<double>(), 0);
+    EXPECT_GT(r["speed"].get<double>(), 0);
+}
+
+TEST(BattleSimulation, TheSameSeedGivesTheSameBattle) {
+    const std::vector<std::string> args = {"--map",   "ring",
+                                           "--ally",  "chicken/chicken*3",
+                                           "--enemy", "dragon/dragon*3",
+                                           "--spawn", "inverted",
+                                           "--seed",  "42"};
+    nlohmann::json first = Simulate(args);
+    nlohmann::json second = Simulate(args);
+    ASSERT_TRUE(first.is_object());
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(first["winner"], "enemy");
+    EXPECT_TRUE(first["survivors"]["ally"].empty());
+    for (nlohmann::json* r : {&first, &second}) {
+        r->erase("wallSeconds");
+        r->erase("speed");
+    }
+    EXPECT_EQ(first, second);
+}
+
+TEST(BattleSimulation, AFightPastTheCapEndsAsATimeout) {
+    const nlohmann::json r = Simulate({"--map", "desert", "--ally", "fox/fox*2", "--enemy",
+                                       "deer/deer*2", "--seed", "3", "--max-seconds", "2"});
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["winner"], "timeout");
+    EXPECT_NEAR(r["gameSeconds"].get<double>(), 2.0, 0.1);
+}
+
+}  // namespace
