@@ -1,7 +1,5 @@
 #include "army/BattlePlacer.h"
 
-#include "battle/AIAnimalController.h"
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "army/ArmyLifeUI.h"
 #include "army/CToolsBattle.h"
 #include "army/MoneyIconCounter.h"
+#include "battle/AIAnimalController.h"
 #include "battle/AnimalBody.h"
 #include "core/CTools.h"
 #include "core/GameModeManager.h"
@@ -73,11 +72,6 @@ void BattlePlacer::AddAIControllers() {
         if (unit) GiveBattleAI(*unit);
 }
 
-bool BattlePlacer::NextWave() {
-    ++Ondata::currentWave;
-    return Ondata::currentWave < static_cast<int>(GameModeManager::waves.size());
-}
-
 // The count-down, then the watch over both sides. The result depends only on whether an
 // enemy is alive when a side is found gone: both sides falling between two counts is a
 // victory, even with waves left.
@@ -89,7 +83,7 @@ engine::Routine BattlePlacer::DoFightCountDown() {
     while (true) {
         const int allies = CountLivingUnits(factionType::ally);
         if (!waveSpawning && CountLivingUnits(factionType::enemy) <= 0) {
-            if (NextWave())
+            if (Ondata::NextWave())
                 StartCoroutine(SpawnNextWave());
             else
                 enemyFinished = true;

@@ -48,11 +48,11 @@ class BattlePlacer : public AnimalPlacer {
 
   protected:
     engine::Routine DoFightCountDown();
-    engine::Routine SpawnNextWave();
+    // Clears the beaten wave away and brings in the next one (Ondata::currentWave);
+    // modes with effects between waves override it.
+    virtual engine::Routine SpawnNextWave();
     // The result: progress, payment, message, save, the result panel, gameEnded.
     engine::Routine FinishBattle(bool won);
-    // Moves Ondata::currentWave on; false when it has passed the last wave.
-    static bool NextWave();
 };
 
 }  // namespace zarnoth

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "modes/CampaignMode.h"
 #include "modes/MapScenes.h"
 
 namespace zarnoth {
@@ -24,6 +25,8 @@ void BootGame() {
                                                         garage.cameraStart->rotation());
         camera->AddComponent<engine::Camera>();
     });
+    // Campaign and sandbox matches get their own placers on the battlefield.
+    RegisterGameModePlacers();
     RegisterMapScenes(e, [](const MapSceneObjects& objects) {
         BuildSceneContext();
         LoadBattlePanel();

@@ -1,5 +1,6 @@
 #include "persistence/SandboxLevelData.h"
 
+#include "core/GameModeManager.h"
 #include "engine/core/StaticState.h"
 #include "localisation/Language.h"
 #include "persistence/PersistenData.h"
@@ -19,6 +20,11 @@ bool IsSpecies(std::int32_t id) {
 
 void Ondata::ResetStatics() {
     currentWave = 0;
+}
+
+bool Ondata::NextWave() {
+    ++currentWave;
+    return currentWave < static_cast<int>(GameModeManager::waves.size());
 }
 
 SandboxLevelData::SandboxLevelData(std::string author_, std::uint64_t ownerID_,

@@ -22,6 +22,8 @@ struct Ondata {
     ArmyPlaceType enemyDeployment = ArmyPlaceType::custom;
 
     static void ResetStatics();
+    // Moves currentWave on; true while it still names a wave of GameModeManager::waves.
+    static bool NextWave();
 
     bool operator==(const Ondata&) const = default;
 };

@@ -1,0 +1,154 @@
+#include "modes/CampaignMode.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "army/ArmyLifeUI.h"
+#include "army/BattlefieldManager.h"
+#include "battle/AnimalBody.h"
+#include "core/CTools.h"
+#include "core/GameModeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "modes/Effects.h"
+#include "modes/SandboxMode.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+namespace {
+
+// Seconds between two remove effects over the fallen.
+constexpr float kRemoveEffectInterval = 0.03f;
+
+void AddCampaignMode(engine::GameObject& battlefield) {
+    battlefield.AddComponent<CampaignMode>();
+}
+
+void AddSandboxMode(engine::GameObject& battlefield) {
+    battlefield.AddComponent<SandboxMode>();
+}
+
+void PutGameModePlacers() {
+    BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Campaign)] =
+        AddCampaignMode;
+    BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Sandbox)] =
+        AddSandboxMode;
+}
+
+// Destroys an effect copy that is still there.
+void DestroyEffect(const engine::Ref<engine::GameObject>& effect) {
+    if (effect) engine::Destroy(effect.get());
+}
+
+}  // namespace
+
+void RegisterGameModePlacers() {
+    // Registered on the first call, after the battlefield's own reset, so a reset puts the
+    // default placers back first and these over them.
+    static const bool registered =
+        engine::StaticState::Register("GameModePlacers", &PutGameModePlacers);
+    (void)registered;
+    PutGameModePlacers();
+}
+
+int CampaignMode::GetPrize(bool won) {
+    return won ? GameModeManager::winPrizeSP : GameModeManager::winPrizeSP / 7;
+}
+
+bool CampaignMode::CountsForCampaign() {
+    return true;
+}
+
+bool CampaignMode::IsSandbox() const {
+    return dynamic_cast<const SandboxMode*>(this) != nullptr;
+}
+
+void CampaignMode::OnFightStarted() {
+    if (!IsSandbox() && PersistenData::gameData) ++PersistenData::gameData->offlGamesPlayed;
+    PersistenData* persistence = PersistenData::instance();
+    engine::Behaviour& runner = persistence ? static_cast<engine::Behaviour&>(*persistence) : *this;
+    runner.StartCoroutine(PersistenData::SaveRoutine(true, {}));
+    CTools::PlayMusic(GameModeManager::musicIndex);
+}
+
+void CampaignMode::OnBattleWon() {
+    if (!CountsForCampaign() || IsSandbox() || !PersistenData::gameData) return;
+    GameData& progress = *PersistenData::gameData;
+    ++progress.offlGamesWon;
+    // Replaying an older mission unlocks nothing.
+    if (GameModeManager::levelIndex == progress.CampaignProgresses())
+        progress.CampaignProgresses(progress.CampaignProgresses() + 1);
+}
+
+engine::Routine CampaignMode::SpawnNextWave() {
+    if (waveSpawning) co_return;
+    waveSpawning = true;
+    co_await engine::WaitForSeconds{1.0f};
+    co_await ClearDeadUnits();
+    co_await engine::WaitForSeconds{1.5f};
+    SpawnEnemyArmy();
+    StartCoroutine(PlayArrivalEffects(factionType::enemy));
+    ArmyLifeUI::ShowArmyLifeUI();
+    co_await engine::WaitForSeconds{1.0f};
+    AddAIControllers();
+    waveSpawning = false;
+}
+
+engine::Routine CampaignMode::ClearDeadUnits() {
+    co_await engine::WaitForEndOfFrame{};
+    std::vector<engine::Ref<engine::GameObject>> effects;
+    // A copy: the list changes while the routine waits.
+    std::vector<engine::Ref<AnimalBody>> units;
+    for (AnimalBody* unit : CTools::aliveAnimals)
+        if (unit) units.emplace_back(unit);
+    for (const engine::Ref<AnimalBody>& unit : units) {
+        if (!unit || unit->isAlive()) continue;
+        CTools* context = CTools::instance();
+        if (context && context->removeEffect) {
+            const engine::Transform* at =
+                unit->headPosition ? unit->headPosition.get() : unit->transform();
+            effects.emplace_back(engine::Instantiate(*context->removeEffect, at->position(),
+                                                     engine::Quaternion::identity()));
+        }
+        co_await engine::WaitForSeconds{kRemoveEffectInterval};
+    }
+    co_await engine::WaitForSeconds{1.0f};
+    std::vector<AnimalBody*> fallen;
+    for (AnimalBody* unit : CTools::aliveAnimals)
+        if (unit && !unit->isAlive()) fallen.push_back(unit);
+    for (auto it = fallen.rbegin(); it != fallen.rend(); ++it) engine::Destroy((*it)->gameObject());
+    for (const engine::Ref<engine::GameObject>& effect : effects)
+        if (effect) StopEffectEmission(*effect);
+    co_await engine::WaitForSeconds{1.0f};
+    for (const engine::Ref<engine::GameObject>& effect : effects) DestroyEffect(effect);
+}
+
+engine::Routine CampaignMode::PlayArrivalEffects(factionType faction) {
+    std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<AnimalBody>>> arrivals;
+    CTools* context = CTools::instance();
+    for (AnimalBody* unit : CTools::aliveAnimals) {
+        if (!unit || unit->faction != faction || !unit->isAlive()) continue;
+        const engine::Template* effect =
+            context ? context->GetSpawnEffectByMaterialType(unit->GetAnimalType()) : nullptr;
+        engine::GameObject* copy = effect
+                                       ? engine::Instantiate(*effect, unit->transform()->position(),
+                                                             engine::Quaternion::identity())
+                                       : nullptr;
+        arrivals.emplace_back(copy, unit);
+        unit->gameObject()->SetActive(false);
+    }
+    co_await engine::WaitForSeconds{1.0f};
+    for (auto& [effect, unit] : arrivals) {
+        if (effect) StopEffectEmission(*effect);
+        if (unit) unit->gameObject()->SetActive(true);
+    }
+    co_await engine::WaitForSeconds{1.0f};
+    for (auto& arrival : arrivals) DestroyEffect(arrival.first);
+}
+
+}  // namespace zarnoth

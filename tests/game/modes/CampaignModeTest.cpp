@@ -1,0 +1,212 @@
+#include <string>
+#include <vector>
+
+#include "../army/ArmyFixture.h"
+#include "army/BattlePlacer.h"
+#include "army/CToolsBattle.h"
+#include "core/ColorMess.h"
+#include "engine/core/StaticState.h"
+#include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
+#include "modes/CampaignMode.h"
+#include "modes/SandboxMode.h"
+
+namespace modes_test {
+namespace {
+
+using army_test::kCrow;
+using army_test::kDeer;
+using zarnoth::AnimalPlacer;
+using zarnoth::CampaignMode;
+using zarnoth::factionType;
+using zarnoth::GameModeManager;
+using zarnoth::GameModeType;
+using zarnoth::PersistenData;
+
+constexpr const char* kResultText = "battlePanel/endBattlePanel/resultBG/resultText";
+
+class CampaignModeTest : public army_test::ArmyTest {
+  protected:
+    void SetUp() override {
+        ArmyTest::SetUp();
+        using zarnoth::BattlefieldManager;
+        BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Campaign)] =
+            [](engine::GameObject& field) { field.AddComponent<CampaignMode>(); };
+        BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Sandbox)] =
+            [](engine::GameObject& field) { field.AddComponent<zarnoth::SandboxMode>(); };
+    }
+
+    // A campaign mission of `waves` waves of `enemies` crows against `allies` deer.
+    void Mission(int allies, int waves, int enemies, GameModeType mode = GameModeType::Campaign) {
+        Own(kDeer, kDeer, allies);
+        for (int i = 0; i < allies; ++i)
+            Save(kDeer, kDeer, engine::Vector3(2.0f * static_cast<float>(i), 0, 0));
+        for (int w = 0; w < waves; ++w)
+            Wave(std::vector<zarnoth::Animal>(static_cast<std::size_t>(enemies), {kCrow, kCrow}));
+        GameModeManager::gameMode = mode;
+    }
+    // Leaves the units standing where they are, so only the battle flow moves.
+    static void WithoutAI() {
+        zarnoth::BattlePlacer::GiveBattleAI = [](zarnoth::AnimalBody&) {};
+    }
+    static void Fall(factionType side) {
+        for (zarnoth::AnimalBody* unit : Units(side)) unit->currentpartlife = 0;
+    }
+    static std::string ResultText() {
+        auto* text = UiComponent<engine::Text>(kResultText);
+        return text ? text->text() : "<missing>";
+    }
+    static bool Shown(const std::string& message) {
+        for (const zarnoth::ColorMess& shown : zarnoth::CTools::ColorMessList)
+            if (shown.mess == message) return true;
+        return false;
+    }
+    // Steps frames of `dt` until `done` holds or `limit` game seconds have passed.
+    template <class Done>
+    bool RunUntil(Done done, float limit, double dt = 1.0 / 60.0) {
+        const float end = engine::Time::time() + limit;
+        while (!done()) {
+            if (engine::Time::time() > end) return false;
+            Step(1, dt);
+        }
+        return true;
+    }
+};
+
+// From the check that finds a wave beaten to the next wave standing: 1 s, the clearing
+// (end of frame, 0.03 s per fallen unit, 1 s, 1 s), then 1.5 s.
+TEST_F(CampaignModeTest, NextWaveArrivesAfterFourAndAHalfSecondsPlusThePerUnitClearing) {
+    for (const int fallen : {1, 8}) {
+        SCOPED_TRACE(fallen);
+        TearDown();
+        SetUp();
+        WithoutAI();
+        Mission(1, 3, fallen);
+        GoTo("arena");
+        constexpr double dt = 1.0 / 500.0;
+        ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::fightStarted; }, 1, dt));
+        Fall(factionType::enemy);
+        ASSERT_TRUE(RunUntil([] { return zarnoth::Ondata::currentWave == 1; }, 1, dt));
+        const float beaten = engine::Time::time();
+        ASSERT_TRUE(RunUntil([] { return AnimalPlacer::CountLivingUnits(factionType::enemy) > 0; },
+                             10, dt));
+        EXPECT_NEAR(engine::Time::time() - beaten, 4.5f + 0.03f * static_cast<float>(fallen),
+                    0.02f);
+        EXPECT_EQ(Units(factionType::enemy).size(), static_cast<std::size_t>(fallen))
+            << "the fallen wave has been cleared away before the next one";
+
+        // The new wave stands hidden in its arrival effects for a second.
+        for (zarnoth::AnimalBody* unit : Units(factionType::enemy))
+            EXPECT_FALSE(unit->gameObject()->activeSelf());
+        Run(1.1f);
+        for (zarnoth::AnimalBody* unit : Units(factionType::enemy))
+            EXPECT_TRUE(unit->gameObject()->activeSelf());
+        EXPECT_FALSE(AnimalPlacer::gameEnded);
+    }
+}
+
+TEST_F(CampaignModeTest, BothSidesFallingBetweenTwoCountsIsAVictoryWithWavesLeft) {
+    WithoutAI();
+    Mission(1, 3, 1);
+    GameModeManager::winPrizeSP = 8;
+    GoTo("arena");
+    Run(0.3f);
+    ASSERT_TRUE(zarnoth::CTools::fightStarted);
+    Fall(factionType::ally);
+    Fall(factionType::enemy);
+    Run(2.0f);
+    EXPECT_TRUE(AnimalPlacer::gameEnded);
+    EXPECT_EQ(ResultText(), zarnoth::Language::BattleVictory());
+    EXPECT_EQ(PersistenData::gameData->offlGamesWon, 1);
+}
+
+// The result of one battle fought to its end, with no units fighting: who falls, the
+// mission, the prize and the mode decide the payment, the counters and the progress.
+TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
+    struct Case {
+        const char* name;
+        GameModeType mode;
+        bool won;
+        int winPrizeSP;
+        int levelIndex;
+        int progress;
+        int paid;
+        int gamesWon;
+        int progressAfter;
+    };
+    const Case cases[] = {
+        {"newest mission won", GameModeType::Campaign, true, 8, 3, 3, 80, 1, 4},
+        {"older mission won", GameModeType::Campaign, true, 4, 2, 3, 40, 1, 3},
+        {"lost pays a seventh", GameModeType::Campaign, false, 15, 3, 3, 20, 0, 3},
+        {"lost below seven pays nothing", GameModeType::Campaign, false, 6, 3, 3, 0, 0, 3},
+        {"sandbox won", GameModeType::Sandbox, true, 8, -1, 3, 0, 0, 3},
+        {"sandbox lost", GameModeType::Sandbox, false, 8, -1, 3, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WithoutAI();
+        Mission(1, 1, 1, c.mode);
+        GameModeManager::winPrizeSP = c.winPrizeSP;
+        GameModeManager::levelIndex = c.levelIndex;
+        PersistenData::gameData->CampaignProgresses(c.progress);
+        const int sp = PersistenData::gameData->SP;
+        GoTo("arena");
+        Run(0.3f);
+        ASSERT_TRUE(zarnoth::CTools::fightStarted);
+        Fall(c.won ? factionType::enemy : factionType::ally);
+        Run(2.0f);
+        ASSERT_TRUE(AnimalPlacer::gameEnded);
+        const zarnoth::GameData& record = *PersistenData::gameData;
+        EXPECT_EQ(record.SP - sp, c.paid);
+        EXPECT_EQ(record.offlGamesPlayed, c.mode == GameModeType::Sandbox ? 0 : 1);
+        EXPECT_EQ(record.offlGamesWon, c.gamesWon);
+        EXPECT_EQ(PersistenData::gameData->CampaignProgresses(), c.progressAfter);
+        EXPECT_EQ(ResultText(),
+                  c.won ? zarnoth::Language::BattleVictory() : zarnoth::Language::BattleFailed());
+        const std::string gained =
+            zarnoth::Language::youGained() + " " + std::to_string(c.paid) + " SP";
+        EXPECT_EQ(Shown(gained), c.paid > 0);
+        EXPECT_EQ(engine::Log::Contains("Calcolalo dall'esercito sconfitto!"),
+                  c.mode == GameModeType::Sandbox);
+    }
+}
+
+// A whole mission with the battle AI: five deer beat three waves of one crow each, and
+// the progress and the money reach the save file.
+TEST_F(CampaignModeTest, ThreeWaveMissionIsWonPaidAndSaved) {
+    Mission(5, 3, 1);
+    GameModeManager::winPrizeSP = 8;
+    GameModeManager::levelIndex = 1;
+    const int sp = PersistenData::gameData->SP;
+    GoTo("arena");
+    ASSERT_TRUE(RunUntil([] { return AnimalPlacer::gameEnded; }, 180))
+        << "wave " << zarnoth::Ondata::currentWave;
+    EXPECT_EQ(zarnoth::Ondata::currentWave, 3) << "every wave was fought";
+    EXPECT_EQ(ResultText(), zarnoth::Language::BattleVictory());
+    EXPECT_GT(AnimalPlacer::CountLivingUnits(factionType::ally), 0);
+
+    const zarnoth::GameData saved = PersistenData::ReadGameData();
+    EXPECT_EQ(saved.SP, sp + 80);
+    zarnoth::GameData copy = saved;
+    EXPECT_EQ(copy.CampaignProgresses(), 2);
+    EXPECT_EQ(saved.offlGamesPlayed, 1);
+    EXPECT_EQ(saved.offlGamesWon, 1);
+}
+
+TEST_F(CampaignModeTest, RegisteredPlacersComeBackAfterAReset) {
+    zarnoth::RegisterGameModePlacers();
+    engine::StaticState::ResetAll();
+    zarnoth::PersistenData::gameData.emplace();
+    zarnoth::PersistenData::settings.emplace();
+    WithoutAI();
+    Mission(1, 1, 1, GameModeType::Sandbox);
+    GoTo("arena");
+    engine::GameObject* field = engine::GameObject::Find("Battlefield");
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(field->GetComponent<zarnoth::SandboxMode>(), nullptr);
+}
+
+}  // namespace
+}  // namespace modes_test
