@@ -18,6 +18,7 @@
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageEvents.h"
+#include "menu/BackButton.h"
 #include "render/QualityManager.h"
 
 namespace zarnoth {
@@ -113,6 +114,7 @@ void RegisterContextUi() {
             manager->updateSlider();
     });
 
+    BackButton::RegisterLayoutComponent();
     engine::UiComponents::Register(
         "Translator",
         [](engine::GameObject& element, const std::map<std::string, std::string>& args) {

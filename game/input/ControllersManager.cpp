@@ -1,5 +1,7 @@
 #include "input/ControllersManager.h"
 
+#include "menu/BackButton.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -120,6 +122,8 @@ engine::Rect ControllersManager::SetRectHalfOffset(const engine::RectTransform& 
 }
 
 void ControllersManager::Update() {
+    // The back action: Escape or the gamepad's B presses the current back button.
+    if (engine::Input::GetButtonDown("Cancel")) BackButton::OnBackButtonClick();
     if (engine::Time::unscaledTime() < _delyUpdateTime) return;
     _delyUpdateTime = engine::Time::time() + kFocusCheckPeriod;
     engine::EventSystem* events = engine::EventSystem::current();
