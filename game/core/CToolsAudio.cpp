@@ -1,5 +1,6 @@
 // Music and interface sounds, and the sound assets the context reads at start.
 
+#include <cmath>
 #include <exception>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Slider.h"
 #include "modes/Effects.h"
 #include "modes/MapScenes.h"
@@ -72,8 +74,31 @@ float SettingsMusicVolume() {
 
 }  // namespace
 
+namespace {
+// The marker over enemies: a red arrow pointing down at the unit, with a dark rim.
+std::shared_ptr<engine::Texture> MakeEnemyIcon() {
+    constexpr int kSize = 32;
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        // Row y from the bottom: the arrow's half-width grows towards the top.
+        const float half = static_cast<float>(y) * 0.5f;
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = std::fabs(static_cast<float>(x) - (kSize - 1) * 0.5f);
+            if (dx > half) continue;
+            const bool rim = dx > half - 2.0f || y > kSize - 3;
+            texture->SetPixel(x, y,
+                              rim ? engine::Color{0.25f, 0.02f, 0.02f, 1}
+                                  : engine::Color{0.92f, 0.16f, 0.12f, 1});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+}  // namespace
+
 void CTools::LoadAssets() {
     maps = MapSceneNames();
+    enemyIcon = MakeEnemyIcon();
     gameCameraTemplate_ =
         std::make_unique<engine::Template>("GameCamera", [](engine::GameObject& root) {
             root.SetTag("MainCamera");
