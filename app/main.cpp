@@ -135,8 +135,16 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "sound")
         return zarnoth_tools::RunSoundCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "inspect") {
+        const std::string usage =
+            "usage: zarnoth inspect FILE\n"
+            "Prints a settings, progress or level file as JSON (exit 0), or one line on what\n"
+            "made it unreadable (exit 1).\n";
+        if (argc == 3 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h")) {
+            std::cout << usage;
+            return 0;
+        }
         if (argc != 3) {
-            std::cerr << "usage: zarnoth inspect FILE\n";
+            std::cerr << usage;
             return 2;
         }
         return RunInspect(argv[2]);
@@ -146,6 +154,15 @@ int main(int argc, char** argv) {
             argv[1], std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 
     CLI::App app{"Zarnoth: fuse animals, build an army, send it into battle.", "zarnoth"};
+    app.footer(
+        "Tools:\n"
+        "  zarnoth simulate --map NAME --ally ARMY --enemy WAVE ...   one battle, headless, as "
+        "JSON\n"
+        "  zarnoth battle --map NAME --ally ARMY --enemy WAVE ...     the same battle in a window\n"
+        "  zarnoth inspect FILE                                       a save or level file as "
+        "JSON\n"
+        "  zarnoth sound --list | NAME --out FILE.wav | --all DIR     the sound recipes\n"
+        "Each tool takes --help.");
     Options o;
     app.add_flag("--headless", o.headless, "Run without window or sound (virtual 1280x720 screen)");
     app.add_option("--frames", o.frames, "Run N frames, then quit cleanly")
