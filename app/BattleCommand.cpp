@@ -447,6 +447,8 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
         engine::Runtime runtime;
         engine::RuntimeOptions ro;
         ro.headless = !window;
+        // Nobody watches a simulation: no draw lists for the frames.
+        ro.headlessFrames = window;
         if (!engine::InstallRuntime(engine, ro, runtime, error)) {
             if (runtime.displayFailed) error += "; run it under xvfb-run for a virtual display";
             ok = false;

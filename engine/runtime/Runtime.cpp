@@ -143,6 +143,7 @@ bool InstallRuntime(Engine& engine, const RuntimeOptions& options, Runtime& out,
     ro.screenshotPath = options.screenshotPath;
     ro.screenshotFrame = options.screenshotFrame;
     ro.hidden = options.hiddenWindow;
+    ro.headlessFrames = options.headlessFrames;
     if (std::string failed = render::Install(engine, ro); !failed.empty()) {
         error = failed;
         out.displayFailed = true;

@@ -5,9 +5,14 @@
 
 namespace engine::detail {
 
-NullRenderer::NullRenderer(const RenderOptions& options) : SharedRenderer(options) {
+NullRenderer::NullRenderer(const RenderOptions& options)
+    : SharedRenderer(options), buildFrames_(options.headlessFrames) {
     SetTextMeasurer(nullptr);
     Screen::SetSize(1280, 720);
+}
+
+void NullRenderer::OnRender() {
+    if (buildFrames_) SharedRenderer::OnRender();
 }
 
 void NullRenderer::OnFrameBegin() {

@@ -11,11 +11,15 @@ class NullRenderer : public SharedRenderer {
     bool hasWindow() const override { return false; }
     PixelImage ReadPixels(const RenderTexture&) override { return {}; }
     void OnFrameBegin() override;
+    void OnRender() override;
 
   protected:
     void DrawCamera(const Camera&, const CameraQueue&) override {}
     void DrawOverlay() override {}
     void FinishFrame(bool) override { capture_ = {}; }
+
+  private:
+    bool buildFrames_;
 };
 
 }  // namespace engine::detail

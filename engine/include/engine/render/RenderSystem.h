@@ -45,6 +45,9 @@ struct RenderOptions {
     long long screenshotFrame = 0;
     // Keep the window hidden (tests, screenshots).
     bool hidden = false;
+    // Headless, still build each frame's draw lists (stats, 3D labels, the GUI record);
+    // off where nobody looks at frames at all (the battle simulator).
+    bool headlessFrames = true;
 };
 
 // The renderer: draws every enabled camera after LateUpdate and the GUI overlay

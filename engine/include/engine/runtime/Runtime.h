@@ -23,6 +23,8 @@ struct RuntimeOptions {
     std::string screenshotPath;
     long long screenshotFrame = 0;
     bool hiddenWindow = false;
+    // Headless, build each frame's draw lists (see RenderOptions::headlessFrames).
+    bool headlessFrames = true;
 };
 
 // The engine's systems of one run, installed in the order a frame needs them.
