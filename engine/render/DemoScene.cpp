@@ -102,18 +102,42 @@ void BuildRenderDemoScene() {
 
     GameObject* sparks = GameObject::Create("Sparks");
     sparks->transform()->SetPosition({1.3f, 2.3f, 0.5f});
+    // Sparks: a looping burst of small hot particles falling under gravity.
     auto* ps = sparks->AddComponent<ParticleSystem>();
-    ps->SetupHitSparks();
     ps->looping = true;
     ps->duration = 0.5f;
-    ps->burstCount = 40;
+    ps->startLifetime = {0.2f, 0.45f};
+    ps->startSpeed = {3.0f, 7.0f};
     ps->startSize = {0.12f, 0.25f};
+    ps->startColor = {1.0f, 0.9f, 0.5f, 1};
+    ps->endColor = {1.0f, 0.35f, 0.05f, 0};
+    ps->endSizeFactor = 0.3f;
+    ps->gravityModifier = 1.0f;
+    ps->drag = 1.5f;
+    ps->rateOverTime = 0;
+    ps->burstCount = 40;
+    ps->shape = ParticleShape::Sphere;
+    ps->shapeRadius = 0.05f;
+    ps->additive = true;
     GameObject* flash = GameObject::Create("Water flash");
     flash->transform()->SetPosition({1.6f, 0.1f, -3.0f});
+    // A water flash: blue puffs rising from a hemisphere and fading out.
     auto* fx = flash->AddComponent<ParticleSystem>();
-    fx->SetupArrivalFlash(1);
     fx->looping = true;
+    fx->duration = 0.3f;
+    fx->startLifetime = {0.5f, 0.9f};
+    fx->startSpeed = {1.5f, 4.0f};
     fx->startSize = {0.2f, 0.4f};
+    fx->startColor = {0.3f, 0.6f, 1.0f, 1};
+    fx->endColor = {0.1f, 0.2f, 0.9f, 0};
+    fx->endSizeFactor = 1.8f;
+    fx->gravityModifier = -0.1f;
+    fx->drag = 2.0f;
+    fx->rateOverTime = 60;
+    fx->burstCount = 40;
+    fx->shape = ParticleShape::Hemisphere;
+    fx->shapeRadius = 0.4f;
+    fx->additive = true;
 
     Label("Arena", {-4, 2.2f, 1});
     Label("Арена", {-1.3f, 2.7f, -0.5f});

@@ -1,5 +1,7 @@
 #include "modes/Effects.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 
@@ -32,7 +34,7 @@ void KeepEmitting(ParticleSystem& ps, float rate) {
 }
 
 void BuildHit(GameObject& root) {
-    AddSystem(root, "Sparks", 11)->SetupHitSparks();
+    HitSparks(*AddSystem(root, "Sparks", 11));
     ParticleSystem* flash = AddSystem(root, "Flash", 12);
     flash->duration = 0.1f;
     flash->startLifetime = {0.08f, 0.15f};
@@ -47,7 +49,7 @@ void BuildHit(GameObject& root) {
 
 void BuildFire(GameObject& root) {
     ParticleSystem* flash = AddSystem(root, "Flash", 21);
-    flash->SetupArrivalFlash(static_cast<int>(MaterialType::fire));
+    ArrivalFlash(*flash, MaterialType::fire);
     KeepEmitting(*flash, 50);
     ParticleSystem* embers = AddSystem(root, "Embers", 22);
     embers->duration = 0.5f;
@@ -67,7 +69,7 @@ void BuildFire(GameObject& root) {
 
 void BuildWater(GameObject& root) {
     ParticleSystem* flash = AddSystem(root, "Flash", 31);
-    flash->SetupArrivalFlash(static_cast<int>(MaterialType::water));
+    ArrivalFlash(*flash, MaterialType::water);
     KeepEmitting(*flash, 40);
     ParticleSystem* splash = AddSystem(root, "Splash", 32);
     splash->duration = 0.4f;
@@ -86,7 +88,7 @@ void BuildWater(GameObject& root) {
 
 void BuildRock(GameObject& root) {
     ParticleSystem* dust = AddSystem(root, "Dust", 41);
-    dust->SetupArrivalFlash(static_cast<int>(MaterialType::rock));
+    ArrivalFlash(*dust, MaterialType::rock);
     KeepEmitting(*dust, 40);
     ParticleSystem* pebbles = AddSystem(root, "Pebbles", 42);
     pebbles->duration = 0.4f;
@@ -107,7 +109,7 @@ void BuildRock(GameObject& root) {
 
 void BuildAir(GameObject& root) {
     ParticleSystem* flash = AddSystem(root, "Flash", 51);
-    flash->SetupArrivalFlash(static_cast<int>(MaterialType::air));
+    ArrivalFlash(*flash, MaterialType::air);
     KeepEmitting(*flash, 40);
     // A wide, fast ring that the drag slows into a lingering gust around the unit.
     ParticleSystem* swirl = AddSystem(root, "Swirl", 52);
@@ -129,7 +131,7 @@ void BuildAir(GameObject& root) {
 
 void BuildRemoval(GameObject& root) {
     ParticleSystem* puff = AddSystem(root, "Puff", 61);
-    puff->SetupRemovalPuff();
+    RemovalPuff(*puff);
     puff->duration = 0.4f;
     KeepEmitting(*puff, 20);
 }
@@ -251,6 +253,92 @@ int ElementIndex(MaterialType element) {
 }
 
 }  // namespace
+
+// Sparks at a hit: one burst of small hot particles falling under gravity.
+void HitSparks(engine::ParticleSystem& ps) {
+    ps.duration = 0.1f;
+    ps.looping = false;
+    ps.startLifetime = {0.2f, 0.45f};
+    ps.startSpeed = {3.0f, 7.0f};
+    ps.startSize = {0.05f, 0.12f};
+    ps.startColor = {1.0f, 0.9f, 0.5f, 1};
+    ps.endColor = {1.0f, 0.35f, 0.05f, 0};
+    ps.endSizeFactor = 0.3f;
+    ps.gravityModifier = 1.0f;
+    ps.drag = 1.5f;
+    ps.rateOverTime = 0;
+    ps.burstCount = 24;
+    ps.shape = engine::ParticleShape::Sphere;
+    ps.shapeRadius = 0.05f;
+    ps.additive = true;
+}
+
+// The flash a unit arrives in, coloured by its element: rock raises dust that falls,
+// the others glow and rise.
+void ArrivalFlash(engine::ParticleSystem& ps, MaterialType element) {
+    static const engine::Color colors[4][2] = {
+        {{1.0f, 0.55f, 0.1f, 1}, {1.0f, 0.1f, 0.0f, 0}},   // fire
+        {{0.3f, 0.6f, 1.0f, 1}, {0.1f, 0.2f, 0.9f, 0}},    // water
+        {{0.85f, 1.0f, 0.95f, 1}, {0.6f, 0.9f, 1.0f, 0}},  // air
+        {{0.75f, 0.55f, 0.3f, 1}, {0.4f, 0.3f, 0.2f, 0}},  // rock
+    };
+    const int e = std::clamp(static_cast<int>(element), 0, 3);
+    ps.duration = 0.3f;
+    ps.looping = false;
+    ps.startLifetime = {0.5f, 0.9f};
+    ps.startSpeed = {1.5f, 4.0f};
+    ps.startSize = {0.25f, 0.5f};
+    ps.startColor = colors[e][0];
+    ps.endColor = colors[e][1];
+    ps.endSizeFactor = 1.8f;
+    ps.gravityModifier = element == MaterialType::rock ? 0.6f : -0.1f;
+    ps.drag = 2.0f;
+    ps.rateOverTime = 60;
+    ps.burstCount = 40;
+    ps.shape = engine::ParticleShape::Hemisphere;
+    ps.shapeRadius = 0.4f;
+    ps.additive = element != MaterialType::rock;
+}
+
+// The puff over a dead unit cleared away.
+void RemovalPuff(engine::ParticleSystem& ps) {
+    ps.duration = 0.2f;
+    ps.looping = false;
+    ps.startLifetime = {0.4f, 0.8f};
+    ps.startSpeed = {1.0f, 2.5f};
+    ps.startSize = {0.3f, 0.6f};
+    ps.startColor = {0.9f, 0.9f, 0.9f, 0.8f};
+    ps.endColor = {1, 1, 1, 0};
+    ps.endSizeFactor = 2.0f;
+    ps.gravityModifier = 0;
+    ps.drag = 3.0f;
+    ps.rateOverTime = 0;
+    ps.burstCount = 30;
+    ps.shape = engine::ParticleShape::Sphere;
+    ps.shapeRadius = 0.3f;
+    ps.additive = false;
+    ps.destroyWhenDone = true;
+}
+
+// A slow grey column that keeps rising (craters, chimneys).
+void Smoke(engine::ParticleSystem& ps) {
+    ps.duration = 2.0f;
+    ps.looping = true;
+    ps.startLifetime = {1.5f, 2.5f};
+    ps.startSpeed = {0.4f, 1.0f};
+    ps.startSize = {0.4f, 0.7f};
+    ps.startColor = {0.45f, 0.45f, 0.45f, 0.6f};
+    ps.endColor = {0.6f, 0.6f, 0.6f, 0};
+    ps.endSizeFactor = 2.5f;
+    ps.gravityModifier = -0.05f;
+    ps.drag = 0.5f;
+    ps.rateOverTime = 12;
+    ps.burstCount = 0;
+    ps.shape = engine::ParticleShape::Cone;
+    ps.coneAngle = 15;
+    ps.shapeRadius = 0.2f;
+    ps.additive = false;
+}
 
 std::shared_ptr<engine::Texture> MakeElementIconTexture(MaterialType element) {
     constexpr int kSize = 32, kSamples = 4;

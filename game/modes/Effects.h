@@ -8,8 +8,9 @@
 #include "engine/ui/Sprite.h"
 
 namespace engine {
+class ParticleSystem;
 class Texture;
-}
+}  // namespace engine
 
 namespace zarnoth {
 
@@ -61,6 +62,13 @@ class EffectLibrary {
 void StopEffectEmission(engine::GameObject& effect);
 // True while any particle system of the copy still emits or shows particles.
 bool EffectIsAlive(const engine::GameObject& effect);
+
+// The particle looks the game's effects and maps are made of, set on a system.
+void HitSparks(engine::ParticleSystem& ps);
+// Coloured by the element; rock raises dust that falls, the others glow and rise.
+void ArrivalFlash(engine::ParticleSystem& ps, MaterialType element);
+void RemovalPuff(engine::ParticleSystem& ps);
+void Smoke(engine::ParticleSystem& ps);
 
 // A 32 x 32 picture of the element, drawn in code.
 std::shared_ptr<engine::Texture> MakeElementIconTexture(MaterialType element);

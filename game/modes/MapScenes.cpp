@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "modes/Effects.h"
 #include "modes/MapContent.h"
 
 namespace zarnoth {
@@ -312,20 +313,20 @@ void BuildEffect(const EffectSpec& e, Transform* parent) {
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     switch (e.kind) {
         case EffectSpec::Kind::Smoke:
-            ps->SetupSmoke();
+            Smoke(*ps);
             ps->startSize = {0.8f * e.scale, 1.6f * e.scale};
             ps->startSpeed = {0.6f * e.scale, 1.4f * e.scale};
             ps->startLifetime = {3, 5};
             ps->rateOverTime = 6;
             break;
         case EffectSpec::Kind::Embers:
-            ps->SetupArrivalFlash(static_cast<int>(MaterialType::fire));
+            ArrivalFlash(*ps, MaterialType::fire);
             ps->looping = true;
             ps->rateOverTime = 25;
             ps->startSize = {0.08f * e.scale, 0.2f * e.scale};
             break;
         case EffectSpec::Kind::Sparkles:
-            ps->SetupArrivalFlash(static_cast<int>(MaterialType::air));
+            ArrivalFlash(*ps, MaterialType::air);
             ps->looping = true;
             ps->rateOverTime = 15;
             ps->startSize = {0.1f * e.scale, 0.25f * e.scale};

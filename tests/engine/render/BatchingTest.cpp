@@ -107,7 +107,7 @@ TEST_F(BatchingTest, OutlineAndParticlesAddTheirOwnDraws) {
     Step();
     EXPECT_EQ(renderer->stats().drawCalls, base + 2);
     auto* fx = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
-    fx->SetupHitSparks();
+    fx->burstCount = 24;
     Step();
     EXPECT_EQ(renderer->stats().drawCalls, base + 3);
     EXPECT_GT(renderer->stats().particles, 0);

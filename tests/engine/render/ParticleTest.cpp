@@ -9,9 +9,32 @@ namespace {
 
 class ParticleTest : public render_test::HeadlessRenderTest {};
 
+// A one-shot burst that falls and fades within half a second.
+void Burst(ParticleSystem& ps) {
+    ps.duration = 0.1f;
+    ps.looping = false;
+    ps.startLifetime = {0.2f, 0.45f};
+    ps.startSpeed = {3.0f, 7.0f};
+    ps.gravityModifier = 1.0f;
+    ps.rateOverTime = 0;
+    ps.burstCount = 24;
+    ps.shape = ParticleShape::Sphere;
+}
+
+// A steady stream that keeps emitting until stopped.
+void Stream(ParticleSystem& ps) {
+    ps.duration = 2.0f;
+    ps.looping = true;
+    ps.startLifetime = {1.5f, 2.5f};
+    ps.startSpeed = {0.4f, 1.0f};
+    ps.rateOverTime = 12;
+    ps.burstCount = 0;
+    ps.shape = ParticleShape::Cone;
+}
+
 TEST_F(ParticleTest, BurstsOnStartAndDiesOut) {
     auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
-    ps->SetupHitSparks();
+    Burst(*ps);
     EXPECT_EQ(ps->particleCount(), 0);  // the look is set before the first burst
     Step();
     EXPECT_TRUE(ps->isPlaying());
@@ -24,7 +47,7 @@ TEST_F(ParticleTest, BurstsOnStartAndDiesOut) {
 
 TEST_F(ParticleTest, StopEndsEmissionButLetsParticlesFinish) {
     auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
-    ps->SetupSmoke();
+    Stream(*ps);
     Step(30);
     const int alive = ps->particleCount();
     EXPECT_GT(alive, 0);
@@ -40,7 +63,8 @@ TEST_F(ParticleTest, StopEndsEmissionButLetsParticlesFinish) {
 TEST_F(ParticleTest, RemovalPuffDestroysItsObjectWhenDone) {
     GameObject* go = GameObject::Create("Puff");
     auto* ps = go->AddComponent<ParticleSystem>();
-    ps->SetupRemovalPuff();
+    Burst(*ps);
+    ps->destroyWhenDone = true;
     Ref<GameObject> ref(go);
     Step(10);
     EXPECT_TRUE(ref);
@@ -48,20 +72,11 @@ TEST_F(ParticleTest, RemovalPuffDestroysItsObjectWhenDone) {
     EXPECT_FALSE(ref);
 }
 
-TEST_F(ParticleTest, ArrivalFlashesDifferByElementAndRepeatExactly) {
-    Color first[4];
-    for (int e = 0; e < 4; ++e) {
-        auto* ps = GameObject::Create("Flash")->AddComponent<ParticleSystem>();
-        ps->SetupArrivalFlash(e);
-        first[e] = ps->startColor;
-    }
-    EXPECT_NE(first[0], first[1]);
-    EXPECT_NE(first[1], first[2]);
-    EXPECT_NE(first[2], first[3]);
-
+TEST_F(ParticleTest, EmissionRepeatsExactly) {
     auto run = [&] {
         auto* ps = GameObject::Create("Flash")->AddComponent<ParticleSystem>();
-        ps->SetupArrivalFlash(1);
+        Burst(*ps);
+        ps->shape = ParticleShape::Hemisphere;
         Step(5);
         return ps->particles().front().position;
     };

@@ -59,6 +59,21 @@ TEST_F(EffectTemplates, HitSparksAreOneBurstAroundTheAttackPoint) {
     EXPECT_EQ(library.Load("aaa/Unknown"), nullptr);
 }
 
+TEST_F(EffectTemplates, ArrivalFlashesDifferByElement) {
+    EffectLibrary library;
+    const engine::Template* arrivals[] = {&library.spawnEffectFire(), &library.spawnEffectWater(),
+                                          &library.spawnEffectAir(), &library.spawnEffectRock()};
+    engine::Color first[4];
+    for (int e = 0; e < 4; ++e) {
+        auto* flash = (*arrivals[e])->GetComponentInChildren<engine::ParticleSystem>(true);
+        ASSERT_NE(flash, nullptr);
+        first[e] = flash->startColor;
+    }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_NE(first[2], first[3]);
+}
+
 TEST_F(EffectTemplates, ElementIconsAreDistinctPicturesUnderTheirNames) {
     EffectLibrary library;
     library.RegisterElementIcons();

@@ -64,13 +64,6 @@ class ParticleSystem : public Behaviour {
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
 
-    // Ready-made looks.
-    void SetupHitSparks();
-    // element: 0 fire, 1 water, 2 air, 3 rock.
-    void SetupArrivalFlash(int element);
-    void SetupSmoke();
-    void SetupRemovalPuff();
-
     static const std::vector<ParticleSystem*>& All();
 
   private:
