@@ -1,6 +1,7 @@
 #include "engine/input/KeyCode.h"
 
 #include <array>
+#include <utility>
 
 namespace engine {
 
@@ -44,6 +45,16 @@ std::string_view KeyName(KeyCode key) {
 std::optional<KeyCode> ParseKeyCode(std::string_view name) {
     for (std::size_t i = 1; i < kNames.size(); ++i)
         if (EqualIgnoringCase(kNames[i], name)) return static_cast<KeyCode>(i);
+    // The short names people type in scripts.
+    static constexpr std::pair<std::string_view, KeyCode> kShort[] = {
+        {"Up", KeyCode::UpArrow},           {"Down", KeyCode::DownArrow},
+        {"Left", KeyCode::LeftArrow},       {"Right", KeyCode::RightArrow},
+        {"LeftCtrl", KeyCode::LeftControl}, {"RightCtrl", KeyCode::RightControl},
+    };
+    for (auto [shortName, key] : kShort)
+        if (EqualIgnoringCase(shortName, name)) return key;
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
     return std::nullopt;
 }
 

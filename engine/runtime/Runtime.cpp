@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <memory>
-#include <optional>
-#include <string_view>
 #include <utility>
 
 #include "OverlayPainter.h"
@@ -26,22 +24,6 @@
 namespace engine {
 
 namespace {
-
-// Script key names are the short ones of the script language ("Up", "LeftCtrl", "7").
-std::optional<KeyCode> ScriptKey(std::string_view name) {
-    static const std::pair<std::string_view, std::string_view> aliases[] = {
-        {"Up", "UpArrow"},       {"Down", "DownArrow"},       {"Left", "LeftArrow"},
-        {"Right", "RightArrow"}, {"LeftCtrl", "LeftControl"}, {"RightCtrl", "RightControl"},
-    };
-    for (auto [alias, real] : aliases)
-        if (name == alias) return ParseKeyCode(real);
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
-        std::string alpha = "Alpha";
-        alpha += name[0];
-        return ParseKeyCode(alpha);
-    }
-    return ParseKeyCode(name);
-}
 
 // What the UI reads of this frame's input.
 void FillUiInput(UiInput& ui) {
@@ -110,7 +92,7 @@ ScriptPlayer::Hooks ScriptHooks() {
         return true;
     };
     hooks.key = [](const std::string& key, bool isDown) {
-        auto code = ScriptKey(key);
+        auto code = ParseKeyCode(key);
         ScriptedInput* s = Scripted();
         if (!code || !s) return;
         if (isDown)

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <set>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
@@ -15,20 +16,6 @@
 namespace engine {
 
 namespace {
-const std::set<std::string, std::less<>>& Keys() {
-    static const std::set<std::string, std::less<>> keys = [] {
-        std::set<std::string, std::less<>> k = {
-            "Return",    "Escape",     "Space",    "Tab",       "Backspace", "Delete",  "Up",
-            "Down",      "Left",       "Right",    "Home",      "End",       "PageUp",  "PageDown",
-            "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt",   "RightAlt"};
-        for (char c = 'A'; c <= 'Z'; ++c) k.insert(std::string(1, c));
-        for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
-        for (int f = 1; f <= 12; ++f) k.insert(std::string(1, 'F').append(std::to_string(f)));
-        return k;
-    }();
-    return keys;
-}
-
 // Splits a line into words; "double quotes" keep spaces, with \" and \\ inside.
 bool Tokenise(std::string_view line, std::vector<std::string>& out, std::string& error) {
     size_t i = 0;
@@ -85,7 +72,7 @@ bool ParseButton(const std::string& s, int& out) {
 }  // namespace
 
 bool ScriptPlayer::IsKnownKey(std::string_view name) {
-    return Keys().count(name) != 0;
+    return ParseKeyCode(name).has_value();
 }
 
 bool ScriptPlayer::Parse(std::string_view text, std::string_view sourceName,
@@ -212,18 +199,19 @@ void ScriptPlayer::Key(const std::string& key, bool down) {
         return;
     }
     UiSystem* ui = Ui();
-    if (!ui || !down) return;
+    const std::optional<KeyCode> code = ParseKeyCode(key);
+    if (!ui || !down || !code) return;
     UiInput in;
-    in.up = key == "Up";
-    in.down = key == "Down";
-    in.left = key == "Left";
-    in.right = key == "Right";
-    in.submit = key == "Return";
-    in.cancel = key == "Escape";
-    in.backspace = key == "Backspace";
-    in.deleteForward = key == "Delete";
-    in.home = key == "Home";
-    in.end = key == "End";
+    in.up = *code == KeyCode::UpArrow;
+    in.down = *code == KeyCode::DownArrow;
+    in.left = *code == KeyCode::LeftArrow;
+    in.right = *code == KeyCode::RightArrow;
+    in.submit = *code == KeyCode::Return;
+    in.cancel = *code == KeyCode::Escape;
+    in.backspace = *code == KeyCode::Backspace;
+    in.deleteForward = *code == KeyCode::Delete;
+    in.home = *code == KeyCode::Home;
+    in.end = *code == KeyCode::End;
     ui->Feed(in);
 }
 

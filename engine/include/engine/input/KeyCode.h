@@ -30,7 +30,8 @@ inline constexpr int kMouseButtonCount = 5;
 
 // The key's name as written here ("A", "Alpha1", "LeftShift", "GamepadA", "Mouse0").
 std::string_view KeyName(KeyCode key);
-// The key of a name, ignoring case; empty for an unknown name (and for "None").
+// The key of a name, ignoring case, or of a short name ("Up", "LeftCtrl", "7");
+// empty for an unknown name (and for "None").
 std::optional<KeyCode> ParseKeyCode(std::string_view name);
 
 // The key code of pointer button `button` (0..4), or None outside that range.
