@@ -20,6 +20,7 @@
 #include "army/BattlePlacer.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
+#include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesData.h"
 #include "core/CTools.h"
 #include "core/GameBoot.h"
@@ -428,6 +429,11 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
         engine::LogLevel before = engine::Log::level();
         ~LevelKeeper() { engine::Log::SetLevel(before); }
     } keepLevel;
+    // In the window the player drives the followed unit; a simulation has no player.
+    struct AutopilotKeeper {
+        explicit AutopilotKeeper(bool on) { zarnoth::GameplayCamera::autopilot = on; }
+        ~AutopilotKeeper() { zarnoth::GameplayCamera::autopilot = false; }
+    } keepAutopilot(!window);
     engine::LogLevel level = engine::LogLevel::Warning;
     engine::Log::ParseLevel(o.logLevel, level);
     engine::Log::SetLevel(level);

@@ -62,13 +62,46 @@ int DepthOf(const Transform* t) {
     return depth;
 }
 
+// The highest point of the triangles of a mesh (in world space) that reach into a box.
+class HighestTriangle : public btTriangleCallback {
+  public:
+    explicit HighestTriangle(const btTransform& pose) : pose_(pose) {}
+    void processTriangle(btVector3* triangle, int, int) override {
+        for (int i = 0; i < 3; ++i) top = std::max(top, (pose_ * triangle[i]).y());
+    }
+    float top = -BT_LARGE_FLOAT;
+
+  private:
+    const btTransform& pose_;
+};
+
 // Whether a height-locked body stands on a static or kinematic object: the top of the
-// object is at most a little above the body's bottom.
+// object is at most a little above the body's bottom. For a mesh (a whole landscape,
+// whose bounds say nothing about the ground under one unit) only the triangles under
+// the body count, so a unit on a flat stretch of a hilly map does not scrape along the
+// triangles' edges.
 bool StandsOn(const btCollisionObject& locked, const btCollisionObject& other) {
     btVector3 lockedMin, lockedMax, otherMin, otherMax;
     locked.getCollisionShape()->getAabb(locked.getWorldTransform(), lockedMin, lockedMax);
     other.getCollisionShape()->getAabb(other.getWorldTransform(), otherMin, otherMax);
-    return otherMax.y() <= lockedMin.y() + kStandingTolerance;
+    if (otherMax.y() <= lockedMin.y() + kStandingTolerance) return true;
+    const btCollisionShape* shape = other.getCollisionShape();
+    if (!shape->isConcave()) return false;
+    // The body's box in the mesh's own space.
+    const btTransform& pose = other.getWorldTransform();
+    const btTransform inverse = pose.inverse();
+    btVector3 localMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 localMax = -localMin;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 p = inverse * btVector3(corner & 1 ? lockedMax.x() : lockedMin.x(),
+                                                corner & 2 ? lockedMax.y() : lockedMin.y(),
+                                                corner & 4 ? lockedMax.z() : lockedMin.z());
+        localMin.setMin(p);
+        localMax.setMax(p);
+    }
+    HighestTriangle highest(pose);
+    static_cast<const btConcaveShape*>(shape)->processAllTriangles(&highest, localMin, localMax);
+    return highest.top <= lockedMin.y() + kStandingTolerance;
 }
 
 // Pairs Bullet's groups cannot rule out: the layer matrix, bodies that detect no

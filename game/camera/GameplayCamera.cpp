@@ -196,6 +196,7 @@ void GameplayCamera::DriveSelectedUnit() {
     if (!unit) return;
     if (AnimalBody* marked = currentAnimalBody.get(); marked && !marked->isAlive())
         SetCurrentAnimalBody(nullptr);
+    if (autopilot) return;
 
     const float wheel = presses_.wheel;
     if (presses_.target) {
@@ -245,9 +246,14 @@ void GameplayCamera::FixedUpdate() {
     if (shot) {
         CinematicStep();
     } else {
+        const bool shotEnded = restorePending;
         if (restorePending) {
             restorePending = false;
             transform()->SetPositionAndRotation(savedPosition, savedRotation);
+        }
+        if (autopilot && selected && !Animated(*selected) && shotEnded) {
+            SelectUnit(NextUnit(factionType::ally, selected));
+            selected = _animalSelected.get();
         }
         if (selected) {
             if (!Animated(*selected))

@@ -45,6 +45,11 @@ class GameplayCamera : public Player {
     float followPitchOffset = 0;
     bool scrollLatch = false;
 
+    // Nobody at the controls (the battle simulator): the followed unit fights under its
+    // own AI, and once it is knocked over and its shot has played the camera follows
+    // the next living ally. Off for a player.
+    static inline bool autopilot = false;
+
     // Starts the slow-motion shot of a unit knocked over.
     void LookSmashed(AnimalBody& u);
     // Marks `u` as the target; marking the marked one (or an ally, or a dead unit)

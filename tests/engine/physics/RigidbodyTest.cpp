@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/MeshCollider.h"
 
 namespace physics_test {
 namespace {
@@ -108,6 +109,31 @@ TEST_F(RigidbodyTest, HeightLockedUnitPassesOverLowPropsAndHitsThemWhenLowered) 
     unit->transform()->SetPosition({0, 0, 0});
     run(50);
     EXPECT_NEAR(unit->position().x, 2.0f, 0.05f);
+}
+
+// A landscape whose hills rise far above the unit: over its flat part the unit glides
+// along the triangles' edges, and a steep hill still stops it.
+TEST_F(RigidbodyTest, HeightLockedUnitCrossesTheFlatOfALandscapeAndStopsAtAHill) {
+    constexpr int kColumns = 24, kRows = 8;
+    std::vector<float> heights(kColumns * kRows, 0.0f);
+    for (int z = 0; z < kRows; ++z)
+        for (int x = 16; x < kColumns; ++x) heights[static_cast<std::size_t>(z * kColumns + x)] = 6;
+    GameObject* land = GameObject::Create("Land");
+    land->transform()->SetPosition({-2, 0, -3.5f});
+    ASSERT_TRUE(land->AddComponent<MeshCollider>()->SetHeightField(kColumns, kRows, heights, 1));
+    Rigidbody* unit = Unit({0, 0, 0.3f});
+    for (int i = 0; i < 120; ++i) {
+        unit->MovePosition(unit->position() + Vector3{0.05f, 0, 0.002f});
+        Simulate(1);
+    }
+    EXPECT_NEAR(unit->position().x, 6.0f, 0.01f);
+    for (int i = 0; i < 200; ++i) {
+        unit->MovePosition(unit->position() + Vector3{0.05f, 0, 0});
+        Simulate(1);
+    }
+    // The hill's foot is at x = 13 (the slope climbs from there to x = 14).
+    EXPECT_GT(unit->position().x, 11.5f);
+    EXPECT_LT(unit->position().x, 13.6f);
 }
 
 TEST_F(RigidbodyTest, UnitsPushEachOtherButNotThroughEachOther) {

@@ -262,5 +262,31 @@ TEST_F(GameplayCameraTest, AKnockedOverUnitGetsASlowMotionCloseUp) {
     EXPECT_LT(Vector3::Distance(camera->transform()->position(), followPosition), 0.5f);
 }
 
+// The simulator has nobody at the controls: the followed unit keeps its AI, and after
+// its close-up the camera follows the next ally.
+TEST_F(GameplayCameraTest, OnAutopilotTheFollowedUnitFightsOnItsOwnAndTheCameraMovesOn) {
+    struct Autopilot {
+        Autopilot() { GameplayCamera::autopilot = true; }
+        ~Autopilot() { GameplayCamera::autopilot = false; }
+    } autopilot;
+    AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
+    AnimalBody* b = Unit(factionType::ally, {3, 0, 0});
+    CTools::fightStarted = true;
+    Seconds(1);
+    ASSERT_EQ(Player::animalSelected(), a);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(std::none_of(aiSwitches.begin(), aiSwitches.end(),
+                             [](const AiSwitch& s) { return !s.on; }));
+
+    a->LifeState = LifeStateType::ragdolled;
+    Step(3);
+    EXPECT_TRUE(camera->restorePending);
+    ASSERT_EQ(Player::animalSelected(), a);
+    // 3.3 s of game time, part of it in slow motion.
+    Seconds(5);
+    EXPECT_EQ(Player::animalSelected(), b);
+    EXPECT_TRUE(moves.empty());
+}
+
 }  // namespace
 }  // namespace zarnoth::input_test
