@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -33,6 +35,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "modes/MapScenes.h"
 #include "persistence/PersistenData.h"
@@ -56,6 +59,8 @@ constexpr int kMaxWaves = 20;
 // Game seconds from the start of the game to the start of the fight (menu, fade, loading,
 // count-down) before a run gives up.
 constexpr double kMaxSetupSeconds = 60;
+// Wall seconds the result panel is up before its picture is taken.
+constexpr double kResultShotDelay = 2.5;
 // Distance between two units of the player's army in its grid.
 constexpr float kGridSpacing = 2.5f;
 
@@ -365,6 +370,20 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
         ->check(CLI::Range(1.0, 86400.0));
     app.add_option("--log-level", out.logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
+    app.add_option("--language", out.language,
+                   "Language of the game's texts (default: Chinese, as the game always starts)")
+        ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
+        ->type_name("NAME");
+    std::string screenshotAt = "end";
+    if (window) {
+        app.add_option("--screenshot", out.screenshot,
+                       "Write a picture of the window to this PNG, then end the run")
+            ->type_name("PNG");
+        app.add_option("--screenshot-at", screenshotAt,
+                       "When to take it: game seconds into the fight, or 'end' (the result "
+                       "panel; default)")
+            ->type_name("S|end");
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -377,6 +396,14 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
         err << "zarnoth " << command << ": " << text << "\n";
         return 2;
     };
+    if (screenshotAt != "end") {
+        char* end = nullptr;
+        out.screenshotAt = std::strtod(screenshotAt.c_str(), &end);
+        if (screenshotAt.empty() || *end != '\0' || !std::isfinite(out.screenshotAt) ||
+            out.screenshotAt < 0 || out.screenshotAt > 86400)
+            return fail("--screenshot-at: '" + screenshotAt +
+                        "' is neither 'end' nor a number of seconds from 0 to 86400");
+    }
     if (!ParseMap(map, out.map)) {
         std::string names;
         for (const std::string& n : zarnoth::MapSceneNames())
@@ -459,6 +486,11 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
             if (runtime.displayFailed) error += "; run it under xvfb-run for a virtual display";
             ok = false;
         } else {
+            if (!o.language.empty()) {
+                zarnoth::LanguageType language{};
+                if (zarnoth::ParseLanguageName(o.language, language))
+                    zarnoth::CTools::startLanguage = language;
+            }
             zarnoth::BootGame();
             const std::string scene = zarnoth::MapSceneNames()[static_cast<std::size_t>(o.map)];
             bool loadAsked = false;
@@ -479,8 +511,39 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 std::signal(SIGINT, OnStopSignal);
                 std::signal(SIGTERM, OnStopSignal);
             }
+            // The state of the fight, as the result reports it.
+            auto record = [&](const char* winner) {
+                const double fought = engine::Time::time() - fightStart;
+                result.winner = winner;
+                result.gameSeconds = fought;
+                result.wavesFought =
+                    std::min(zarnoth::Ondata::currentWave + 1, static_cast<int>(o.waves.size()));
+                result.allyKills = deaths.enemiesDead;
+                result.enemyKills = deaths.alliesDead;
+                result.allySurvivors = Survivors(factionType::ally);
+                result.enemySurvivors = Survivors(factionType::enemy);
+                result.wallSeconds = wall(fightWallStart);
+                result.speed = result.wallSeconds > 0 ? fought / result.wallSeconds : 0;
+            };
+            // The picture asked for: taken at the end of the frame after the request, then
+            // the run ends.
+            bool captureAsked = false;
+            int framesSinceCapture = 0;
+            std::optional<Clock::time_point> resultShown;
+            auto shotDue = [&] {
+                if (o.screenshotAt >= 0) return engine::Time::time() - fightStart >= o.screenshotAt;
+                // The result panel has had a moment to come up.
+                if (!zarnoth::AnimalPlacer::gameEnded) return false;
+                if (!resultShown) resultShown = Clock::now();
+                return wall(*resultShown) >= kResultShotDelay;
+            };
             while (!engine.quitRequested() && !stopSignal) {
                 engine.Frame(window ? clock.Advance(wall(runStart)) : 1.0 / 60.0);
+                if (captureAsked && ++framesSinceCapture > 2) break;
+                if (window && !o.screenshot.empty() && !captureAsked && fighting && shotDue()) {
+                    runtime.render->RequestCapture(o.screenshot);
+                    captureAsked = true;
+                }
                 const bool inMap = engine.activeSceneName() == scene;
                 if (!loadAsked && engine.activeSceneName() == "menu" &&
                     zarnoth::CTools::instance()) {
@@ -503,20 +566,11 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 }
                 if (finished) continue;
                 if (inMap) deaths.Update();
-                const double fought = engine::Time::time() - fightStart;
                 const bool ended = inMap && zarnoth::AnimalPlacer::gameEnded;
-                if (ended || (!window && fought >= o.maxGameSeconds) || !inMap) {
-                    result.winner =
-                        ended ? (zarnoth::BattlePlacer::PlayerWon() ? "ally" : "enemy") : "timeout";
-                    result.gameSeconds = fought;
-                    result.wavesFought = std::min(zarnoth::Ondata::currentWave + 1,
-                                                  static_cast<int>(o.waves.size()));
-                    result.allyKills = deaths.enemiesDead;
-                    result.enemyKills = deaths.alliesDead;
-                    result.allySurvivors = Survivors(factionType::ally);
-                    result.enemySurvivors = Survivors(factionType::enemy);
-                    result.wallSeconds = wall(fightWallStart);
-                    result.speed = result.wallSeconds > 0 ? fought / result.wallSeconds : 0;
+                if (ended || (!window && engine::Time::time() - fightStart >= o.maxGameSeconds) ||
+                    !inMap) {
+                    record(ended ? (zarnoth::BattlePlacer::PlayerWon() ? "ally" : "enemy")
+                                 : "timeout");
                     finished = true;
                     // In the window the player stays until closing it.
                     if (!window) break;
@@ -527,8 +581,12 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 std::signal(SIGTERM, SIG_DFL);
             }
             if (ok && !finished) {
-                result.winner = "unfinished";
-                result.wallSeconds = wall(runStart);
+                if (fighting) {
+                    record("unfinished");
+                } else {
+                    result.winner = "unfinished";
+                    result.wallSeconds = wall(runStart);
+                }
             }
         }
     }

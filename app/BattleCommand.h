@@ -43,6 +43,12 @@ struct BattleOptions {
     // Game seconds of fighting after which a simulation stops as a timeout.
     double maxGameSeconds = 600;
     std::string logLevel = "warning";
+    // Empty: the game's own start language.
+    std::string language;
+    // In the window: a picture of it, `screenshotAt` game seconds into the fight (or,
+    // when negative, once the result panel has been up for a moment); the run then ends.
+    std::string screenshot;
+    double screenshotAt = -1;
 };
 
 // The arguments after the command word. Returns -1 when the battle should run, else the

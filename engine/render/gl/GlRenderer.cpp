@@ -538,10 +538,12 @@ void GlRenderer::DrawOutlines(const Camera& camera, const CameraQueue& q) {
             glDrawElements(GL_TRIANGLES, gm.subCount[s], GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(gm.subOffset[s]));
     }
+    // The rings are depth-tested: where a part is hidden (a foot in the ground, a unit
+    // behind a wall) so is the ring around it, while the whole silhouette, hidden parts
+    // included, still keeps the ring off the shape itself.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glDisable(GL_DEPTH_TEST);
     for (const OutlineDraw& o : q.outlines) {
         GpuMesh& gm = Upload(*o.mesh);
         SetMatrix(outline_["uModel"], o.model);
@@ -553,7 +555,6 @@ void GlRenderer::DrawOutlines(const Camera& camera, const CameraQueue& q) {
                            reinterpret_cast<void*>(gm.subOffset[s]));
     }
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_CULL_FACE);

@@ -93,6 +93,7 @@ TEST(BattleCommandArguments, BadArgumentsExitWithStatusTwoAndAMessage) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
+        const char* command = "simulate";
     };
     const Case cases[] = {
         {{"--map", "atlantis", "--ally", "fox", "--enemy", "deer"}, "unknown map 'atlantis'"},
@@ -107,10 +108,21 @@ TEST(BattleCommandArguments, BadArgumentsExitWithStatusTwoAndAMessage) {
          "more formations"},
         {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--spawn", "left"}, "--spawn"},
         {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--seed", "-1"}, "--seed"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--language", "klingon"},
+         "--language"},
+        // A simulation has no window to take a picture of.
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--screenshot", "x.png"},
+         "--screenshot"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--screenshot-at", "soon"},
+         "neither 'end' nor a number",
+         "battle"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--screenshot-at", "1e9"},
+         "neither 'end' nor a number",
+         "battle"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
-        EXPECT_EQ(RunBattleCommand("simulate", c.args, out, err), 2) << c.message;
+        EXPECT_EQ(RunBattleCommand(c.command, c.args, out, err), 2) << c.message;
         EXPECT_NE(err.str().find(c.message), std::string::npos)
             << c.message << " not in: " << err.str();
         EXPECT_TRUE(out.str().empty()) << out.str();
