@@ -37,6 +37,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/ScriptPlayer.h"
 #include "modes/MapScenes.h"
 #include "persistence/PersistenData.h"
 
@@ -383,6 +384,9 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
                        "When to take it: game seconds into the fight, or 'end' (the result "
                        "panel; default)")
             ->type_name("S|end");
+        app.add_option("--script", out.script,
+                       "Play timed input commands from FILE (keys, pointer, screenshots, quit)")
+            ->type_name("FILE");
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -396,6 +400,10 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
         err << "zarnoth " << command << ": " << text << "\n";
         return 2;
     };
+    if (!out.script.empty()) {
+        std::string error;
+        if (!engine::ScriptPlayer::Load(out.script, {}, error)) return fail("--script: " + error);
+    }
     if (screenshotAt != "end") {
         char* end = nullptr;
         out.screenshotAt = std::strtod(screenshotAt.c_str(), &end);
@@ -480,6 +488,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
         engine::Runtime runtime;
         engine::RuntimeOptions ro;
         ro.headless = !window;
+        ro.script = o.script;
         // Nobody watches a simulation: no draw lists for the frames.
         ro.headlessFrames = window;
         if (!engine::InstallRuntime(engine, ro, runtime, error)) {

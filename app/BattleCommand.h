@@ -49,6 +49,8 @@ struct BattleOptions {
     // when negative, once the result panel has been up for a moment); the run then ends.
     std::string screenshot;
     double screenshotAt = -1;
+    // In the window: timed input commands to play (docs/script-commands.md).
+    std::string script;
 };
 
 // The arguments after the command word. Returns -1 when the battle should run, else the

@@ -51,6 +51,9 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
                            "\" in this scene");
         co_return;
     }
+    // The result panel takes the screen: the units' names, life bars and floating texts
+    // stop drawing over it (the scene's next context allows them again).
+    CTools::guiState = false;
     engine::Transform* t = panel->transform();
     t->SetLocalScale({0, kEndPanelHeightScale, 1});
     panel->SetActive(true);

@@ -112,6 +112,7 @@ TEST_F(BattleEndTest, PanelOpensSidewaysWithTheResult) {
 TEST_F(BattleEndTest, LeaveButtonPressedTwiceClosesOnceAndGoesToTheMenu) {
     GoToQuietArena();
     OpenPanel(Result::won, 80);
+    EXPECT_FALSE(zarnoth::CTools::guiEnabled()) << "no unit labels over the result panel";
     auto* leave = UiComponent<engine::Button>(zarnoth::battlePanelPaths::leave);
     ASSERT_NE(leave, nullptr);
     leave->Press();
@@ -123,6 +124,7 @@ TEST_F(BattleEndTest, LeaveButtonPressedTwiceClosesOnceAndGoesToTheMenu) {
     EXPECT_FALSE(Ui(zarnoth::battlePanelPaths::endBattlePanel)->activeSelf());
     Run(3);
     EXPECT_EQ(engine->activeSceneName(), "menu");
+    EXPECT_TRUE(zarnoth::CTools::guiEnabled());
 }
 
 TEST_F(BattleEndTest, BothSidesFallingBetweenTwoCountsIsAVictory) {
