@@ -366,9 +366,10 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
     app.add_option("--seed", out.seed, "Seed of the random generator")->type_name("N");
     app.add_option("--data-dir", out.dataDir,
                    "Folder for the save files (default: a temporary one, removed afterwards)");
-    app.add_option("--max-seconds", out.maxGameSeconds,
-                   "Game seconds of fighting before a simulation ends as a timeout")
-        ->check(CLI::Range(1.0, 86400.0));
+    if (!window)
+        app.add_option("--max-seconds", out.maxGameSeconds,
+                       "Game seconds of fighting before a simulation ends as a timeout")
+            ->check(CLI::Range(1.0, 86400.0));
     app.add_option("--log-level", out.logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
     app.add_option("--language", out.language,
