@@ -9,11 +9,14 @@
 #include "catalogue/FusionRules.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -200,6 +203,53 @@ void AnimalBody::EnableAnimationAndPlayIdle(bool flag) {
         }
     }
     DestoryRigidbody();
+    StartCoroutine(LayToRest());
+}
+
+// A corpse lies where it fell for the rest of the battle. Once it has come to rest (or
+// at the latest kLayToRestLatest seconds after the death) its bones are laid down for
+// good: they stop being simulated (kinematic, where they lie, without their joints) and
+// move to a layer that collides with nothing. Otherwise the living keep pushing the
+// growing piles about and keep them awake, and every death costs physics for the rest
+// of the battle. Queries still find the bones, so the living still walk round a corpse.
+engine::Routine AnimalBody::LayToRest() {
+    constexpr float kEarliest = 2, kPoll = 0.25f, kRestSpeed = 0.3f, kRestSpin = 1.0f;
+    co_await engine::WaitForSeconds{kEarliest};
+    for (float waited = kEarliest; waited < kLayToRestLatest; waited += kPoll) {
+        const engine::Rigidbody* root = ragdollRB.get();
+        if (!root) co_return;
+        if (root->velocity().magnitude() < kRestSpeed &&
+            root->angularVelocity().magnitude() < kRestSpin)
+            break;
+        co_await engine::WaitForSeconds{kPoll};
+    }
+    const int layer = CorpseLayer();
+    if (layer < 0) co_return;
+    for (const auto& ref : currentColliders) {
+        engine::Collider* part = ref.get();
+        if (!part) continue;
+        engine::GameObject* go = part->gameObject();
+        if (auto* joint = go->GetComponent<engine::HingeJoint>()) engine::Destroy(joint);
+        if (auto* body = go->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+        go->SetLayer(layer);
+    }
+}
+
+int AnimalBody::CorpseLayer() {
+    constexpr int kPreferred = 9;
+    int layer = engine::LayerMask::NameToLayer(kCorpseLayerName);
+    for (int candidate = kPreferred; layer < 0 && candidate < kPreferred + 31; ++candidate) {
+        const int index = 1 + (candidate - 1) % 31;
+        if (engine::LayerMask::LayerToName(index).empty() &&
+            engine::LayerMask::SetLayerName(index, kCorpseLayerName))
+            layer = index;
+    }
+    if (layer < 0) {
+        engine::Log::Error("No free physics layer for corpses; the dead stay in play");
+        return -1;
+    }
+    for (int other = 0; other < 32; ++other) engine::Physics::IgnoreLayerCollision(layer, other);
+    return layer;
 }
 
 // --- sides and outline ---

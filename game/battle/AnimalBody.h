@@ -11,6 +11,7 @@
 #include "core/GameTypes.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -127,7 +128,16 @@ class AnimalBody : public AnimalPart {
     void OnDestroy() override;
     void CopyAuthored(const engine::Component& source) override;
 
+    // Seconds after its death at which a corpse is laid to rest at the latest, and the
+    // name of the physics layer of corpses at rest.
+    static constexpr float kLayToRestLatest = 8;
+    static constexpr const char* kCorpseLayerName = "Corpse";
+    // The layer of corpses at rest (named on first use); it collides with nothing.
+    static int CorpseLayer();
+
   private:
+    // Once the corpse has come to rest its bones stop being simulated.
+    engine::Routine LayToRest();
     bool registered_ = false;
 };
 

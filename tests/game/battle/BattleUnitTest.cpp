@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "BattleFixture.h"
 #include "battle/AnimationManager.h"
 #include "catalogue/FusedName.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -152,6 +156,40 @@ TEST_F(BattleTest, RagdollJoinsEveryBoneAndFlingPushesTheRootOnly) {
     EXPECT_NEAR(v.y, 222.0f / 12, 1e-3f);
     Step(30);
     EXPECT_EQ(victim->LifeState, LifeStateType::ragdolled);
+}
+
+// A corpse flies and falls under physics, then is laid down for good where it lies: its
+// bones stop moving and colliding, and queries still find them.
+TEST_F(BattleTest, CorpseIsLaidToRestWhereItLies) {
+    AnimalBody* killer = Unit(0, 1, factionType::ally);
+    AnimalBody* victim = Unit(1, 0, factionType::enemy);
+    victim->transform()->SetPosition({3, 0, 4});
+    Step();
+    victim->GetKilled(*killer);
+    Step(60);  // one second: still tumbling
+    engine::Rigidbody* root = victim->ragdollRB.get();
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->isKinematic());
+    EXPECT_EQ(engine::LayerMask::NameToLayer(AnimalBody::kCorpseLayerName), -1);
+
+    Step(static_cast<int>(AnimalBody::kLayToRestLatest * 60));
+    const int corpse = engine::LayerMask::NameToLayer(AnimalBody::kCorpseLayerName);
+    ASSERT_GT(corpse, 0);
+    for (int other = 0; other < 32; ++other)
+        EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(corpse, other)) << other;
+    for (const auto& ref : victim->currentColliders) {
+        engine::GameObject* bone = ref->gameObject();
+        EXPECT_TRUE(bone->GetComponent<engine::Rigidbody>()->isKinematic()) << bone->name();
+        EXPECT_FALSE(bone->GetComponent<engine::HingeJoint>()) << bone->name();
+        EXPECT_EQ(bone->layer(), corpse) << bone->name();
+    }
+    const Vector3 lying = root->transform()->position();
+    Step(60);
+    EXPECT_EQ(root->transform()->position(), lying);
+    const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(lying, 0.5f);
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](engine::Collider* c) {
+        return c->gameObject() == root->gameObject();
+    }));
 }
 
 TEST_F(BattleTest, LanguageChangeRebuildsDisplayNames) {
