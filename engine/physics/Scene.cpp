@@ -688,8 +688,10 @@ void Scene::SyncTransforms() {
             s.localRotation = q;
             BodyState& os = *owner.state_;
             os.compound->updateChildTransform(s.childIndex, ToBt(q, p - os.centerOfMass), false);
-            if (std::find(reshaped.begin(), reshaped.end(), &owner) == reshaped.end())
+            if (!os.reshaped) {
+                os.reshaped = true;
                 reshaped.push_back(&owner);
+            }
         } else if (s.object) {
             s.object->setWorldTransform(ToBt(t->rotation(), t->TransformPoint(s.build.center)));
             world_->updateSingleAabb(s.object.get());
@@ -697,6 +699,7 @@ void Scene::SyncTransforms() {
     }
     for (Rigidbody* rb : reshaped) {
         BodyState& s = *rb->state_;
+        s.reshaped = false;
         s.compound->recalculateLocalAabb();
         s.body->activate();
         if (s.inWorld) world_->updateSingleAabb(s.body.get());

@@ -72,6 +72,8 @@ struct BodyState {
     Quaternion turnTarget;
     btVector3 savedVelocity{0, 0, 0};
     bool drivenThisStep = false;
+    // Listed among the bodies whose compound changed in this sync.
+    bool reshaped = false;
     int depth = 0;
 };
 
