@@ -549,9 +549,16 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
             };
             while (!engine.quitRequested() && !stopSignal) {
                 engine.Frame(window ? clock.Advance(wall(runStart)) : 1.0 / 60.0);
-                if (captureAsked && ++framesSinceCapture > 2) break;
+                if (captureAsked && ++framesSinceCapture > 2) {
+                    const engine::PixelImage& picture = runtime.render->lastCapture();
+                    if (picture.empty() || !engine::WritePng(o.screenshot, picture)) {
+                        error = "could not write the picture to '" + o.screenshot + "'";
+                        ok = false;
+                    }
+                    break;
+                }
                 if (window && !o.screenshot.empty() && !captureAsked && fighting && shotDue()) {
-                    runtime.render->RequestCapture(o.screenshot);
+                    runtime.render->RequestCapture();
                     captureAsked = true;
                 }
                 const bool inMap = engine.activeSceneName() == scene;
