@@ -1,8 +1,11 @@
 #include "engine/audio/SoundLibrary.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "synth/Recipe.h"
 
@@ -78,6 +81,42 @@ AudioClipPtr SoundLibrary::Get(const std::string& name) {
     AudioClipPtr clip = Render(name);
     cache_[name] = clip;
     return clip;
+}
+
+void SoundLibrary::Prepare(const std::vector<std::string>& names) {
+    std::vector<std::string> wanted;
+    for (const std::string& name : names)
+        if (Has(name) && !cache_.contains(name) &&
+            std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+            wanted.push_back(name);
+    if (wanted.empty()) return;
+    // The synthesiser keeps no state between renders, so recipes render in parallel;
+    // the longest (the music loops) go first so the threads finish together.
+    std::stable_sort(
+        wanted.begin(), wanted.end(),
+        [this](const std::string& a, const std::string& b) { return IsMusic(a) && !IsMusic(b); });
+    std::vector<AudioClipPtr> clips(wanted.size());
+    std::vector<std::exception_ptr> failures(wanted.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++) {
+            try {
+                clips[i] = Render(wanted[i]);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    const size_t threads =
+        std::min<size_t>(wanted.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (clips[i]) cache_[wanted[i]] = clips[i];
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 }
 
 AudioClipPtr SoundLibrary::Render(const std::string& name) const {

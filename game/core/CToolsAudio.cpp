@@ -42,6 +42,13 @@ ContextSounds RenderSounds() {
     ContextSounds sounds;
     try {
         engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+        std::vector<std::string> wanted = {
+            "menuSound",        "click_forward",        "click_backward",
+            "skip_cutscene",    "smashedCutsceneSound", "win_battle_sound",
+            "lose_battle_sound"};
+        for (const std::string& name : library.names())
+            if (library.IsMusic(name) && name.starts_with("battle_")) wanted.push_back(name);
+        library.Prepare(wanted);
         auto get = [&](const char* name) -> engine::AudioClipPtr {
             if (library.Has(name)) return library.Get(name);
             engine::Log::Warning(std::string("Sound '") + name + "' is missing from the content");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/audio/SoundLibrary.h"
 
@@ -44,9 +46,10 @@ TEST_F(SoundRecipesTest, EverySoundTheGameAsksForExists) {
 
 // Every recipe makes a real sound: not silent, not clipped, of a sensible length.
 TEST_F(SoundRecipesTest, EveryRecipeRendersAudibleAndUnclipped) {
+    library->Prepare(library->names());
     for (const std::string& name : library->names()) {
         SCOPED_TRACE(name);
-        auto clip = library->Render(name);
+        auto clip = library->Get(name);
         float peak = 0;
         double sum = 0;
         bool finite = true;
@@ -69,6 +72,21 @@ TEST_F(SoundRecipesTest, EveryRecipeRendersAudibleAndUnclipped) {
             EXPECT_LT(clip->length(), 4.0f);
             EXPECT_GT(rms, 0.03);
         }
+    }
+}
+
+// Rendering side by side gives the very samples of a render on its own, once per name.
+TEST_F(SoundRecipesTest, PreparedClipsAreTheRenderedOnesAndCached) {
+    engine::SoundLibrary own = engine::SoundLibrary::LoadFolder(ZARNOTH_TEST_SOUNDS_DIR);
+    const std::vector<std::string> names = {"click_forward", "menuSound", "no_such_sound",
+                                            "click_forward", "win_battle_sound"};
+    own.Prepare(names);
+    EXPECT_FALSE(own.Has("no_such_sound"));
+    for (const char* name : {"click_forward", "menuSound", "win_battle_sound"}) {
+        SCOPED_TRACE(name);
+        const engine::AudioClipPtr prepared = own.Get(name);
+        EXPECT_EQ(own.Get(name), prepared);
+        EXPECT_EQ(prepared->floatData(), own.Render(name)->floatData());
     }
 }
 
