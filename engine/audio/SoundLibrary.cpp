@@ -90,7 +90,7 @@ void SoundLibrary::Prepare(const std::vector<std::string>& names) {
             std::find(wanted.begin(), wanted.end(), name) == wanted.end())
             wanted.push_back(name);
     if (wanted.empty()) return;
-    // The synthesiser keeps no state between renders, so recipes render in parallel;
+    // The synthesiser keeps no state between renders, so recipes render side by side;
     // the longest (the music loops) go first so the threads finish together.
     std::stable_sort(
         wanted.begin(), wanted.end(),
@@ -107,8 +107,10 @@ void SoundLibrary::Prepare(const std::vector<std::string>& names) {
             }
         }
     };
-    const size_t threads =
-        std::min<size_t>(wanted.size(), std::max(1u, std::thread::hardware_concurrency()));
+    // A few threads: each render holds its own working buffers (a music loop's are large).
+    constexpr size_t kMostThreads = 2;
+    const size_t threads = std::min(
+        {wanted.size(), kMostThreads, size_t{std::max(1u, std::thread::hardware_concurrency())}});
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();

@@ -55,8 +55,8 @@ class SoundLibrary {
     AudioClipPtr Get(const std::string& name);
     // Renders without caching.
     AudioClipPtr Render(const std::string& name) const;
-    // Renders the named recipes that are not cached yet, side by side on the machine's
-    // cores, and caches them; unknown names are skipped. Afterwards Get is immediate.
+    // Renders the named recipes that are not cached yet, a few side by side,
+    // and caches them; unknown names are skipped. Afterwards Get is immediate.
     void Prepare(const std::vector<std::string>& names);
 
   private:
