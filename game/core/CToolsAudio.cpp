@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/SpeciesTemplates.h"
@@ -38,32 +39,36 @@ struct ContextSounds {
         smashedCutsceneSound, win_battle_sound, lose_battle_sound;
 };
 
+// The interface sounds, by recipe name.
+constexpr std::pair<const char*, engine::AudioClipPtr ContextSounds::*> kInterfaceSounds[] = {
+    {"menuSound", &ContextSounds::menuSound},
+    {"click_forward", &ContextSounds::click_forward},
+    {"click_backward", &ContextSounds::click_backward},
+    {"skip_cutscene", &ContextSounds::skip_cutscene},
+    {"smashedCutsceneSound", &ContextSounds::smashedCutsceneSound},
+    {"win_battle_sound", &ContextSounds::win_battle_sound},
+    {"lose_battle_sound", &ContextSounds::lose_battle_sound},
+};
+
 ContextSounds RenderSounds() {
     ContextSounds sounds;
     try {
         engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
-        std::vector<std::string> wanted = {
-            "menuSound",        "click_forward",        "click_backward",
-            "skip_cutscene",    "smashedCutsceneSound", "win_battle_sound",
-            "lose_battle_sound"};
+        std::vector<std::string> tracks;
         for (const std::string& name : library.names())
-            if (library.IsMusic(name) && name.starts_with("battle_")) wanted.push_back(name);
+            if (library.IsMusic(name) && name.starts_with("battle_")) tracks.push_back(name);
+        std::vector<std::string> wanted = tracks;
+        for (const auto& [name, member] : kInterfaceSounds) wanted.push_back(name);
         library.Prepare(wanted);
-        auto get = [&](const char* name) -> engine::AudioClipPtr {
-            if (library.Has(name)) return library.Get(name);
-            engine::Log::Warning(std::string("Sound '") + name + "' is missing from the content");
-            return nullptr;
-        };
-        sounds.menuSound = get("menuSound");
-        sounds.click_forward = get("click_forward");
-        sounds.click_backward = get("click_backward");
-        sounds.skip_cutscene = get("skip_cutscene");
-        sounds.smashedCutsceneSound = get("smashedCutsceneSound");
-        sounds.win_battle_sound = get("win_battle_sound");
-        sounds.lose_battle_sound = get("lose_battle_sound");
-        for (const std::string& name : library.names())
-            if (library.IsMusic(name) && name.starts_with("battle_"))
-                sounds.musics.push_back({library.Get(name), library.title(name)});
+        for (const auto& [name, member] : kInterfaceSounds) {
+            if (library.Has(name))
+                sounds.*member = library.Get(name);
+            else
+                engine::Log::Warning(std::string("Sound '") + name +
+                                     "' is missing from the content");
+        }
+        for (const std::string& name : tracks)
+            sounds.musics.push_back({library.Get(name), library.title(name)});
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Error: ") + e.what());
     }
