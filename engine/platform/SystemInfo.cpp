@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace engine {
 
@@ -11,6 +13,7 @@ struct Providers {
     std::function<LocalDate()> date;
     std::string graphicsDevice = "null";
     std::string platform = "Linux";
+    std::optional<std::string> locale;
 };
 Providers& P() {
     static Providers p;
@@ -35,6 +38,14 @@ std::string SystemInfo::Platform() {
     return P().platform;
 }
 
+std::string SystemInfo::Locale() {
+    if (P().locale) return *P().locale;
+    // The first of these that is set wins, as for the C library's message catalogues.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "";
+}
+
 std::string SystemInfo::DeviceName() {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0) return "unknown";
@@ -49,6 +60,9 @@ void SystemInfo::SetGraphicsDeviceName(std::string name) {
 }
 void SystemInfo::SetPlatform(std::string name) {
     P().platform = std::move(name);
+}
+void SystemInfo::SetLocale(std::string locale) {
+    P().locale = std::move(locale);
 }
 void SystemInfo::Reset() {
     P() = Providers{};

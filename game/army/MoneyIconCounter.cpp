@@ -1,8 +1,13 @@
 #include "army/MoneyIconCounter.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 
-#include "core/EventManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayout.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -14,6 +19,30 @@ void MoneyIconCounter::AddSPMoneyCount(int delta) {
     PersistenData::gameData->SP =
         static_cast<std::int32_t>(balance < 0 ? 0 : (balance > INT32_MAX ? INT32_MAX : balance));
     EventManager::InvokByMethodName("MoneyUpdated");
+}
+
+void MoneyIconCounter::ShowSPUI() {
+    if (!PersistenData::gameData || transform()->childCount() == 0) return;
+    if (auto* text = transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
+        text->SetText(std::to_string(PersistenData::gameData->SP));
+}
+
+void MoneyIconCounter::OnEnable() {
+    if (!onMoneyUpdated_) onMoneyUpdated_ = EventAction([this] { ShowSPUI(); });
+    EventManager::addEvent("MoneyUpdated", onMoneyUpdated_);
+    ShowSPUI();
+}
+
+void MoneyIconCounter::OnDisable() {
+    EventManager::removeEventByName("MoneyUpdated", onMoneyUpdated_);
+}
+
+void MoneyIconCounter::RegisterLayoutComponent() {
+    engine::UiComponents::Register(
+        "MoneyIconCounter",
+        [](engine::GameObject& element, const std::map<std::string, std::string>&) {
+            element.AddComponent<MoneyIconCounter>();
+        });
 }
 
 }  // namespace zarnoth

@@ -1,13 +1,30 @@
 #pragma once
 
+#include "core/EventManager.h"
+#include "engine/core/Component.h"
+
 namespace zarnoth {
 
-// The player's SP. AddSPMoneyCount is the one way the balance changes.
-struct MoneyIconCounter {
+// The player's SP, and the counter that shows it: its first child is the text. While it
+// is shown it follows "MoneyUpdated". AddSPMoneyCount is the one way the balance changes.
+class MoneyIconCounter : public engine::Behaviour {
+  public:
     // Adds `delta` (which may be negative) to the loaded progress record, never leaving it
     // below 0, and raises "MoneyUpdated". Nothing happens without a loaded record. It does
     // not save.
     static void AddSPMoneyCount(int delta);
+
+    // The counter's text shows the balance, when a progress record is loaded.
+    void ShowSPUI();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Lets layouts attach it: {"type": "MoneyIconCounter"}.
+    static void RegisterLayoutComponent();
+
+  private:
+    EventAction onMoneyUpdated_;
 };
 
 }  // namespace zarnoth

@@ -19,6 +19,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -245,7 +246,31 @@ void CTools::Start() {
         return;
     }
     StartCoroutine(SettleRoutine());
-    Language::currentlanguage(startLanguage.value_or(LanguageType::chinese));
+    Language::currentlanguage(StartingLanguage(startLanguage));
+}
+
+LanguageType StartingLanguage(std::optional<LanguageType> commandLine) {
+    if (commandLine) return *commandLine;
+    LanguageType language{};
+    if (ParseLanguageName(engine::Preferences::GetString(kLanguagePreference), language))
+        return language;
+    if (LanguageOfLocale(engine::SystemInfo::Locale(), language)) return language;
+    return LanguageType::chinese;
+}
+
+bool LanguageOfLocale(std::string_view locale, LanguageType& out) {
+    static constexpr std::pair<std::string_view, LanguageType> kCodes[] = {
+        {"en", LanguageType::english},  {"it", LanguageType::italian},
+        {"es", LanguageType::spanish},  {"zh", LanguageType::chinese},
+        {"ja", LanguageType::japanese}, {"ru", LanguageType::russian}};
+    // "de_DE.UTF-8", "ja_JP", "ru": the language is the letters before '_', '.' or '@'.
+    const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+    for (const auto& [name, language] : kCodes)
+        if (code == name) {
+            out = language;
+            return true;
+        }
+    return false;
 }
 
 engine::Routine CTools::SettleRoutine() {

@@ -235,5 +235,12 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
 // The language named on the command line: english, italian, spanish, chinese, japanese
 // or russian (any letter case). False for any other name.
 bool ParseLanguageName(std::string_view name, LanguageType& out);
+// The language a system locale such as "ja_JP.UTF-8" names, when it is one of the six.
+bool LanguageOfLocale(std::string_view locale, LanguageType& out);
+// The preference that remembers the language the player chose in the settings.
+inline constexpr const char* kLanguagePreference = "language";
+// The language the game starts in: the command line's, else the one the player chose
+// last time, else the system locale's, else Chinese.
+LanguageType StartingLanguage(std::optional<LanguageType> commandLine);
 
 }  // namespace zarnoth

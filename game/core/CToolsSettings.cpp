@@ -10,6 +10,7 @@
 #include "core/ContextScene.h"
 #include "core/Translator.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -18,13 +19,21 @@
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageEvents.h"
-#include "menu/BackButton.h"
+#include "menu/MenuComponents.h"
 #include "render/QualityManager.h"
 
 namespace zarnoth {
 
 void CTools::DropdownChangeLanguage(const engine::Dropdown& dropdown) {
-    Language::currentlanguage(static_cast<LanguageType>(dropdown.value()));
+    const auto language = static_cast<LanguageType>(dropdown.value());
+    Language::currentlanguage(language);
+    // Remembered for the next start.
+    static constexpr const char* kNames[] = {"english", "italian",  "spanish",
+                                             "chinese", "japanese", "russian"};
+    const int index = static_cast<int>(language);
+    if (index < 0 || index >= 6) return;
+    engine::Preferences::SetString(kLanguagePreference, kNames[index]);
+    engine::Preferences::Save();
 }
 
 void CTools::SetCurrentLanguage() {
@@ -114,7 +123,7 @@ void RegisterContextUi() {
             manager->updateSlider();
     });
 
-    BackButton::RegisterLayoutComponent();
+    RegisterMenuComponents();
     engine::UiComponents::Register(
         "Translator",
         [](engine::GameObject& element, const std::map<std::string, std::string>& args) {

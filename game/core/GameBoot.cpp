@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
+#include "menu/MenuScene.h"
 #include "modes/CampaignMode.h"
 #include "modes/MapScenes.h"
 
@@ -14,17 +14,7 @@ namespace zarnoth {
 
 void BootGame() {
     engine::Engine& e = engine::Engine::Current();
-    e.RegisterScene("menu", [] {
-        BuildSceneContext();
-        MenuEnvironment garage = BuildMenuEnvironment();
-        // A still view of the garage until the menu camera takes over.
-        engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        if (garage.cameraStart)
-            camera->transform()->SetPositionAndRotation(garage.cameraStart->position(),
-                                                        garage.cameraStart->rotation());
-        camera->AddComponent<engine::Camera>();
-    });
+    e.RegisterScene("menu", [] { BuildMenuScene(); });
     // Campaign and sandbox matches get their own placers on the battlefield.
     RegisterGameModePlacers();
     RegisterMapScenes(e, [](const MapSceneObjects& objects) {

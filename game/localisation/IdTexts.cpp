@@ -167,6 +167,10 @@ const std::map<std::string, LanguageCells, std::less<>>& IdTextTable() {
           "に挑もうと待ち構えている。準備はいいか。",
           "Поздравляем с победой, тренер. Но теперь множество других чемпионов ждут, чтобы "
           "бросить вам вызов в режиме мультиплеера. Приготовьтесь."}},
+        // The shop's daily offer on the main menu.
+        {"daily_offer",
+         {"Daily offer", "Offerta del giorno", "Oferta del día", "每日特惠", "本日のおすすめ",
+          "Предложение дня"}},
         {"editarmy",
          {"Edit Army", "Modifica esercito", "Editar ejército", "编辑军队", "軍を編集",
           "Редактировать армию"}},

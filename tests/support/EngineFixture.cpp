@@ -20,6 +20,8 @@ void EngineTest::SetUp() {
     engine::DataFolder::Override(dataDir);
     engine::Preferences::Reload();
     engine::SystemInfo::Reset();
+    // Whatever the machine's locale, a test starts as a player without one would.
+    engine::SystemInfo::SetLocale("");
     engine::StaticState::ResetAll();
     engine::Random::InitState(12345);
     engine::Log::ClearCapture();

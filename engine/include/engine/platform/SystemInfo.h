@@ -19,10 +19,13 @@ std::string GraphicsDeviceName();
 // The platform's identity: "Linux", "Android", ...
 std::string Platform();
 std::string DeviceName();
+// The user's locale ("ja_JP.UTF-8"), from LC_ALL, LC_MESSAGES or LANG; empty when unset.
+std::string Locale();
 
 void SetDateProvider(std::function<LocalDate()> provider);
 void SetGraphicsDeviceName(std::string name);
 void SetPlatform(std::string name);
+void SetLocale(std::string locale);
 void Reset();
 }  // namespace SystemInfo
 

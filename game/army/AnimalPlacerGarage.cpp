@@ -1,0 +1,258 @@
+#include "army/AnimalPlacerGarage.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/AnimalBody.h"
+#include "battle/AnimalBodyBehaviour.h"
+#include "core/CTools.h"
+#include "core/ContentPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+#include "localisation/Language.h"
+#include "menu/MenuGui.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+engine::Ref<AnimalPlacerGarage> AnimalPlacerGarage::instance;
+engine::Ref<engine::Transform> AnimalPlacerGarage::_transform;
+int AnimalPlacerGarage::_placeLimitsX = AnimalPlacer::placeLimitsX;
+int AnimalPlacerGarage::_placeLimitsY = AnimalPlacer::placeLimitsY;
+
+namespace {
+
+const bool registered =
+    engine::StaticState::Register("AnimalPlacerGarage", &AnimalPlacerGarage::ResetStatics);
+
+engine::Transform* GarageFrame() {
+    return AnimalPlacerGarage::_transform.get();
+}
+
+engine::Vector3 ToWorld(engine::Vector3 local) {
+    engine::Transform* frame = GarageFrame();
+    return frame ? frame->TransformPoint(local) : local;
+}
+
+engine::Quaternion FrameRotation() {
+    engine::Transform* frame = GarageFrame();
+    return frame ? frame->rotation() : engine::Quaternion::identity();
+}
+
+std::filesystem::path FirstArmyLayoutFile() {
+    return ContentDir() / "ui" / "first-army.json";
+}
+
+}  // namespace
+
+void AnimalPlacerGarage::ResetStatics() {
+    instance = nullptr;
+    _transform = nullptr;
+    _placeLimitsX = AnimalPlacer::placeLimitsX;
+    _placeLimitsY = AnimalPlacer::placeLimitsY;
+}
+
+engine::Transform* AnimalPlacerGarage::GetTransform() {
+    return placingPosRef ? placingPosRef.get() : transform();
+}
+
+void AnimalPlacerGarage::Start() {
+    instance = this;
+    CTools::deployedAnimals.clear();
+    if (!loadingArmy) StartCoroutine(LoadRoutine());
+    _transform = GetTransform();
+    _placeLimitsX = AnimalPlacer::placeLimitsX;
+    _placeLimitsY = AnimalPlacer::placeLimitsY;
+}
+
+engine::Routine AnimalPlacerGarage::LoadRoutine() {
+    loadingArmy = true;
+    CTools::StartLoading();
+    if (CTools* context = CTools::instance())
+        co_await context->FadeScreen(engine::Color::black(), engine::Color::black());
+    CTools::LoadingFinish();
+    if (engine::GameObject* canvas = CTools::canvas())
+        if (engine::Transform* login = canvas->transform()->Find("SteamLogin"))
+            engine::Destroy(login->gameObject());
+    co_await PersistenData::LoadAllRoutine();
+    CTools::FadeScreenByColor(engine::Color::clear());
+    PlaceArmies();
+    loadingArmy = false;
+}
+
+void AnimalPlacerGarage::PlaceArmies() {
+    ClearDeployedAnimals();
+    PlaceSavedArmy();
+}
+
+void AnimalPlacerGarage::PlaceSavedArmy() {
+    if (PersistenData::myAnimals.empty()) {
+        StartCoroutine(DoShowSelectFirstArmyMenu());
+        return;
+    }
+    if (!PersistenData::settings) return;
+    std::vector<DeployedUnit>& army = PersistenData::settings->deployedArmy;
+    for (const DeployedUnit& unit : army) {
+        const engine::Vector3 p = unit.position();
+        AnimalBody* placed = DeployGarageAnimal(unit.body(), unit.head(), p);
+        if (!placed) {
+            std::string names = "Animals:";
+            for (const DeployedUnit& u : army)
+                names += "\n" + CTools::GetNewName(static_cast<animalName>(u.body()),
+                                                   static_cast<animalName>(u.head()));
+            engine::Log::Error(names);
+            army.clear();
+            return;
+        }
+        placed->transform()->SetPosition(ToWorld(p));
+    }
+}
+
+AnimalBody* AnimalPlacerGarage::DeployGarageAnimal(int bodyID, int headID,
+                                                   engine::Vector3 resetPosition) {
+    AnimalBody* unit = DeployAnimal(bodyID, headID, resetPosition);
+    if (!unit) return nullptr;
+    engine::Transform* frame = GarageFrame();
+    unit->transform()->SetPositionAndRotation(frame ? frame->position() : engine::Vector3(),
+                                              FrameRotation());
+    return unit;
+}
+
+bool AnimalPlacerGarage::RemoveGarageUnit(AnimalBody* unit) {
+    auto& deployed = CTools::deployedAnimals;
+    const auto it = std::find_if(
+        deployed.begin(), deployed.end(),
+        [unit](const DeployedAnimalInfo& d) { return unit && d._deployedAnimal.get() == unit; });
+    if (it == deployed.end()) return false;
+    engine::Destroy(unit->gameObject());
+    deployed.erase(it);
+    return true;
+}
+
+void AnimalPlacerGarage::ResetGarageUnits() {
+    for (DeployedAnimalInfo& info : CTools::deployedAnimals) {
+        AnimalBody* unit = info._deployedAnimal.get();
+        if (!unit) continue;
+        AnimalBodyBehaviour::Of(*unit).StopMoving(false);
+        unit->transform()->SetPositionAndRotation(ToWorld(info._resetPosition), FrameRotation());
+    }
+}
+
+void AnimalPlacerGarage::SaveGarageArmy() {
+    std::vector<std::int32_t> bodies, heads;
+    std::vector<engine::Vector3> positions;
+    engine::Transform* frame = GarageFrame();
+    for (DeployedAnimalInfo& info : CTools::deployedAnimals) {
+        AnimalBody* unit = info._deployedAnimal.get();
+        const engine::Vector3 world =
+            unit ? unit->transform()->position() : ToWorld(info._resetPosition);
+        const engine::Vector3 local = frame ? frame->InverseTransformPoint(world) : world;
+        info._resetPosition = local;
+        bodies.push_back(info._bodyID);
+        heads.push_back(info._headID);
+        positions.push_back(local);
+    }
+    if (PersistenData::settings)
+        PersistenData::settings->SaveDeployedUnitData(bodies, heads, positions);
+    CTools::AddMessColor(Language::formationUpdated());
+}
+
+engine::Vector3 AnimalPlacerGarage::GetRandomPosInLimit() {
+    const float a = static_cast<float>(engine::Random::Range(-_placeLimitsX, _placeLimitsX));
+    const float b = static_cast<float>(engine::Random::Range(-_placeLimitsY, _placeLimitsY));
+    return ToWorld({a, 0, b});
+}
+
+engine::Vector3 AnimalPlacerGarage::CaculateDeployedAnimalPos(engine::Vector3 worldPoint) {
+    engine::Transform* frame = GarageFrame();
+    engine::Vector3 local = frame ? frame->InverseTransformPoint(worldPoint) : worldPoint;
+    local.x =
+        std::clamp(local.x, static_cast<float>(-_placeLimitsX), static_cast<float>(_placeLimitsX));
+    local.z =
+        std::clamp(local.z, static_cast<float>(-_placeLimitsY), static_cast<float>(_placeLimitsY));
+    return ToWorld(local);
+}
+
+void AnimalPlacerGarage::BuildFirstArmy() {
+    std::vector<std::int32_t> bodies, heads;
+    std::vector<engine::Vector3> positions;
+    const auto& owned = PersistenData::myAnimals;
+    for (std::size_t i = 0; i < owned.size() && i < 8; ++i) {
+        for (int copy = 0; copy < owned[i]._count; ++copy) {
+            bodies.push_back(owned[i]._animal.bodyID);
+            heads.push_back(owned[i]._animal.headID);
+            positions.emplace_back(
+                static_cast<float>(engine::Random::Range(-_placeLimitsX, _placeLimitsX)), 0.0f,
+                static_cast<float>(engine::Random::Range(-_placeLimitsY, _placeLimitsY)));
+        }
+    }
+    if (PersistenData::settings)
+        PersistenData::settings->SaveDeployedUnitData(bodies, heads, positions);
+}
+
+engine::Routine AnimalPlacerGarage::DoShowSelectFirstArmyMenu() {
+    engine::GameObject* canvas = CTools::canvas();
+    if (!canvas) {
+        engine::Log::Error("No UI canvas for the first-army panel");
+        co_return;
+    }
+    engine::UiLayoutResult ui =
+        engine::UiLayout::LoadFile(FirstArmyLayoutFile(), canvas->transform());
+    if (!ui) {
+        engine::Log::Error("Error: " + ui.error);
+        co_return;
+    }
+    engine::Ref<engine::GameObject> panel(ui.root);
+    ui.root->transform()->SetSiblingIndex(std::max(0, canvas->transform()->childCount() - 2));
+    engine::Transform* window =
+        ui.root->transform()->childCount() > 0 ? ui.root->transform()->GetChild(0) : nullptr;
+    if (MenuGui* menu = MenuGui::instance(); menu && window)
+        menu->StartSlide(window->gameObject()->GetComponent<engine::RectTransform>(), {0, -320},
+                         {0, 0}, 0.25f);
+    while (panel) {
+        if (window && window->childCount() >= 5)
+            if (engine::EventSystem* events = engine::EventSystem::current()) {
+                engine::GameObject* focused = events->currentSelectedGameObject();
+                bool onChoice = false;
+                for (int i = 1; i <= 4; ++i)
+                    onChoice = onChoice || focused == window->GetChild(i)->gameObject();
+                if (!onChoice) events->SetSelectedGameObject(window->GetChild(1)->gameObject());
+            }
+        co_await engine::WaitForFixedUpdate{};
+    }
+    BuildFirstArmy();
+    std::vector<std::string> texts;
+    texts.emplace_back("param_animalList");
+    co_await PersistenData::SaveRoutine(true, std::move(texts));
+    PlaceSavedArmy();
+    engine::Log::Info(std::string("New army assigned!"));
+}
+
+void AnimalPlacerGarage::FixedUpdate() {
+    const float now = engine::Time::time();
+    if (now > delyTime) {
+        delyTime = now + 0.15f;
+        for (DeployedAnimalInfo& info : CTools::deployedAnimals)
+            if (AnimalBody* unit = info._deployedAnimal.get())
+                unit->transform()->SetPosition(
+                    CaculateDeployedAnimalPos(unit->transform()->position()));
+    }
+    if (now > nextWanderTime && !MenuGui::editingArmy()) {
+        nextWanderTime = now + static_cast<float>(engine::Random::Range(2, 5));
+        for (DeployedAnimalInfo& info : CTools::deployedAnimals) {
+            AnimalBody* unit = info._deployedAnimal.get();
+            if (engine::Random::Range(0, 100) >= 67 && unit)
+                AnimalBodyBehaviour::Of(*unit).MoveTo(GetRandomPosInLimit(), false);
+        }
+    }
+}
+
+}  // namespace zarnoth

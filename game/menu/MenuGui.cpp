@@ -1,0 +1,398 @@
+#include "menu/MenuGui.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "army/HostAds.h"
+#include "core/CTools.h"
+#include "core/EventManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+#include "localisation/Language.h"
+#include "modes/ProgressMenu.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+engine::Ref<MenuGui> MenuGui::_instance;
+MenuGui::menuGUIType MenuGui::_menuGUIType = MenuGui::menuGUIType::none;
+bool MenuGui::menuBusy = false;
+float MenuGui::currentGameTime = 0;
+
+namespace {
+
+const bool registered = engine::StaticState::Register("MenuGui", &MenuGui::ResetStatics);
+
+// Where the buy-animal box rests while it is not shown.
+constexpr engine::Vector2 kBoxConfirmRest{600, 30};
+// Where the progress sheet rests while it is not shown, and where it is shown.
+constexpr engine::Vector2 kProgressesRest{600, 0};
+constexpr engine::Vector2 kProgressesShown{0, 50};
+
+engine::RectTransform* RectOf(engine::GameObject* element) {
+    return element ? element->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+engine::GameObject* CanvasChild(std::string_view path) {
+    engine::GameObject* canvas = CTools::canvas();
+    if (!canvas) return nullptr;
+    engine::Transform* t = canvas->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+void Select(engine::GameObject* element) {
+    if (engine::EventSystem* events = engine::EventSystem::current())
+        events->SetSelectedGameObject(element);
+}
+
+}  // namespace
+
+void MenuGui::ResetStatics() {
+    _instance = nullptr;
+    _menuGUIType = menuGUIType::none;
+    menuBusy = false;
+    currentGameTime = 0;
+}
+
+MenuGui* MenuGui::instance() {
+    if (!_instance) _instance = engine::FindObjectOfType<MenuGui>();
+    return _instance.get();
+}
+
+bool MenuGui::somethingIsMoving() {
+    return currentGameTime > engine::Time::time();
+}
+
+engine::GameObject* MenuGui::Panel(std::string_view path) const {
+    engine::Transform* t = transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+// --- slides --------------------------------------------------------------------------
+
+engine::Routine MenuGui::DoElementMove(engine::RectTransform* element, engine::Vector2 from,
+                                       engine::Vector2 to, float seconds) {
+    const float end = engine::Time::time() + seconds;
+    if (currentGameTime < end) currentGameTime = end;
+    engine::Ref<engine::RectTransform> target(element);
+    float elapsed = 0;
+    while (target && elapsed < seconds) {
+        target->SetAnchoredPosition(engine::Vector2::Lerp(from, to, elapsed / seconds));
+        elapsed += engine::Time::deltaTime();
+        co_await engine::WaitForEndOfFrame{};
+    }
+    if (target) target->SetAnchoredPosition(to);
+}
+
+engine::Routine MenuGui::DoElementMove(engine::RectTransform* element, engine::Vector2 to,
+                                       float seconds) {
+    if (!element) co_return;
+    co_await DoElementMove(element, element->anchoredPosition(), to, seconds);
+}
+
+void MenuGui::StartSlide(engine::RectTransform* element, engine::Vector2 from, engine::Vector2 to,
+                         float seconds) {
+    if (element) StartCoroutine(DoElementMove(element, from, to, seconds));
+}
+
+void MenuGui::StartSlide(engine::RectTransform* element, engine::Vector2 to, float seconds) {
+    if (element) StartCoroutine(DoElementMove(element, to, seconds));
+}
+
+engine::Routine MenuGui::SelectAfterDelay(engine::GameObject* element, float seconds) {
+    engine::Ref<engine::GameObject> target(element);
+    co_await engine::WaitForSeconds{seconds};
+    if (target) Select(target.get());
+}
+
+// --- menu changes ------------------------------------------------------------------------
+
+engine::Routine MenuGui::CloseCurrentMenu() {
+    MenuGui* menu = instance();
+    if (!menu) co_return;
+    switch (_menuGUIType) {
+        case menuGUIType::none:
+            co_return;
+        case menuGUIType::mainMenu:
+            co_await menu->CloseMainMenuUI();
+            co_return;
+        case menuGUIType::singleplayerMenu:
+            co_await menu->CloseSPMenuRoutine();
+            co_return;
+        default:
+            // A menu without a closing show of its own just goes away.
+            CTools::PlayOneShotbackward();
+            HideAllPanels();
+            co_return;
+    }
+}
+
+void MenuGui::HideAllPanels() {
+    if (MenuGui* menu = instance()) {
+        engine::Transform* root = menu->transform();
+        for (int i = 0; i < root->childCount(); ++i)
+            root->GetChild(i)->gameObject()->SetActive(false);
+    }
+    _menuGUIType = menuGUIType::none;
+}
+
+std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::string_view name) {
+    using V = engine::Vector2;
+    if (name == "b_sp") return std::array{V{320, -80}, V{320, 60}};
+    if (name == "b_mp") return std::array{V{0, -80}, V{0, 80}};
+    if (name == "b_sb") {
+        MenuGui* menu = instance();
+        engine::GameObject* mp = menu ? menu->Panel("MainMenu/b_mp") : nullptr;
+        if (mp && mp->activeSelf()) return std::array{V{520, 40}, V{200, 100}};
+        return std::array{V{200, -80}, V{140, 100}};
+    }
+    if (name == "editArmy") return std::array{V{-240, -300}, V{-240, 150}};
+    if (name == "experiment") return std::array{V{-20, -300}, V{-20, 150}};
+    if (name == "orderAnimal") return std::array{V{200, -300}, V{200, 150}};
+    if (name == "title") return std::array{V{0, 20}, V{0, -76}};
+    if (name == "user") return std::array{V{-50, -25}, V{50, -58}};
+    if (name == "money") return std::array{V{-110, 25}, V{-83, -58}};
+    if (name == "quit") return std::array{V{-850, 35}, V{-750, 35}};
+    if (name == "ADAnimal") return std::array{V{3500, -233}, V{-80, -150}};
+    if (name == "ADCoin") return std::array{V{35, -283}, V{-50, -283}};
+    engine::Log::Error("Child called '" + std::string(name) + "' missing!");
+    return std::nullopt;
+}
+
+void MenuGui::HideBuyConfirmation() {
+    engine::GameObject* box = Panel("boxConfirm");
+    if (!box) return;
+    box->SetActive(false);
+    if (engine::RectTransform* rect = RectOf(box)) rect->SetAnchoredPosition(kBoxConfirmRest);
+}
+
+// --- main menu ---------------------------------------------------------------------------
+
+void MenuGui::OpenMainMenu() {
+    if (menuBusy) return;
+    StartCoroutine(OpenMainMenuRoutine());
+}
+
+engine::Routine MenuGui::OpenMainMenuRoutine() {
+    menuBusy = true;
+    co_await CloseCurrentMenu();
+    HideBuyConfirmation();
+    engine::GameObject* mainMenu = Panel("MainMenu");
+    if (!mainMenu) {
+        engine::Log::Error("The menu has no \"MainMenu\" panel");
+        menuBusy = false;
+        co_return;
+    }
+    mainMenu->SetActive(true);
+    if (engine::GameObject* offers = Panel("dailyOffer")) offers->SetActive(true);
+    engine::Transform* menu = mainMenu->transform();
+    for (int i = 0; i < menu->childCount(); ++i) {
+        engine::GameObject* child = menu->GetChild(i)->gameObject();
+        if (auto pos = GetUIPosByMenuName(child->name()))
+            if (engine::RectTransform* rect = RectOf(child)) rect->SetAnchoredPosition((*pos)[0]);
+    }
+    StartCoroutine(SelectAfterDelay(Panel("MainMenu/b_sp"), 0));
+    for (int i = 0; i < menu->childCount(); ++i) {
+        engine::GameObject* child = menu->GetChild(i)->gameObject();
+        auto pos = GetUIPosByMenuName(child->name());
+        engine::RectTransform* rect = RectOf(child);
+        if (!pos || !rect) continue;
+        if (i == 0) {
+            co_await DoElementMove(rect, (*pos)[0], (*pos)[1], 0.25f);
+        } else {
+            StartSlide(rect, (*pos)[0], (*pos)[1], 0.25f);
+            co_await engine::WaitForSeconds{0.1f};
+        }
+    }
+    _menuGUIType = menuGUIType::mainMenu;
+    menuBusy = false;
+}
+
+engine::Routine MenuGui::CloseMainMenuUI() {
+    menuBusy = true;
+    HideBuyConfirmation();
+    if (engine::GameObject* mainMenu = Panel("MainMenu")) {
+        engine::Transform* menu = mainMenu->transform();
+        const int count = menu->childCount();
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject* child = menu->GetChild(i)->gameObject();
+            auto pos = GetUIPosByMenuName(child->name());
+            engine::RectTransform* rect = RectOf(child);
+            if (!pos || !rect) continue;
+            if (i + 1 < count) {
+                StartSlide(rect, (*pos)[1], (*pos)[0], 0.25f);
+                co_await engine::WaitForSeconds{0.03f};
+            } else {
+                co_await DoElementMove(rect, (*pos)[1], (*pos)[0], 0.25f);
+            }
+        }
+    }
+    HideBuyConfirmation();
+    if (engine::GameObject* mainMenu = Panel("MainMenu")) mainMenu->SetActive(false);
+    if (engine::GameObject* offers = Panel("dailyOffer")) offers->SetActive(false);
+    // Only ever awaited as the first half of a menu change, whose routine clears the flag.
+    _menuGUIType = menuGUIType::none;
+}
+
+// --- single-player menu -------------------------------------------------------------------
+
+void MenuGui::OpenSPMenu() {
+    if (menuBusy) return;
+    engine::Log::Info("此处有广告");
+    AndroidTool::single().Ad2Func();
+    StartCoroutine(OpenSPMenuRoutine());
+}
+
+engine::Routine MenuGui::OpenSPMenuRoutine() {
+    menuBusy = true;
+    CTools::PlayOneShotforward();
+    co_await CloseCurrentMenu();
+    engine::GameObject* panel = Panel("Singleplayer");
+    if (!panel) {
+        engine::Log::Error("The menu has no \"Singleplayer\" panel");
+        menuBusy = false;
+        co_return;
+    }
+    panel->SetActive(true);
+    _menuGUIType = menuGUIType::singleplayerMenu;
+    engine::GameObject* back = Panel("Singleplayer/back");
+    Select(back);
+    auto slideX = [this](const char* path, float from, float to, float seconds) {
+        if (engine::RectTransform* rect = RectOf(Panel(path))) {
+            const float y = rect->anchoredPosition().y;
+            StartSlide(rect, {from, y}, {to, y}, seconds);
+        }
+    };
+    slideX("Singleplayer/randomMission", -110, 120, 0.25f);
+    if (engine::RectTransform* title = RectOf(Panel("Singleplayer/title"))) {
+        const float x = title->anchoredPosition().x;
+        StartSlide(title, {x, 30}, {x, -30}, 0.25f);
+    }
+    slideX("Singleplayer/Scroll", static_cast<float>(engine::Screen::width()), 0, 0.5f);
+    if (engine::RectTransform* rect = RectOf(back)) {
+        const float y = rect->anchoredPosition().y;
+        co_await DoElementMove(rect, {-70, y}, {70, y}, 0.2f);
+    }
+    menuBusy = false;
+}
+
+engine::Routine MenuGui::CloseSPMenuRoutine() {
+    menuBusy = true;
+    CTools::PlayOneShotbackward();
+    auto slideX = [this](const char* path, float from, float to, float seconds) {
+        if (engine::RectTransform* rect = RectOf(Panel(path))) {
+            const float y = rect->anchoredPosition().y;
+            StartSlide(rect, {from, y}, {to, y}, seconds);
+        }
+    };
+    slideX("Singleplayer/randomMission", 120, -110, 0.25f);
+    if (engine::RectTransform* title = RectOf(Panel("Singleplayer/title"))) {
+        const float x = title->anchoredPosition().x;
+        StartSlide(title, {x, -30}, {x, 0.5f}, 0.25f);
+    }
+    slideX("Singleplayer/Scroll", 0, static_cast<float>(engine::Screen::width()), 0.375f);
+    if (engine::RectTransform* back = RectOf(Panel("Singleplayer/back"))) {
+        const float y = back->anchoredPosition().y;
+        co_await DoElementMove(back, {-70, y}, 0.2f);
+    }
+    HideAllPanels();
+}
+
+// --- progress sheet ------------------------------------------------------------------------
+
+void MenuGui::OpenProgressesMenu() {
+    engine::Log::Info("此处有广告");
+    AndroidTool::single().Ad2Func();
+    CTools::PlayOneShotforward();
+    if (!PersistenData::gameData) return;
+    ProgressMenu::ShowProgressMenuUI();
+    HideBuyConfirmation();
+    Select(CanvasChild("Progresses/close"));
+    engine::GameObject* panel = CanvasChild("Progresses");
+    if (!panel) return;
+    panel->SetActive(true);
+    StartSlide(RectOf(panel), kProgressesShown, 0.25f);
+}
+
+void MenuGui::CloseProgressesMenu() {
+    CTools::PlayOneShotbackward();
+    engine::GameObject* panel = CanvasChild("Progresses");
+    if (!panel) return;
+    // The slide goes on behind the hidden panel, so the next opening starts from the rest
+    // position.
+    if (CTools* context = CTools::instance())
+        if (engine::RectTransform* rect = RectOf(panel))
+            context->StartCoroutine(DoElementMove(rect, kProgressesRest, 0.25f));
+    panel->SetActive(false);
+}
+
+// --- quitting -----------------------------------------------------------------------------
+
+void MenuGui::Quit() {
+    const float now = engine::Time::time();
+    if (now > static_cast<float>(quitBlockedUntil)) StartCoroutine(QuitRoutine());
+    quitBlockedUntil = static_cast<int>(now) + 3;
+}
+
+engine::Routine MenuGui::QuitRoutine() {
+    CTools::PlayOneShotbackward();
+    co_await CloseCurrentMenu();
+    if (CTools* context = CTools::instance())
+        co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
+    engine::Log::Info("Quit from the main menu");
+    engine::Engine::Current().QuitRequested(true);
+}
+
+// --- new animals ------------------------------------------------------------------------------
+
+void MenuGui::ShowGetAnimalUI(int species) {
+    if (species < 0 || species >= static_cast<int>(animalName::shark) + 1) {
+        engine::Log::Error("No such species to give: " + std::to_string(species));
+        return;
+    }
+    PersistenData::AddAnimalData(species, species);
+    CTools::PlayOneShotforward();
+    CTools::AddMessColor(Language::GetAddedToWarehouseString(
+        CTools::GetNewName(static_cast<animalName>(species), static_cast<animalName>(species))));
+    StartCoroutine(PersistenData::SaveRoutine(false, {}));
+}
+
+// --- life cycle -------------------------------------------------------------------------------
+
+void MenuGui::RegisterLayoutHandlers() {
+    auto bind = [](const char* name, void (MenuGui::*op)()) {
+        engine::UiHandlers::Register(name, [op](const engine::UiEventArgs&) {
+            if (MenuGui* menu = instance()) (menu->*op)();
+        });
+    };
+    bind("MenuGui.OpenMainMenu", &MenuGui::OpenMainMenu);
+    bind("MenuGui.OpenSPMenu", &MenuGui::OpenSPMenu);
+    bind("MenuGui.OpenProgressesMenu", &MenuGui::OpenProgressesMenu);
+    bind("MenuGui.CloseProgressesMenu", &MenuGui::CloseProgressesMenu);
+    bind("MenuGui.Quit", &MenuGui::Quit);
+}
+
+void MenuGui::Awake() {
+    engine::Log::Info("Data folder: " + engine::DataFolder::Path().string());
+    _instance = this;
+    HideAllPanels();
+    OpenMainMenu();
+    if (CTools* context = CTools::instance()) CTools::PlauMusicByClip(context->menuSound);
+    if (engine::GameObject* battle = CanvasChild("battlePanel")) battle->SetActive(false);
+}
+
+void MenuGui::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+}  // namespace zarnoth

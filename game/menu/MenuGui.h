@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
+
+namespace zarnoth {
+
+// What a menu shows when the player gets a new pure animal (the daily offer, a
+// reward): the menu that owns the get-animal show hands it to the offers.
+class GetAnimalSequence {
+  public:
+    virtual ~GetAnimalSequence() = default;
+    // Gives the player one animal of `species`; the price is already paid.
+    virtual void ShowGetAnimalUI(int species) = 0;
+};
+
+// The one controller of the menu scene's UI. It owns the panels under its object,
+// knows which menu is showing and runs every panel change as a routine. One busy
+// flag serialises those routines: a menu button pressed while a change runs does
+// nothing.
+class MenuGui : public engine::Behaviour, public GetAnimalSequence {
+  public:
+    enum class menuGUIType : std::int32_t {
+        none = 0,
+        mainMenu = 1,
+        editArmyMenu = 2,
+        experimentsMenu = 3,
+        singleplayerMenu = 4,
+        multiplayerMenu = 5,
+        sandboxMenu = 6,
+    };
+
+    static engine::Ref<MenuGui> _instance;
+    static menuGUIType _menuGUIType;
+    // A menu routine is running; every menu button checks it first.
+    static bool menuBusy;
+    // Game time at which the last started slide ends.
+    static float currentGameTime;
+    // Whole game seconds before which Quit starts nothing.
+    int quitBlockedUntil = 0;
+
+    static MenuGui* instance();
+    static bool editingArmy() { return _menuGUIType == menuGUIType::editArmyMenu; }
+    static bool isEditArmyMenu() { return editingArmy(); }
+    static bool inMutiplayerMenu() { return _menuGUIType == menuGUIType::multiplayerMenu; }
+    static bool somethingIsMoving();
+
+    // --- slides -----------------------------------------------------------------------
+    // Moves `element` linearly from `from` to `to` in `seconds` of game time, one step a
+    // frame; stops quietly when the element goes away.
+    engine::Routine DoElementMove(engine::RectTransform* element, engine::Vector2 from,
+                                  engine::Vector2 to, float seconds);
+    // The same from where the element stands now.
+    engine::Routine DoElementMove(engine::RectTransform* element, engine::Vector2 to,
+                                  float seconds);
+    // Starts a slide that the caller does not wait for.
+    void StartSlide(engine::RectTransform* element, engine::Vector2 from, engine::Vector2 to,
+                    float seconds);
+    void StartSlide(engine::RectTransform* element, engine::Vector2 to, float seconds);
+    engine::Routine SelectAfterDelay(engine::GameObject* element, float seconds);
+
+    // --- menu changes -------------------------------------------------------------------
+    // Closes whatever menu is showing; leaves `menuBusy` to the routine that awaits it.
+    static engine::Routine CloseCurrentMenu();
+    // Hides every panel of the controller and forgets the current menu.
+    static void HideAllPanels();
+    // (hidden, shown) anchored positions of a main-menu element; none, with an error in
+    // the log, for a name the main menu does not have.
+    static std::optional<std::array<engine::Vector2, 2>> GetUIPosByMenuName(std::string_view name);
+
+    // --- operations the buttons call --------------------------------------------------------
+    void OpenMainMenu();
+    void OpenSPMenu();
+    void OpenProgressesMenu();
+    void CloseProgressesMenu();
+    void Quit();
+
+    void ShowGetAnimalUI(int species) override;
+
+    // The controller's panel at `path` (inactive ones included), or null.
+    engine::GameObject* Panel(std::string_view path) const;
+
+    // Registers the handlers the menu layout names ("MenuGui.OpenSPMenu", ...).
+    static void RegisterLayoutHandlers();
+    static void ResetStatics();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine OpenMainMenuRoutine();
+    engine::Routine CloseMainMenuUI();
+    engine::Routine OpenSPMenuRoutine();
+    engine::Routine CloseSPMenuRoutine();
+    engine::Routine QuitRoutine();
+    void HideBuyConfirmation();
+};
+
+}  // namespace zarnoth

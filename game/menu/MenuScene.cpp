@@ -1,0 +1,74 @@
+#include "menu/MenuScene.h"
+
+#include "army/AnimalPlacerGarage.h"
+#include "army/ChooseFirstArmy.h"
+#include "army/DailyOffer.h"
+#include "army/MoneyIconCounter.h"
+#include "core/CTools.h"
+#include "core/ContentPaths.h"
+#include "core/ContextScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/MenuGui.h"
+#include "modes/MapScenes.h"
+#include "modes/ProgressMenu.h"
+
+namespace zarnoth {
+
+namespace {
+
+void RegisterMenuUi() {
+    MenuGui::RegisterLayoutHandlers();
+    MoneyIconCounter::RegisterLayoutComponent();
+    DailyOffer::RegisterLayoutComponent();
+    ChooseFirstArmy::RegisterLayoutComponent();
+}
+
+// The menus, under the pause panel, the fade cover and the loading panel.
+MenuGui* LoadMenus(engine::GameObject& canvas) {
+    engine::UiLayoutResult ui =
+        engine::UiLayout::LoadFile(ContentDir() / "ui" / "menu.json", canvas.transform());
+    if (!ui) {
+        engine::Log::Error("Error: " + ui.error);
+        return nullptr;
+    }
+    if (engine::Transform* pause = canvas.transform()->Find("PausePanel"))
+        ui.root->transform()->SetSiblingIndex(pause->GetSiblingIndex());
+    auto* menu = ui.root->AddComponent<MenuGui>();
+    for (DailyOffer* offer : ui.root->GetComponentsInChildren<DailyOffer>(true))
+        offer->SetSequence(menu);
+    return menu;
+}
+
+}  // namespace
+
+void BuildMenuScene() {
+    BuildSceneContext();
+    MenuEnvironment garage = BuildMenuEnvironment();
+
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    if (garage.cameraStart)
+        camera->transform()->SetPositionAndRotation(garage.cameraStart->position(),
+                                                    garage.cameraStart->rotation());
+    camera->AddComponent<engine::Camera>();
+
+    engine::GameObject* placer = engine::GameObject::Create("AnimalPlacerGarage");
+    auto* placerGarage = placer->AddComponent<AnimalPlacerGarage>();
+    placerGarage->placingPosRef = garage.garage;
+
+    engine::GameObject* canvas = CTools::canvas();
+    if (!canvas) {
+        engine::Log::Error("The menu scene has no UI canvas; no menus");
+        return;
+    }
+    RegisterMenuUi();
+    LoadMenus(*canvas);
+    // Over the menus: the sheet is an overlay of the main menu.
+    if (engine::GameObject* progress = LoadProgressPanel(canvas)) progress->SetActive(false);
+}
+
+}  // namespace zarnoth

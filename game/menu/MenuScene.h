@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zarnoth {
+
+// Builds the menu scene into the active scene: the game context, the garage with the
+// player's army, the menu camera and the menus over it.
+void BuildMenuScene();
+
+}  // namespace zarnoth

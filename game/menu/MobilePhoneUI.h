@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+}
+
+namespace zarnoth {
+
+class GameplayCamera;
+class TouchJoystick;
+
+// The phone battle controls: the movement stick and the change-unit and attack buttons,
+// shown while the player plays by touch. Touch counts as in use from the first finger on
+// the screen until a key or gamepad button is pressed or the mouse moves with no finger
+// down; the choice is kept for the run, so the next battle opens with the same controls.
+// While shown, the stick feeds the movement axes.
+class MobilePhoneUI : public engine::Behaviour {
+  public:
+    engine::Ref<TouchJoystick> joystick;
+    engine::Ref<engine::Button> ChangeRoleButton;
+    engine::Ref<engine::Button> AttackButton;
+    // How a layout names the three parts: name paths below this object.
+    std::string joystickPath, changeRolePath, attackPath;
+
+    static bool touchInUse;
+    // Follows this frame's input: a finger on the screen or the keyboard and mouse.
+    static void FollowInputDevice();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Lets layouts attach it: {"type": "MobilePhoneUI", "joystick": "...",
+    // "ChangeRoleButton": "...", "AttackButton": "..."}.
+    static void RegisterLayoutComponent();
+    static void ResetStatics();
+
+  private:
+    void ShowControls(bool show);
+    // The battle camera; logs an error the first time there is none.
+    GameplayCamera* BattleCamera();
+
+    bool cameraMissingReported_ = false;
+};
+
+}  // namespace zarnoth

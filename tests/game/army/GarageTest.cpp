@@ -1,0 +1,181 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../menu/MenuFixture.h"
+#include "army/AnimalPlacerGarage.h"
+#include "army/ChooseFirstArmy.h"
+#include "army/DailyOffer.h"
+#include "army/MoneyIconCounter.h"
+#include "battle/AnimalBody.h"
+#include "battle/CToolsCatalogue.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
+
+namespace army_test {
+namespace {
+
+using zarnoth::animalName;
+using zarnoth::AnimalPlacerGarage;
+using zarnoth::CTools;
+using zarnoth::MaterialType;
+using zarnoth::PersistenData;
+
+// The menu scene of a player who owns two foxes and a deer with a snake's head.
+class GarageTest : public menu_test::MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        ASSERT_EQ(CTools::deployedAnimals.size(), 3u);
+    }
+    static int Id(animalName n) { return static_cast<int>(n); }
+    static engine::Vector3 Local(engine::Vector3 world) {
+        return AnimalPlacerGarage::_transform->InverseTransformPoint(world);
+    }
+    static zarnoth::AnimalBody* Unit(int i) {
+        return CTools::deployedAnimals[i]._deployedAnimal.get();
+    }
+};
+
+TEST_F(GarageTest, TheSavedArmyStandsOnItsSavedSpots) {
+    const engine::Vector3 local = Local(Unit(1)->transform()->position());
+    EXPECT_NEAR(local.x, 4, 0.5f);
+    EXPECT_NEAR(local.z, -1, 0.5f);
+    EXPECT_FALSE(Ui("chooseFirstArmy"));
+}
+
+TEST_F(GarageTest, UnitsPushedOutOfTheRectangleArePutBackOnItsEdgeWithinAMoment) {
+    engine::Transform* frame = AnimalPlacerGarage::_transform.get();
+    Unit(0)->transform()->SetPosition(frame->TransformPoint({30, 0, 0}));
+    Unit(1)->transform()->SetPosition(frame->TransformPoint({0, 0, -25}));
+    Run(0.2f);
+    EXPECT_NEAR(Local(Unit(0)->transform()->position()).x, 12, 0.3f);
+    EXPECT_NEAR(Local(Unit(1)->transform()->position()).z, -10, 0.3f);
+    const engine::Vector3 inside =
+        AnimalPlacerGarage::CaculateDeployedAnimalPos(frame->TransformPoint({5, 3, -4}));
+    EXPECT_NEAR(Local(inside).y, 3, 1e-3f) << "the height is kept";
+}
+
+TEST_F(GarageTest, NoUnitWandersWhileTheArmyIsBeingEdited) {
+    zarnoth::MenuGui::_menuGUIType = zarnoth::MenuGui::menuGUIType::editArmyMenu;
+    AnimalPlacerGarage::ResetGarageUnits();
+    std::vector<engine::Vector3> before;
+    for (int i = 0; i < 3; ++i) before.push_back(Unit(i)->transform()->position());
+    Run(10);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(engine::Vector3::Distance(Unit(i)->transform()->position(), before[i]), 0.5f);
+    zarnoth::MenuGui::_menuGUIType = zarnoth::MenuGui::menuGUIType::mainMenu;
+    Run(12);
+    float moved = 0;
+    for (int i = 0; i < 3; ++i)
+        moved =
+            std::max(moved, engine::Vector3::Distance(Unit(i)->transform()->position(), before[i]));
+    EXPECT_GT(moved, 1) << "outside the edit-army menu they wander";
+}
+
+TEST_F(GarageTest, SavingTheGarageStoresWhereTheUnitsStandAtGroundLevel) {
+    engine::Transform* frame = AnimalPlacerGarage::_transform.get();
+    Unit(2)->transform()->SetPosition(frame->TransformPoint({6, 2.5f, 7}));
+    AnimalPlacerGarage::SaveGarageArmy();
+    const auto army = PersistenData::ReadSavedSettings().deployedArmy;
+    ASSERT_EQ(army.size(), 3u);
+    EXPECT_NEAR(army[2].posX, 6, 1e-3f);
+    EXPECT_NEAR(army[2].posZ, 7, 1e-3f);
+    for (const auto& unit : army) EXPECT_EQ(unit.posY, 0);
+
+    EXPECT_TRUE(AnimalPlacerGarage::RemoveGarageUnit(Unit(2)));
+    EXPECT_EQ(CTools::deployedAnimals.size(), 2u);
+    EXPECT_FALSE(AnimalPlacerGarage::RemoveGarageUnit(nullptr));
+}
+
+TEST_F(GarageTest, FirstArmyTakesEveryCopyOfTheFirstEightPairs) {
+    PersistenData::myAnimals.clear();
+    for (int i = 0; i < 10; ++i) PersistenData::AddAnimalData(i, i);
+    PersistenData::AddAnimalData(0, 0);
+    PersistenData::AddAnimalData(0, 0);
+    AnimalPlacerGarage::BuildFirstArmy();
+    const auto& army = PersistenData::settings->deployedArmy;
+    EXPECT_EQ(army.size(), 10u) << "3 copies of the first pair and one of each of the next 7";
+    for (const auto& unit : army) {
+        EXPECT_LT(unit.body(), 8);
+        EXPECT_GE(unit.posX, -12);
+        EXPECT_LT(unit.posX, 12);
+        EXPECT_GE(unit.posZ, -10);
+        EXPECT_LT(unit.posZ, 10);
+    }
+}
+
+TEST_F(GarageTest, TheDailyOfferSellsForExactlyItsPriceAndRefusesOneSPLess) {
+    auto* offer = Ui("MenuGui/dailyOffer/offer0")->GetComponent<zarnoth::DailyOffer>();
+    ASSERT_GE(offer->index, 0) << "the offer is shown with the main menu";
+    const int cost = zarnoth::DailyOffer::GetAnimalSellPrice(offer->index) * 10;
+    const int before = PersistenData::GetOwnedCount(offer->index, offer->index);
+
+    PersistenData::gameData->SP = cost - 1;
+    ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));
+    EXPECT_EQ(PersistenData::gameData->SP, cost - 1);
+    EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before);
+    ASSERT_FALSE(CTools::ColorMessList.empty());
+    EXPECT_EQ(CTools::ColorMessList.back().mess, zarnoth::Language::notEnoughSP());
+
+    PersistenData::gameData->SP = cost;
+    ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));
+    EXPECT_EQ(PersistenData::gameData->SP, 0);
+    EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before + 1);
+    Run(0.5f);
+    EXPECT_EQ(PersistenData::ReadGameData().SP, 0) << "saved at once";
+    EXPECT_EQ(Ui("MenuGui/MainMenu/money/amount")->GetComponent<engine::Text>()->text(), "0");
+}
+
+TEST(FirstArmyChoice, EachElementGivesItsAnimalsBodyFirst) {
+    using a = animalName;
+    using Army = std::vector<std::pair<animalName, animalName>>;
+    const std::pair<MaterialType, Army> cases[] = {
+        {MaterialType::fire, {{a::fox, a::fox}, {a::flamingo, a::flamingo}, {a::fox, a::deer}}},
+        {MaterialType::water, {{a::crab, a::crab}, {a::goose, a::goose}, {a::penguin, a::goose}}},
+        {MaterialType::air,
+         {{a::seagull, a::seagull},
+          {a::seagull, a::goose},
+          {a::crow, a::crow},
+          {a::chicken, a::flamingo},
+          {a::barnOwl, a::barnOwl}}},
+        {MaterialType::rock, {{a::ant, a::ant}, {a::coyote, a::coyote}, {a::deer, a::snake}}},
+        {MaterialType::none, {}},
+    };
+    for (const auto& [type, army] : cases)
+        EXPECT_EQ(zarnoth::ChooseFirstArmy::ArmyOf(type), army) << static_cast<int>(type);
+}
+
+class MoneyTest : public testing_support::EngineTest {};
+
+TEST_F(MoneyTest, TheBalanceNeverGoesBelowZero) {
+    PersistenData::gameData = zarnoth::GameData{};
+    PersistenData::gameData->SP = 30;
+    zarnoth::MoneyIconCounter::AddSPMoneyCount(-50);
+    EXPECT_EQ(PersistenData::gameData->SP, 0);
+}
+
+TEST_F(GarageTest, DailyPriceOffsetAndSpeciesFollowTheDayOfTheYear) {
+    ASSERT_EQ(zarnoth::CToolsCatalogue::animals.size(), 35u);
+    const int base = zarnoth::CToolsCatalogue::animals[3].price;
+    const std::pair<engine::LocalDate, int> days[] = {{{2027, 1, 1}, +1},
+                                                      {{2027, 1, 2}, -1},
+                                                      {{2027, 1, 5}, -2},
+                                                      {{2028, 12, 31}, (366 * 3) % 5 - 2}};
+    for (const auto& [date, offset] : days) {
+        engine::SystemInfo::SetDateProvider([date = date] { return date; });
+        EXPECT_EQ(zarnoth::DailyOffer::GetAnimalSellPrice(3), base + offset) << date.day;
+    }
+
+    engine::SystemInfo::SetDateProvider([] { return engine::LocalDate{2027, 1, 10}; });
+    zarnoth::DailyOffer first, second;
+    second.shift = 1;
+    first.ShowOffer();
+    second.ShowOffer();
+    EXPECT_EQ(first.index, 10);
+    EXPECT_EQ(second.index, 17);
+}
+
+}  // namespace
+}  // namespace army_test
