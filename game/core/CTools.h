@@ -65,7 +65,8 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     // --- assets, read by the code only --------------------------------------------
     // Battle map scene names, indexed by PlacerStateType.
     std::vector<std::string> maps;
-    std::vector<BattleTrack> musics;
+    // The battle tracks; the first call waits until they are rendered.
+    static const std::vector<BattleTrack>& musics();
     engine::AudioClipPtr menuSound;
     engine::AudioClipPtr click_forward;
     engine::AudioClipPtr click_backward;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,9 @@ namespace {
 // The sounds are made by the synthesiser from the recipes in content/sounds; rendering
 // them takes a while, so it happens once per process and every context shares them.
 struct ContextSounds {
-    std::vector<BattleTrack> musics;
+    // The battle tracks take most of the rendering, and no menu plays them: they render
+    // on their own thread while the menu comes up.
+    std::shared_future<std::vector<BattleTrack>> musics;
     engine::AudioClipPtr menuSound, click_forward, click_backward, skip_cutscene,
         smashedCutsceneSound, win_battle_sound, lose_battle_sound;
 };
@@ -50,14 +53,27 @@ constexpr std::pair<const char*, engine::AudioClipPtr ContextSounds::*> kInterfa
     {"lose_battle_sound", &ContextSounds::lose_battle_sound},
 };
 
+std::vector<BattleTrack> RenderBattleTracks() try {
+    engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+    std::vector<std::string> tracks;
+    for (const std::string& name : library.names())
+        if (library.IsMusic(name) && name.starts_with("battle_")) tracks.push_back(name);
+    library.Prepare(tracks);
+    std::vector<BattleTrack> musics;
+    for (const std::string& name : tracks)
+        musics.push_back({library.Get(name), library.title(name)});
+    return musics;
+} catch (const std::exception& e) {
+    engine::Log::Error(std::string("Error: ") + e.what());
+    return {};
+}
+
 ContextSounds RenderSounds() {
     ContextSounds sounds;
     try {
+        sounds.musics = std::async(std::launch::async, RenderBattleTracks).share();
         engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
-        std::vector<std::string> tracks;
-        for (const std::string& name : library.names())
-            if (library.IsMusic(name) && name.starts_with("battle_")) tracks.push_back(name);
-        std::vector<std::string> wanted = tracks;
+        std::vector<std::string> wanted;
         for (const auto& [name, member] : kInterfaceSounds) wanted.push_back(name);
         library.Prepare(wanted);
         for (const auto& [name, member] : kInterfaceSounds) {
@@ -67,8 +83,6 @@ ContextSounds RenderSounds() {
                 engine::Log::Warning(std::string("Sound '") + name +
                                      "' is missing from the content");
         }
-        for (const std::string& name : tracks)
-            sounds.musics.push_back({library.Get(name), library.title(name)});
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Error: ") + e.what());
     }
@@ -143,7 +157,6 @@ void CTools::LoadAssets() {
         }
     }
     const ContextSounds& sounds = Sounds();
-    musics = sounds.musics;
     menuSound = sounds.menuSound;
     click_forward = sounds.click_forward;
     click_backward = sounds.click_backward;
@@ -191,25 +204,31 @@ void CTools::PlayOneShotbackward() {
     if (context && source && context->click_backward) source->PlayOneShot(context->click_backward);
 }
 
+const std::vector<BattleTrack>& CTools::musics() {
+    static const std::vector<BattleTrack> none;
+    const auto& tracks = Sounds().musics;
+    return tracks.valid() ? tracks.get() : none;
+}
+
 void CTools::PlayMusic(int length) {
     CTools* context = instance();
     if (!context) return;
-    if (length < 0 || length >= static_cast<int>(context->musics.size())) {
+    if (length < 0 || length >= static_cast<int>(musics().size())) {
         PlayMusicRandom();
         return;
     }
-    PlauMusicByClip(context->musics[length].clip);
+    PlauMusicByClip(musics()[length].clip);
 }
 
 void CTools::PlayMusicRandom() {
     CTools* context = instance();
     if (!context) return;
-    if (context->musics.empty()) {
+    if (musics().empty()) {
         engine::Log::Warning("There is no battle music to play");
         return;
     }
-    const int index = engine::Random::Range(0, static_cast<int>(context->musics.size()));
-    PlauMusicByClip(context->musics[index].clip);
+    const int index = engine::Random::Range(0, static_cast<int>(musics().size()));
+    PlauMusicByClip(musics()[index].clip);
 }
 
 void CTools::PlauMusicByClip(const engine::AudioClipPtr& audioClip) {

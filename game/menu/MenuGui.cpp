@@ -216,6 +216,7 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
     }
     _menuGUIType = menuGUIType::mainMenu;
     menuBusy = false;
+    engine::Log::Debug("Main menu open");
 }
 
 engine::Routine MenuGui::CloseMainMenuUI() {

@@ -13,8 +13,8 @@ using zarnoth::CTools;
 class MusicTest : public context_test::ContextTest {};
 
 TEST_F(MusicTest, TheContextHasItsTracksAndSounds) {
-    ASSERT_GE(Context().musics.size(), 6u);
-    for (const auto& track : Context().musics) {
+    ASSERT_GE(CTools::musics().size(), 6u);
+    for (const auto& track : CTools::musics()) {
         EXPECT_NE(track.clip, nullptr);
         EXPECT_FALSE(track.name.empty());
     }
@@ -25,7 +25,7 @@ TEST_F(MusicTest, TheContextHasItsTracksAndSounds) {
 }
 
 TEST_F(MusicTest, AnIndexOutOfRangePlaysARandomTrack) {
-    const auto& musics = Context().musics;
+    const auto& musics = CTools::musics();
     const int count = static_cast<int>(musics.size());
     CTools::PlayMusic(1);
     EXPECT_EQ(CTools::audioSource()->clip(), musics[1].clip);
@@ -48,7 +48,7 @@ TEST_F(MusicTest, AnIndexOutOfRangePlaysARandomTrack) {
 TEST_F(MusicTest, AFadeOutStopsTheMusicUnlessANewClipStarts) {
     zarnoth::PersistenData::settings = zarnoth::SavedSettings{};
     zarnoth::PersistenData::settings->musicVolume = 0.5f;
-    CTools::PlauMusicByClip(Context().musics[0].clip);
+    CTools::PlauMusicByClip(CTools::musics()[0].clip);
     engine::AudioSource* music = CTools::audioSource();
     EXPECT_FLOAT_EQ(music->volume(), 0.5f * CTools::musicLimiter);
 
@@ -60,13 +60,13 @@ TEST_F(MusicTest, AFadeOutStopsTheMusicUnlessANewClipStarts) {
     EXPECT_FALSE(music->isPlaying());
     EXPECT_FALSE(CTools::musicFading);
 
-    CTools::PlauMusicByClip(Context().musics[1].clip);
+    CTools::PlauMusicByClip(CTools::musics()[1].clip);
     CTools::SetMusicVolum(1);
     Run(0.3f);
-    CTools::PlauMusicByClip(Context().musics[2].clip);
+    CTools::PlauMusicByClip(CTools::musics()[2].clip);
     Run(1);
     EXPECT_TRUE(music->isPlaying());
-    EXPECT_EQ(music->clip(), Context().musics[2].clip);
+    EXPECT_EQ(music->clip(), CTools::musics()[2].clip);
     EXPECT_EQ(CTools::musicvolume, 1);
 }
 
