@@ -106,10 +106,6 @@ void Side(Transform* hinge, bool alongX, float across, Vector3 inset, Materials&
     Slab("Band", hinge, inset + Vector3{0, kWallHeight * 0.8f, 0}, band, kBand, materials);
 }
 
-AnimationCurve Keys(std::initializer_list<std::pair<float, float>> points) {
-    return AnimationCurve::Smooth(points);
-}
-
 // Two knocks from inside, the lid swinging back, then the front and the sides falling
 // open with a little bounce; timed to the "animal_box" sound.
 engine::AnimationClipPtr OpenClip() {
@@ -117,18 +113,20 @@ engine::AnimationClipPtr OpenClip() {
         std::make_shared<engine::AnimationClip>(kOpenClipName, engine::WrapMode::ClampForever);
     clip->SetCurve(
         "", AnimatedProperty::LocalEulerZ,
-        Keys({{0, 0}, {0.05f, 4}, {0.12f, -3}, {0.16f, 0}, {0.21f, 4}, {0.28f, -3}, {0.34f, 0}}));
+        AnimationCurve::Smooth(
+            {{0, 0}, {0.05f, 4}, {0.12f, -3}, {0.16f, 0}, {0.21f, 4}, {0.28f, -3}, {0.34f, 0}}));
+    clip->SetCurve("", AnimatedProperty::LocalPositionY,
+                   AnimationCurve::Smooth(
+                       {{0, 0}, {0.04f, 0.12f}, {0.1f, 0}, {0.16f, 0}, {0.2f, 0.12f}, {0.26f, 0}}));
     clip->SetCurve(
-        "", AnimatedProperty::LocalPositionY,
-        Keys({{0, 0}, {0.04f, 0.12f}, {0.1f, 0}, {0.16f, 0}, {0.2f, 0.12f}, {0.26f, 0}}));
-    clip->SetCurve("LidHinge", AnimatedProperty::LocalEulerX,
-                   Keys({{0.35f, 0}, {0.8f, -118}, {0.95f, -104}, {1.05f, -110}}));
+        "LidHinge", AnimatedProperty::LocalEulerX,
+        AnimationCurve::Smooth({{0.35f, 0}, {0.8f, -118}, {0.95f, -104}, {1.05f, -110}}));
     clip->SetCurve("FrontHinge", AnimatedProperty::LocalEulerX,
-                   Keys({{0.8f, 0}, {1.15f, 90}, {1.25f, 82}, {1.35f, 90}}));
+                   AnimationCurve::Smooth({{0.8f, 0}, {1.15f, 90}, {1.25f, 82}, {1.35f, 90}}));
     clip->SetCurve("LeftHinge", AnimatedProperty::LocalEulerZ,
-                   Keys({{0.85f, 0}, {1.2f, 90}, {1.3f, 83}, {1.4f, 90}}));
+                   AnimationCurve::Smooth({{0.85f, 0}, {1.2f, 90}, {1.3f, 83}, {1.4f, 90}}));
     clip->SetCurve("RightHinge", AnimatedProperty::LocalEulerZ,
-                   Keys({{0.85f, 0}, {1.2f, -90}, {1.3f, -83}, {1.4f, -90}}));
+                   AnimationCurve::Smooth({{0.85f, 0}, {1.2f, -90}, {1.3f, -83}, {1.4f, -90}}));
     // The animal has the stage to itself for a while before the show may end.
     clip->SetLength(3.5f);
     return clip;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "army/AnimalPlacerGarage.h"
 #include "army/HostAds.h"
 #include "core/CTools.h"
 #include "core/EventManager.h"
@@ -352,6 +353,22 @@ engine::Routine MenuGui::QuitRoutine() {
         co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
     engine::Log::Info("Quit from the main menu");
     engine::Engine::Current().QuitRequested(true);
+}
+
+// --- the garage under the menu camera ---------------------------------------------------------
+
+void MenuGui::OpenUndeployWindow(AnimalBody&) {
+    // Only the army editor picks units out of the army; it brings its window.
+    if (!Panel("inventoryAnimals/undeploy"))
+        engine::Log::Error("A unit was picked for removal, but the menu has no undeploy window");
+}
+
+void MenuGui::CloseUndeployWindow() {
+    if (engine::GameObject* window = Panel("inventoryAnimals/undeploy")) window->SetActive(false);
+}
+
+engine::Vector3 MenuGui::CaculateDeployedAnimalPos(engine::Vector3 worldPoint) const {
+    return AnimalPlacerGarage::CaculateDeployedAnimalPos(worldPoint);
 }
 
 // --- new animals ------------------------------------------------------------------------------

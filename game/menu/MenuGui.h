@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "camera/MainMenuCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -16,6 +17,8 @@ class RectTransform;
 }  // namespace engine
 
 namespace zarnoth {
+
+class AnimalBody;
 
 // What a menu shows when the player gets a new pure animal (the daily offer, a
 // reward): the menu that owns the get-animal show hands it to the offers.
@@ -30,7 +33,7 @@ class GetAnimalSequence {
 // knows which menu is showing and runs every panel change as a routine. One busy
 // flag serialises those routines: a menu button pressed while a change runs does
 // nothing.
-class MenuGui : public engine::Behaviour, public GetAnimalSequence {
+class MenuGui : public engine::Behaviour, public GetAnimalSequence, public MenuCameraHost {
   public:
     enum class menuGUIType : std::int32_t {
         none = 0,
@@ -88,6 +91,12 @@ class MenuGui : public engine::Behaviour, public GetAnimalSequence {
     void Quit();
 
     void ShowGetAnimalUI(int species) override;
+
+    // What the menu camera asks while the player picks units in the garage.
+    bool IsEditingArmy() const override { return editingArmy(); }
+    void OpenUndeployWindow(AnimalBody& unit) override;
+    void CloseUndeployWindow() override;
+    engine::Vector3 CaculateDeployedAnimalPos(engine::Vector3 worldPoint) const override;
 
     // The controller's panel at `path` (inactive ones included), or null.
     engine::GameObject* Panel(std::string_view path) const;

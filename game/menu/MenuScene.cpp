@@ -4,13 +4,13 @@
 #include "army/ChooseFirstArmy.h"
 #include "army/DailyOffer.h"
 #include "army/MoneyIconCounter.h"
+#include "camera/MainMenuCamera.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
 #include "core/ContextScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/MenuGui.h"
 #include "modes/MapScenes.h"
@@ -49,12 +49,7 @@ void BuildMenuScene() {
     BuildSceneContext();
     MenuEnvironment garage = BuildMenuEnvironment();
 
-    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    if (garage.cameraStart)
-        camera->transform()->SetPositionAndRotation(garage.cameraStart->position(),
-                                                    garage.cameraStart->rotation());
-    camera->AddComponent<engine::Camera>();
+    MainMenuCamera* camera = CreateMainMenuCamera(garage.garage);
 
     engine::GameObject* placer = engine::GameObject::Create("AnimalPlacerGarage");
     auto* placerGarage = placer->AddComponent<AnimalPlacerGarage>();
@@ -66,7 +61,7 @@ void BuildMenuScene() {
         return;
     }
     RegisterMenuUi();
-    LoadMenus(*canvas);
+    if (MenuGui* menu = LoadMenus(*canvas); menu && camera) camera->SetHost(menu);
     // Over the menus: the sheet is an overlay of the main menu.
     if (engine::GameObject* progress = LoadProgressPanel(canvas)) progress->SetActive(false);
 }
