@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         })
         ->group("");
     app.add_option("--language", o.language,
-                   "Start in this language (default: Chinese, as the game always starts)")
+                   "Start in this language (default: the one last chosen in the settings, else LANG's, else Chinese)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
     app.add_option("--log-level", o.logLevel, "Log level")

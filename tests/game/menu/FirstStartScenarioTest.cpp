@@ -11,6 +11,7 @@
 #include "battle/AnimalBody.h"
 #include "core/GameModeManager.h"
 #include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
 #include "persistence/SandboxLevelData.h"
 
 namespace menu_test {
@@ -99,6 +100,25 @@ TEST_F(FirstStartTest, AWonBattleRaisesMoneyAndVictoriesAndTheMenuShowsThem) {
                 cover->GetComponent<engine::Image>()->color.a < 0.01f)
         << "the screen is not left black";
     EXPECT_EQ(UnitsInGarage(), 3);
+}
+
+TEST_F(FirstStartTest, ACorruptProgressFileIsKeptAsideAndTheGameGoesOnWithANewRecord) {
+    const auto saves = dataDir / "saves";
+    std::filesystem::create_directories(saves);
+    std::ofstream(saves / "gamedata_.zsv") << "not a save at all";
+    BootWithScript("");
+    bool told = false;
+    for (const auto& shown : CTools::ColorMessList)
+        told = told || (shown.mess == zarnoth::Language::corruptedSave() &&
+                        shown.color == engine::Color::red());
+    EXPECT_TRUE(told) << "the player is told, in red";
+    int keptAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(saves))
+        keptAside +=
+            entry.path().filename().string().starts_with("gamedata_.zsv.unreadable-") ? 1 : 0;
+    EXPECT_EQ(keptAside, 1);
+    ASSERT_TRUE(PersistenData::gameData);
+    EXPECT_TRUE(Ui("chooseFirstArmy")) << "a new record: the first-army choice";
 }
 
 }  // namespace

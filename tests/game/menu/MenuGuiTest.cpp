@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include <optional>
 #include "MenuFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/RectTransform.h"
 
 namespace menu_test {
@@ -127,6 +129,53 @@ TEST_F(MenuTest, ProgressSheetOpensOverTheMenuAndClosesToItsRest) {
     EXPECT_FALSE(Shown("Progresses"));
     Run(0.3f);
     EXPECT_EQ(Rect("Progresses")->anchoredPosition(), engine::Vector2(600, 0));
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST_F(MenuTest, ReturnPressesTheFocusedButton) {
+    runtime.scripted->TapKey(engine::KeyCode::Return);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return zarnoth::MenuGui::_menuGUIType ==
+                       zarnoth::MenuGui::menuGUIType::singleplayerMenu &&
+                   !zarnoth::MenuGui::menuBusy;
+        },
+        3));
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(),
+              Ui("MenuGui/Singleplayer/back"));
+}
+
+TEST(StartingLanguage, CommandLineThenTheChosenOneThenTheLocaleThenChinese) {
+    using zarnoth::LanguageType;
+    struct Case {
+        std::optional<LanguageType> commandLine;
+        const char* remembered;
+        const char* locale;
+        LanguageType expected;
+    };
+    const Case cases[] = {
+        {LanguageType::russian, "japanese", "it_IT.UTF-8", LanguageType::russian},
+        {std::nullopt, "japanese", "it_IT.UTF-8", LanguageType::japanese},
+        {std::nullopt, "", "it_IT.UTF-8", LanguageType::italian},
+        {std::nullopt, "", "es", LanguageType::spanish},
+        {std::nullopt, "klingon", "ja_JP@euro", LanguageType::japanese},
+        {std::nullopt, "", "de_DE.UTF-8", LanguageType::chinese},
+        {std::nullopt, "", "C.UTF-8", LanguageType::chinese},
+        {std::nullopt, "", "", LanguageType::chinese},
+    };
+    for (const Case& c : cases) {
+        engine::Preferences::SetString(zarnoth::kLanguagePreference, c.remembered);
+        engine::SystemInfo::SetLocale(c.locale);
+        EXPECT_EQ(zarnoth::StartingLanguage(c.commandLine), c.expected)
+            << c.remembered << " " << c.locale;
+    }
+    engine::Preferences::DeleteAll();
+    engine::SystemInfo::Reset();
 }
 
 }  // namespace
