@@ -137,7 +137,7 @@ void ControllersManager::Update() {
         return;
     }
     const bool onScreen = IsOnScreen(focused->GetComponent<engine::RectTransform>());
-    if (onScreen || InputSeams::somethingIsMoving()) {
+    if (onScreen || (panelMotion_ && panelMotion_->PanelsMoving())) {
         _offScreenSince = -1;
         return;
     }

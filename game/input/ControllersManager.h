@@ -17,6 +17,14 @@ namespace zarnoth {
 //
 // Devices: "Horizontal" and "Vertical" are W-A-S-D, the arrows and the left stick;
 // the pointer axes are the mouse and the right stick; every axis reads in [-1, 1].
+// What the focus keeper asks of the scene's menus: is a panel sliding, so that a control
+// off screen is on its way in or out rather than lost.
+class PanelMotion {
+  public:
+    virtual ~PanelMotion() = default;
+    virtual bool PanelsMoving() const = 0;
+};
+
 class ControllersManager : public engine::Behaviour {
   public:
     // Game time after which the next focus check may run (tested against unscaled
@@ -57,9 +65,13 @@ class ControllersManager : public engine::Behaviour {
     // corner at its position less half that size.
     static engine::Rect SetRectHalfOffset(const engine::RectTransform& rect);
 
+    // The menus of the scene, handed down by the scene that has them; none: nothing slides.
+    void SetPanelMotion(const PanelMotion* motion) { panelMotion_ = motion; }
+
     void Update() override;
 
   private:
+    const PanelMotion* panelMotion_ = nullptr;
     // Everything IsNavigable asks except being on screen.
     static bool CanTakeFocus(const engine::GameObject* element);
     // Focuses the first navigable control other than `current`.

@@ -4,11 +4,9 @@
 
 namespace zarnoth {
 
-std::function<bool()> InputSeams::somethingIsMoving;
 std::function<std::optional<engine::Vector2>()> InputSeams::touchJoystick;
 
 void InputSeams::Reset() {
-    somethingIsMoving = [] { return false; };
     touchJoystick = []() -> std::optional<engine::Vector2> { return std::nullopt; };
 }
 

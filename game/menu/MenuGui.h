@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "input/ControllersManager.h"
 
 namespace engine {
 class GameObject;
@@ -33,7 +34,10 @@ class GetAnimalSequence {
 // knows which menu is showing and runs every panel change as a routine. One busy
 // flag serialises those routines: a menu button pressed while a change runs does
 // nothing.
-class MenuGui : public engine::Behaviour, public GetAnimalSequence, public MenuCameraHost {
+class MenuGui : public engine::Behaviour,
+                public GetAnimalSequence,
+                public MenuCameraHost,
+                public PanelMotion {
   public:
     enum class menuGUIType : std::int32_t {
         none = 0,
@@ -91,6 +95,8 @@ class MenuGui : public engine::Behaviour, public GetAnimalSequence, public MenuC
     void Quit();
 
     void ShowGetAnimalUI(int species) override;
+
+    bool PanelsMoving() const override { return somethingIsMoving(); }
 
     // What the menu camera asks while the player picks units in the garage.
     bool IsEditingArmy() const override { return editingArmy(); }

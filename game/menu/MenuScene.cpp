@@ -8,6 +8,7 @@
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
 #include "core/ContextScene.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -61,7 +62,10 @@ void BuildMenuScene() {
         return;
     }
     RegisterMenuUi();
-    if (MenuGui* menu = LoadMenus(*canvas); menu && camera) camera->SetHost(menu);
+    MenuGui* menu = LoadMenus(*canvas);
+    if (!menu) return;
+    if (camera) camera->SetHost(menu);
+    if (auto* focus = engine::FindObjectOfType<ControllersManager>()) focus->SetPanelMotion(menu);
     // Over the menus: the sheet is an overlay of the main menu.
     if (engine::GameObject* progress = LoadProgressPanel(canvas)) progress->SetActive(false);
 }

@@ -184,14 +184,20 @@ TEST_F(ControllersManagerTest, AControlOffScreenKeepsTheFocusForAMoment) {
     EXPECT_EQ(Focused(), first);
 
     // While a menu slides the focus stays put.
-    InputSeams::somethingIsMoving = [] { return true; };
+    struct Sliding : zarnoth::PanelMotion {
+        bool PanelsMoving() const override { return true; }
+    } sliding;
+    // Both focus keepers, the scene's and this test's.
+    for (auto* keeper : engine::FindObjectsOfType<ControllersManager>())
+        keeper->SetPanelMotion(&sliding);
     first->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 2000});
     second->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 0});
     Step(120);
     EXPECT_EQ(Focused(), first);
 
     // A control that can no longer be worked loses the focus at the next check.
-    InputSeams::Reset();
+    for (auto* keeper : engine::FindObjectsOfType<ControllersManager>())
+        keeper->SetPanelMotion(nullptr);
     first->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 100});
     Step(30);
     ASSERT_EQ(Focused(), first);
