@@ -19,7 +19,7 @@ class ContentExpander : public engine::Behaviour {
     void CopyAuthored(const engine::Component& source) override;
 };
 
-// A list component of an older menu layout, kept so scenes that carry it still load.
+// An empty list component: it has no behaviour of its own.
 class OldScrollSystem : public engine::Behaviour {};
 
 }  // namespace zarnoth

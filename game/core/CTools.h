@@ -67,7 +67,8 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     std::vector<std::string> maps;
     // The battle tracks; the first call waits until they are rendered.
     static const std::vector<BattleTrack>& musics();
-    engine::AudioClipPtr menuSound;
+    // The menu's music loop; the first call waits until it is rendered.
+    static engine::AudioClipPtr menuSound();
     engine::AudioClipPtr click_forward;
     engine::AudioClipPtr click_backward;
     engine::AudioClipPtr skip_cutscene;
@@ -177,6 +178,8 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     static void PlayMusic(int length);
     static void PlayMusicRandom();
     static void PlauMusicByClip(const engine::AudioClipPtr& audioClip);
+    // Plays the menu's music, now or as soon as it is rendered.
+    static void PlayMenuMusic();
     static void SetMusicVolum(float volum);
     void UpdateAudioSettings();
 
@@ -221,6 +224,7 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
 
   private:
     engine::Routine SettleRoutine();
+    engine::Routine MenuMusicWhenReady();
     engine::Routine SlowMotion(float float2);
     engine::Routine MusicFade(float volum);
     engine::Routine CutSceneBars(bool show);

@@ -1,5 +1,6 @@
 // Music and interface sounds, and the sound assets the context reads at start.
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <future>
@@ -38,13 +39,14 @@ struct ContextSounds {
     // The battle tracks take most of the rendering, and no menu plays them: they render
     // on their own thread while the menu comes up.
     std::shared_future<std::vector<BattleTrack>> musics;
-    engine::AudioClipPtr menuSound, click_forward, click_backward, skip_cutscene,
-        smashedCutsceneSound, win_battle_sound, lose_battle_sound;
+    // The menu's loop too: the menu comes up first and its music joins a moment later.
+    std::shared_future<engine::AudioClipPtr> menuMusic;
+    engine::AudioClipPtr click_forward, click_backward, skip_cutscene, smashedCutsceneSound,
+        win_battle_sound, lose_battle_sound;
 };
 
 // The interface sounds, by recipe name.
 constexpr std::pair<const char*, engine::AudioClipPtr ContextSounds::*> kInterfaceSounds[] = {
-    {"menuSound", &ContextSounds::menuSound},
     {"click_forward", &ContextSounds::click_forward},
     {"click_backward", &ContextSounds::click_backward},
     {"skip_cutscene", &ContextSounds::skip_cutscene},
@@ -68,9 +70,20 @@ std::vector<BattleTrack> RenderBattleTracks() try {
     return {};
 }
 
+engine::AudioClipPtr RenderMenuMusic() try {
+    engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+    if (library.Has("menuSound")) return library.Get("menuSound");
+    engine::Log::Warning("Sound 'menuSound' is missing from the content");
+    return nullptr;
+} catch (const std::exception& e) {
+    engine::Log::Error(std::string("Error: ") + e.what());
+    return nullptr;
+}
+
 ContextSounds RenderSounds() {
     ContextSounds sounds;
     try {
+        sounds.menuMusic = std::async(std::launch::async, RenderMenuMusic).share();
         sounds.musics = std::async(std::launch::async, RenderBattleTracks).share();
         engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
         std::vector<std::string> wanted;
@@ -157,7 +170,6 @@ void CTools::LoadAssets() {
         }
     }
     const ContextSounds& sounds = Sounds();
-    menuSound = sounds.menuSound;
     click_forward = sounds.click_forward;
     click_backward = sounds.click_backward;
     skip_cutscene = sounds.skip_cutscene;
@@ -202,6 +214,29 @@ void CTools::PlayOneShotbackward() {
     CTools* context = instance();
     engine::AudioSource* source = effectsSource();
     if (context && source && context->click_backward) source->PlayOneShot(context->click_backward);
+}
+
+engine::AudioClipPtr CTools::menuSound() {
+    const auto& music = Sounds().menuMusic;
+    return music.valid() ? music.get() : nullptr;
+}
+
+void CTools::PlayMenuMusic() {
+    const auto& music = Sounds().menuMusic;
+    if (!music.valid()) return;
+    if (music.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        PlauMusicByClip(music.get());
+        return;
+    }
+    if (CTools* context = instance()) context->StartCoroutine(context->MenuMusicWhenReady());
+}
+
+engine::Routine CTools::MenuMusicWhenReady() {
+    const auto& music = Sounds().menuMusic;
+    co_await engine::WaitUntil{
+        [&music] { return music.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+    // Unless the player has already left for a battle, whose music then plays.
+    if (isOnMenu) PlauMusicByClip(music.get());
 }
 
 const std::vector<BattleTrack>& CTools::musics() {

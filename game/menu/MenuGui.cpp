@@ -405,7 +405,7 @@ void MenuGui::Awake() {
     _instance = this;
     HideAllPanels();
     OpenMainMenu();
-    if (CTools* context = CTools::instance()) CTools::PlauMusicByClip(context->menuSound);
+    CTools::PlayMenuMusic();
     if (engine::GameObject* battle = CanvasChild("battlePanel")) battle->SetActive(false);
 }
 

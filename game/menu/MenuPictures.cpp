@@ -136,7 +136,7 @@ std::shared_ptr<const engine::Sprite> SpinFrame(int frame, const std::string& na
     Picture p(kLoadingSize);
     p.Ring({0, 0}, 0.78f, 0.07f, WithAlpha(kAmber, 0.25f));
     const float head = 90.0f - static_cast<float>(frame) * (360.0f / kSpinFrames);
-    p.Arc({0, 0}, 0.78f, 0.08f, head - 110, head, kAmber);
+    p.Arc({0, 0}, 0.78f, 0.08f, head, head + 110, kAmber);
     p.Disc(Polar(head, 0.78f), 0.11f, kCream);
     ClawMarks(p, 1.0f, kCream);
     return p.Finish(name);

@@ -1,5 +1,6 @@
 #include "menu/MenuScene.h"
 
+#include "army/AnimalBox.h"
 #include "army/AnimalPlacerGarage.h"
 #include "army/ChooseFirstArmy.h"
 #include "army/DailyOffer.h"
@@ -51,6 +52,8 @@ void BuildMenuScene() {
     MenuEnvironment garage = BuildMenuEnvironment();
 
     MainMenuCamera* camera = CreateMainMenuCamera(garage.garage);
+    if (AnimalBox* box = BuildAnimalBox(garage.animalBoxAnchor); box && camera)
+        camera->SetBoxView(box->cameraPos.get());
 
     engine::GameObject* placer = engine::GameObject::Create("AnimalPlacerGarage");
     auto* placerGarage = placer->AddComponent<AnimalPlacerGarage>();

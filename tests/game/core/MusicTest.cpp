@@ -18,7 +18,7 @@ TEST_F(MusicTest, TheContextHasItsTracksAndSounds) {
         EXPECT_NE(track.clip, nullptr);
         EXPECT_FALSE(track.name.empty());
     }
-    EXPECT_NE(Context().menuSound, nullptr);
+    EXPECT_NE(CTools::menuSound(), nullptr);
     EXPECT_NE(Context().click_forward, nullptr);
     EXPECT_NE(Context().win_battle_sound, nullptr);
     EXPECT_EQ(Context().maps.size(), static_cast<size_t>(zarnoth::placerStateTypeCount));

@@ -13,7 +13,6 @@
 #include "input/ControllersManager.h"
 #include "input/InputSeams.h"
 #include "input/Player.h"
-#include "menu/MobilePhoneUI.h"
 
 namespace zarnoth::input_test {
 namespace {

@@ -6,7 +6,6 @@
 #include "../core/ContextFixture.h"
 #include "TextFit.h"
 #include "core/CTools.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -7,7 +7,6 @@
 #include "../menu/TextFit.h"
 #include "core/CTools.h"
 #include "core/GameTypes.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
