@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
+#include "menu/RateGame.h"
 #include "modes/ProgressMenu.h"
 #include "persistence/PersistenData.h"
 
@@ -218,6 +219,7 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
     _menuGUIType = menuGUIType::mainMenu;
     menuBusy = false;
     engine::Log::Debug("Main menu open");
+    RateGame::ShowIfDue(CTools::canvas());
 }
 
 engine::Routine MenuGui::CloseMainMenuUI() {

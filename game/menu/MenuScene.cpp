@@ -70,7 +70,7 @@ void BuildMenuScene() {
     if (camera) camera->SetHost(menu);
     if (auto* focus = engine::FindObjectOfType<ControllersManager>()) focus->SetPanelMotion(menu);
     // Over the menus: the sheet is an overlay of the main menu.
-    if (engine::GameObject* progress = LoadProgressPanel(canvas)) progress->SetActive(false);
+    LoadProgressPanel(canvas);
 }
 
 }  // namespace zarnoth
