@@ -14,6 +14,8 @@ class AndroidTool {
 struct Advertisment {
     // The result panel's menu button.
     static void ShowInsertAdWhileBtnMenuClicked();
+    // The edit-army menu's spear, row and rows formations.
+    static void ShowInsertAdWhileEditArmyClicked();
 };
 
 }  // namespace zarnoth

@@ -171,6 +171,16 @@ const std::map<std::string, LanguageCells, std::less<>>& IdTextTable() {
         {"daily_offer",
          {"Daily offer", "Offerta del giorno", "Oferta del día", "每日特惠", "本日のおすすめ",
           "Предложение дня"}},
+        {"edit_army_hint",
+         {"Pick an animal in the list to add it. Click one in the garage (or Q/E) to remove it.",
+          "Scegli un animale nella lista per aggiungerlo. Cliccane uno nel garage (o Q/E) per "
+          "toglierlo.",
+          "Elige un animal de la lista para añadirlo. Haz clic en uno del garaje (o Q/E) para "
+          "quitarlo.",
+          "在列表中选择动物加入军队。点击车库中的动物（或按Q/E）将其移除。",
+          "リストから動物を選んで追加。ガレージの動物をクリック（またはQ/E）で外す。",
+          "Выберите животное в списке, чтобы добавить его. Щёлкните по нему в гараже (или Q/E), "
+          "чтобы убрать."}},
         {"editarmy",
          {"Edit Army", "Modifica esercito", "Editar ejército", "编辑军队", "軍を編集",
           "Редактировать армию"}},

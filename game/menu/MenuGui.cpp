@@ -27,6 +27,10 @@
 namespace zarnoth {
 
 engine::Ref<MenuGui> MenuGui::_instance;
+engine::Ref<AnimalBody> MenuGui::currentAnimalBody;
+int MenuGui::animalToSellBody = -1;
+int MenuGui::animalToSellHead = -1;
+MenuGui::SellKeepState MenuGui::_sellKeepState = MenuGui::SellKeepState::waiting;
 MenuGui::menuGUIType MenuGui::_menuGUIType = MenuGui::menuGUIType::none;
 bool MenuGui::menuBusy = false;
 float MenuGui::currentGameTime = 0;
@@ -64,6 +68,10 @@ void MenuGui::ResetStatics() {
     _menuGUIType = menuGUIType::none;
     menuBusy = false;
     currentGameTime = 0;
+    currentAnimalBody = nullptr;
+    animalToSellBody = -1;
+    animalToSellHead = -1;
+    _sellKeepState = SellKeepState::waiting;
 }
 
 MenuGui* MenuGui::instance() {
@@ -111,6 +119,13 @@ void MenuGui::StartSlide(engine::RectTransform* element, engine::Vector2 to, flo
     if (element) StartCoroutine(DoElementMove(element, to, seconds));
 }
 
+void MenuGui::SlideX(std::string_view path, float from, float to, float seconds) {
+    if (engine::RectTransform* rect = RectOf(Panel(path))) {
+        const float y = rect->anchoredPosition().y;
+        StartSlide(rect, {from, y}, {to, y}, seconds);
+    }
+}
+
 engine::Routine MenuGui::SelectAfterDelay(engine::GameObject* element, float seconds) {
     engine::Ref<engine::GameObject> target(element);
     co_await engine::WaitForSeconds{seconds};
@@ -130,6 +145,9 @@ engine::Routine MenuGui::CloseCurrentMenu() {
             co_return;
         case menuGUIType::singleplayerMenu:
             co_await menu->CloseSPMenuRoutine();
+            co_return;
+        case menuGUIType::editArmyMenu:
+            co_await menu->CloseEditArmyRoutine();
             co_return;
         default:
             // A menu without a closing show of its own just goes away.
@@ -188,6 +206,7 @@ void MenuGui::OpenMainMenu() {
 engine::Routine MenuGui::OpenMainMenuRoutine() {
     menuBusy = true;
     co_await CloseCurrentMenu();
+    CloseStatisticsPanel(true);
     HideBuyConfirmation();
     engine::GameObject* mainMenu = Panel("MainMenu");
     if (!mainMenu) {
@@ -271,18 +290,12 @@ engine::Routine MenuGui::OpenSPMenuRoutine() {
     _menuGUIType = menuGUIType::singleplayerMenu;
     engine::GameObject* back = Panel("Singleplayer/back");
     Select(back);
-    auto slideX = [this](const char* path, float from, float to, float seconds) {
-        if (engine::RectTransform* rect = RectOf(Panel(path))) {
-            const float y = rect->anchoredPosition().y;
-            StartSlide(rect, {from, y}, {to, y}, seconds);
-        }
-    };
-    slideX("Singleplayer/randomMission", -110, 120, 0.25f);
+    SlideX("Singleplayer/randomMission", -110, 120, 0.25f);
     if (engine::RectTransform* title = RectOf(Panel("Singleplayer/title"))) {
         const float x = title->anchoredPosition().x;
         StartSlide(title, {x, 30}, {x, -30}, 0.25f);
     }
-    slideX("Singleplayer/Scroll", static_cast<float>(engine::Screen::width()), 0, 0.5f);
+    SlideX("Singleplayer/Scroll", static_cast<float>(engine::Screen::width()), 0, 0.5f);
     if (engine::RectTransform* rect = RectOf(back)) {
         const float y = rect->anchoredPosition().y;
         co_await DoElementMove(rect, {-70, y}, {70, y}, 0.2f);
@@ -293,18 +306,12 @@ engine::Routine MenuGui::OpenSPMenuRoutine() {
 engine::Routine MenuGui::CloseSPMenuRoutine() {
     menuBusy = true;
     CTools::PlayOneShotbackward();
-    auto slideX = [this](const char* path, float from, float to, float seconds) {
-        if (engine::RectTransform* rect = RectOf(Panel(path))) {
-            const float y = rect->anchoredPosition().y;
-            StartSlide(rect, {from, y}, {to, y}, seconds);
-        }
-    };
-    slideX("Singleplayer/randomMission", 120, -110, 0.25f);
+    SlideX("Singleplayer/randomMission", 120, -110, 0.25f);
     if (engine::RectTransform* title = RectOf(Panel("Singleplayer/title"))) {
         const float x = title->anchoredPosition().x;
         StartSlide(title, {x, -30}, {x, 0.5f}, 0.25f);
     }
-    slideX("Singleplayer/Scroll", 0, static_cast<float>(engine::Screen::width()), 0.375f);
+    SlideX("Singleplayer/Scroll", 0, static_cast<float>(engine::Screen::width()), 0.375f);
     if (engine::RectTransform* back = RectOf(Panel("Singleplayer/back"))) {
         const float y = back->anchoredPosition().y;
         co_await DoElementMove(back, {-70, y}, 0.2f);
@@ -359,16 +366,6 @@ engine::Routine MenuGui::QuitRoutine() {
 
 // --- the garage under the menu camera ---------------------------------------------------------
 
-void MenuGui::OpenUndeployWindow(AnimalBody&) {
-    // Only the army editor picks units out of the army; it brings its window.
-    if (!Panel("inventoryAnimals/undeploy"))
-        engine::Log::Error("A unit was picked for removal, but the menu has no undeploy window");
-}
-
-void MenuGui::CloseUndeployWindow() {
-    if (engine::GameObject* window = Panel("inventoryAnimals/undeploy")) window->SetActive(false);
-}
-
 engine::Vector3 MenuGui::CaculateDeployedAnimalPos(engine::Vector3 worldPoint) const {
     return AnimalPlacerGarage::CaculateDeployedAnimalPos(worldPoint);
 }
@@ -400,6 +397,16 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.OpenProgressesMenu", &MenuGui::OpenProgressesMenu);
     bind("MenuGui.CloseProgressesMenu", &MenuGui::CloseProgressesMenu);
     bind("MenuGui.Quit", &MenuGui::Quit);
+    bind("MenuGui.OpenEditArmyMenu", &MenuGui::OpenEditArmyMenu);
+    bind("MenuGui.CheckArmyAndOpenMainMenu", &MenuGui::CheckArmyAndOpenMainMenu);
+    bind("MenuGui.PlaceSelectedAnimal", &MenuGui::PlaceSelectedAnimal);
+    bind("MenuGui.ConfirmRemove", &MenuGui::ConfirmRemove);
+    bind("MenuGui.CloseUndeployWindow", &MenuGui::CloseUndeployWindow);
+    engine::UiHandlers::Register("MenuGui.UpdateAutoFormation",
+                                 [](const engine::UiEventArgs& args) {
+                                     if (MenuGui* menu = instance())
+                                         menu->UpdateAutoFormation(args.intValue);
+                                 });
 }
 
 void MenuGui::Awake() {

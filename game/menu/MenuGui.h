@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "army/AnimalScrollViewItem.h"
 #include "camera/MainMenuCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,12 +16,15 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace zarnoth {
 
 class AnimalBody;
+class AnimalHead;
 
 // What a menu shows when the player gets a new pure animal (the daily offer, a
 // reward): the menu that owns the get-animal show hands it to the offers.
@@ -37,8 +42,12 @@ class GetAnimalSequence {
 class MenuGui : public engine::Behaviour,
                 public GetAnimalSequence,
                 public MenuCameraHost,
-                public PanelMotion {
+                public PanelMotion,
+                public AnimalListHost {
   public:
+    // What the statistics panel offers: placing a listed pair, or keeping a new animal.
+    enum class OprationAnimalState : std::int32_t { placeAnimal = 0, gainAnimal = 1 };
+    enum class SellKeepState : std::int32_t { sell = 0, keep = 1, waiting = 2 };
     enum class menuGUIType : std::int32_t {
         none = 0,
         mainMenu = 1,
@@ -58,6 +67,19 @@ class MenuGui : public engine::Behaviour,
     // Whole game seconds before which Quit starts nothing.
     int quitBlockedUntil = 0;
 
+    // The edit-army list, its shown x and its row template.
+    engine::Ref<engine::GameObject> scrollView;
+    float scrollViewFinalPos = -62;
+    engine::Ref<engine::GameObject> animalScrollViewItem;
+    bool statisticsOpen = false;
+    bool fusionListOpen = false;
+    // The deployed unit the undeploy window asks about.
+    static engine::Ref<AnimalBody> currentAnimalBody;
+    // The pair the statistics panel shows, -1 when none.
+    static int animalToSellBody;
+    static int animalToSellHead;
+    static SellKeepState _sellKeepState;
+
     static MenuGui* instance();
     static bool editingArmy() { return _menuGUIType == menuGUIType::editArmyMenu; }
     static bool isEditArmyMenu() { return editingArmy(); }
@@ -76,6 +98,8 @@ class MenuGui : public engine::Behaviour,
     void StartSlide(engine::RectTransform* element, engine::Vector2 from, engine::Vector2 to,
                     float seconds);
     void StartSlide(engine::RectTransform* element, engine::Vector2 to, float seconds);
+    // A slide along x of the panel at `path`, its y kept.
+    void SlideX(std::string_view path, float from, float to, float seconds);
     engine::Routine SelectAfterDelay(engine::GameObject* element, float seconds);
 
     // --- menu changes -------------------------------------------------------------------
@@ -97,6 +121,30 @@ class MenuGui : public engine::Behaviour,
     void ShowGetAnimalUI(int species) override;
 
     bool PanelsMoving() const override { return somethingIsMoving(); }
+
+    // --- edit army --------------------------------------------------------------------------
+    void OpenEditArmyMenu();
+    // Back to the main menu, unless the army is over the weight budget.
+    void CheckArmyAndOpenMainMenu();
+    // One copy of the pair of the row last chosen into the garage.
+    void PlaceSelectedAnimal();
+    void TakeAnimalFromList(int body, int head);
+    engine::Routine TakeAnimalFromListRoutine(int body, int head, bool lock);
+    engine::Routine ReturnAnimalToList(int body, int head);
+    // Takes the unit the undeploy window asks about back into the list.
+    void ConfirmRemove();
+    // Rearranges the deployed units in the formation the dropdown names.
+    void UpdateAutoFormation(int value);
+
+    // --- statistics panel ---------------------------------------------------------------------
+    void ResetStatisticsPanel();
+    void OpenStatisticsPanel(OprationAnimalState mode);
+    void CloseStatisticsPanel(bool closeUndeploy);
+    void ShowAnimalStatistics(AnimalBody* body, AnimalHead* head, OprationAnimalState mode);
+    engine::Routine AnimateFill(engine::Image* image, float from, float to, int steps);
+
+    void OpenStatistics(int body, int head, AnimalScrollViewItem& row) override;
+    void CloseStatistics() override;
 
     // What the menu camera asks while the player picks units in the garage.
     bool IsEditingArmy() const override { return editingArmy(); }
@@ -120,6 +168,15 @@ class MenuGui : public engine::Behaviour,
     engine::Routine OpenSPMenuRoutine();
     engine::Routine CloseSPMenuRoutine();
     engine::Routine QuitRoutine();
+    engine::Routine OpenEditArmyRoutine();
+    engine::Routine CloseEditArmyRoutine();
+    engine::Routine CloseUndeployWindowRoutine();
+    engine::Routine RaiseWeightUpdatedLater();
+    // The rows of the edit-army list, in order.
+    std::vector<AnimalScrollViewItem*> Rows() const;
+    engine::Transform* RowContainer() const;
+    void SetContainerHeight(int rows);
+    engine::GameObject* InventoryControl(int index) const;
     void HideBuyConfirmation();
 };
 

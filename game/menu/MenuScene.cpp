@@ -2,9 +2,11 @@
 
 #include "army/AnimalBox.h"
 #include "army/AnimalPlacerGarage.h"
+#include "army/AnimalScrollViewItem.h"
 #include "army/ChooseFirstArmy.h"
 #include "army/DailyOffer.h"
 #include "army/MoneyIconCounter.h"
+#include "army/WeightMeter.h"
 #include "camera/MainMenuCamera.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
@@ -13,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/MenuGui.h"
 #include "modes/MapScenes.h"
@@ -27,6 +31,27 @@ void RegisterMenuUi() {
     MoneyIconCounter::RegisterLayoutComponent();
     DailyOffer::RegisterLayoutComponent();
     ChooseFirstArmy::RegisterLayoutComponent();
+    RegisterAnimalRowUi();
+    WeightMeter::RegisterLayoutComponent();
+}
+
+// The menus' lists scroll up and down only, with a bar in the menus' colours.
+void StyleList(engine::Transform* menus, const char* path) {
+    engine::Transform* list = menus->Find(path);
+    if (!list) return;
+    if (engine::Transform* across = list->Find("Scrollbar Horizontal"))
+        across->gameObject()->SetActive(false);
+    if (engine::Transform* bar = list->Find("Scrollbar Vertical")) {
+        if (auto* image = bar->gameObject()->GetComponent<engine::Image>())
+            image->color = {0.17f, 0.21f, 0.27f, 1};
+        for (engine::Image* handle :
+             bar->gameObject()->GetComponentsInChildren<engine::Image>(true))
+            if (handle->gameObject() != bar->gameObject()) handle->color = {0.35f, 0.4f, 0.45f, 1};
+    }
+    // The viewport gives the room of the missing horizontal bar back to the rows.
+    if (engine::Transform* viewport = list->Find("Viewport"))
+        if (auto* rect = viewport->gameObject()->GetComponent<engine::RectTransform>())
+            rect->SetSizeDelta({-20, 0});
 }
 
 // The menus, under the pause panel, the fade cover and the loading panel.
@@ -39,7 +64,12 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
     }
     if (engine::Transform* pause = canvas.transform()->Find("PausePanel"))
         ui.root->transform()->SetSiblingIndex(pause->GetSiblingIndex());
+    StyleList(ui.root->transform(), "inventoryAnimals/Scroll");
+    StyleList(ui.root->transform(), "Singleplayer/Scroll");
     auto* menu = ui.root->AddComponent<MenuGui>();
+    if (engine::Transform* list = ui.root->transform()->Find("inventoryAnimals/Scroll"))
+        menu->scrollView = list->gameObject();
+    menu->animalScrollViewItem = LoadAnimalRowTemplate(ui.root->transform());
     for (DailyOffer* offer : ui.root->GetComponentsInChildren<DailyOffer>(true))
         offer->SetSequence(menu);
     return menu;
