@@ -404,8 +404,10 @@ void MenuGui::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head, OprationA
     const MaterialType element = body->GetAnimalType();
     if (engine::GameObject* power = part("power")) {
         SetText(power, Language::typeText() + ": " + Language::GetNameBymaterialType(element));
+        // The element's colour, lifted so that the dark ones read on the panel.
         if (auto* text = power->GetComponent<engine::Text>())
-            text->color = GetColorByMaterialType(element);
+            text->color =
+                engine::Color::Lerp(GetColorByMaterialType(element), engine::Color::white(), 0.35f);
     }
     if (engine::GameObject* weak = part("weak_image"))
         if (auto* image = weak->GetComponent<engine::Image>()) {

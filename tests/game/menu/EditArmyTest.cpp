@@ -13,6 +13,7 @@
 #include "core/ColorMess.h"
 #include "core/GameModeManager.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -252,6 +253,71 @@ TEST_F(EditArmyTest, TheArmyMayLeaveAtExactlyTheBudgetButNotOneKiloOver) {
     Run(1);
     EXPECT_TRUE(MenuGui::editingArmy()) << "too heavy to leave";
     EXPECT_TRUE(Told(zarnoth::Language::armyTooHeavy(), engine::Color::red()));
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// The whole loop through the player's input: the list, the statistics panel, Q to pick a
+// unit in the garage, the formation list, the weight check and a restart.
+TEST_F(EditArmyTest, AnArmyEditedByHandIsTheArmyOfTheNextStart) {
+    ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/inventoryAnimals/Scroll/Viewport/Content/animalRow"));
+    Run(0.3f);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Click("MenuGui/statistics/add1"));
+        Run(0.4f);
+    }
+    ASSERT_EQ(CTools::deployedAnimals.size(), 6u);
+
+    // Q picks a unit in the garage and asks whether to take it out.
+    runtime.scripted->TapKey(engine::KeyCode::Q);
+    Run(0.4f);
+    ASSERT_TRUE(Shown("MenuGui/inventoryAnimals/undeploy"));
+    ASSERT_TRUE(Click("MenuGui/inventoryAnimals/undeploy/yes"));
+    Run(0.5f);
+    ASSERT_EQ(CTools::deployedAnimals.size(), 5u);
+
+    // The formation list: "Row".
+    ASSERT_TRUE(Click("MenuGui/inventoryAnimals/formation"));
+    Step(2);
+    ASSERT_TRUE(Click("Dropdown List/Item 4"));
+    Step(2);
+    const int n = static_cast<int>(CTools::deployedAnimals.size());
+    for (int i = 0; i < n; ++i) {
+        const engine::Vector3 expected =
+            zarnoth::AnimalPlacer::GetFormationPosition(zarnoth::ArmyPlaceType::row, i, n);
+        EXPECT_LT(engine::Vector3::Distance(CTools::deployedAnimals[i]._resetPosition, expected),
+                  1e-3f);
+    }
+
+    // A test army over the budget cannot leave; without it the army can.
+    std::vector<zarnoth::AnimalBody*> heavy;
+    for (int i = 0; i < 6; ++i) {
+        PersistenData::AddAnimalData(Id(animalName::elephant), Id(animalName::elephant));
+        heavy.push_back(AnimalPlacerGarage::DeployGarageAnimal(Id(animalName::elephant),
+                                                               Id(animalName::elephant), {}));
+    }
+    ASSERT_GT(zarnoth::SavedSettings::GetAllWeight(), zarnoth::WeightMeter::maxWeight);
+    runtime.scripted->TapKey(engine::KeyCode::Escape);
+    Run(1);
+    EXPECT_TRUE(MenuGui::editingArmy());
+    EXPECT_TRUE(Told(zarnoth::Language::armyTooHeavy(), engine::Color::red()));
+    for (zarnoth::AnimalBody* unit : heavy) AnimalPlacerGarage::RemoveGarageUnit(unit);
+    runtime.scripted->TapKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    std::vector<zarnoth::DeployedUnit> army;
+    for (const auto& unit : PersistenData::settings->deployedArmy) army.push_back(unit);
+    ASSERT_EQ(army.size(), 5u);
+
+    Restart();
+    EXPECT_EQ(PersistenData::settings->deployedArmy, army);
+    EXPECT_EQ(CTools::deployedAnimals.size(), 5u);
 }
 
 }  // namespace
