@@ -77,11 +77,11 @@ bool ControllersManager::IsTargetPressed() {
 }
 
 bool ControllersManager::IsDodgeLeftPressed() {
-    return Input::GetKeyDown(KeyCode::Q);
+    return Input::GetKeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::GamepadLeftShoulder);
 }
 
 bool ControllersManager::IsDodgeRightPressed() {
-    return Input::GetKeyDown(KeyCode::E);
+    return Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::GamepadRightShoulder);
 }
 
 bool ControllersManager::IsNavigable(const engine::GameObject* element) {

@@ -50,9 +50,9 @@ class ControllersManager : public engine::Behaviour {
     static bool IsPausePressed() { return false; }
     // Right pointer button or Left Shift pressed in this frame.
     static bool IsTargetPressed();
-    // Q pressed in this frame.
+    // Q or the gamepad's left shoulder pressed in this frame.
     static bool IsDodgeLeftPressed();
-    // E pressed in this frame.
+    // E or the gamepad's right shoulder pressed in this frame.
     static bool IsDodgeRightPressed();
 
     // --- UI focus --------------------------------------------------------------------

@@ -61,6 +61,8 @@ TEST_F(ControllersManagerTest, ActionKeysReadInTheFrameOfThePress) {
     const Case cases[] = {
         {KeyCode::Q, &ControllersManager::IsDodgeLeftPressed},
         {KeyCode::E, &ControllersManager::IsDodgeRightPressed},
+        {KeyCode::GamepadLeftShoulder, &ControllersManager::IsDodgeLeftPressed},
+        {KeyCode::GamepadRightShoulder, &ControllersManager::IsDodgeRightPressed},
         {KeyCode::LeftShift, &ControllersManager::IsTargetPressed},
         {KeyCode::Mouse1, &ControllersManager::IsTargetPressed},
         {KeyCode::Return, &ControllersManager::IsSubmitPressed},
