@@ -154,6 +154,34 @@ bool PrepareRecords(const BattleOptions& o, std::string& error) {
     return true;
 }
 
+// Reads the player's own records from the data folder, the way a started game finds them.
+bool LoadRecords(std::string& error) {
+    using zarnoth::PersistenData;
+    PersistenData::settings = PersistenData::ReadSavedSettings();
+    PersistenData::gameData = PersistenData::ReadGameData();
+    PersistenData::myAnimals = PersistenData::gameData->GetMyAnimals();
+    PersistenData::gameData->isNewPlayer = false;
+    if (PersistenData::settings->deployedArmy.empty()) {
+        error =
+            "the saves in " + engine::DataFolder::Path().string() + " hold no army to fight with";
+        return false;
+    }
+    return true;
+}
+
+// The save files of a player in a data folder, if any.
+std::vector<std::filesystem::path> SavesIn(const std::filesystem::path& dataDir) {
+    const std::filesystem::path folder = dataDir / "saves";
+    std::vector<std::filesystem::path> found;
+    for (const std::string& name :
+         {zarnoth::PersistenData::settingFilename(), zarnoth::PersistenData::gamedataFilename()}) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(folder / name, ec)))
+            found.push_back(folder / name);
+    }
+    return found;
+}
+
 void FillMatchRecord(const BattleOptions& o) {
     using zarnoth::GameModeManager;
     GameModeManager::gameMode = zarnoth::GameModeType::Sandbox;
@@ -351,9 +379,11 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
     app.add_option("--map", map, "Battle map, by scene or map name (Desert, forrest, ...)")
         ->required()
         ->type_name("NAME");
-    app.add_option("--ally", ally, "Your army, e.g. fox/fox*3,deer/snake (body/head*count)")
-        ->required()
-        ->type_name("ARMY");
+    CLI::Option* allyOption =
+        app.add_option("--ally", ally,
+                       "Your army, e.g. fox/fox*3,deer/snake (body/head*count); required "
+                       "unless --use-saves")
+            ->type_name("ARMY");
     app.add_option("--enemy", enemies, "An enemy wave, as an army; once per wave")
         ->required()
         ->type_name("WAVE");
@@ -365,7 +395,11 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
         ->check(CLI::IsMember({"standard", "inverted"}));
     app.add_option("--seed", out.seed, "Seed of the random generator")->type_name("N");
     app.add_option("--data-dir", out.dataDir,
-                   "Folder for the save files (default: a temporary one, removed afterwards)");
+                   "Folder for the save files (default: a temporary one, removed afterwards); "
+                   "a folder that holds a player's saves is refused unless --use-saves");
+    app.add_flag("--use-saves", out.useSaves,
+                 "Fight with the saved army of the saves in --data-dir (no --ally) and save "
+                 "the results there as the game does");
     if (!window)
         app.add_option("--max-seconds", out.maxGameSeconds,
                        "Game seconds of fighting before a simulation ends as a timeout")
@@ -420,7 +454,26 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
         return fail("unknown map '" + map + "' (" + names + ")");
     }
     std::string error;
-    if (!ParseArmy(ally, out.ally, error)) return fail("--ally: " + error);
+    if (out.useSaves) {
+        if (allyOption->count() > 0)
+            return fail("--use-saves fights with the saved army; --ally cannot be given with it");
+        if (out.dataDir.empty())
+            return fail("--use-saves needs --data-dir, the folder of the saves");
+        if (SavesIn(out.dataDir).empty())
+            return fail("--use-saves: '" + out.dataDir + "' holds no saves (no saves/" +
+                        zarnoth::PersistenData::settingFilename() + ")");
+        out.ally.clear();
+    } else {
+        if (allyOption->count() == 0) return fail("--ally is required (or --use-saves)");
+        if (!ParseArmy(ally, out.ally, error)) return fail("--ally: " + error);
+        if (!out.dataDir.empty()) {
+            if (const auto saves = SavesIn(out.dataDir); !saves.empty())
+                return fail("the data folder '" + out.dataDir + "' holds a player's saves (" +
+                            saves.front().string() +
+                            ") that this run would replace; give another --data-dir, or "
+                            "--use-saves to fight with that saved army");
+        }
+    }
     if (static_cast<int>(enemies.size()) > kMaxWaves)
         return fail("at most " + std::to_string(kMaxWaves) + " waves");
     if (formations.size() > enemies.size())
@@ -479,7 +532,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     RunFolder folder(o.dataDir);
     if (!o.dataDir.empty())
         engine::Log::OpenFile((engine::DataFolder::Path() / "zarnoth.log").string());
-    if (!PrepareRecords(o, error)) return false;
+    if (!(o.useSaves ? LoadRecords(error) : PrepareRecords(o, error))) return false;
     FillMatchRecord(o);
 
     result = {};
@@ -607,6 +660,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
             }
         }
     }
+    result.failedSaves = zarnoth::PersistenData::failedSaves;
     // The battle's lists point into the scene that just went away.
     engine::StaticState::ResetAll();
     return ok;
@@ -624,6 +678,12 @@ int RunBattleCommand(const std::string& command, const std::vector<std::string>&
         return 1;
     }
     out << ResultJson(result) << "\n";
+    if (result.failedSaves > 0) {
+        err << "zarnoth " << command << ": " << result.failedSaves
+            << " save(s) of the game failed during the run (see the log); the previous save "
+               "files are kept\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -40,6 +40,8 @@ struct BattleOptions {
     std::uint32_t seed = 0;
     // Empty: a temporary folder, removed afterwards.
     std::string dataDir;
+    // Fight with the saved army of the player's saves in dataDir (no `ally` then).
+    bool useSaves = false;
     // Game seconds of fighting after which a simulation stops as a timeout.
     double maxGameSeconds = 600;
     std::string logLevel = "warning";
@@ -80,6 +82,8 @@ struct BattleResult {
     double wallSeconds = 0;
     // Game seconds per wall second.
     double speed = 0;
+    // A save of the game failed during the run (the previous files are kept).
+    int failedSaves = 0;
 };
 
 // The result as one JSON object.

@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -78,6 +79,9 @@ struct State {
     std::shared_ptr<spdlog::sinks::stderr_sink_mt> console =
         std::make_shared<spdlog::sinks::stderr_sink_mt>();
     std::shared_ptr<spdlog::logger> logger;
+    // The one file sink of the process, if any, and the file it writes.
+    std::shared_ptr<spdlog::sinks::sink> file;
+    std::string filePath;
     std::vector<Log::Entry> snapshot;
     State() {
         logger =
@@ -131,10 +135,16 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 }
 
 bool Log::OpenFile(const std::string& path) {
+    State& s = S();
+    if (s.file && s.filePath == path) return true;
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-        S().logger->sinks().push_back(sink);
+        auto& sinks = s.logger->sinks();
+        if (s.file) sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
+        sinks.push_back(sink);
+        s.file = std::move(sink);
+        s.filePath = path;
         return true;
     } catch (const std::exception& e) {
         Warning(std::string("Cannot open the log file: ") + e.what());

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine {
 
@@ -38,7 +39,13 @@ json& Data() {
     if (!in) return *cache;
     std::stringstream ss;
     ss << in.rdbuf();
-    json parsed = json::parse(ss.str(), nullptr, false);
+    json parsed;
+    std::string why = "not a JSON object";
+    try {
+        parsed = ParseJsonText(ss.str());
+    } catch (const JsonTextError& e) {
+        why = Describe(e);
+    }
     if (parsed.is_object()) {
         cache = std::move(parsed);
     } else {
@@ -48,8 +55,8 @@ json& Data() {
         aside += ".unreadable-" + std::to_string(stamp);
         std::error_code ec;
         std::filesystem::rename(path, aside, ec);
-        Log::Warning("Preferences file " + path.string() + " is unreadable; kept as " +
-                     aside.string());
+        Log::Warning("Preferences file " + path.string() + " is unreadable (" + why +
+                     "); kept as " + aside.string());
     }
     return *cache;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -104,6 +105,9 @@ bool ScriptPlayer::Parse(std::string_view text, std::string_view sourceName,
         auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), frame);
         if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || frame < 0)
             return bad("expected a frame number (N or +N) first, got '" + w[0] + "'");
+        if (relative && frame > std::numeric_limits<long long>::max() - previous)
+            return bad("frame " + std::to_string(previous) + " + " + digits +
+                       " is beyond the last frame a script can name");
         c.frame = relative ? previous + frame : frame;
         if (!relative && c.frame < previous)
             return bad("frame " + std::to_string(c.frame) +

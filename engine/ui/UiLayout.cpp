@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticState.h"
+#include "engine/platform/JsonText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -688,9 +689,9 @@ UiLayoutResult UiLayout::LoadString(std::string_view text, std::string_view sour
     UiLayoutResult result;
     json j;
     try {
-        j = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        result.error = std::string(sourceName) + ": not valid JSON: " + e.what();
+        j = ParseJsonText(text);
+    } catch (const JsonTextError& e) {
+        result.error = std::string(sourceName) + ": not valid JSON: " + Describe(e);
         return result;
     }
     std::shared_ptr<ElementDesc> desc;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "catalogue/FusionRules.h"
+#include "engine/platform/JsonText.h"
 
 namespace zarnoth {
 
@@ -349,9 +350,10 @@ SpeciesRow ParseRow(const Node& node, int index) {
 std::vector<SpeciesRow> ParseSpeciesCatalogue(std::string_view text, std::string_view fileName) {
     json document;
     try {
-        document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        throw SpeciesCatalogueError(std::string(fileName) + ": not valid JSON: " + error.what());
+        document = engine::ParseJsonText(text);
+    } catch (const engine::JsonTextError& error) {
+        throw SpeciesCatalogueError(std::string(fileName) +
+                                    ": not valid JSON: " + engine::Describe(error));
     }
     const Node root(fileName, document, "");
     root.OnlyFields({"species"});

@@ -270,6 +270,9 @@ const std::string& Language::_discount() {
 const std::string& Language::corruptedSave() {
     return Pick(NamedTextTable().corruptedSave);
 }
+const std::string& Language::saveFailed() {
+    return Pick(NamedTextTable().saveFailed);
+}
 const std::string& Language::noneText() {
     return Pick(NamedTextTable().noneText);
 }

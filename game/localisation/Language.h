@@ -83,6 +83,7 @@ class Language {
     static const std::string& from();
     static const std::string& _discount();
     static const std::string& corruptedSave();
+    static const std::string& saveFailed();
     static const std::string& noneText();
     static const std::string& formationUpdated();
     static const std::string& attackAgainstFire();

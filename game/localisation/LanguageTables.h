@@ -54,6 +54,7 @@ struct NamedTexts {
     LanguageCells from;
     LanguageCells discount;
     LanguageCells corruptedSave;
+    LanguageCells saveFailed;
     LanguageCells noneText;
     LanguageCells formationUpdated;
     LanguageCells attackAgainstFire;

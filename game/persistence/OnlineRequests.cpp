@@ -5,12 +5,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonText.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 
 namespace zarnoth::OnlineRequests {
 
 namespace {
+
+// Deeper than any answer of the service; every walk of an answer stops there.
+constexpr int kMaxAnswerDepth = 64;
+// Answers nested deeper than this are not read at all.
+constexpr std::size_t kMaxAnswerParseDepth = 512;
 
 GetSender DefaultSender() {
     return [](const std::string&, std::function<void(std::string, std::string)> done) {
@@ -33,6 +39,30 @@ std::string TextOf(const JsonDocument& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+// Most of an answer written to the log.
+constexpr std::size_t kShownAnswer = 2000;
+
+bool DeeperThan(const JsonDocument& document, std::size_t limit) {
+    std::vector<std::pair<const JsonDocument*, std::size_t>> open{{&document, 0}};
+    while (!open.empty()) {
+        auto [node, depth] = open.back();
+        open.pop_back();
+        if (!node->is_structured()) continue;
+        if (depth >= limit) return true;
+        for (const JsonDocument& child : *node) open.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+// The document as the log shows it: printing is recursive, so a document built deeper than
+// any answer is not printed.
+std::string Shown(const JsonDocument& document) {
+    if (DeeperThan(document, kMaxAnswerDepth)) return "(nested too deep to show)";
+    std::string text = document.dump(-1, ' ', false, JsonDocument::error_handler_t::replace);
+    if (text.size() > kShownAnswer) text = text.substr(0, kShownAnswer) + "...";
+    return text;
+}
+
 // Follows the rest of the key through direct members.
 const JsonDocument* Follow(const JsonDocument& element, const std::vector<std::string>& parts) {
     const JsonDocument* at = &element;
@@ -48,8 +78,8 @@ const JsonDocument* Follow(const JsonDocument& element, const std::vector<std::s
 // Elements in document order; an array member is a run of elements of the member's name.
 const JsonDocument* FindElement(const JsonDocument& node, const std::vector<std::string>& parts,
                                 int depth) {
-    if (depth > 64 || !node.is_object()) {
-        if (depth <= 64 && node.is_array()) {
+    if (depth > kMaxAnswerDepth || !node.is_object()) {
+        if (depth <= kMaxAnswerDepth && node.is_array()) {
             for (const JsonDocument& item : node) {
                 if (const JsonDocument* found = FindElement(item, parts, depth + 1)) return found;
             }
@@ -142,17 +172,17 @@ std::optional<JsonDocument> ParseJson(const std::string& text) {
         return std::nullopt;
     }
     try {
-        return JsonDocument::parse(text);
-    } catch (const JsonDocument::parse_error& e) {
-        throw std::runtime_error("WrongJsonTextException!\n" + text + "\n\n" + e.what());
+        return engine::ParseJsonText(text, kMaxAnswerParseDepth);
+    } catch (const engine::JsonTextError& e) {
+        throw std::runtime_error("WrongJsonTextException!\n" + text.substr(0, kShownAnswer) +
+                                 "\n\n" + engine::Describe(e));
     }
 }
 
 std::string GetJsonValue(const std::optional<JsonDocument>& document, const std::string& key) {
     if (!document) return "null_value";
     if (const JsonDocument* found = FindElement(*document, SplitKey(key), 0)) return TextOf(*found);
-    engine::Log::Error("CANNOT FIND JSON VALUE '" + key + "'\nJson content: " +
-                       document->dump(-1, ' ', false, JsonDocument::error_handler_t::replace) +
+    engine::Log::Error("CANNOT FIND JSON VALUE '" + key + "'\nJson content: " + Shown(*document) +
                        "\nError: no element of that name");
     return "null_value";
 }

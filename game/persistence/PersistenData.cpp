@@ -15,6 +15,7 @@
 #include "localisation/Language.h"
 #include "persistence/PersistenceSeams.h"
 #include "persistence/SaveFormat.h"
+#include "persistence/SavePair.h"
 
 namespace zarnoth {
 
@@ -30,6 +31,7 @@ bool PersistenData::enableMP_switch = false;
 int PersistenData::onlineGamesID = 0;
 bool PersistenData::checkingID = false;
 std::string PersistenData::serv_addr;
+int PersistenData::failedSaves = 0;
 
 namespace {
 
@@ -54,39 +56,145 @@ fs::path FolderIn(const char* name) {
     return folder;
 }
 
+// Larger than any save file.
+constexpr std::size_t kMaxSaveSize = SaveFormat::kMaxFileSize;
+
 bool Exists(const fs::path& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
-bool WriteRecord(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+// True when a file stands at `path` to be read; a link to nothing is told in the log.
+bool ReadableEntry(const fs::path& path) {
+    switch (engine::StateOf(path)) {
+        case engine::FileState::Missing:
+            return false;
+        case engine::FileState::DanglingLink:
+            engine::Log::Warning(path.string() +
+                                 " is a link to a file that does not exist; it is read as no file");
+            return false;
+        case engine::FileState::Present:
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> CurrentBytes(const fs::path& path) {
+    std::vector<std::uint8_t> bytes;
     std::string error;
-    const std::string data(bytes.begin(), bytes.end());
+    if (!engine::ReadRegularFile(path, kMaxSaveSize, bytes, error)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteFile(const fs::path& path, const std::string& data) {
+    std::string error;
     if (Hooks().writeFile && Hooks().writeFile(path, data, &error)) return true;
     engine::Log::Error("Error: the save was not written, the previous file is kept: " +
                        (error.empty() ? path.string() : error));
     return false;
 }
 
-// Moves a save file that cannot be used out of the way, so the next save does not overwrite
-// what the player had.
-void SetAside(const fs::path& path) {
+std::string BytesOf(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void ReportSaveFailure() {
+    ++PersistenData::failedSaves;
+    PostMessage(Language::saveFailed(), engine::Color::red());
+}
+
+// Writes the settings file, the progress file or both as one state: the journal first,
+// then the files; when the second file fails, the first is put back as it was.
+bool WritePair(const std::optional<std::string>& newSettings,
+               const std::optional<std::string>& newProgress) {
+    const fs::path folder = PersistenData::persistentPath();
+    const fs::path settingsPath = folder / PersistenData::settingFilename();
+    const fs::path progressPath = folder / PersistenData::gamedataFilename();
+    const std::optional<std::string> oldSettings = CurrentBytes(settingsPath);
+    const std::optional<std::string> oldProgress = CurrentBytes(progressPath);
+    const SavePairState before{SavePair::DigestOf(oldSettings), SavePair::DigestOf(oldProgress)};
+    const SavePairState after{newSettings ? SavePair::DigestOf(newSettings) : before.settings,
+                              newProgress ? SavePair::DigestOf(newProgress) : before.progress};
+    if (!WriteFile(folder / SavePair::kJournalName, SavePair::Encode(before, after))) return false;
+    if (newSettings && !WriteFile(settingsPath, *newSettings)) return false;
+    if (newProgress && !WriteFile(progressPath, *newProgress)) {
+        if (newSettings) {
+            std::error_code ec;
+            const bool restored =
+                oldSettings ? WriteFile(settingsPath, *oldSettings) : fs::remove(settingsPath, ec);
+            if (!restored) {
+                engine::Log::Error("Error: " + settingsPath.string() +
+                                   " is newer than the progress file beside it");
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+// Moves (or copies) a save file out of the way as "<name>.<tag>-<yyyymmdd>", so the next
+// save does not overwrite what the player had.
+void SetAside(const fs::path& path, const std::string& tag = "unreadable", bool copy = false) {
     const engine::LocalDate today = engine::SystemInfo::Today();
     char stamp[16];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", today.year, today.month, today.day);
     fs::path aside = path;
-    aside += std::string(".unreadable-") + stamp;
+    aside += "." + tag + "-" + stamp;
     for (int n = 2; Exists(aside) && n < 1000; ++n) {
         aside = path;
-        aside += std::string(".unreadable-") + stamp + "-" + std::to_string(n);
+        aside += "." + tag + "-" + stamp + "-" + std::to_string(n);
     }
     std::error_code ec;
-    fs::rename(path, aside, ec);
+    if (copy) {
+        fs::copy_file(path, aside, ec);
+    } else {
+        fs::rename(path, aside, ec);
+    }
     if (ec) {
         engine::Log::Error("Error: cannot keep " + path.string() + " aside: " + ec.message());
     } else {
-        engine::Log::Warning("The unusable save " + path.string() + " is kept as " +
+        engine::Log::Warning("The save " + path.string() + " is kept as " +
                              aside.filename().string());
+    }
+}
+
+// A settings file and a progress file from two different saves (the game stopped between
+// writing them) are both kept aside and the player is told; each is still used.
+void CheckPair() {
+    const fs::path folder = PersistenData::persistentPath();
+    for (const std::string& name :
+         {PersistenData::settingFilename(), PersistenData::gamedataFilename(),
+          std::string(SavePair::kJournalName)}) {
+        engine::RemoveStaleTemporaries(folder / name);
+    }
+    const std::optional<std::string> journal = CurrentBytes(folder / SavePair::kJournalName);
+    if (!journal) return;
+    SavePairState before, after;
+    if (!SavePair::Decode(*journal, before, after)) {
+        engine::Log::Warning("The save journal " + (folder / SavePair::kJournalName).string() +
+                             " is not one; it is ignored");
+        return;
+    }
+    const fs::path settingsPath = folder / PersistenData::settingFilename();
+    const fs::path progressPath = folder / PersistenData::gamedataFilename();
+    const SavePairState now = SavePair::OnDisk(settingsPath, progressPath);
+    switch (SavePair::Judge(now, before, after)) {
+        case SavePair::Verdict::Mixed:
+            engine::Log::Error("Error: " + settingsPath.filename().string() + " and " +
+                               progressPath.filename().string() +
+                               " are from two different saves (a save was stopped between "
+                               "them); both are kept aside");
+            for (const fs::path& file : {settingsPath, progressPath}) {
+                if (Exists(file)) SetAside(file, "mixed", true);
+            }
+            PostMessage(Language::corruptedSave(), engine::Color::red());
+            break;
+        case SavePair::Verdict::Unknown:
+            engine::Log::Info("The save files were changed since the game last saved them");
+            break;
+        case SavePair::Verdict::NoJournal:
+        case SavePair::Verdict::Whole:
+            break;
     }
 }
 
@@ -98,6 +206,12 @@ void ReportCorruption(const fs::path& path, const std::string& why) {
 
 bool IsBlank(unsigned char c) {
     return std::isspace(c) != 0;
+}
+
+// Line feeds, tabs, escapes and the like: never part of a name the player can see.
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
 }
 
 }  // namespace
@@ -113,6 +227,7 @@ void PersistenData::ResetStatics() {
     onlineGamesID = 0;
     checkingID = false;
     serv_addr.clear();
+    failedSaves = 0;
 }
 
 PersistenData* PersistenData::instance() {
@@ -150,7 +265,7 @@ SavedSettings PersistenData::ReadSavedSettings() {
     const std::string name = settingFilename();
     engine::Log::Info(name);
     const fs::path path = persistentPath() / name;
-    if (!Exists(path)) {
+    if (!ReadableEntry(path)) {
         engine::Log::Info(name + "不存在");
         return SavedSettings();
     }
@@ -165,7 +280,7 @@ SavedSettings PersistenData::ReadSavedSettings() {
 
 GameData PersistenData::ReadGameData() {
     const fs::path path = persistentPath() / gamedataFilename();
-    if (Exists(path)) {
+    if (ReadableEntry(path)) {
         try {
             GameData data = SaveFormat::DecodeGameData(SaveFormat::ReadFileBytes(path));
             if (!data.isValidationSTR()) return data;
@@ -183,23 +298,32 @@ bool PersistenData::SaveData() {
         return false;
     }
     gameData->SetSteamAchievement();
-    const bool settingsSaved = SaveSettings();
-    const bool progressSaved = SaveGameData();
-    return settingsSaved && progressSaved;
+    const std::string settingsBytes = BytesOf(SaveFormat::Encode(*settings));
+    // The progress file gets its own stamp, as a write of it alone would.
+    gameData->SetSteamAchievement();
+    const std::string progressBytes = BytesOf(SaveFormat::Encode(*gameData));
+    if (WritePair(settingsBytes, progressBytes)) return true;
+    ReportSaveFailure();
+    return false;
 }
 
 bool PersistenData::SaveSettings() {
     if (!settings) return false;
-    return WriteRecord(persistentPath() / settingFilename(), SaveFormat::Encode(*settings));
+    if (WritePair(BytesOf(SaveFormat::Encode(*settings)), std::nullopt)) return true;
+    ReportSaveFailure();
+    return false;
 }
 
 bool PersistenData::SaveGameData() {
     if (!gameData) return false;
     gameData->SetSteamAchievement();
-    return WriteRecord(persistentPath() / gamedataFilename(), SaveFormat::Encode(*gameData));
+    if (WritePair(std::nullopt, BytesOf(SaveFormat::Encode(*gameData)))) return true;
+    ReportSaveFailure();
+    return false;
 }
 
 engine::Routine PersistenData::LoadAllRoutine() {
+    CheckPair();
     settings = ReadSavedSettings();
     co_await LoadGameDataRoutine();
 }
@@ -255,7 +379,9 @@ int PersistenData::GetOwnedCount(int bodyID, int headID) {
 
 bool PersistenData::IsSafeLevelFileName(const std::string& fileName) {
     constexpr std::string_view kExtension = ".zrn";
-    if (fileName.size() <= kExtension.size() || fileName.size() > 255) return false;
+    if (fileName.size() <= kExtension.size() || fileName.size() > engine::kMaxAtomicFileName)
+        return false;
+    if (std::any_of(fileName.begin(), fileName.end(), IsControl)) return false;
     if (!fileName.ends_with(kExtension)) return false;
     return fileName.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
            fileName != "." && fileName != "..";
@@ -268,11 +394,13 @@ bool PersistenData::SaveSandboxLevel(const SandboxLevelData& level) {
                            "\" does not name a file of the custom-level folder; not saved");
         return false;
     }
-    return WriteRecord(sandboxPath() / name, SaveFormat::Encode(level));
+    if (WriteFile(sandboxPath() / name, BytesOf(SaveFormat::Encode(level)))) return true;
+    ReportSaveFailure();
+    return false;
 }
 
 std::optional<SandboxLevelData> PersistenData::ReadSandboxLevel(const fs::path& path) {
-    if (!Exists(path)) {
+    if (!ReadableEntry(path)) {
         engine::Log::Warning("File " + path.string() + " doesn't exist!");
         return std::nullopt;
     }
@@ -336,6 +464,7 @@ bool PersistenData::IsValidPathName(const std::string& text) {
     if (path.empty() || path.back() == '\\') return false;
     if (IsBlank(path.front()) || IsBlank(path.back())) return false;
     if (path.find("\\\\") != std::string::npos) return false;
+    if (std::any_of(path.begin(), path.end(), IsControl)) return false;
     return path.find_first_of(kInvalidNameChars) == std::string::npos;
 }
 

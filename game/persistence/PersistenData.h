@@ -42,6 +42,8 @@ class PersistenData : public engine::Behaviour {
     static bool checkingID;
     // Host of the online service, empty when none is configured.
     static std::string serv_addr;
+    // Saves that could not be written since the start (each one shown to the player).
+    static int failedSaves;
 
     // The player's id on the online service.
     static std::uint64_t ID() { return 0; }
@@ -58,7 +60,8 @@ class PersistenData : public engine::Behaviour {
     static GameData ReadGameData();
 
     // Stamps the progress record, then writes the settings and the progress file. False
-    // when a file could not be written (the old one is kept) or nothing is loaded.
+    // when a file could not be written (both old files are kept, the player is shown a red
+    // message) or nothing is loaded.
     static bool SaveData();
     static bool SaveSettings();
     // Only through SaveData, which stamps the record first.

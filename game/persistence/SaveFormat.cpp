@@ -1,9 +1,11 @@
 #include "persistence/SaveFormat.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 
+#include "engine/core/Log.h"
+
+#include "engine/platform/DataFolder.h"
 #include "engine/serial/Builder.h"
 #include "engine/serial/Error.h"
 #include "engine/serial/Reader.h"
@@ -52,13 +54,60 @@ Animal AnimalFrom(const ClassObject& object) {
     return Animal(object.GetInt32("bodyID"), object.GetInt32("headID"));
 }
 
+bool IsSpecies(std::int32_t id) {
+    return id >= 0 && id < animalNameCount;
+}
+
+// A value no save of this game can hold is told in the log and never used.
+void Dropped(const std::string& where, const std::string& what) {
+    engine::Log::Warning("The save value " + where + " = " + what +
+                         " is impossible; it is not used");
+}
+
+bool CheckSpecies(const Animal& animal, const std::string& where) {
+    if (IsSpecies(animal.bodyID) && IsSpecies(animal.headID)) return true;
+    Dropped(where, "(body " + std::to_string(animal.bodyID) + ", head " +
+                       std::to_string(animal.headID) + ")");
+    return false;
+}
+
+// A volume from 0 to 1, else the default.
+float Volume(float value, float fallback, const std::string& where) {
+    if (std::isfinite(value) && value >= 0 && value <= 1) return value;
+    Dropped(where, std::to_string(value));
+    return fallback;
+}
+
+// A count that cannot be below 0.
+std::int32_t Count(std::int32_t value, const std::string& where) {
+    if (value >= 0) return value;
+    Dropped(where, std::to_string(value));
+    return 0;
+}
+
+bool Coordinate(float value, const std::string& where) {
+    if (std::isfinite(value) && std::fabs(value) <= kMaxCoordinate) return true;
+    Dropped(where, std::to_string(value));
+    return false;
+}
+
+// Most records an array member of a save can hold.
+std::size_t RecordLimit(const std::string& member) {
+    if (member == "SandboxLevelData.ondate") return kMaxLevelWaves;
+    return kMaxSavedUnits;
+}
+
 // The records of an array member, nulls left out; an absent array is empty.
 template <class Read>
 void ForEachRecord(const ClassObject& owner, const std::string& member,
                    const std::string& className, Read read) {
     const ArrayObject* array = owner.GetArray(member);
     if (array == nullptr) return;
-    for (std::size_t i = 0; i < array->Size(); ++i) {
+    const std::size_t limit = RecordLimit(owner.ClassName() + "." + member);
+    if (array->Size() > limit) {
+        Dropped(owner.ClassName() + "." + member + " length", std::to_string(array->Size()));
+    }
+    for (std::size_t i = 0; i < std::min(array->Size(), limit); ++i) {
         const ClassObject* element = array->ObjectAt(i);
         if (element == nullptr) continue;
         read(Expect(element, className,
@@ -195,20 +244,29 @@ SavedSettings SettingsFrom(const ClassObject& object) {
     return Guarded(object, "SavedSettings", [](const ClassObject& o) {
         SavedSettings settings;
         settings.graphicQuality = o.GetInt32("graphicQuality");
-        settings.audioVolume = FiniteOr(o.GetSingle("audioVolume"), settings.audioVolume);
+        settings.audioVolume =
+            Volume(o.GetSingle("audioVolume"), settings.audioVolume, "SavedSettings.audioVolume");
         settings.onlinePassworld = TextOf(o, "onlinePassworld");
         settings.currentArmySlot = o.GetInt32("currentArmySlot");
+        std::size_t index = 0;
         ForEachRecord(o, "deployedArmy", "DeployedUnit", [&](const ClassObject& u) {
+            const std::string where = "SavedSettings.deployedArmy[" + std::to_string(index++) + "]";
             const ClassObject* animal = u.GetObject("animal");
             if (animal == nullptr) return;
             DeployedUnit unit;
             unit.animal = AnimalFrom(Expect(animal, "Animal", "DeployedUnit.animal"));
-            unit.posX = FiniteOr(u.GetSingle("posX"), 0);
+            unit.posX = u.GetSingle("posX");
             unit.posY = FiniteOr(u.GetSingle("posY"), 0);
-            unit.posZ = FiniteOr(u.GetSingle("posZ"), 0);
+            unit.posZ = u.GetSingle("posZ");
+            if (!CheckSpecies(unit.animal, where + ".animal") ||
+                !Coordinate(unit.posX, where + ".posX") ||
+                !Coordinate(unit.posZ, where + ".posZ")) {
+                return;
+            }
             settings.deployedArmy.push_back(unit);
         });
-        settings.musicVolume = FiniteOr(o.GetSingle("musicVolume"), settings.musicVolume);
+        settings.musicVolume =
+            Volume(o.GetSingle("musicVolume"), settings.musicVolume, "SavedSettings.musicVolume");
         settings.menuTutorialDone = o.GetBoolean("menuTutorialDone");
         settings.ratedOnSteam = o.GetBoolean("ratedOnSteam");
         return settings;
@@ -218,14 +276,20 @@ SavedSettings SettingsFrom(const ClassObject& object) {
 GameData GameDataFrom(const ClassObject& object) {
     return Guarded(object, "GameData", [](const ClassObject& o) {
         GameData data{GameData::Stored{}};
-        data.SP = o.GetInt32("SP");
+        data.SP = Count(o.GetInt32("SP"), "GameData.SP");
         data._cmpPrgs = o.GetInt32("_cmpPrgs");
-        data.offlGamesPlayed = o.GetInt32("offlGamesPlayed");
-        data.offlGamesWon = o.GetInt32("offlGamesWon");
-        data.onlGamesPlayed = o.GetInt32("onlGamesPlayed");
-        data.onlGamesWon = o.GetInt32("onlGamesWon");
-        data.Kills = o.GetInt32("Kills");
-        data.savesPerformeds = o.GetInt32("savesPerformeds");
+        // Winning the last mission unlocks one past it.
+        const std::int32_t lastProgress = GameData::campaignMissionNumber + 1;
+        if (data._cmpPrgs > lastProgress) {
+            Dropped("GameData._cmpPrgs", std::to_string(data._cmpPrgs));
+            data._cmpPrgs = lastProgress;
+        }
+        data.offlGamesPlayed = Count(o.GetInt32("offlGamesPlayed"), "GameData.offlGamesPlayed");
+        data.offlGamesWon = Count(o.GetInt32("offlGamesWon"), "GameData.offlGamesWon");
+        data.onlGamesPlayed = Count(o.GetInt32("onlGamesPlayed"), "GameData.onlGamesPlayed");
+        data.onlGamesWon = Count(o.GetInt32("onlGamesWon"), "GameData.onlGamesWon");
+        data.Kills = Count(o.GetInt32("Kills"), "GameData.Kills");
+        data.savesPerformeds = Count(o.GetInt32("savesPerformeds"), "GameData.savesPerformeds");
         data.isNewPlayer = o.GetBoolean("isNewPlayer");
         data.packedAnimalList = TextOf(o, "packedAnimalList");
         data.validationSTR = TextOf(o, "validationSTR");
@@ -240,14 +304,35 @@ SandboxLevelData LevelFrom(const ClassObject& object) {
         level.ownerID = o.GetUInt64("ownerID");
         level.levelName = TextOf(o, "levelName");
         level.date = TextOf(o, "date");
-        level.map = static_cast<PlacerStateType>(o.GetEnum("map"));
+        const std::int32_t map = o.GetEnum("map");
+        if (map < 0 || map >= placerStateTypeCount) {
+            throw SaveFileError("the level's map " + std::to_string(map) +
+                                " is not a map of this game");
+        }
+        level.map = static_cast<PlacerStateType>(map);
         level.music_index = o.GetInt32("music_index");
+        if (level.music_index < -1) {
+            Dropped("SandboxLevelData.music_index", std::to_string(level.music_index));
+            level.music_index = -1;
+        }
+        std::size_t waveIndex = 0;
         ForEachRecord(o, "ondate", "Ondata", [&](const ClassObject& w) {
+            const std::string where =
+                "SandboxLevelData.ondate[" + std::to_string(waveIndex++) + "]";
             Ondata wave;
+            std::size_t unitIndex = 0;
             ForEachRecord(w, "enemyAnimals", "Animal", [&](const ClassObject& a) {
-                wave.enemyAnimals.push_back(AnimalFrom(a));
+                const Animal animal = AnimalFrom(a);
+                const std::string unit =
+                    where + ".enemyAnimals[" + std::to_string(unitIndex++) + "]";
+                if (CheckSpecies(animal, unit)) wave.enemyAnimals.push_back(animal);
             });
-            wave.enemyDeployment = static_cast<ArmyPlaceType>(w.GetEnum("enemyDeployment"));
+            const std::int32_t formation = w.GetEnum("enemyDeployment");
+            if (formation >= 0 && formation < armyPlaceTypeCount) {
+                wave.enemyDeployment = static_cast<ArmyPlaceType>(formation);
+            } else {
+                Dropped(where + ".enemyDeployment", std::to_string(formation));
+            }
             level.ondate.push_back(std::move(wave));
         });
         level.uploaded = o.GetBoolean("uploaded");
@@ -294,19 +379,10 @@ SandboxLevelData DecodeLevel(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw SaveFileError("cannot read " + path.string() + ": " + ec.message());
-    if (size > kMaxFileSize) {
-        throw SaveFileError(path.string() + " is " + std::to_string(size) +
-                            " bytes, more than any save or level file");
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw SaveFileError("cannot open " + path.string());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(file.gcount()) != bytes.size()) {
-        throw SaveFileError("cannot read all of " + path.string());
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::ReadRegularFile(path, kMaxFileSize, bytes, error)) {
+        throw SaveFileError("cannot read " + error);
     }
     return bytes;
 }

@@ -7,8 +7,10 @@
 // Reading is strict about what it needs and lenient about the rest: every member must be there
 // with its type, but any record form the stream format allows is accepted, bytes after the
 // message end are ignored, and a null where a record belongs (an empty army slot, a missing
-// wave) stands for nothing and is left out. Texts that are null read as empty, numbers that
-// are not finite as the member's default.
+// wave) stands for nothing and is left out. Texts that are null read as empty. A value no
+// save of this game can hold (a species id that is none, a negative count, a volume above 1,
+// a position far outside the map, more units or waves than the game allows) is told in the
+// log and not used: the unit, animal or wave is left out, a number takes its default.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +38,12 @@ inline constexpr const char* kLibrary =
     "ZarnothGame, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 // Largest file read: the biggest real file is a few kilobytes.
 inline constexpr std::size_t kMaxFileSize = std::size_t{8} << 20;
+// Most units read from a saved army or a level's wave: the army's weight limit is 500.
+inline constexpr std::size_t kMaxSavedUnits = 500;
+// A level holds at most 20 waves.
+inline constexpr std::size_t kMaxLevelWaves = 20;
+// Farther from the placing frame's centre than any unit can be placed.
+inline constexpr float kMaxCoordinate = 1000.0f;
 
 engine::serial::ClassObject& ToObject(engine::serial::Graph& graph, const SavedSettings& settings);
 engine::serial::ClassObject& ToObject(engine::serial::Graph& graph, const GameData& data);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/core/Layers.h"
@@ -34,6 +36,16 @@ TEST_F(PlatformTest, PreferencesSurviveAReloadAndABrokenFileIsKeptAside) {
     for (auto& entry : std::filesystem::directory_iterator(DataFolder::Path()))
         kept += entry.path().filename().string().starts_with("preferences.json.unreadable-");
     EXPECT_EQ(kept, 1);
+
+    // Numbers no double holds and documents nested past any file are unreadable too.
+    for (const std::string& text : {std::string(R"({"volume": 1e400})"),
+                                    std::string(100000, '[') + std::string(100000, ']')}) {
+        std::ofstream(DataFolder::Path() / "preferences.json") << text;
+        Preferences::Reload();
+        EXPECT_FALSE(Preferences::HasKey("volume"));
+    }
+    EXPECT_TRUE(Log::Contains("number overflow parsing '1e400' (at /volume)"));
+    EXPECT_TRUE(Log::Contains("nested deeper than 128 levels"));
 }
 
 TEST_F(PlatformTest, AtomicWriteReplacesWholeFilesAndKeepsTheOldOneOnFailure) {
@@ -46,6 +58,127 @@ TEST_F(PlatformTest, AtomicWriteReplacesWholeFilesAndKeepsTheOldOneOnFailure) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(DataFolder::Path() / "no-such-dir" / "x", "y", &error));
     EXPECT_NE(error.find("no-such-dir"), std::string::npos);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Records the steps of a write and what stands at the temporary path meanwhile.
+class StepLog : public WriteStepObserver {
+  public:
+    void OnStep(const std::filesystem::path&, WriteStep step) override { steps.push_back(step); }
+    std::vector<WriteStep> steps;
+};
+
+TEST_F(PlatformTest, AtomicWriteNeverFollowsALinkPlantedBesideTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = DataFolder::Path();
+    const fs::path path = folder / "save.bin";
+    const fs::path victim = folder / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    ASSERT_TRUE(WriteFileAtomically(path, "old"));
+    // Links at the names a writer might pick, dangling and not.
+    fs::create_symlink(victim, folder / "save.bin.tmp");
+    fs::create_symlink(folder / "nowhere", folder / "save.bin.new");
+
+    StepLog log;
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "new", &error, &log)) << error;
+    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(ReadText(victim), "keep me");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "save.bin.tmp")));
+    EXPECT_FALSE(fs::exists(folder / "nowhere"));
+    EXPECT_EQ(log.steps, (std::vector<WriteStep>{WriteStep::TemporaryCreated, WriteStep::Written,
+                                                 WriteStep::Flushed, WriteStep::Renamed,
+                                                 WriteStep::FolderFlushed}));
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 4);
+
+    // A name whose temporary file would be too long is refused before anything is written.
+    EXPECT_FALSE(
+        WriteFileAtomically(folder / std::string(kMaxAtomicFileName + 1, 'n'), "x", &error));
+    EXPECT_TRUE(WriteFileAtomically(folder / std::string(kMaxAtomicFileName, 'n'), "x", &error))
+        << error;
+}
+
+TEST_F(PlatformTest, OnlyRegularFilesAreRead) {
+    namespace fs = std::filesystem;
+    const fs::path folder = DataFolder::Path();
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+    fs::create_directory(folder / "folder");
+    fs::create_symlink(folder / "gone", folder / "dangling");
+    std::ofstream(folder / "big") << std::string(100, 'x');
+    fs::create_symlink(folder / "big", folder / "link");
+
+    struct Case {
+        fs::path path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {folder / "fifo", "not a regular file"},
+        {folder / "folder", "not a regular file"},
+        {folder / "dangling", "a link to a file that does not exist"},
+        {folder / "missing", "No such file"},
+        {folder / "big", "more than the 99"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(ReadRegularFile(c.path, 99, bytes, error)) << c.path;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadRegularFile(folder / "link", 100, bytes, error)) << error;
+    EXPECT_EQ(bytes.size(), 100u);
+    EXPECT_EQ(StateOf(folder / "dangling"), FileState::DanglingLink);
+    EXPECT_EQ(StateOf(folder / "missing"), FileState::Missing);
+    EXPECT_EQ(StateOf(folder / "fifo"), FileState::Present);
+}
+
+int OpenFiles() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+int Occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(PlatformTest, TheLogWritesOneFileOnceHoweverOftenItIsOpened) {
+    const std::string first = (DataFolder::Path() / "first.log").string();
+    const std::string second = (DataFolder::Path() / "second.log").string();
+    ASSERT_TRUE(Log::OpenFile(first));
+    const int open = OpenFiles();
+    for (int run = 0; run < 20; ++run) ASSERT_TRUE(Log::OpenFile(first));
+    EXPECT_EQ(OpenFiles(), open);
+    Log::Warning("once-per-line");
+    EXPECT_EQ(Occurrences(ReadText(first), "once-per-line"), 1);
+
+    // Another file takes the place of the first.
+    ASSERT_TRUE(Log::OpenFile(second));
+    EXPECT_EQ(OpenFiles(), open);
+    Log::Warning("only-in-the-second");
+    EXPECT_EQ(Occurrences(ReadText(first), "only-in-the-second"), 0);
+    EXPECT_EQ(Occurrences(ReadText(second), "only-in-the-second"), 1);
+    EXPECT_FALSE(Log::OpenFile(first + "/x.log"));  // under a file
+    Log::Warning("still-in-the-second");
+    EXPECT_EQ(Occurrences(ReadText(second), "still-in-the-second"), 1);
 }
 
 TEST_F(PlatformTest, ProvidersCanBeReplaced) {

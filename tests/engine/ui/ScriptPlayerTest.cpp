@@ -31,6 +31,10 @@ TEST_F(Scripts, ABadLineFailsWithItsFileAndLineBeforeAnythingRuns) {
         {"5 quit\n2 quit\n", ":2: frame 2 comes before the previous line's frame 5"},
         {"1 type InputField \"Арена 1\n", ":1: a quoted text is not closed"},
         {"1 pointer 10\n", ":1: pointer takes X Y (screen pixels)"},
+        {"5 quit\n+9223372036854775807 quit\n",
+         ":2: frame 5 + 9223372036854775807 is beyond the last frame a script can name"},
+        {"+9223372036854775807 quit\n+1 quit\n",
+         ":2: frame 9223372036854775807 + 1 is beyond the last frame a script can name"},
     };
     for (const auto& c : cases) {
         std::string error;

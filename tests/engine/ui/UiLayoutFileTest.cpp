@@ -82,7 +82,7 @@ TEST_F(UiLayoutFile, AnUnknownHandlerNamesTheFileTheElementAndTheHandler) {
 
 TEST_F(UiLayoutFile, BadInputNamesTheFileAndThePlace) {
     const struct {
-        const char* json;
+        std::string json;
         const char* fragment;
     } cases[] = {
         {R"({"root": {"name": "a", "children": [)", "content/ui/test.json: not valid JSON"},
@@ -100,6 +100,9 @@ TEST_F(UiLayoutFile, BadInputNamesTheFileAndThePlace) {
         {R"({"root": {"name": "a", "children": [{"type": "Text"}]}})",
          "needs a non-empty name (at /root/children/0/name)"},
         {R"([1, 2])", "a layout is an object with a \"root\" element"},
+        {R"({"root": {"name": "a", "rect": {"size": [1e400, 2]}}})",
+         "number overflow parsing '1e400' (at /root/rect/size/0)"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128 levels"},
     };
     for (const auto& c : cases) {
         UiLayoutResult r = Load(c.json);

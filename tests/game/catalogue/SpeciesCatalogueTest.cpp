@@ -218,12 +218,20 @@ TEST(SpeciesCatalogueLoad, NamesFilePathAndFault) {
 }
 
 TEST(SpeciesCatalogueLoad, RejectsTextThatIsNotJson) {
-    try {
-        ParseSpeciesCatalogue("{\"species\": [", "species.json");
-        FAIL() << "accepted";
-    } catch (const SpeciesCatalogueError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("species.json: not valid JSON: ", 0), 0u)
-            << error.what();
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"species\": [", "parse error"},
+        {"{\"species\": [1e400]}", "number overflow parsing '1e400' (at /species/0)"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128 levels"},
+    };
+    for (const auto& [text, fragment] : cases) {
+        try {
+            ParseSpeciesCatalogue(text, "species.json");
+            ADD_FAILURE() << fragment << ": accepted";
+        } catch (const SpeciesCatalogueError& error) {
+            const std::string what = error.what();
+            EXPECT_EQ(what.rfind("species.json: not valid JSON: ", 0), 0u) << what;
+            EXPECT_NE(what.find(fragment), std::string::npos) << what;
+        }
     }
 }
 

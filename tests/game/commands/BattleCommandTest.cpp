@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "persistence/SaveFormat.h"
 
 namespace {
 
@@ -182,6 +189,92 @@ TEST(BattleSimulation, AFightPastTheCapEndsAsATimeout) {
     ASSERT_TRUE(r.is_object());
     EXPECT_EQ(r["winner"], "timeout");
     EXPECT_NEAR(r["gameSeconds"].get<double>(), 2.0, 0.1);
+}
+
+// A data folder of this test, removed at its end.
+class BattleDataFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("zarnoth-battle-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Bytes(const char* name) const {
+        std::ifstream in(dir / "saves" / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    int Run(const std::vector<std::string>& args, std::string& out, std::string& err) const {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--data-dir", dir.string(), "--seed", "5", "--max-seconds", "3"});
+        std::ostringstream o, e;
+        const int status = RunBattleCommand("simulate", all, o, e);
+        out = o.str();
+        err = e.str();
+        return status;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(BattleDataFolder, APlayersSavesAreNeverReplacedButCanBeFoughtWith) {
+    std::string out, err;
+    ASSERT_EQ(Run({"--map", "desert", "--ally", "fox*2", "--enemy", "deer"}, out, err), 0) << err;
+    const std::string settings = Bytes("settings_.zsv");
+    const std::string progress = Bytes("gamedata_.zsv");
+    ASSERT_FALSE(settings.empty());
+
+    // Now the folder holds saves: a run with its own army is refused and changes nothing.
+    for (const char* command : {"simulate", "battle"}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(RunBattleCommand(command,
+                                   {"--map", "desert", "--ally", "dragon*9", "--enemy", "deer",
+                                    "--data-dir", dir.string()},
+                                   o, e),
+                  2);
+        EXPECT_NE(e.str().find("holds a player's saves"), std::string::npos) << e.str();
+        EXPECT_NE(e.str().find("--use-saves"), std::string::npos) << e.str();
+    }
+    EXPECT_EQ(Bytes("settings_.zsv"), settings);
+    EXPECT_EQ(Bytes("gamedata_.zsv"), progress);
+    EXPECT_NE(Run({"--map", "desert", "--use-saves", "--ally", "fox", "--enemy", "deer"}, out, err),
+              0);
+    EXPECT_NE(err.find("--ally cannot be given"), std::string::npos) << err;
+
+    // With --use-saves the saved army of two foxes fights, and the game saves as it does.
+    ASSERT_EQ(Run({"--map", "desert", "--use-saves", "--enemy", "chicken"}, out, err), 0) << err;
+    const nlohmann::json r = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(r.is_object()) << out;
+    EXPECT_EQ(r["kills"]["enemy"].get<int>() + static_cast<int>(r["survivors"]["ally"].size()), 2);
+    for (const nlohmann::json& unit : r["survivors"]["ally"]) EXPECT_EQ(unit["body"], "fox");
+    const zarnoth::GameData after = zarnoth::SaveFormat::DecodeGameData(
+        std::vector<std::uint8_t>(progress.begin(), progress.end()));
+    const std::string now = Bytes("gamedata_.zsv");
+    const zarnoth::GameData saved =
+        zarnoth::SaveFormat::DecodeGameData(std::vector<std::uint8_t>(now.begin(), now.end()));
+    EXPECT_GT(saved.savesPerformeds, after.savesPerformeds);
+    EXPECT_EQ(saved.packedAnimalList, after.packedAnimalList);
+
+    // A folder without saves has none to fight with.
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(Run({"--map", "desert", "--use-saves", "--enemy", "deer"}, out, err), 2);
+    EXPECT_NE(err.find("holds no saves"), std::string::npos) << err;
+}
+
+TEST_F(BattleDataFolder, ASaveThatFailsDuringTheRunMakesTheExitStatusOne) {
+    std::string out, err;
+    ASSERT_EQ(Run({"--map", "desert", "--ally", "dragon*3", "--enemy", "chicken"}, out, err), 0)
+        << err;
+    const std::string settings = Bytes("settings_.zsv");
+    const std::string progress = Bytes("gamedata_.zsv");
+    // Nothing can be put in place of the pair's journal any more: every save of the run fails.
+    std::filesystem::remove(dir / "saves" / "save_pair.txt");
+    std::filesystem::create_directories(dir / "saves" / "save_pair.txt" / "in-the-way");
+    EXPECT_EQ(Run({"--map", "desert", "--use-saves", "--enemy", "chicken"}, out, err), 1);
+    EXPECT_NE(err.find("failed during the run"), std::string::npos) << err;
+    EXPECT_TRUE(nlohmann::json::parse(out, nullptr, false).is_object()) << out;
+    EXPECT_EQ(Bytes("settings_.zsv"), settings);
+    EXPECT_EQ(Bytes("gamedata_.zsv"), progress);
 }
 
 }  // namespace

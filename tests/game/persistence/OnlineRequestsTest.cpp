@@ -104,6 +104,34 @@ TEST_F(Online, JsonAnswers) {
     deep += "1";
     for (int i = 0; i < 200; ++i) deep += "}";
     EXPECT_EQ(OR::GetJsonValue(OR::ParseJson(deep), "b"), "null_value");
+    EXPECT_TRUE(engine::Log::Contains("(nested too deep to show)"));
+}
+
+TEST_F(Online, EveryFaultOfAnAnswerIsAnErrorThatNamesThePlace) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        std::string text;
+        const char* fragment;
+    } cases[] = {
+        {R"({"sp": 1e400})", "number overflow"},
+        {R"({"player": {"list": [1, -1e999]}})", "(at /player/list/1)"},
+        {deep, "nested deeper than 512 levels"},
+        {"{\"name\": \"\xff\"}", "invalid"},
+    };
+    for (const auto& c : cases) {
+        try {
+            OR::ParseJson(c.text);
+            ADD_FAILURE() << c.fragment << ": accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 5000u);  // not the whole answer
+        }
+    }
+    // A document built deeper than any answer is searched and reported without recursion.
+    zarnoth::JsonDocument built = 1;
+    for (int i = 0; i < 100000; ++i) built = zarnoth::JsonDocument::array({std::move(built)});
+    EXPECT_EQ(OR::GetJsonValue(std::optional<zarnoth::JsonDocument>(std::move(built)), "b"),
+              "null_value");
 }
 
 }  // namespace

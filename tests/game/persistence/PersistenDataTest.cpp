@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/SystemInfo.h"
 #include "localisation/Language.h"
 #include "persistence/PersistenData.h"
@@ -83,7 +84,8 @@ TEST_F(Saves, SaveAndReloadKeepTheOwnedList) {
     PersistenData::settings->ratedOnSteam = true;
     ASSERT_TRUE(PersistenData::SaveData());
     EXPECT_EQ(PersistenData::gameData->savesPerformeds, 2);  // stamped once more by the write
-    EXPECT_EQ(SavesFolder(), (std::vector<std::string>{"gamedata_.zsv", "settings_.zsv"}));
+    EXPECT_EQ(SavesFolder(),
+              (std::vector<std::string>{"gamedata_.zsv", "save_pair.txt", "settings_.zsv"}));
 
     PersistenData::ResetStatics();
     persistence = engine::GameObject::Create("again")->AddComponent<PersistenData>();
@@ -116,8 +118,8 @@ TEST_F(Saves, AChangedDigitShowsTheCorruptionAndKeepsTheFileAside) {
     EXPECT_TRUE(ShownCorruption());
     EXPECT_EQ(PersistenData::gameData->SP, 100);
     EXPECT_TRUE(PersistenData::myAnimals.empty());
-    EXPECT_EQ(SavesFolder(),
-              (std::vector<std::string>{"gamedata_.zsv.unreadable-20240314", "settings_.zsv"}));
+    EXPECT_EQ(SavesFolder(), (std::vector<std::string>{"gamedata_.zsv.unreadable-20240314",
+                                                       "save_pair.txt", "settings_.zsv"}));
     EXPECT_EQ(ReadBytes(Saved("gamedata_.zsv.unreadable-20240314")), bytes);
 }
 
@@ -141,7 +143,7 @@ TEST_F(Saves, UnreadableFilesGiveDefaultsAndAreKeptAside) {
                                                        "settings_.zsv.unreadable-20240314"}));
     // The game goes on and saves fresh records.
     EXPECT_TRUE(PersistenData::SaveData());
-    EXPECT_EQ(SavesFolder().size(), 5u);
+    EXPECT_EQ(SavesFolder().size(), 6u);  // with the journal of the pair
 }
 
 TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
@@ -150,6 +152,12 @@ TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
     ASSERT_TRUE(PersistenData::SaveData());
     const std::vector<std::uint8_t> settingsBefore = ReadBytes(Saved("settings_.zsv"));
     const std::vector<std::uint8_t> progressBefore = ReadBytes(Saved("gamedata_.zsv"));
+
+    auto shownFailures = [&] {
+        return std::count_if(messages.begin(), messages.end(), [](const Shown& m) {
+            return m.text == Language::saveFailed() && m.color == engine::Color::red();
+        });
+    };
 
     // The disk fills up halfway through every write.
     Hooks().writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
@@ -166,15 +174,26 @@ TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
     EXPECT_TRUE(engine::Log::Contains("No space left on device"));
     EXPECT_EQ(ReadBytes(Saved("settings_.zsv")), settingsBefore);
     EXPECT_EQ(ReadBytes(Saved("gamedata_.zsv")), progressBefore);
+    EXPECT_EQ(shownFailures(), 1);
+    EXPECT_FALSE(PersistenData::SaveSettings());
+    EXPECT_EQ(shownFailures(), 2);
 
-    // The real writer failing to create its temporary file leaves the old one too.
-    ResetPersistenceHooks();
-    fs::create_directory(Saved("gamedata_.zsv.tmp"));
+    // Only the progress file fails: the settings file already written is put back.
+    Hooks().writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
+        if (path.filename() == "gamedata_.zsv") {
+            *error = "cannot replace " + path.string() + ": Read-only file system";
+            return false;
+        }
+        return engine::WriteFileAtomically(path, bytes, error);
+    };
     EXPECT_FALSE(PersistenData::SaveData());
+    EXPECT_EQ(ReadBytes(Saved("settings_.zsv")), settingsBefore);
     EXPECT_EQ(ReadBytes(Saved("gamedata_.zsv")), progressBefore);
-    fs::remove(Saved("gamedata_.zsv.tmp"));
+    EXPECT_EQ(shownFailures(), 3);
 
+    ResetPersistenceHooks();
     PersistenData::ResetStatics();
+    messages.clear();
     Load();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(PersistenData::myAnimals, (std::vector<AnimalInfoData>{AnimalInfoData(1, 1, 1)}));

@@ -173,6 +173,10 @@ TEST(IsValidPathName, Cases) {
         {"a\"b", false},
         {"a\tb", false},
         {"a\nb", false},
+        {"a\rb", false},  // control characters
+        {"\x1b[31mred", false},
+        {"a\x7f", false},
+        {"a\x01b", false},
     };
     for (const auto& [text, valid] : cases) {
         EXPECT_EQ(PersistenData::IsValidPathName(text), valid) << '"' << text << '"';

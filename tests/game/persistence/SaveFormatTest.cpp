@@ -124,7 +124,7 @@ TEST(OurFiles, ReadBackEqual) {
     EXPECT_EQ(SF::DecodeSettings(SF::Encode(settings)), settings);
 
     GameData data{GameData::Stored{}};
-    data.SP = -5;
+    data.SP = 5;
     data._cmpPrgs = 31;
     data.offlGamesPlayed = 1;
     data.offlGamesWon = 2;
@@ -199,14 +199,15 @@ TEST(BrokenFiles, AnotherRecordOrMemberTypeIsRefused) {
     EXPECT_THROW(SF::DecodeSettings(engine::serial::Write(root)), SaveFileError);
 }
 
-TEST(BrokenFiles, NumbersThatAreNotFiniteReadAsDefaults) {
+TEST(BrokenFiles, NumbersThatAreNotFiniteReadAsDefaultsOrLeaveTheirUnitOut) {
     SavedSettings settings;
     settings.musicVolume = std::numeric_limits<float>::quiet_NaN();
-    settings.deployedArmy = {DeployedUnit(1, 1, {std::numeric_limits<float>::infinity(), 0, 2})};
+    settings.deployedArmy = {DeployedUnit(1, 1, {std::numeric_limits<float>::infinity(), 0, 2}),
+                             DeployedUnit(2, 2, {1, 0, 2})};
+    settings.deployedArmy[1].posY = std::numeric_limits<float>::quiet_NaN();
     const SavedSettings read = SF::DecodeSettings(SF::Encode(settings));
     EXPECT_EQ(read.musicVolume, 0.4f);
-    EXPECT_EQ(read.deployedArmy[0].position().x, 0.0f);
-    EXPECT_EQ(read.deployedArmy[0].position().z, 2.0f);
+    EXPECT_EQ(read.deployedArmy, (std::vector<DeployedUnit>{DeployedUnit(2, 2, {1, 0, 2})}));
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ void SetLevel(LogLevel level);
 LogLevel level();
 // Parses "trace", "debug", "info", "warning", "error" or "off".
 bool ParseLevel(std::string_view text, LogLevel& out);
-// Adds a file sink (appending); returns false with a warning when it cannot be opened.
+// Sends the log to this file too (appending), in place of the file opened before if any: a
+// process writes at most one log file. Opening the same file again changes nothing. Returns
+// false with a warning when it cannot be opened (the file before, if any, is kept).
 bool OpenFile(const std::string& path);
 // Turns the stderr sink on or off (tests keep it quiet).
 void SetConsole(bool enabled);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,11 +18,46 @@ void ClearOverride();
 std::filesystem::path Path();
 }  // namespace DataFolder
 
-// Writes `bytes` to `path` so that the file holds either its old content or
-// the new one, never a mix: a temporary file in the same folder, flushed to the
-// disk, then renamed over the old one. Returns false with `error` set on failure
-// (the old file is untouched).
+// The moments of one WriteFileAtomically, in order.
+enum class WriteStep {
+    TemporaryCreated,  // the fresh temporary file exists, empty
+    Written,           // it holds every byte
+    Flushed,           // and they are on the disk
+    Renamed,           // it has replaced the old file
+    FolderFlushed,     // the replacement itself is on the disk
+};
+
+// Told of each step of a write, so a test can stop the process in the middle of one.
+class WriteStepObserver {
+  public:
+    virtual ~WriteStepObserver() = default;
+    virtual void OnStep(const std::filesystem::path& path, WriteStep step) = 0;
+};
+
+// What a temporary file adds to the name of the file it replaces: "." + 8 hex digits + ".tmp".
+inline constexpr std::size_t kTemporaryNameExtra = 13;
+// Longest name of a file written by WriteFileAtomically (its temporary name must fit too).
+inline constexpr std::size_t kMaxAtomicFileName = 255 - kTemporaryNameExtra;
+
+// Writes `bytes` to `path` so that the file holds either its old content or the new one,
+// never a mix: a fresh temporary file in the same folder, created exclusively (a link or
+// file planted at its name is never followed nor reused), flushed to the disk, renamed over
+// the old one, then the folder flushed. Returns false with `error` set on failure (the old
+// file is untouched and the temporary file removed).
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, WriteStepObserver* observer = nullptr);
+
+// Removes the temporary files a write of `path` left behind when its process was stopped.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Reads a whole regular file of at most `maxSize` bytes. Links are followed; devices, FIFOs,
+// sockets and folders are refused as "not a regular file" without blocking on them. False
+// with `error` naming the file and the reason.
+bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxSize,
+                     std::vector<std::uint8_t>& bytes, std::string& error);
+
+// What stands at a path a reader is about to open.
+enum class FileState { Missing, DanglingLink, Present };
+FileState StateOf(const std::filesystem::path& path);
 
 }  // namespace engine
