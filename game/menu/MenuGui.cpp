@@ -192,8 +192,40 @@ std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::s
 void MenuGui::HideBuyConfirmation() {
     engine::GameObject* box = Panel("boxConfirm");
     if (!box) return;
+    if (box->activeSelf()) {
+        DeclineBuyRandomAnimal();
+    } else if (engine::RectTransform* rect = RectOf(box)) {
+        rect->SetAnchoredPosition(kBoxConfirmRest);
+    }
+}
+
+void MenuGui::OpenConfiurmBuyAnimal() {
+    AndroidTool::single().Ad2Func();
+    CTools::PlayOneShotforward();
+    Select(Panel("boxConfirm/no"));
+    engine::GameObject* box = Panel("boxConfirm");
+    if (!box) return;
+    box->SetActive(true);
+    StartSlide(RectOf(box), {0, 55}, 0.25f);
+}
+
+void MenuGui::DeclineBuyRandomAnimal() {
+    CTools::PlayOneShotbackward();
+    engine::GameObject* box = Panel("boxConfirm");
+    if (!box) return;
+    StartSlide(RectOf(box), kBoxConfirmRest, 0.25f);
     box->SetActive(false);
-    if (engine::RectTransform* rect = RectOf(box)) rect->SetAnchoredPosition(kBoxConfirmRest);
+}
+
+void MenuGui::ConfirmBuyRandomAnimal() {
+    if (menuBusy) return;
+    CTools::PlayOneShotforward();
+    if (!PersistenData::gameData || PersistenData::gameData->SP < 5) {
+        CTools::AddMessColor(Language::buyNeedsSP(), engine::Color::red());
+        return;
+    }
+    ShowGetAnimalUI(-1);
+    StartSlide(RectOf(Panel("boxConfirm")), kBoxConfirmRest, 0.25f);
 }
 
 // --- main menu ---------------------------------------------------------------------------
@@ -372,18 +404,6 @@ engine::Vector3 MenuGui::CaculateDeployedAnimalPos(engine::Vector3 worldPoint) c
 
 // --- new animals ------------------------------------------------------------------------------
 
-void MenuGui::ShowGetAnimalUI(int species) {
-    if (species < 0 || species >= static_cast<int>(animalName::shark) + 1) {
-        engine::Log::Error("No such species to give: " + std::to_string(species));
-        return;
-    }
-    PersistenData::AddAnimalData(species, species);
-    CTools::PlayOneShotforward();
-    CTools::AddMessColor(Language::GetAddedToWarehouseString(
-        CTools::GetNewName(static_cast<animalName>(species), static_cast<animalName>(species))));
-    StartCoroutine(PersistenData::SaveRoutine(false, {}));
-}
-
 // --- life cycle -------------------------------------------------------------------------------
 
 void MenuGui::RegisterLayoutHandlers() {
@@ -402,6 +422,11 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.PlaceSelectedAnimal", &MenuGui::PlaceSelectedAnimal);
     bind("MenuGui.ConfirmRemove", &MenuGui::ConfirmRemove);
     bind("MenuGui.CloseUndeployWindow", &MenuGui::CloseUndeployWindow);
+    bind("MenuGui.OpenConfiurmBuyAnimal", &MenuGui::OpenConfiurmBuyAnimal);
+    bind("MenuGui.DeclineBuyRandomAnimal", &MenuGui::DeclineBuyRandomAnimal);
+    bind("MenuGui.ConfirmBuyRandomAnimal", &MenuGui::ConfirmBuyRandomAnimal);
+    bind("MenuGui.StatisticMenuSell", &MenuGui::StatisticMenuSell);
+    bind("MenuGui.StatisticMenuKeep", &MenuGui::StatisticMenuKeep);
     engine::UiHandlers::Register("MenuGui.UpdateAutoFormation",
                                  [](const engine::UiEventArgs& args) {
                                      if (MenuGui* menu = instance())

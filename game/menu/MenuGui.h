@@ -136,6 +136,22 @@ class MenuGui : public engine::Behaviour,
     // Rearranges the deployed units in the formation the dropdown names.
     void UpdateAutoFormation(int value);
 
+    // --- buying, getting and selling animals --------------------------------------------------
+    void OpenConfiurmBuyAnimal();
+    void DeclineBuyRandomAnimal();
+    void ConfirmBuyRandomAnimal();
+    engine::Routine GetAnimalRoutine(int species);
+    // A species drawn with weight 6 - rarity.
+    static int DrawRandomSpecies();
+    // Shows the pair and waits until the player keeps or sells it.
+    engine::Routine AskSellOrKeep(int body, int head, OprationAnimalState mode);
+    void StatisticMenuSell();
+    void StatisticMenuKeep();
+    engine::Routine SellRoutine();
+
+    // The menu camera, which flies to the machine and the box for the shows.
+    void SetCamera(MainMenuCamera* camera) { camera_ = camera; }
+
     // --- statistics panel ---------------------------------------------------------------------
     void ResetStatisticsPanel();
     void OpenStatisticsPanel(OprationAnimalState mode);
@@ -163,6 +179,7 @@ class MenuGui : public engine::Behaviour,
     void OnDestroy() override;
 
   private:
+    engine::Ref<MainMenuCamera> camera_;
     engine::Routine OpenMainMenuRoutine();
     engine::Routine CloseMainMenuUI();
     engine::Routine OpenSPMenuRoutine();

@@ -97,7 +97,10 @@ void BuildMenuScene() {
     RegisterMenuUi();
     MenuGui* menu = LoadMenus(*canvas);
     if (!menu) return;
-    if (camera) camera->SetHost(menu);
+    if (camera) {
+        camera->SetHost(menu);
+        menu->SetCamera(camera);
+    }
     if (auto* focus = engine::FindObjectOfType<ControllersManager>()) focus->SetPanelMotion(menu);
     // Over the menus: the sheet is an overlay of the main menu.
     LoadProgressPanel(canvas);

@@ -122,10 +122,15 @@ TEST_F(GarageTest, TheDailyOfferSellsForExactlyItsPriceAndRefusesOneSPLess) {
     PersistenData::gameData->SP = cost;
     ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));
     EXPECT_EQ(PersistenData::gameData->SP, 0);
-    EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before + 1);
     Run(0.5f);
-    EXPECT_EQ(PersistenData::ReadGameData().SP, 0) << "saved at once";
+    EXPECT_EQ(PersistenData::ReadGameData().SP, 0) << "paid and saved at once";
     EXPECT_EQ(Ui("MenuGui/MainMenu/money/amount")->GetComponent<engine::Text>()->text(), "0");
+    // The animal comes out of the box, and the player keeps it.
+    ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 10));
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/statistics/add2"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before + 1);
 }
 
 TEST(FirstArmyChoice, EachElementGivesItsAnimalsBodyFirst) {

@@ -1,0 +1,129 @@
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "army/AnimalBox.h"
+#include "army/AnimalPlacerGarage.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/ColorMess.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
+
+namespace menu_test {
+namespace {
+
+using zarnoth::animalName;
+using zarnoth::CTools;
+using zarnoth::CToolsCatalogue;
+using zarnoth::MenuGui;
+using zarnoth::PersistenData;
+
+int Id(animalName n) {
+    return static_cast<int>(n);
+}
+
+class ShopTest : public MenuTest {
+  protected:
+    static int OwnedInAll() {
+        int n = 0;
+        for (const auto& entry : PersistenData::myAnimals) n += entry._count;
+        return n;
+    }
+    static bool Told(const std::string& text) {
+        for (const zarnoth::ColorMess& m : CTools::ColorMessList)
+            if (m.mess == text) return true;
+        return false;
+    }
+    // Buys a random animal through the main menu's box and waits for the question.
+    void BuyRandom() {
+        ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
+        Run(0.3f);
+        ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
+        ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 10));
+        Run(0.3f);
+    }
+};
+
+TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarity) {
+    PersistenData::AddAnimalData(Id(animalName::crow),
+                                 Id(animalName::crow));  // four in all: may sell
+    PersistenData::gameData->SP = 7;
+    BuyRandom();
+    EXPECT_EQ(PersistenData::gameData->SP, 0) << "a balance of 7 buys, and ends at 0";
+    EXPECT_TRUE(Told("50 SP " + zarnoth::Language::hasBeenRemoved()));
+    const int species = MenuGui::animalToSellBody;
+    EXPECT_EQ(MenuGui::animalToSellHead, species) << "a pure animal";
+    EXPECT_EQ(MenuGui::_sellKeepState, MenuGui::SellKeepState::waiting);
+
+    // Pressing a button while the show is on is ignored; the question stays open.
+    Menu().ConfirmBuyRandomAnimal();
+    const int owned = OwnedInAll();
+    ASSERT_TRUE(Click("MenuGui/statistics/sell"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    const int price = 10 * CToolsCatalogue::Getrarity(species, species);
+    EXPECT_EQ(PersistenData::gameData->SP, price);
+    EXPECT_TRUE(Told(std::to_string(price) + " SP " + zarnoth::Language::hasBeenAdded()));
+    EXPECT_EQ(OwnedInAll(), owned) << "sold, not kept";
+    EXPECT_EQ(PersistenData::ReadGameData().SP, price) << "the sale is saved";
+    EXPECT_FALSE(zarnoth::AnimalBox::instance->boxModel()->activeSelf()) << "the box is put away";
+}
+
+TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
+    PersistenData::gameData->SP = 4;
+    ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
+    EXPECT_TRUE(Told(zarnoth::Language::buyNeedsSP()));
+    EXPECT_EQ(PersistenData::gameData->SP, 4);
+    EXPECT_FALSE(MenuGui::menuBusy);
+    ASSERT_TRUE(Click("MenuGui/boxConfirm/no"));
+    Run(0.3f);
+    EXPECT_FALSE(Shown("MenuGui/boxConfirm"));
+
+    // With 3 animals in all, the question cannot be answered by selling.
+    PersistenData::gameData->SP = 50;
+    BuyRandom();
+    ASSERT_EQ(OwnedInAll(), 3);
+    ASSERT_TRUE(Click("MenuGui/statistics/sell"));
+    Run(0.5f);
+    EXPECT_TRUE(Told(zarnoth::Language::tooFewToSell()));
+    EXPECT_EQ(MenuGui::_sellKeepState, MenuGui::SellKeepState::waiting);
+    ASSERT_TRUE(Click("MenuGui/statistics/add2"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    EXPECT_EQ(OwnedInAll(), 4);
+    EXPECT_EQ(PersistenData::ReadGameData().GetMyAnimals().size(), PersistenData::myAnimals.size())
+        << "the kept animal is saved at once";
+}
+
+TEST(RandomSpecies, RarityOneIsDrawnFiveTimesAsOftenAsRarityFive) {
+    CToolsCatalogue::animals.clear();
+    CToolsCatalogue::animals.resize(2);
+    CToolsCatalogue::animals[0].rarity = 1;
+    CToolsCatalogue::animals[1].rarity = 5;
+    engine::Random::InitState(7);
+    int first = 0;
+    for (int i = 0; i < 6000; ++i) first += MenuGui::DrawRandomSpecies() == 0 ? 1 : 0;
+    EXPECT_NEAR(first, 5000, 150);
+    CToolsCatalogue::animals.clear();
+}
+
+TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
+    for (int i = 0; i < 2; ++i)
+        PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
+    ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/inventoryAnimals/Scroll/Viewport/Content/animalRow"));
+    Run(0.3f);
+    const int sp = PersistenData::gameData->SP;
+    ASSERT_TRUE(Click("MenuGui/statistics/sell"));
+    Run(0.6f);
+    EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 1);
+    EXPECT_EQ(PersistenData::gameData->SP,
+              sp + 10 * CToolsCatalogue::Getrarity(Id(animalName::crow), Id(animalName::crow)));
+    EXPECT_EQ(CTools::deployedAnimals.size(), 3u) << "the army keeps its units";
+}
+
+}  // namespace
+}  // namespace menu_test
