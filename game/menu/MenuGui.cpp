@@ -149,6 +149,9 @@ engine::Routine MenuGui::CloseCurrentMenu() {
         case menuGUIType::editArmyMenu:
             co_await menu->CloseEditArmyRoutine();
             co_return;
+        case menuGUIType::experimentsMenu:
+            co_await menu->CloseExperimentsRoutine();
+            co_return;
         default:
             // A menu without a closing show of its own just goes away.
             CTools::PlayOneShotbackward();
@@ -427,6 +430,10 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.ConfirmBuyRandomAnimal", &MenuGui::ConfirmBuyRandomAnimal);
     bind("MenuGui.StatisticMenuSell", &MenuGui::StatisticMenuSell);
     bind("MenuGui.StatisticMenuKeep", &MenuGui::StatisticMenuKeep);
+    bind("MenuGui.OpenExperimentsMenu", &MenuGui::OpenExperimentsMenu);
+    bind("MenuGui.NextExperimentItem", &MenuGui::NextExperimentItem);
+    bind("MenuGui.PreviousExperimentItem", &MenuGui::PreviousExperimentItem);
+    bind("MenuGui.MixSelected", &MenuGui::MixSelected);
     engine::UiHandlers::Register("MenuGui.UpdateAutoFormation",
                                  [](const engine::UiEventArgs& args) {
                                      if (MenuGui* menu = instance())

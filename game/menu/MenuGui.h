@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "army/AnimalScrollViewItem.h"
+#include "army/FusionItem.h"
 #include "camera/MainMenuCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -43,7 +44,8 @@ class MenuGui : public engine::Behaviour,
                 public GetAnimalSequence,
                 public MenuCameraHost,
                 public PanelMotion,
-                public AnimalListHost {
+                public AnimalListHost,
+                public FusionListHost {
   public:
     // What the statistics panel offers: placing a listed pair, or keeping a new animal.
     enum class OprationAnimalState : std::int32_t { placeAnimal = 0, gainAnimal = 1 };
@@ -71,6 +73,10 @@ class MenuGui : public engine::Behaviour,
     engine::Ref<engine::GameObject> scrollView;
     float scrollViewFinalPos = -62;
     engine::Ref<engine::GameObject> animalScrollViewItem;
+    // The fusion list, its row pitch (negative: rows go down) and its row template.
+    engine::Ref<engine::GameObject> fusionScrollView;
+    float fusionScrollViewFinalPos = -62;
+    engine::Ref<engine::GameObject> fusionScrollViewItem;
     bool statisticsOpen = false;
     bool fusionListOpen = false;
     // The deployed unit the undeploy window asks about.
@@ -149,6 +155,16 @@ class MenuGui : public engine::Behaviour,
     void StatisticMenuKeep();
     engine::Routine SellRoutine();
 
+    // --- experiments --------------------------------------------------------------------------
+    void OpenExperimentsMenu();
+    void NextExperimentItem();
+    void PreviousExperimentItem();
+    void MixSelected();
+    engine::Routine OpenFusionList();
+    engine::Routine CloseFusionList();
+    AnimalBuyMixStateType CurrentView() const override;
+    void FusionItemPicked() override;
+
     // The menu camera, which flies to the machine and the box for the shows.
     void SetCamera(MainMenuCamera* camera) { camera_ = camera; }
 
@@ -185,6 +201,14 @@ class MenuGui : public engine::Behaviour,
     engine::Routine OpenSPMenuRoutine();
     engine::Routine CloseSPMenuRoutine();
     engine::Routine QuitRoutine();
+    engine::Routine OpenExperimentsRoutine();
+    engine::Routine CloseExperimentsRoutine();
+    engine::Routine FusionItemPickedRoutine();
+    engine::Routine MixRoutine();
+    void SlideMachineControlsAway();
+    // The mix button and the list as the camera arrives at a slot or at the output.
+    void ShowMachineView(bool output);
+    engine::Transform* FusionRowContainer() const;
     engine::Routine OpenEditArmyRoutine();
     engine::Routine CloseEditArmyRoutine();
     engine::Routine CloseUndeployWindowRoutine();

@@ -5,6 +5,8 @@
 #include "army/AnimalScrollViewItem.h"
 #include "army/ChooseFirstArmy.h"
 #include "army/DailyOffer.h"
+#include "army/FusionItem.h"
+#include "army/MixMachine.h"
 #include "army/MoneyIconCounter.h"
 #include "army/WeightMeter.h"
 #include "camera/MainMenuCamera.h"
@@ -32,6 +34,7 @@ void RegisterMenuUi() {
     DailyOffer::RegisterLayoutComponent();
     ChooseFirstArmy::RegisterLayoutComponent();
     RegisterAnimalRowUi();
+    RegisterFusionRowUi();
     WeightMeter::RegisterLayoutComponent();
 }
 
@@ -66,10 +69,14 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
         ui.root->transform()->SetSiblingIndex(pause->GetSiblingIndex());
     StyleList(ui.root->transform(), "inventoryAnimals/Scroll");
     StyleList(ui.root->transform(), "Singleplayer/Scroll");
+    StyleList(ui.root->transform(), "experiments/selector/list");
     auto* menu = ui.root->AddComponent<MenuGui>();
     if (engine::Transform* list = ui.root->transform()->Find("inventoryAnimals/Scroll"))
         menu->scrollView = list->gameObject();
     menu->animalScrollViewItem = LoadAnimalRowTemplate(ui.root->transform());
+    if (engine::Transform* list = ui.root->transform()->Find("experiments/selector/list"))
+        menu->fusionScrollView = list->gameObject();
+    menu->fusionScrollViewItem = LoadFusionRowTemplate(ui.root->transform());
     for (DailyOffer* offer : ui.root->GetComponentsInChildren<DailyOffer>(true))
         offer->SetSequence(menu);
     return menu;
@@ -84,6 +91,9 @@ void BuildMenuScene() {
     MainMenuCamera* camera = CreateMainMenuCamera(garage.garage);
     if (AnimalBox* box = BuildAnimalBox(garage.animalBoxAnchor); box && camera)
         camera->SetBoxView(box->cameraPos.get());
+    if (MixMachine* machine = BuildMixMachine(garage.fusionMachineAnchor); machine && camera)
+        camera->SetMachineViews(machine->camPos1.get(), machine->camPos2.get(),
+                                machine->camPosFinal.get());
 
     engine::GameObject* placer = engine::GameObject::Create("AnimalPlacerGarage");
     auto* placerGarage = placer->AddComponent<AnimalPlacerGarage>();

@@ -98,17 +98,18 @@ bool SavedSettings::TrimArmyToOwned() {
     if (deployedArmy.empty()) return false;
     std::vector<DeployedUnit> army = deployedArmy;
     bool removed = false;
-    for (std::size_t i = 0; i < army.size(); ++i) {
+    // Dropping a unit moves the next one to position i, which is then checked in its turn.
+    for (std::size_t i = 0; i < army.size();) {
         const Animal pair = army[i].animal;
         const int owned = PersistenData::GetOwnedCount(pair.bodyID, pair.headID);
         auto samePair = [&](const DeployedUnit& unit) { return unit.animal == pair; };
-        long long deployed =
+        const long long deployed =
             std::count_if(army.begin() + static_cast<std::ptrdiff_t>(i), army.end(), samePair);
-        while (deployed > owned) {
-            army.erase(
-                std::find_if(army.begin() + static_cast<std::ptrdiff_t>(i), army.end(), samePair));
-            --deployed;
+        if (deployed > owned) {
+            army.erase(army.begin() + static_cast<std::ptrdiff_t>(i));
             removed = true;
+        } else {
+            ++i;
         }
     }
     deployedArmy = std::move(army);

@@ -124,6 +124,12 @@ TEST_F(Records, TrimArmyKeepsTheLaterCopiesOfWhatIsOwned) {
     EXPECT_EQ(PersistenData::settings->deployedArmy, (std::vector<DeployedUnit>{b, a3}));
     EXPECT_EQ(PersistenData::ReadSavedSettings().deployedArmy, (std::vector<DeployedUnit>{b, a3}));
     EXPECT_FALSE(PersistenData::settings->TrimArmyToOwned());
+
+    // Two pairs no longer owned, one after the other (a fusion took both): both go.
+    const DeployedUnit gone1(5, 5, {5, 0, 5}), gone2(6, 6, {6, 0, 6});
+    PersistenData::settings->deployedArmy = {gone1, gone2, b};
+    EXPECT_TRUE(PersistenData::settings->TrimArmyToOwned());
+    EXPECT_EQ(PersistenData::settings->deployedArmy, (std::vector<DeployedUnit>{b}));
 }
 
 TEST_F(Records, SavedArmyIsFlattenedAndSaved) {

@@ -1,0 +1,280 @@
+// The experiments menu: the fusion machine's slots filled from the fusion list, the views
+// of the machine, and the fusion with its show and its keep-or-sell question.
+
+#include <string>
+#include <vector>
+
+#include "army/AnimalPlacerGarage.h"
+#include "army/FusionItem.h"
+#include "army/HostAds.h"
+#include "army/MixMachine.h"
+#include "army/MoneyIconCounter.h"
+#include "battle/AnimalBody.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/CTools.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "localisation/Language.h"
+#include "menu/MenuGui.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+namespace {
+
+// What a fusion costs, and the least balance that may start one.
+constexpr int kFusionPrice = 20;
+constexpr int kFusionGate = 2;
+
+// The mix button: down while a slot is looked at, up at the output.
+constexpr float kFusionDownY = -55;
+constexpr float kFusionUpY = 60;
+
+engine::RectTransform* RectOf(engine::GameObject* element) {
+    return element ? element->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+AnimalBuyMixStateType MenuGui::CurrentView() const {
+    return camera_ ? camera_->GetView() : AnimalBuyMixStateType::garage;
+}
+
+// --- opening and closing ------------------------------------------------------------------------
+
+void MenuGui::OpenExperimentsMenu() {
+    if (menuBusy) return;
+    engine::Log::Info("此处有广告");
+    AndroidTool::single().Ad2Func();
+    StartCoroutine(OpenExperimentsRoutine());
+}
+
+engine::Routine MenuGui::OpenExperimentsRoutine() {
+    menuBusy = true;
+    CTools::PlayOneShotforward();
+    co_await CloseCurrentMenu();
+    engine::GameObject* panel = Panel("experiments");
+    if (!panel || !MixMachine::instance) {
+        engine::Log::Error("The menu has no experiments panel or no fusion machine");
+        menuBusy = false;
+        co_return;
+    }
+    panel->SetActive(true);
+    _menuGUIType = menuGUIType::experimentsMenu;
+    if (camera_) camera_->SetView(AnimalBuyMixStateType::mixMachine1);
+    if (engine::RectTransform* fusion = RectOf(Panel("experiments/fusion")))
+        fusion->SetAnchoredPosition({0, kFusionDownY});
+    StartCoroutine(OpenFusionList());
+    SlideX("experiments/next", 35, -35, 0.2f);
+    SlideX("experiments/previous", -35, 35, 0.2f);
+    if (engine::EventSystem* events = engine::EventSystem::current())
+        events->SetSelectedGameObject(Panel("experiments/next"));
+    if (engine::RectTransform* back = RectOf(Panel("experiments/back"))) {
+        const float y = back->anchoredPosition().y;
+        co_await DoElementMove(back, {-70, y}, {70, y}, 0.2f);
+    }
+    menuBusy = false;
+}
+
+engine::Routine MenuGui::CloseExperimentsRoutine() {
+    menuBusy = true;
+    CTools::PlayOneShotbackward();
+    MixMachine::DestroyFirstAnimalBody();
+    MixMachine::DestroySecondAnimalBody();
+    if (camera_) camera_->SetView(AnimalBuyMixStateType::garage);
+    if (engine::GameObject* fusion = Panel("experiments/fusion")) fusion->SetActive(false);
+    StartCoroutine(CloseFusionList());
+    SlideMachineControlsAway();
+    if (engine::RectTransform* back = RectOf(Panel("experiments/back")))
+        co_await DoElementMove(back, {-70, back->anchoredPosition().y}, 0.2f);
+    HideAllPanels();
+}
+
+void MenuGui::SlideMachineControlsAway() {
+    if (engine::RectTransform* next = RectOf(Panel("experiments/next")))
+        StartSlide(next, {35, next->anchoredPosition().y}, 0.2f);
+    if (engine::RectTransform* previous = RectOf(Panel("experiments/previous")))
+        StartSlide(previous, {-35, previous->anchoredPosition().y}, 0.2f);
+    if (engine::RectTransform* fusion = RectOf(Panel("experiments/fusion")))
+        StartSlide(fusion, {0, kFusionDownY}, 0.2f);
+}
+
+// --- the machine's views ------------------------------------------------------------------------
+
+void MenuGui::NextExperimentItem() {
+    if (menuBusy) {
+        engine::Log::Info("mutex locked");
+        return;
+    }
+    CTools::PlayOneShotforward();
+    ShowMachineView(camera_ && camera_->NextMachineView());
+}
+
+void MenuGui::PreviousExperimentItem() {
+    if (menuBusy) return;
+    CTools::PlayOneShotforward();
+    ShowMachineView(camera_ && camera_->PreviousMachineView());
+}
+
+void MenuGui::ShowMachineView(bool output) {
+    engine::GameObject* fusion = Panel("experiments/fusion");
+    float y = kFusionDownY;
+    if (output) {
+        StartCoroutine(CloseFusionList());
+        if (fusion) fusion->SetActive(true);
+        y = kFusionUpY;
+        if (engine::EventSystem* events = engine::EventSystem::current())
+            events->SetSelectedGameObject(fusion);
+    } else if (!fusionListOpen) {
+        StartCoroutine(OpenFusionList());
+    }
+    if (engine::RectTransform* rect = RectOf(fusion)) StartSlide(rect, {0, y}, 0.2f);
+}
+
+void MenuGui::FusionItemPicked() {
+    StartCoroutine(FusionItemPickedRoutine());
+}
+
+engine::Routine MenuGui::FusionItemPickedRoutine() {
+    co_await CloseFusionList();
+    NextExperimentItem();
+    FusionItem::EnablePressing();
+}
+
+// --- the fusion list
+// ------------------------------------------------------------------------------
+
+engine::Transform* MenuGui::FusionRowContainer() const {
+    engine::Transform* list = fusionScrollView ? fusionScrollView->transform() : nullptr;
+    if (!list || list->childCount() == 0) return nullptr;
+    engine::Transform* viewport = list->GetChild(0);
+    return viewport->childCount() > 0 ? viewport->GetChild(0) : nullptr;
+}
+
+engine::Routine MenuGui::OpenFusionList() {
+    fusionListOpen = true;
+    engine::GameObject* selector = Panel("experiments/selector");
+    if (selector) {
+        selector->SetActive(true);
+        StartSlide(RectOf(selector), {-160, -150}, {-160, 150}, 0.2f);
+    }
+    engine::Transform* container = FusionRowContainer();
+    if (container)
+        for (int i = 0; i < container->childCount(); ++i)
+            engine::Destroy(container->GetChild(i)->gameObject());
+    co_await engine::WaitForSeconds{0.3f};
+    if (!container || !fusionScrollViewItem || !fusionListOpen) co_return;
+
+    const int pitch = static_cast<int>(fusionScrollViewFinalPos);
+    float y = static_cast<float>(static_cast<int>(fusionScrollViewFinalPos * 0.5f) - 2);
+    int rows = 0;
+    // A copy of the owned list: rows are made across frames.
+    const std::vector<AnimalInfoData> owned = PersistenData::myAnimals;
+    for (const AnimalInfoData& entry : owned) {
+        const int species = entry._animal.bodyID;
+        if (species != entry._animal.headID) continue;
+        AnimalBody* body = CToolsCatalogue::GetAnimalBody(species);
+        if (!body) continue;
+        const int free = entry._count - MixMachine::CountInSlots(body);
+        FusionItem* row = CreateFusionRow(*fusionScrollViewItem, container, this);
+        if (!row) break;
+        if (!row->Setup(body, free)) {
+            engine::Destroy(row->gameObject());
+            continue;
+        }
+        if (MixMachine::IsInSlots(body)) row->DisableItem();
+        ++rows;
+        if (engine::RectTransform* content = RectOf(container->gameObject()))
+            content->SetSizeWithCurrentAnchors(
+                engine::RectTransform::Axis::Vertical,
+                -fusionScrollViewFinalPos * static_cast<float>(rows));
+        StartSlide(RectOf(row->gameObject()), {-150, y}, {0, y}, 0.2f);
+        y += static_cast<float>(pitch);
+        co_await engine::WaitForSeconds{0.1f};
+        if (!fusionListOpen) co_return;
+    }
+}
+
+engine::Routine MenuGui::CloseFusionList() {
+    fusionListOpen = false;
+    engine::Ref<engine::GameObject> selector(Panel("experiments/selector"));
+    if (!selector) co_return;
+    co_await DoElementMove(RectOf(selector.get()), {-160, -200}, 0.2f);
+    if (selector && !somethingIsMoving()) selector->SetActive(false);
+}
+
+// --- the fusion
+// -----------------------------------------------------------------------------------
+
+void MenuGui::MixSelected() {
+    if (menuBusy) return;
+    if (!PersistenData::gameData || PersistenData::gameData->SP < kFusionGate) {
+        CTools::AddMessColor(Language::mixNeedsSP(), engine::Color::red());
+        return;
+    }
+    StartCoroutine(MixRoutine());
+}
+
+engine::Routine MenuGui::MixRoutine() {
+    AnimalBody* first = MixMachine::GetAnimalBody1();
+    AnimalBody* second = MixMachine::GetAnimalBody();
+    if (!first || !second) {
+        engine::Log::Warning("Cannot mix if no 2 animals has been selected!");
+        CTools::AddMessColor(Language::mixNeedsTwoError());
+        co_return;
+    }
+    menuBusy = true;
+    CTools::PlayOneShotforward();
+    CTools::ShowCutScene();
+    StartCoroutine(CloseFusionList());
+    SlideMachineControlsAway();
+    if (engine::RectTransform* back = RectOf(Panel("experiments/back")))
+        co_await DoElementMove(back, {-70, back->anchoredPosition().y}, 0.2f);
+
+    // The first slot gives the body 51 times in 100.
+    const int firstSpecies = first->animal;
+    const int secondSpecies = second->animal;
+    const bool firstIsHead = engine::Random::Range(0, 100) > 50;
+    const int body = firstIsHead ? secondSpecies : firstSpecies;
+    const int head = firstIsHead ? firstSpecies : secondSpecies;
+    MoneyIconCounter::AddSPMoneyCount(-kFusionPrice);
+    for (int id : {head, body})
+        if (!PersistenData::RemoveAnimalData(id, id))
+            engine::Log::Warning("Problem removing animal with ID " + std::to_string(id));
+    CTools::AddMessColor(std::to_string(kFusionPrice) + " SP " + Language::hasBeenRemoved());
+    engine::GameObject* fused = CTools::MegerAnimal(body, head);
+    if (fused) MixMachine::InitNewAnimalObject(fused);
+    if (PersistenData::settings && PersistenData::settings->TrimArmyToOwned())
+        if (AnimalPlacerGarage* garage = AnimalPlacerGarage::instance.get()) garage->PlaceArmies();
+    AnimalBody* unit = fused ? fused->GetComponent<AnimalBody>() : nullptr;
+    if (MixMachine::instance && unit) co_await MixMachine::instance->DoMixAnimal(*unit);
+
+    CTools::HideCutScene();
+    co_await engine::WaitForSeconds{0.5f};
+    co_await AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
+    if (_sellKeepState == SellKeepState::keep) {
+        PersistenData::AddOwnedAnimal(body, head);
+        CTools::AddMessColor(Language::GetAddedToWarehouseString(
+            CTools::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head))));
+    } else {
+        const int price = 10 * CToolsCatalogue::Getrarity(body, head);
+        MoneyIconCounter::AddSPMoneyCount(price);
+        CTools::AddMessColor(std::to_string(price) + " SP " + Language::hasBeenAdded());
+    }
+    // The inputs are gone and the result is the player's: saved at once either way, so a
+    // fusion can never be lost by leaving the game.
+    std::vector<std::string> parameters{"param_animalList", "param_SP"};
+    co_await PersistenData::SaveRoutine(_sellKeepState == SellKeepState::sell,
+                                        std::move(parameters));
+    MixMachine::PlayMixMachine_OutPutAnim();
+    HideAllPanels();
+    if (camera_) camera_->SetView(AnimalBuyMixStateType::garage);
+    menuBusy = false;
+    OpenMainMenu();
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,149 @@
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "army/AnimalPlacerGarage.h"
+#include "army/FusionItem.h"
+#include "army/MixMachine.h"
+#include "battle/AnimalBody.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/ColorMess.h"
+#include "engine/input/ScriptedInput.h"
+#include "localisation/Language.h"
+
+namespace menu_test {
+namespace {
+
+using zarnoth::animalName;
+using zarnoth::CTools;
+using zarnoth::CToolsCatalogue;
+using zarnoth::FusionItem;
+using zarnoth::MenuGui;
+using zarnoth::MixMachine;
+using zarnoth::PersistenData;
+
+int Id(animalName n) {
+    return static_cast<int>(n);
+}
+
+// The seeded player (two foxes and a deer with a snake's head, all deployed) also owns two
+// crows and a goose outside the army.
+class ExperimentsTest : public MenuTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SeedPlayer();
+        PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
+        PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
+        PersistenData::AddAnimalData(Id(animalName::goose), Id(animalName::goose));
+        ASSERT_TRUE(PersistenData::SaveData());
+        Boot();
+    }
+    void OpenExperiments() {
+        ASSERT_TRUE(Click("MenuGui/MainMenu/experiment"));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return MenuGui::_menuGUIType == MenuGui::menuGUIType::experimentsMenu &&
+                       !MenuGui::menuBusy;
+            },
+            5));
+        Run(1);
+    }
+    static std::vector<FusionItem*> Rows() {
+        std::vector<FusionItem*> rows;
+        engine::Transform* content =
+            Ui("MenuGui/experiments/selector/list/Viewport/Content")->transform();
+        for (int i = 0; i < content->childCount(); ++i) {
+            engine::GameObject* child = content->GetChild(i)->gameObject();
+            if (auto* row = child->alive() ? child->GetComponent<FusionItem>() : nullptr)
+                rows.push_back(row);
+        }
+        return rows;
+    }
+    static FusionItem* Row(animalName species) {
+        for (FusionItem* row : Rows())
+            if (row->IsSpecies(species)) return row;
+        return nullptr;
+    }
+    static bool Told(const std::string& text) {
+        for (const zarnoth::ColorMess& m : CTools::ColorMessList)
+            if (m.mess == text) return true;
+        return false;
+    }
+};
+
+TEST_F(ExperimentsTest, TheListHoldsPureSpeciesLessTheCopiesInTheMachine) {
+    OpenExperiments();
+    EXPECT_EQ(Rows().size(), 3u) << "fox, crow and goose: the deer with a snake's head is fused";
+    ASSERT_TRUE(Row(animalName::crow));
+    EXPECT_EQ(Row(animalName::crow)->qnt, 2);
+
+    Row(animalName::crow)->pressButton();
+    Run(1.5f);
+    EXPECT_EQ(MixMachine::GetAnimalBody1()->animal, Id(animalName::crow));
+    EXPECT_EQ(Menu().CurrentView(), zarnoth::AnimalBuyMixStateType::mixMachine2)
+        << "on to the second slot";
+    ASSERT_TRUE(Row(animalName::crow));
+    EXPECT_EQ(Row(animalName::crow)->qnt, 1) << "one crow is in the machine";
+}
+
+TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
+    OpenExperiments();
+    const int sp = PersistenData::gameData->SP;
+    Menu().MixSelected();
+    Run(0.5f);
+    EXPECT_TRUE(Told(zarnoth::Language::mixNeedsTwoError()));
+    EXPECT_EQ(PersistenData::gameData->SP, sp);
+
+    MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
+    MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::goose)));
+    PersistenData::gameData->SP = 1;
+    Menu().MixSelected();
+    Run(0.5f);
+    EXPECT_TRUE(Told(zarnoth::Language::mixNeedsSP()));
+    EXPECT_FALSE(MenuGui::menuBusy);
+    EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 2);
+}
+
+TEST_F(ExperimentsTest, TwoCopiesOfOneSpeciesFuseIntoThatPureAnimal) {
+    OpenExperiments();
+    MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
+    MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
+    PersistenData::gameData->SP = 2;
+    Menu().MixSelected();
+    EXPECT_TRUE(MenuGui::menuBusy) << "busy through the machine's show";
+    ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
+    Run(0.3f);
+    EXPECT_EQ(PersistenData::gameData->SP, 0);
+    EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 0)
+        << "both copies used";
+    EXPECT_EQ(MenuGui::animalToSellBody, Id(animalName::crow));
+    EXPECT_EQ(MenuGui::animalToSellHead, Id(animalName::crow));
+    ASSERT_TRUE(Click("MenuGui/statistics/add2"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 1);
+    EXPECT_EQ(PersistenData::ReadGameData().SP, 0) << "saved";
+}
+
+TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
+    OpenExperiments();
+    MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::fox)));
+    MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::goose)));
+    Menu().MixSelected();
+    ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
+    EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::fox), Id(animalName::fox)), 1);
+    EXPECT_EQ(PersistenData::settings->deployedArmy.size(), 2u) << "one fox left the army";
+    EXPECT_EQ(CTools::deployedAnimals.size(), 2u) << "and the garage";
+    const int body = MenuGui::animalToSellBody;
+    const int head = MenuGui::animalToSellHead;
+    EXPECT_NE(body, head);
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/statistics/add2"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    EXPECT_EQ(PersistenData::GetOwnedCount(body, head), 1);
+    EXPECT_TRUE(Told(zarnoth::Language::GetAddedToWarehouseString(
+        CTools::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head)))));
+}
+
+}  // namespace
+}  // namespace menu_test
