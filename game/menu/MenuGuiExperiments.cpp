@@ -65,6 +65,8 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
     }
     panel->SetActive(true);
     _menuGUIType = menuGUIType::experimentsMenu;
+    // The machine idles with its smoke while the player is at it.
+    MixMachine::instance->startSmoke();
     if (camera_) camera_->SetView(AnimalBuyMixStateType::mixMachine1);
     if (engine::RectTransform* fusion = RectOf(Panel("experiments/fusion")))
         fusion->SetAnchoredPosition({0, kFusionDownY});
@@ -83,6 +85,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
 engine::Routine MenuGui::CloseExperimentsRoutine() {
     menuBusy = true;
     CTools::PlayOneShotbackward();
+    if (MixMachine::instance) MixMachine::instance->stopSmoke();
     MixMachine::DestroyFirstAnimalBody();
     MixMachine::DestroySecondAnimalBody();
     if (camera_) camera_->SetView(AnimalBuyMixStateType::garage);

@@ -3,9 +3,11 @@
 
 #include "MenuFixture.h"
 #include "army/AnimalPlacerGarage.h"
+#include "army/AnimalScrollViewItem.h"
 #include "army/FusionItem.h"
 #include "army/MixMachine.h"
 #include "battle/AnimalBody.h"
+#include "battle/AnimalHead.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/ColorMess.h"
 #include "engine/input/ScriptedInput.h"
@@ -143,6 +145,94 @@ TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
     EXPECT_EQ(PersistenData::GetOwnedCount(body, head), 1);
     EXPECT_TRUE(Told(zarnoth::Language::GetAddedToWarehouseString(
         CTools::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head)))));
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// Every way the collection changes, through the player's clicks, then a restart.
+TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
+    PersistenData::gameData->SP = 200;
+    // Buy a random animal and keep it; pressing keep twice keeps one.
+    ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
+    ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 10));
+    Run(0.3f);
+    const int bought = MenuGui::animalToSellBody;
+    const int before = PersistenData::GetOwnedCount(bought, bought);
+    ASSERT_TRUE(Click("MenuGui/statistics/add2"));
+    Click("MenuGui/statistics/add2");
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    EXPECT_EQ(PersistenData::GetOwnedCount(bought, bought), before + 1);
+
+    // Sell a crow from the edit-army list.
+    ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    Run(0.5f);
+    zarnoth::AnimalScrollViewItem* crowRow = nullptr;
+    engine::Transform* content =
+        Ui("MenuGui/inventoryAnimals/Scroll/Viewport/Content")->transform();
+    for (int i = 0; i < content->childCount(); ++i)
+        if (auto* row =
+                content->GetChild(i)->gameObject()->GetComponent<zarnoth::AnimalScrollViewItem>())
+            if (row->body && row->body->animal == Id(animalName::crow)) crowRow = row;
+    ASSERT_TRUE(crowRow);
+    crowRow->pressButton();
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/statistics/sell"));
+    Run(0.6f);
+    EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 1);
+    runtime.scripted->TapKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+
+    // Fuse the last crow with the goose through the list and keep the result.
+    OpenExperiments();
+    ASSERT_TRUE(Row(animalName::crow));
+    Row(animalName::crow)->pressButton();
+    Run(1.5f);
+    ASSERT_TRUE(Row(animalName::goose));
+    Row(animalName::goose)->pressButton();
+    Run(1.5f);
+    ASSERT_EQ(Menu().CurrentView(), zarnoth::AnimalBuyMixStateType::mixMachineOutput);
+    ASSERT_TRUE(Click("MenuGui/experiments/fusion"));
+    ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
+    Run(0.3f);
+    const int body = MenuGui::animalToSellBody;
+    const int head = MenuGui::animalToSellHead;
+    ASSERT_TRUE(Click("MenuGui/statistics/add2"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    EXPECT_EQ(PersistenData::GetOwnedCount(body, head), 1);
+
+    // Put the fused animal into the army.
+    ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    Run(0.5f);
+    for (int i = 0; i < content->childCount(); ++i)
+        if (auto* row =
+                content->GetChild(i)->gameObject()->GetComponent<zarnoth::AnimalScrollViewItem>())
+            if (row->body && row->body->animal == body && row->head && row->head->animal == head)
+                row->pressButton();
+    Run(0.3f);
+    ASSERT_TRUE(Click("MenuGui/statistics/add1"));
+    Run(0.5f);
+    runtime.scripted->TapKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    const auto owned = PersistenData::myAnimals;
+    const auto army = PersistenData::settings->deployedArmy;
+    const int sp = PersistenData::gameData->SP;
+
+    Restart();
+    EXPECT_EQ(PersistenData::myAnimals, owned);
+    EXPECT_EQ(PersistenData::settings->deployedArmy, army);
+    EXPECT_EQ(PersistenData::gameData->SP, sp);
+    bool fusedInGarage = false;
+    for (const auto& info : CTools::deployedAnimals)
+        fusedInGarage |= info._bodyID == body && info._headID == head;
+    EXPECT_TRUE(fusedInGarage);
 }
 
 }  // namespace

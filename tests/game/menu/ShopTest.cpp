@@ -123,6 +123,14 @@ TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
     EXPECT_EQ(PersistenData::gameData->SP,
               sp + 10 * CToolsCatalogue::Getrarity(Id(animalName::crow), Id(animalName::crow)));
     EXPECT_EQ(CTools::deployedAnimals.size(), 3u) << "the army keeps its units";
+
+    // A pair the player does not own sells for nothing.
+    const int balance = PersistenData::gameData->SP;
+    MenuGui::animalToSellBody = MenuGui::animalToSellHead = Id(animalName::shark);
+    Menu().StatisticMenuSell();
+    Run(0.5f);
+    EXPECT_EQ(PersistenData::gameData->SP, balance);
+    EXPECT_FALSE(MenuGui::menuBusy);
 }
 
 }  // namespace
