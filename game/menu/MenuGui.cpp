@@ -322,6 +322,7 @@ engine::Routine MenuGui::OpenSPMenuRoutine() {
         co_return;
     }
     panel->SetActive(true);
+    LayoutMissionRows();
     _menuGUIType = menuGUIType::singleplayerMenu;
     engine::GameObject* back = Panel("Singleplayer/back");
     Select(back);
@@ -352,6 +353,25 @@ engine::Routine MenuGui::CloseSPMenuRoutine() {
         co_await DoElementMove(back, {-70, y}, 0.2f);
     }
     HideAllPanels();
+}
+
+void MenuGui::LayoutMissionRows() {
+    engine::Transform* content = Panel("Singleplayer/Scroll/Viewport/Content")
+                                     ? Panel("Singleplayer/Scroll/Viewport/Content")->transform()
+                                     : nullptr;
+    if (!content) return;
+    constexpr float kPitch = 106;
+    int shown = 0;
+    for (int i = 0; i < content->childCount(); ++i) {
+        engine::GameObject* row = content->GetChild(i)->gameObject();
+        if (!row->activeSelf()) continue;
+        if (engine::RectTransform* rect = RectOf(row))
+            rect->SetAnchoredPosition({0, -10 - kPitch * static_cast<float>(shown)});
+        ++shown;
+    }
+    if (engine::RectTransform* rect = RectOf(content->gameObject()))
+        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
+                                        kPitch * static_cast<float>(shown) + 20);
 }
 
 // --- progress sheet ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "input/ControllersManager.h"
+#include "modes/LevelStarter.h"
 
 namespace engine {
 class GameObject;
@@ -45,7 +46,8 @@ class MenuGui : public engine::Behaviour,
                 public MenuCameraHost,
                 public PanelMotion,
                 public AnimalListHost,
-                public FusionListHost {
+                public FusionListHost,
+                public MissionMenu {
   public:
     // What the statistics panel offers: placing a listed pair, or keeping a new animal.
     enum class OprationAnimalState : std::int32_t { placeAnimal = 0, gainAnimal = 1 };
@@ -164,6 +166,11 @@ class MenuGui : public engine::Behaviour,
     engine::Routine CloseFusionList();
     AnimalBuyMixStateType CurrentView() const override;
     void FusionItemPicked() override;
+
+    // --- single player ---------------------------------------------------------------------
+    void CloseForMission() override { HideAllPanels(); }
+    // Stacks the mission entries that are shown, newest day on top.
+    void LayoutMissionRows();
 
     // The menu camera, which flies to the machine and the box for the shows.
     void SetCamera(MainMenuCamera* camera) { camera_ = camera; }

@@ -16,11 +16,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/MenuGui.h"
+#include "modes/CampaignContent.h"
+#include "modes/LevelStarter.h"
 #include "modes/MapScenes.h"
 #include "modes/ProgressMenu.h"
 
@@ -36,6 +39,10 @@ void RegisterMenuUi() {
     RegisterAnimalRowUi();
     RegisterFusionRowUi();
     WeightMeter::RegisterLayoutComponent();
+    engine::UiHandlers::Register("LevelStarter.PressButton", [](const engine::UiEventArgs& args) {
+        if (auto* starter = args.sender ? args.sender->GetComponent<LevelStarter>() : nullptr)
+            starter->PressButton();
+    });
 }
 
 // The menus' lists scroll up and down only, with a bar in the menus' colours.
@@ -55,6 +62,43 @@ void StyleList(engine::Transform* menus, const char* path) {
     if (engine::Transform* viewport = list->Find("Viewport"))
         if (auto* rect = viewport->gameObject()->GetComponent<engine::RectTransform>())
             rect->SetSizeDelta({-20, 0});
+}
+
+// The campaign's days, newest first, and its random missions in the single-player panel.
+void LoadMissions(engine::Transform* menus, MenuGui& menu) {
+    engine::Transform* content = menus->Find("Singleplayer/Scroll/Viewport/Content");
+    engine::UiLayoutResult row =
+        engine::UiLayout::LoadFile(ContentDir() / "ui" / "mission-row.json", menus);
+    if (!row) {
+        engine::Log::Error("Error: " + row.error);
+        return;
+    }
+    row.root->SetActive(false);
+    const CampaignContent& campaign = BuiltInCampaign();
+    // Named by what they start ("day1", "random2"), for scripts and tests.
+    auto entry = [&](const std::string& name) -> engine::GameObject* {
+        engine::GameObject* made = content ? engine::Instantiate(*row.root, content) : nullptr;
+        if (!made) return nullptr;
+        made->SetName(name);
+        made->SetActive(true);
+        return made;
+    };
+    for (auto day = campaign.days.rbegin(); day != campaign.days.rend(); ++day)
+        if (engine::GameObject* made = entry("day" + std::to_string(day->levelIndex))) {
+            auto* starter = made->AddComponent<LevelStarter>();
+            starter->Configure(*day, campaign);
+            starter->SetMenu(&menu);
+        }
+    for (std::size_t i = 0; i < campaign.randomMissions.size(); ++i) {
+        engine::Transform* button = i == 0 ? menus->Find("Singleplayer/randomMission") : nullptr;
+        engine::GameObject* made =
+            button ? button->gameObject() : entry("random" + std::to_string(i + 1));
+        if (!made) continue;
+        auto* starter = made->AddComponent<LevelStarterRandom>();
+        starter->Configure(campaign.randomMissions[i]);
+        starter->SetMenu(&menu);
+    }
+    engine::Destroy(row.root);
 }
 
 // The menus, under the pause panel, the fade cover and the loading panel.
@@ -77,6 +121,7 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
     if (engine::Transform* list = ui.root->transform()->Find("experiments/selector/list"))
         menu->fusionScrollView = list->gameObject();
     menu->fusionScrollViewItem = LoadFusionRowTemplate(ui.root->transform());
+    LoadMissions(ui.root->transform(), *menu);
     for (DailyOffer* offer : ui.root->GetComponentsInChildren<DailyOffer>(true))
         offer->SetSequence(menu);
     return menu;

@@ -1,0 +1,407 @@
+#include "modes/CampaignContent.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "catalogue/SpeciesData.h"
+#include "core/ContentPaths.h"
+#include "engine/core/Log.h"
+#include "engine/platform/JsonText.h"
+#include "localisation/Language.h"
+#include "modes/MapScenes.h"
+
+namespace zarnoth {
+
+namespace {
+
+using nlohmann::json;
+using namespace campaignLimits;
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
+}
+
+template <typename T>
+std::string Show(T value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// A value of the file with the JSON pointer that leads to it, and the day it belongs to, so
+// every fault can say where it is.
+class Node {
+  public:
+    Node(std::string_view file, const json& value, std::string path, std::string day = {})
+        : file_(file), value_(value), path_(std::move(path)), day_(std::move(day)) {}
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw CampaignError(std::string(file_) + ": " +
+                            (path_.empty() ? std::string("(top level)") : path_) + ": " + what +
+                            (day_.empty() ? std::string() : " (" + day_ + ")"));
+    }
+
+    const json& value() const { return value_; }
+    // Names the day in the messages of this value and of everything read below it.
+    Node OfDay(int day) const { return Node(file_, value_, path_, "Day " + std::to_string(day)); }
+
+    void ExpectObject() const {
+        if (!value_.is_object()) Fail("expected an object, found " + Describe());
+    }
+
+    Node Field(std::string_view key) const {
+        const auto field = OptionalField(key);
+        if (!field) Fail("missing field " + Quoted(key));
+        return *field;
+    }
+
+    std::optional<Node> OptionalField(std::string_view key) const {
+        ExpectObject();
+        const auto it = value_.find(key);
+        if (it == value_.end()) return std::nullopt;
+        return Node(file_, *it, path_ + "/" + std::string(key), day_);
+    }
+
+    // Rejects fields the game does not read, which are most often misspelt ones.
+    void OnlyFields(std::initializer_list<std::string_view> known) const {
+        ExpectObject();
+        for (const auto& [key, item] : value_.items()) {
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                Node(file_, item, path_ + "/" + key, day_).Fail("unknown field " + Quoted(key));
+            }
+        }
+    }
+
+    std::size_t ArraySize() const {
+        if (!value_.is_array()) Fail("expected an array, found " + Describe());
+        return value_.size();
+    }
+
+    Node Element(std::size_t index) const {
+        return Node(file_, value_.at(index), path_ + "/" + std::to_string(index), day_);
+    }
+
+    int Int(int lo, int hi) const {
+        if (!value_.is_number_integer()) Fail("expected a whole number, found " + Describe());
+        bool inRange = false;
+        if (value_.is_number_unsigned()) {
+            const auto v = value_.get<std::uint64_t>();
+            inRange = hi >= 0 && v <= static_cast<std::uint64_t>(hi) &&
+                      (lo <= 0 || v >= static_cast<std::uint64_t>(lo));
+        } else {
+            const auto v = value_.get<std::int64_t>();
+            inRange = v >= lo && v <= hi;
+        }
+        if (!inRange) Fail(value_.dump() + " is out of range " + Show(lo) + ".." + Show(hi));
+        return static_cast<int>(value_.get<std::int64_t>());
+    }
+
+    float Float(float lo, float hi) const {
+        if (!value_.is_number()) Fail("expected a number, found " + Describe());
+        const auto v = static_cast<float>(value_.get<double>());
+        if (!(v >= lo && v <= hi)) {
+            Fail(value_.dump() + " is out of range " + Show(lo) + ".." + Show(hi));
+        }
+        return v;
+    }
+
+    bool Bool() const {
+        if (!value_.is_boolean()) Fail("expected true or false, found " + Describe());
+        return value_.get<bool>();
+    }
+
+    // A text that may be empty only when `allowEmpty`.
+    std::string String(bool allowEmpty = false) const {
+        if (!value_.is_string()) Fail("expected a string, found " + Describe());
+        std::string text = value_.get<std::string>();
+        if (text.empty() && !allowEmpty) Fail("must not be empty");
+        return text;
+    }
+
+  private:
+    std::string Describe() const {
+        if (!value_.is_structured()) return value_.dump();
+        return std::string("an ") + (value_.is_object() ? "object" : "array");
+    }
+
+    std::string_view file_;
+    const json& value_;
+    std::string path_;
+    std::string day_;
+};
+
+constexpr const char* kFormationIds[armyPlaceTypeCount] = {
+    "custom", "standard", "circle", "spear", "row", "rows_2", "rows_3"};
+
+// By the map's own name ("forrest") or its scene name ("Forest").
+PlacerStateType MapByName(const Node& node) {
+    const std::string name = node.String();
+    for (int i = 0; i < placerStateTypeCount; ++i) {
+        const auto map = static_cast<PlacerStateType>(i);
+        std::string id = MapFileName(map);
+        if (id.ends_with(".json")) id.resize(id.size() - 5);
+        if (name == id || name == MapSceneNames()[static_cast<std::size_t>(i)]) return map;
+    }
+    node.Fail("unknown map " + Quoted(name) + " (planetCramo, desert, hangar, ... ZodozAdedud)");
+}
+
+std::optional<animalName> SpeciesById(std::string_view id) {
+    for (int i = 0; i < animalNameCount; ++i) {
+        const auto species = static_cast<animalName>(i);
+        if (AnimalNameId(species) == id) return species;
+    }
+    return std::nullopt;
+}
+
+animalName SpeciesByName(const Node& node) {
+    const std::string name = node.String();
+    const auto species = SpeciesById(name);
+    if (!species) node.Fail("unknown species " + Quoted(name));
+    return *species;
+}
+
+ArmyPlaceType FormationByName(const Node& node) {
+    const std::string name = node.String();
+    for (int i = 0; i < armyPlaceTypeCount; ++i)
+        if (name == kFormationIds[i]) return static_cast<ArmyPlaceType>(i);
+    node.Fail("unknown formation " + Quoted(name) +
+              " (custom, standard, circle, spear, row, rows_2 or rows_3)");
+}
+
+InvertType SpawnByName(const Node& node) {
+    const std::string name = node.String();
+    if (name == "standard") return InvertType::standard;
+    if (name == "inverted") return InvertType::inverted;
+    node.Fail("unknown spawn side " + Quoted(name) + " (standard or inverted)");
+}
+
+int MusicIndex(const Node& node) {
+    return node.Int(-1, battleTracks - 1);
+}
+
+std::string TextId(const Node& node, bool allowEmpty) {
+    std::string id = node.String(allowEmpty);
+    if (!id.empty() && !Language::GetText(id)) node.Fail("no text with the id " + Quoted(id));
+    return id;
+}
+
+// "body/head*count": `fox` is a pure fox, `fox/deer` a fox with a deer's head, `*3` three
+// of them.
+void ParseUnits(const Node& node, std::vector<Animal>& out) {
+    const std::string text = node.String();
+    std::string_view pair = text;
+    int count = 1;
+    if (const auto star = pair.find('*'); star != std::string_view::npos) {
+        const std::string_view digits = pair.substr(star + 1);
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), count);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            count < 1 || count > maxUnitsPerWave) {
+            node.Fail("the count after '*' in " + Quoted(text) + " must be 1.." +
+                      std::to_string(maxUnitsPerWave));
+        }
+        pair = pair.substr(0, star);
+    }
+    const auto slash = pair.find('/');
+    const std::string_view bodyId = pair.substr(0, slash);
+    const std::string_view headId = slash == std::string_view::npos ? bodyId : pair.substr(slash + 1);
+    const auto body = SpeciesById(bodyId);
+    const auto head = SpeciesById(headId);
+    if (!body || !head) {
+        node.Fail("unknown species " + Quoted(body ? headId : bodyId) + " in " + Quoted(text) +
+                  " (a unit is written body/head or species, with *count for several)");
+    }
+    for (int i = 0; i < count; ++i) out.emplace_back(static_cast<int>(*body), static_cast<int>(*head));
+}
+
+Ondata ParseWave(const Node& node) {
+    node.OnlyFields({"formation", "units"});
+    Ondata wave;
+    wave.enemyDeployment = FormationByName(node.Field("formation"));
+    const Node units = node.Field("units");
+    const std::size_t entries = units.ArraySize();
+    if (entries == 0) units.Fail("a wave needs at least one unit");
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Node entry = units.Element(i);
+        ParseUnits(entry, wave.enemyAnimals);
+        if (wave.enemyAnimals.size() > static_cast<std::size_t>(maxUnitsPerWave)) {
+            entry.Fail("the wave holds more than " + std::to_string(maxUnitsPerWave) + " units");
+        }
+    }
+    return wave;
+}
+
+CutsceneDef ParseCutscene(const Node& node) {
+    node.OnlyFields({"id", "pages", "secondsPerPage"});
+    CutsceneDef cutscene;
+    cutscene.id = node.Field("id").String();
+    const Node pages = node.Field("pages");
+    const std::size_t count = pages.ArraySize();
+    if (count == 0) pages.Fail("a cut-scene needs at least one page");
+    for (std::size_t i = 0; i < count; ++i) cutscene.pages.push_back(TextId(pages.Element(i), false));
+    if (const auto seconds = node.OptionalField("secondsPerPage"))
+        cutscene.secondsPerPage = seconds->Float(minSecondsPerPage, maxSecondsPerPage);
+    return cutscene;
+}
+
+void ParsePrizes(const Node& node, int& maxPrize, int& minPrize) {
+    if (const auto max = node.OptionalField("maxWinPrize")) maxPrize = max->Int(1, maxWinPrize);
+    if (const auto min = node.OptionalField("minWinPrize")) minPrize = min->Int(0, maxWinPrize);
+    if (minPrize > maxPrize) {
+        node.Field("minWinPrize").Fail("the lowest prize " + std::to_string(minPrize) +
+                                       " is above the highest, " + std::to_string(maxPrize));
+    }
+}
+
+CampaignDay ParseDay(const Node& node, int expected, const CampaignContent& content) {
+    node.OnlyFields({"day", "map", "music", "spawn", "waves", "cutscene", "maxWinPrize",
+                     "minWinPrize"});
+    CampaignDay day;
+    const Node number = node.Field("day");
+    day.levelIndex = number.Int(1, std::numeric_limits<int>::max());
+    if (day.levelIndex != expected) {
+        number.Fail("expected day " + std::to_string(expected) + ", found " +
+                    std::to_string(day.levelIndex) + " (days are numbered 1, 2, 3 ... in order)");
+    }
+    const Node entry = node.OfDay(day.levelIndex);
+
+    const Node waves = entry.Field("waves");
+    const std::size_t count = waves.ArraySize();
+    if (count > static_cast<std::size_t>(maxWaves)) {
+        waves.Fail("more than " + std::to_string(maxWaves) + " waves (" + std::to_string(count) + ")");
+    }
+    for (std::size_t i = 0; i < count; ++i) day.waves.push_back(ParseWave(waves.Element(i)));
+
+    if (const auto map = entry.OptionalField("map")) {
+        day.map = MapByName(*map);
+    } else if (!day.waves.empty()) {
+        entry.Fail("missing field 'map' (a day with waves is fought on a map)");
+    }
+    if (const auto music = entry.OptionalField("music")) day.musicIndex = MusicIndex(*music);
+    if (const auto spawn = entry.OptionalField("spawn")) day.playerSpawnPos = SpawnByName(*spawn);
+    ParsePrizes(entry, day.maxWinPrize, day.minWinPrize);
+
+    if (const auto cutscene = entry.OptionalField("cutscene")) {
+        day.cutscene = cutscene->String();
+        if (!content.FindCutscene(day.cutscene))
+            cutscene->Fail("no cut-scene with the id " + Quoted(day.cutscene));
+    } else if (day.waves.empty()) {
+        entry.Fail("a day without waves tells its story: it needs a 'cutscene'");
+    }
+    return day;
+}
+
+RandomMissionDef ParseRandomMission(const Node& node, int days) {
+    node.OnlyFields(
+        {"day", "randomMap", "map", "randomMusic", "music", "validAnimals", "nameID"});
+    RandomMissionDef mission;
+    mission.levelIndex = node.Field("day").Int(1, std::max(days, 1));
+    if (const auto random = node.OptionalField("randomMap")) mission.randomMap = random->Bool();
+    if (const auto map = node.OptionalField("map")) {
+        if (mission.randomMap) map->Fail("a fixed map needs \"randomMap\": false");
+        mission.map = MapByName(*map);
+    } else if (!mission.randomMap) {
+        node.Fail("missing field 'map' (\"randomMap\": false fights on a fixed map)");
+    }
+    if (const auto random = node.OptionalField("randomMusic"))
+        mission.randomMusic = random->Bool();
+    if (const auto music = node.OptionalField("music")) {
+        if (mission.randomMusic) music->Fail("a fixed track needs \"randomMusic\": false");
+        mission.musicIndex = MusicIndex(*music);
+    }
+    if (const auto species = node.OptionalField("validAnimals")) {
+        for (std::size_t i = 0; i < species->ArraySize(); ++i) {
+            const Node element = species->Element(i);
+            const animalName animal = SpeciesByName(element);
+            if (std::find(mission.validAnimals.begin(), mission.validAnimals.end(), animal) !=
+                mission.validAnimals.end()) {
+                element.Fail("species " + Quoted(AnimalNameId(animal)) + " is listed twice");
+            }
+            mission.validAnimals.push_back(animal);
+        }
+    }
+    if (const auto name = node.OptionalField("nameID")) mission.nameID = TextId(*name, true);
+    return mission;
+}
+
+}  // namespace
+
+const CutsceneDef* CampaignContent::FindCutscene(std::string_view id) const {
+    for (const CutsceneDef& cutscene : cutscenes)
+        if (cutscene.id == id) return &cutscene;
+    return nullptr;
+}
+
+std::filesystem::path CampaignFile() {
+    return ContentDir() / "campaign.json";
+}
+
+CampaignContent ParseCampaign(std::string_view text, std::string_view fileName) {
+    json document;
+    try {
+        document = engine::ParseJsonText(text);
+    } catch (const engine::JsonTextError& error) {
+        throw CampaignError(std::string(fileName) + ": not valid JSON: " + engine::Describe(error));
+    }
+    const Node root(fileName, document, "");
+    root.OnlyFields({"cutscenes", "days", "randomMissions"});
+    CampaignContent content;
+
+    if (const auto cutscenes = root.OptionalField("cutscenes")) {
+        for (std::size_t i = 0; i < cutscenes->ArraySize(); ++i) {
+            const Node entry = cutscenes->Element(i);
+            CutsceneDef cutscene = ParseCutscene(entry);
+            if (content.FindCutscene(cutscene.id))
+                entry.Field("id").Fail("the cut-scene id " + Quoted(cutscene.id) + " is used twice");
+            content.cutscenes.push_back(std::move(cutscene));
+        }
+    }
+
+    const Node days = root.Field("days");
+    const std::size_t dayCount = days.ArraySize();
+    if (dayCount == 0) days.Fail("a campaign needs at least one day");
+    for (std::size_t i = 0; i < dayCount; ++i)
+        content.days.push_back(ParseDay(days.Element(i), static_cast<int>(i) + 1, content));
+
+    if (const auto missions = root.OptionalField("randomMissions")) {
+        for (std::size_t i = 0; i < missions->ArraySize(); ++i) {
+            content.randomMissions.push_back(
+                ParseRandomMission(missions->Element(i), static_cast<int>(dayCount)));
+        }
+    }
+    return content;
+}
+
+CampaignContent LoadCampaign(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw CampaignError(file.string() + ": cannot be opened");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw CampaignError(file.string() + ": cannot be read");
+    return ParseCampaign(text, file.string());
+}
+
+const CampaignContent& BuiltInCampaign() {
+    static const CampaignContent campaign = [] {
+        try {
+            return LoadCampaign(CampaignFile());
+        } catch (const CampaignError& error) {
+            engine::Log::Error(std::string("Error: ") + error.what());
+            return CampaignContent{};
+        }
+    }();
+    return campaign;
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,300 @@
+#include "modes/LevelStarter.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "battle/AnimalBody.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/CTools.h"
+#include "core/ContentPaths.h"
+#include "core/EnumValues.h"
+#include "core/GameModeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+#include "input/ControllersManager.h"
+#include "localisation/Language.h"
+#include "modes/SpeciesIcons.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+bool LevelStarter::isStarting = false;
+
+namespace {
+
+const bool registered = engine::StaticState::Register("LevelStarter", &LevelStarter::ResetStatics);
+
+int Progress() {
+    return PersistenData::gameData ? PersistenData::gameData->CampaignProgresses() : 1;
+}
+
+void SetLabel(engine::Transform* root, const char* name, const std::string& text) {
+    engine::Transform* t = root->Find(name);
+    if (auto* label = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr)
+        label->SetText(text);
+}
+
+// The story scene's clock: its time runs at `speed`, and each page shows for its share of
+// the length, fading in and out.
+class CutscenePlayback : public engine::Behaviour {
+  public:
+    std::vector<std::string> pages;
+    float secondsPerPage = 5;
+    float time = 0;
+    float speed = 1;
+
+    float length() const { return secondsPerPage * static_cast<float>(pages.size()); }
+
+    void Update() override {
+        time += engine::Time::deltaTime() * speed;
+        engine::Transform* text = transform()->Find("text");
+        auto* label = text ? text->gameObject()->GetComponent<engine::Text>() : nullptr;
+        if (!label || pages.empty()) return;
+        const int page = std::clamp(static_cast<int>(time / secondsPerPage), 0,
+                                    static_cast<int>(pages.size()) - 1);
+        const std::string* words = Language::GetText(pages[static_cast<std::size_t>(page)]);
+        label->SetText(words ? *words : pages[static_cast<std::size_t>(page)]);
+        // Each page fades in over its first half second and out over its last.
+        const float into = time - secondsPerPage * static_cast<float>(page);
+        const float fade = std::min({1.0f, into / 0.5f, (secondsPerPage - into) / 0.5f});
+        label->color.a = std::clamp(fade, 0.0f, 1.0f);
+    }
+};
+
+}  // namespace
+
+void LevelStarter::ResetStatics() {
+    isStarting = false;
+}
+
+void LevelStarter::Configure(const CampaignDay& day, const CampaignContent& content) {
+    levelIndex = day.levelIndex;
+    map = day.map;
+    musicIndex = day.musicIndex;
+    waves = day.waves;
+    playerSpawnPos = day.playerSpawnPos;
+    maxWinPrize = day.maxWinPrize;
+    minWinPrize = day.minWinPrize;
+    cutscene = day.cutscene.empty() ? nullptr : content.FindCutscene(day.cutscene);
+}
+
+bool LevelStarter::ShowIfUnlocked() {
+    isStarting = false;
+    if (Progress() < levelIndex) {
+        gameObject()->SetActive(false);
+        return false;
+    }
+    if (levelIndex <= 0) {
+        engine::Log::Warning("Level index not set!");
+        return false;
+    }
+    return true;
+}
+
+void LevelStarter::SetLabels(const std::string& text, const std::string& info) {
+    SetLabel(transform(), "Text", text);
+    SetLabel(transform(), "info", info);
+}
+
+void LevelStarter::OnEnable() {
+    if (!ShowIfUnlocked()) return;
+    SetLabels(Language::GetMissionName(levelIndex), GetInfoText());
+}
+
+int LevelStarter::GetWinPrize() const {
+    const int d = Progress() - levelIndex;
+    const int prize = d <= 0 ? maxWinPrize : maxWinPrize / 2 - d + 1;
+    return std::max(prize, minWinPrize);
+}
+
+int LevelStarter::GetMainElement() const {
+    std::array<int, 4> counts{};
+    for (const Ondata& wave : waves)
+        for (const Animal& unit : wave.enemyAnimals) {
+            const AnimalBody* body = CToolsCatalogue::GetAnimalBody(unit.bodyID);
+            const int element = body ? static_cast<int>(body->GetAnimalType()) : -1;
+            if (element >= 0 && element < 4) ++counts[static_cast<std::size_t>(element)];
+        }
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+std::string LevelStarter::GetInfoText() const {
+    if (onlyCutscene()) return "";
+    return Language::typeText() + ": " +
+           Language::GetNameBymaterialType(static_cast<MaterialType>(GetMainElement())) + "\n" +
+           Language::wavesText() + ": " + std::to_string(waves.size()) + "\n" +
+           Language::rewardText() + ": " + std::to_string(GetWinPrize()) + " SP";
+}
+
+std::string LevelStarter::GetSceneName(PlacerStateType m) const {
+    CTools* context = CTools::instance();
+    const auto index = static_cast<std::size_t>(m);
+    return context && index < context->maps.size() ? context->maps[index] : std::string();
+}
+
+void LevelStarter::PressButton() {
+    bool hasWaves = false;
+    if (!waves.empty()) {
+        if (!PersistenData::settings || PersistenData::settings->deployedArmy.empty()) {
+            CTools::AddMessColor(Language::noArmyError());
+            return;
+        }
+        if (isStarting) return;
+        isStarting = true;
+        GameModeManager::gameMode = GameModeType::Campaign;
+        GameModeManager::waves = waves;
+        Ondata::currentWave = 0;
+        GameModeManager::playerSpawnPos = playerSpawnPos;
+        GameModeManager::levelIndex = GetLevelIndex();
+        GameModeManager::musicIndex = musicIndex;
+        GameModeManager::winPrizeSP = GetWinPrize();
+        hasWaves = true;
+    } else {
+        isStarting = true;
+    }
+    CTools* context = CTools::instance();
+    if (!context) return;
+    context->StartCoroutine(
+        LoadLevelRoutine(cutscene, hasWaves, hasWaves ? GetSceneName(map) : "menu"));
+    if (menu_) menu_->CloseForMission();
+}
+
+// --- random missions ---------------------------------------------------------------------------
+
+void LevelStarterRandom::Configure(const RandomMissionDef& def) {
+    levelIndex = def.levelIndex;
+    randomMap = def.randomMap;
+    randomMusic = def.randomMusic;
+    validAnimals = def.validAnimals;
+    nameID = def.nameID;
+}
+
+int LevelStarterRandom::GetWinPrize() const {
+    return LevelStarter::GetWinPrize();
+}
+
+int LevelStarterRandom::PickSpecies() const {
+    if (!validAnimals.empty())
+        return static_cast<int>(validAnimals[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(validAnimals.size())))]);
+    return engine::Random::Range(0, static_cast<int>(CToolsCatalogue::animals.size()));
+}
+
+void LevelStarterRandom::GenerateWaves() {
+    const int p = Progress();
+    const int count = engine::Random::Range(2, 5);
+    const int prize = engine::Random::Range(6, 9) + p / 6;
+    maxWinPrize = minWinPrize = prize;
+    const int budget = (p * engine::Random::Range(20, 40) + 300) / count;
+    if (randomMap) map = CTools::ConvertToT<PlacerStateType>();
+    if (randomMusic) musicIndex = -1;
+    waves.clear();
+    for (int w = 0; w < count; ++w) {
+        Ondata wave;
+        wave.enemyDeployment = CTools::ConvertToT<ArmyPlaceType>();
+        playerSpawnPos = CTools::ConvertToT<InvertType>();
+        const int e = engine::Random::Range(0, 100);
+        const int f = engine::Random::Range(0, 100);
+        int life = 0;
+        while (life < budget) {
+            Animal unit;
+            if (e <= 24 && !wave.enemyAnimals.empty()) {
+                unit = wave.enemyAnimals.front();
+            } else {
+                unit.bodyID = PickSpecies();
+                unit.headID = f >= 70 ? unit.bodyID : PickSpecies();
+            }
+            if (unit.bodyID < 0 || unit.headID < 0) continue;
+            const int unitLife =
+                CToolsCatalogue::GetPartLife(CToolsCatalogue::GetAnimalBody(unit.bodyID),
+                                             CToolsCatalogue::GetAnimalHead(unit.headID));
+            // A species without life would never fill the budget.
+            if (unitLife <= 0) break;
+            life += unitLife;
+            wave.enemyAnimals.push_back(unit);
+        }
+        waves.push_back(std::move(wave));
+    }
+}
+
+void LevelStarterRandom::OnEnable() {
+    if (!ShowIfUnlocked()) return;
+    const std::string* name = nameID.empty() ? nullptr : Language::GetText(nameID);
+    SetLabels(name ? *name : Language::randomMatch(), Language::typeText() + ": ?\n" +
+                                                          Language::wavesText() + ": ?\n" +
+                                                          Language::rewardText() + ": ?SP");
+    GenerateWaves();
+}
+
+// --- the story scene -----------------------------------------------------------------------------
+
+engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector<Ondata>& waves) {
+    engine::GameObject* canvas = CTools::canvas();
+    if (!canvas) return nullptr;
+    engine::UiLayoutResult ui =
+        engine::UiLayout::LoadFile(ContentDir() / "ui" / "cutscene.json", canvas->transform());
+    if (!ui) {
+        engine::Log::Error("Error: " + ui.error);
+        return nullptr;
+    }
+    ui.root->transform()->SetSiblingIndex(std::max(0, canvas->transform()->childCount() - 2));
+    auto* playback = ui.root->AddComponent<CutscenePlayback>();
+    playback->pages = cutscene.pages;
+    playback->secondsPerPage = cutscene.secondsPerPage;
+    // The armies the story speaks of: the day's enemy species, up to six.
+    if (engine::Transform* row = ui.root->transform()->Find("armies")) {
+        std::vector<int> species;
+        for (const Ondata& wave : waves)
+            for (const Animal& unit : wave.enemyAnimals)
+                if (std::find(species.begin(), species.end(), unit.bodyID) == species.end() &&
+                    species.size() < 6)
+                    species.push_back(unit.bodyID);
+        const std::size_t shown =
+            std::min(species.size(), static_cast<std::size_t>(row->childCount()));
+        for (std::size_t i = 0; i < shown; ++i) {
+            engine::GameObject* slot = row->GetChild(static_cast<int>(i))->gameObject();
+            slot->SetActive(true);
+            if (auto* image = slot->GetComponent<engine::Image>())
+                image->sprite = SpeciesIcons::GetSprite(species[i]);
+            // Side by side about the middle.
+            if (auto* rect = slot->GetComponent<engine::RectTransform>())
+                rect->SetAnchoredPosition(
+                    {(static_cast<float>(i) - static_cast<float>(shown - 1) / 2) * 130, 0});
+        }
+    }
+    return ui.root;
+}
+
+engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
+                                 std::string sceneName) {
+    CTools* context = CTools::instance();
+    if (cutscene && context) {
+        CTools::SetMusicVolum(1);
+        co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
+        // Over the black cover, which stays for the scene change after it.
+        engine::Ref<engine::GameObject> scene(BuildCutscene(*cutscene, GameModeManager::waves));
+        if (scene) {
+            auto* playback = scene->GetComponent<CutscenePlayback>();
+            playback->time = 0;
+            while (scene && playback->time < playback->length() - 0.5f) {
+                playback->speed = ControllersManager::isSkip() ? 10.0f : 1.0f;
+                co_await engine::WaitForFixedUpdate{};
+            }
+            if (scene) playback->speed = 1;
+            co_await engine::WaitForSeconds{0.5f};
+            if (scene) engine::Destroy(scene.get());
+        }
+    }
+    if (CTools* now = CTools::instance()) now->StartLoadLevelAsync(hasWaves ? sceneName : "menu");
+}
+
+}  // namespace zarnoth

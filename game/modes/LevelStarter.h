@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "modes/CampaignContent.h"
+#include "persistence/SandboxLevelData.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace zarnoth {
+
+// What a mission entry asks of the menu it stands in: to close every panel once the
+// mission starts.
+class MissionMenu {
+  public:
+    virtual ~MissionMenu() = default;
+    virtual void CloseForMission() = 0;
+};
+
+// One campaign day of the single-player panel: its label names the day and what it holds,
+// and pressing it plays the day's story, if any, and starts its battle.
+class LevelStarter : public engine::Behaviour {
+  public:
+    // A mission has been started from the menu; further presses are ignored.
+    static bool isStarting;
+
+    // The story scene before the battle; null for none.
+    const CutsceneDef* cutscene = nullptr;
+    int levelIndex = 0;
+    PlacerStateType map = PlacerStateType::planetCramo;
+    int musicIndex = -1;
+    std::vector<Ondata> waves;
+    InvertType playerSpawnPos = InvertType::standard;
+    int maxWinPrize = 8;
+    int minWinPrize = 1;
+
+    bool onlyCutscene() const { return waves.empty(); }
+    // Takes a day of the campaign file.
+    void Configure(const CampaignDay& day, const CampaignContent& content);
+    void SetMenu(MissionMenu* menu) { menu_ = menu; }
+
+    virtual void PressButton();
+    virtual int GetLevelIndex() const { return levelIndex; }
+    virtual int GetWinPrize() const;
+    std::string GetInfoText() const;
+    // The element most of the enemies' bodies have (fire on a tie or with no enemy).
+    int GetMainElement() const;
+    std::string GetSceneName(PlacerStateType m) const;
+
+    static void ResetStatics();
+
+    void OnEnable() override;
+
+  protected:
+    // Shows the entry only once the campaign has come this far; false when hidden.
+    bool ShowIfUnlocked();
+    void SetLabels(const std::string& text, const std::string& info);
+    MissionMenu* menu_ = nullptr;
+};
+
+// The entry that makes a new mission of random waves each time it is shown.
+class LevelStarterRandom : public LevelStarter {
+  public:
+    bool randomMap = true;
+    bool randomMusic = true;
+    std::vector<animalName> validAnimals;
+    std::string nameID;
+
+    void Configure(const RandomMissionDef& def);
+
+    int GetLevelIndex() const override { return 0; }
+    int GetWinPrize() const override;
+    void GenerateWaves();
+    int PickSpecies() const;
+
+    void OnEnable() override;
+};
+
+// Plays the story scene before a battle (or alone, for a story-only day): every page for its
+// time, ten times as fast while the skip input is held, the last half second at normal
+// speed; then loads the next scene.
+engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves, std::string sceneName);
+
+// The story scene's panel, over the menu, with its pages; null when it cannot be built.
+engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector<Ondata>& waves);
+
+}  // namespace zarnoth

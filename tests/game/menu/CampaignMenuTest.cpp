@@ -1,0 +1,145 @@
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "army/AnimalPlacer.h"
+#include "army/CToolsBattle.h"
+#include "core/GameModeManager.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
+#include "modes/CampaignContent.h"
+#include "modes/LevelStarter.h"
+
+namespace menu_test {
+namespace {
+
+using zarnoth::CTools;
+using zarnoth::GameModeManager;
+using zarnoth::LevelStarter;
+using zarnoth::LevelStarterRandom;
+using zarnoth::MenuGui;
+using zarnoth::PersistenData;
+
+class CampaignMenuTest : public MenuTest {
+  protected:
+    void OpenSP() {
+        ASSERT_TRUE(Click("MenuGui/MainMenu/b_sp"));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return MenuGui::_menuGUIType == MenuGui::menuGUIType::singleplayerMenu &&
+                       !MenuGui::menuBusy;
+            },
+            5));
+        Run(0.6f);
+    }
+    static std::vector<LevelStarter*> ShownDays() {
+        std::vector<LevelStarter*> days;
+        engine::Transform* content =
+            Ui("MenuGui/Singleplayer/Scroll/Viewport/Content")->transform();
+        for (int i = 0; i < content->childCount(); ++i) {
+            engine::GameObject* row = content->GetChild(i)->gameObject();
+            auto* starter = row->GetComponent<LevelStarter>();
+            if (starter && row->activeSelf() && !dynamic_cast<LevelStarterRandom*>(starter))
+                days.push_back(starter);
+        }
+        return days;
+    }
+    static std::string Label(engine::GameObject* row, const char* child) {
+        engine::Transform* t = row->transform()->Find(child);
+        return t ? t->gameObject()->GetComponent<engine::Text>()->text() : "<none>";
+    }
+};
+
+TEST_F(CampaignMenuTest, ANewPlayerSeesDayOneWithItsTypeWavesAndReward) {
+    OpenSP();
+    const auto days = ShownDays();
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0]->levelIndex, 1);
+    EXPECT_EQ(Label(days[0]->gameObject(), "Text"), zarnoth::Language::GetMissionName(1));
+    EXPECT_NE(Label(days[0]->gameObject(), "info").find(zarnoth::Language::wavesText()),
+              std::string::npos);
+    EXPECT_NE(Label(days[0]->gameObject(), "info").find("8 SP"), std::string::npos);
+    const std::string randomInfo = Label(Ui("MenuGui/Singleplayer/randomMission"), "info");
+    EXPECT_NE(randomInfo.find(": ?"), std::string::npos) << randomInfo;
+}
+
+TEST_F(CampaignMenuTest, OlderDaysPayLessAndTheNewestPaysMost) {
+    PersistenData::gameData->CampaignProgresses(6);
+    OpenSP();
+    const auto days = ShownDays();
+    ASSERT_EQ(days.size(), 6u);
+    // Newest on top; d = progress - day gives 8, 4, 3, 2, 1, 1.
+    const int expected[] = {8, 4, 3, 2, 1, 1};
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        EXPECT_EQ(days[i]->levelIndex, 6 - static_cast<int>(i));
+        if (days[i]->maxWinPrize == 8 && days[i]->minWinPrize == 1)
+            EXPECT_EQ(days[i]->GetWinPrize(), expected[i]) << i;
+    }
+}
+
+TEST_F(CampaignMenuTest, RandomMissionsMakeTwoToFourWavesAndPayByProgress) {
+    PersistenData::gameData->CampaignProgresses(12);
+    OpenSP();
+    auto* random = Ui("MenuGui/Singleplayer/randomMission")->GetComponent<LevelStarterRandom>();
+    ASSERT_TRUE(random);
+    for (int i = 0; i < 20; ++i) {
+        random->GenerateWaves();
+        EXPECT_GE(random->waves.size(), 2u);
+        EXPECT_LE(random->waves.size(), 4u);
+        EXPECT_GE(random->GetWinPrize(), 6 + 12 / 6);
+        EXPECT_LE(random->GetWinPrize(), 8 + 12 / 6);
+        EXPECT_EQ(random->GetLevelIndex(), 0);
+        for (const auto& wave : random->waves) EXPECT_FALSE(wave.enemyAnimals.empty());
+    }
+}
+
+TEST_F(CampaignMenuTest, OnePressPerVisitAndNoneWithoutAnArmy) {
+    OpenSP();
+    LevelStarter* day = ShownDays().at(0);
+    const auto army = PersistenData::settings->deployedArmy;
+    PersistenData::settings->deployedArmy.clear();
+    day->PressButton();
+    EXPECT_FALSE(LevelStarter::isStarting);
+    ASSERT_FALSE(CTools::ColorMessList.empty());
+    EXPECT_EQ(CTools::ColorMessList.back().mess, zarnoth::Language::noArmyError());
+
+    PersistenData::settings->deployedArmy = army;
+    ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
+    EXPECT_TRUE(LevelStarter::isStarting);
+    EXPECT_EQ(GameModeManager::levelIndex, 1);
+    GameModeManager::levelIndex = 99;
+    day->PressButton();
+    EXPECT_EQ(GameModeManager::levelIndex, 99) << "the second press is ignored";
+}
+
+// Day 1 from the single-player panel: its story plays (faster while Space is held), its battle
+// is won, and the menu comes back with day 2 unlocked.
+TEST_F(CampaignMenuTest, DayOneIsPlayedWonAndDayTwoOpens) {
+    OpenSP();
+    LevelStarter* day = ShownDays().at(0);
+    const bool story = day->cutscene != nullptr;
+    const float storyLength =
+        story ? day->cutscene->secondsPerPage * static_cast<float>(day->cutscene->pages.size()) : 0;
+    const float start = engine::Time::time();
+    ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
+    runtime.scripted->PressKey(engine::KeyCode::Space);
+    ASSERT_TRUE(RunUntil([this] { return engine->activeSceneName() != "menu"; }, 60));
+    runtime.scripted->ReleaseKey(engine::KeyCode::Space);
+    if (story)
+        EXPECT_LT(engine::Time::time() - start, storyLength / 2) << "skipping plays the story fast";
+    ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::gameEnded; }, 300))
+        << "the battle never ended";
+    ASSERT_GT(zarnoth::AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0)
+        << "day 1 was lost";
+    zarnoth::CToolsBattle::PressEndGameButton();
+    ASSERT_TRUE(
+        RunUntil([this] { return engine->activeSceneName() == "menu" && MainMenuOpen(); }, 15));
+    EXPECT_EQ(PersistenData::gameData->CampaignProgresses(), 2);
+    OpenSP();
+    ASSERT_EQ(ShownDays().size(), 2u);
+    EXPECT_EQ(ShownDays()[0]->levelIndex, 2);
+}
+
+}  // namespace
+}  // namespace menu_test
