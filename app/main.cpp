@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BattleCommand.h"
+#include "CampaignCommand.h"
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "SoundCommand.h"
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
         }
         return RunInspect(argv[2]);
     }
+    if (argc > 1 && std::string(argv[1]) == "campaign")
+        return zarnoth_commands::RunCampaignCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                                    std::cout, std::cerr);
     if (argc > 1 && (std::string(argv[1]) == "simulate" || std::string(argv[1]) == "battle"))
         return zarnoth_commands::RunBattleCommand(
             argv[1], std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
@@ -161,6 +165,8 @@ int main(int argc, char** argv) {
         "  zarnoth battle --map NAME --ally ARMY --enemy WAVE ...     the same battle in a window\n"
         "  zarnoth inspect FILE                                       a save or level file as "
         "JSON\n"
+        "  zarnoth campaign --balance [--seeds N]                     every campaign day against a "
+        "reference army\n"
         "  zarnoth sound --list | NAME --out FILE.wav | --all DIR     the sound recipes\n"
         "Each tool takes --help.");
     Options o;
@@ -197,7 +203,8 @@ int main(int argc, char** argv) {
         })
         ->group("");
     app.add_option("--language", o.language,
-                   "Start in this language (default: the one last chosen in the settings, else LANG's, else Chinese)")
+                   "Start in this language (default: the one last chosen in the settings, else "
+                   "LANG's, else Chinese)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
     app.add_option("--log-level", o.logLevel, "Log level")
