@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -42,8 +43,16 @@ struct Catalogue {
     }
 };
 
+// Life of a pure animal: body and head life, halved for one species.
+int PureLife(const Catalogue& catalogue, int s) {
+    const zarnoth::SpeciesRow& row = catalogue.rows[static_cast<std::size_t>(s)];
+    return (row.body.partlife + row.head.partlife) / 2;
+}
+
 // The army of a player who won every earlier day at the first try and spent the prizes on
-// random animals, common ones first, within the weight limit.
+// random animals (drawn as the shop draws them, rarer ones less often, from a fixed
+// sequence), putting each into the army while it fits the weight limit and, once it is
+// full, in place of its weakest unit when that makes the army stronger.
 std::vector<Animal> ReferenceArmy(const Catalogue& catalogue,
                                   const zarnoth::CampaignContent& campaign, int day) {
     using zarnoth::animalName;
@@ -56,15 +65,28 @@ std::vector<Animal> ReferenceArmy(const Catalogue& catalogue,
     int sp = kStartSP;
     for (const zarnoth::CampaignDay& earlier : campaign.days)
         if (earlier.levelIndex < day && !earlier.waves.empty()) sp += 10 * earlier.maxWinPrize;
-    std::vector<int> pool;
-    for (int rarity = 1; rarity <= 5; ++rarity)
-        for (std::size_t i = 0; i < catalogue.rows.size(); ++i)
-            if (catalogue.rows[i].rarity == rarity) pool.push_back(static_cast<int>(i));
-    for (int bought = 0; bought < sp / kAnimalPrice && !pool.empty(); ++bought) {
-        const int s = pool[static_cast<std::size_t>(bought) % pool.size()];
+    int total = 0;
+    for (const zarnoth::SpeciesRow& row : catalogue.rows) total += 6 - row.rarity;
+    std::uint32_t draw = 12345;
+    for (int bought = 0; bought < sp / kAnimalPrice && total > 0; ++bought) {
+        draw = draw * 1664525u + 1013904223u;
+        int r = static_cast<int>((draw >> 8) % static_cast<std::uint32_t>(total));
+        int s = 0;
+        while (r >= 6 - catalogue.rows[static_cast<std::size_t>(s)].rarity)
+            r -= 6 - catalogue.rows[static_cast<std::size_t>(s++)].rarity;
         const Animal next{s, s};
-        if (catalogue.Weight(army) + catalogue.Weight(next) > kMaxArmyWeight) continue;
-        army.push_back(next);
+        if (catalogue.Weight(army) + catalogue.Weight(next) <= kMaxArmyWeight) {
+            army.push_back(next);
+            continue;
+        }
+        auto weakest =
+            std::min_element(army.begin(), army.end(), [&](const Animal& a, const Animal& b) {
+                return PureLife(catalogue, a.bodyID) < PureLife(catalogue, b.bodyID);
+            });
+        if (PureLife(catalogue, s) > PureLife(catalogue, weakest->bodyID) &&
+            catalogue.Weight(army) - catalogue.Weight(*weakest) + catalogue.Weight(next) <=
+                kMaxArmyWeight)
+            *weakest = next;
     }
     return army;
 }
