@@ -1,30 +1,29 @@
-// libFuzzer target for the stored owned list ("5.5.1/5.12.2"): any text must parse
-// without crashing into entries within bounds, and what it gives must survive
-// packing and parsing again unchanged.
+// The stored owned list ("5.5.1/5.12.2"): any text parses without crashing into entries within
+// bounds, and what it gives survives packing and parsing again unchanged.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "FuzzSupport.h"
+#include "core/GameTypes.h"
 #include "persistence/SaveRecords.h"
 
+using zarnoth_fuzz::Expect;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetConsole(false);
-        return true;
-    }();
-    (void)quiet;
+    zarnoth_fuzz::QuietLog();
     zarnoth::GameData record(zarnoth::GameData::Stored{});
-    record.packedAnimalList.assign(reinterpret_cast<const char*>(data), size);
+    record.packedAnimalList = std::string(zarnoth_fuzz::Text(data, size));
     const auto animals = record.GetMyAnimals();
-    if (animals.size() > zarnoth::kMaxOwnedEntries) std::abort();
-    for (const auto& a : animals)
-        if (a._animal.bodyID < 0 || a._animal.bodyID > 34 || a._animal.headID < 0 ||
-            a._animal.headID > 34 || a._count < 1)
-            std::abort();
+    Expect(animals.size() <= zarnoth::kMaxOwnedEntries, "no more entries than the limit");
+    for (const auto& a : animals) {
+        Expect(a._animal.bodyID >= 0 && a._animal.bodyID < zarnoth::animalNameCount &&
+                   a._animal.headID >= 0 && a._animal.headID < zarnoth::animalNameCount,
+               "every entry names two species");
+        Expect(a._count >= 1, "every entry counts at least one animal");
+    }
     zarnoth::GameData again(zarnoth::GameData::Stored{});
     again.packedAnimalList = zarnoth::PackAnimalList(animals);
-    if (again.GetMyAnimals() != animals) std::abort();
+    Expect(again.GetMyAnimals() == animals, "the packed list reads back the same");
     return 0;
 }

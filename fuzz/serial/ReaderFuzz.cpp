@@ -1,7 +1,5 @@
 // Feeds arbitrary bytes to the object stream reader. A stream that reads must also write, and
 // what is written must read back and write again to the same bytes.
-//
-//   fuzz_serial_reader -max_len=4096 corpus/ tests/data/nrbf/
 
 #include <cstddef>
 #include <cstdint>

@@ -153,8 +153,8 @@ class Node {
 
     void ExpectObject(std::initializer_list<const char*> allowed) const {
         if (!value_.is_object()) Fail("expected an object");
-        for (const auto& [key, v] : value_.items()) {
-            (void)v;
+        for (const auto& item : value_.items()) {
+            const std::string& key = item.key();
             if (std::none_of(allowed.begin(), allowed.end(),
                              [&](const char* a) { return key == a; }))
                 Child(key).Fail("unknown key");

@@ -73,8 +73,9 @@ TEST_F(CampaignMenuTest, OlderDaysPayLessAndTheNewestPaysMost) {
     const int expected[] = {8, 4, 3, 2, 1, 1};
     for (std::size_t i = 0; i < days.size(); ++i) {
         EXPECT_EQ(days[i]->levelIndex, 6 - static_cast<int>(i));
-        if (days[i]->maxWinPrize == 8 && days[i]->minWinPrize == 1)
+        if (days[i]->maxWinPrize == 8 && days[i]->minWinPrize == 1) {
             EXPECT_EQ(days[i]->GetWinPrize(), expected[i]) << i;
+        }
     }
 }
 
@@ -126,8 +127,9 @@ TEST_F(CampaignMenuTest, DayOneIsPlayedWonAndDayTwoOpens) {
     runtime.scripted->PressKey(engine::KeyCode::Space);
     ASSERT_TRUE(RunUntil([this] { return engine->activeSceneName() != "menu"; }, 60));
     runtime.scripted->ReleaseKey(engine::KeyCode::Space);
-    if (story)
+    if (story) {
         EXPECT_LT(engine::Time::time() - start, storyLength / 2) << "skipping plays the story fast";
+    }
     ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::gameEnded; }, 300))
         << "the battle never ended";
     ASSERT_GT(zarnoth::AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0)
