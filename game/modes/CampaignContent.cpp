@@ -142,8 +142,8 @@ class Node {
     std::string day_;
 };
 
-constexpr const char* kFormationIds[armyPlaceTypeCount] = {
-    "custom", "standard", "circle", "spear", "row", "rows_2", "rows_3"};
+constexpr const char* kFormationIds[armyPlaceTypeCount] = {"custom", "standard", "circle", "spear",
+                                                           "row",    "rows_2",   "rows_3"};
 
 // By the map's own name ("forrest") or its scene name ("Forest").
 PlacerStateType MapByName(const Node& node) {
@@ -216,14 +216,16 @@ void ParseUnits(const Node& node, std::vector<Animal>& out) {
     }
     const auto slash = pair.find('/');
     const std::string_view bodyId = pair.substr(0, slash);
-    const std::string_view headId = slash == std::string_view::npos ? bodyId : pair.substr(slash + 1);
+    const std::string_view headId =
+        slash == std::string_view::npos ? bodyId : pair.substr(slash + 1);
     const auto body = SpeciesById(bodyId);
     const auto head = SpeciesById(headId);
     if (!body || !head) {
         node.Fail("unknown species " + Quoted(body ? headId : bodyId) + " in " + Quoted(text) +
                   " (a unit is written body/head or species, with *count for several)");
     }
-    for (int i = 0; i < count; ++i) out.emplace_back(static_cast<int>(*body), static_cast<int>(*head));
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(static_cast<int>(*body), static_cast<int>(*head));
 }
 
 Ondata ParseWave(const Node& node) {
@@ -250,7 +252,8 @@ CutsceneDef ParseCutscene(const Node& node) {
     const Node pages = node.Field("pages");
     const std::size_t count = pages.ArraySize();
     if (count == 0) pages.Fail("a cut-scene needs at least one page");
-    for (std::size_t i = 0; i < count; ++i) cutscene.pages.push_back(TextId(pages.Element(i), false));
+    for (std::size_t i = 0; i < count; ++i)
+        cutscene.pages.push_back(TextId(pages.Element(i), false));
     if (const auto seconds = node.OptionalField("secondsPerPage"))
         cutscene.secondsPerPage = seconds->Float(minSecondsPerPage, maxSecondsPerPage);
     return cutscene;
@@ -260,14 +263,13 @@ void ParsePrizes(const Node& node, int& maxPrize, int& minPrize) {
     if (const auto max = node.OptionalField("maxWinPrize")) maxPrize = max->Int(1, maxWinPrize);
     if (const auto min = node.OptionalField("minWinPrize")) minPrize = min->Int(0, maxWinPrize);
     if (minPrize > maxPrize) {
-        node.Field("minWinPrize").Fail("the lowest prize " + std::to_string(minPrize) +
-                                       " is above the highest, " + std::to_string(maxPrize));
+        node.Field("minWinPrize")
+            .Fail("the lowest prize " + std::to_string(minPrize) + " is above the highest, " +
+                  std::to_string(maxPrize));
     }
 }
 
 CampaignDay ParseDay(const Node& node, int expected, const CampaignContent& content) {
-    node.OnlyFields({"day", "map", "music", "spawn", "waves", "cutscene", "maxWinPrize",
-                     "minWinPrize"});
     CampaignDay day;
     const Node number = node.Field("day");
     day.levelIndex = number.Int(1, std::numeric_limits<int>::max());
@@ -276,11 +278,14 @@ CampaignDay ParseDay(const Node& node, int expected, const CampaignContent& cont
                     std::to_string(day.levelIndex) + " (days are numbered 1, 2, 3 ... in order)");
     }
     const Node entry = node.OfDay(day.levelIndex);
+    entry.OnlyFields(
+        {"day", "map", "music", "spawn", "waves", "cutscene", "maxWinPrize", "minWinPrize"});
 
     const Node waves = entry.Field("waves");
     const std::size_t count = waves.ArraySize();
     if (count > static_cast<std::size_t>(maxWaves)) {
-        waves.Fail("more than " + std::to_string(maxWaves) + " waves (" + std::to_string(count) + ")");
+        waves.Fail("more than " + std::to_string(maxWaves) + " waves (" + std::to_string(count) +
+                   ")");
     }
     for (std::size_t i = 0; i < count; ++i) day.waves.push_back(ParseWave(waves.Element(i)));
 
@@ -304,8 +309,7 @@ CampaignDay ParseDay(const Node& node, int expected, const CampaignContent& cont
 }
 
 RandomMissionDef ParseRandomMission(const Node& node, int days) {
-    node.OnlyFields(
-        {"day", "randomMap", "map", "randomMusic", "music", "validAnimals", "nameID"});
+    node.OnlyFields({"day", "randomMap", "map", "randomMusic", "music", "validAnimals", "nameID"});
     RandomMissionDef mission;
     mission.levelIndex = node.Field("day").Int(1, std::max(days, 1));
     if (const auto random = node.OptionalField("randomMap")) mission.randomMap = random->Bool();
@@ -315,8 +319,7 @@ RandomMissionDef ParseRandomMission(const Node& node, int days) {
     } else if (!mission.randomMap) {
         node.Fail("missing field 'map' (\"randomMap\": false fights on a fixed map)");
     }
-    if (const auto random = node.OptionalField("randomMusic"))
-        mission.randomMusic = random->Bool();
+    if (const auto random = node.OptionalField("randomMusic")) mission.randomMusic = random->Bool();
     if (const auto music = node.OptionalField("music")) {
         if (mission.randomMusic) music->Fail("a fixed track needs \"randomMusic\": false");
         mission.musicIndex = MusicIndex(*music);
@@ -364,7 +367,8 @@ CampaignContent ParseCampaign(std::string_view text, std::string_view fileName) 
             const Node entry = cutscenes->Element(i);
             CutsceneDef cutscene = ParseCutscene(entry);
             if (content.FindCutscene(cutscene.id))
-                entry.Field("id").Fail("the cut-scene id " + Quoted(cutscene.id) + " is used twice");
+                entry.Field("id").Fail("the cut-scene id " + Quoted(cutscene.id) +
+                                       " is used twice");
             content.cutscenes.push_back(std::move(cutscene));
         }
     }

@@ -21,8 +21,8 @@ class CampaignError : public std::runtime_error {
 // One story scene played before a day's battle: a few pages of story text (language-table
 // ids), each shown for a while over a picture of the armies.
 struct CutsceneDef {
-    std::string id;                    // e.g. "intro"
-    std::vector<std::string> pages;    // text ids: "cutscene-1-1", ...
+    std::string id;                  // e.g. "intro"
+    std::vector<std::string> pages;  // text ids: "cutscene-1-1", ...
     float secondsPerPage = 5;
 };
 
@@ -45,8 +45,8 @@ struct RandomMissionDef {
     bool randomMusic = true;
     PlacerStateType map = PlacerStateType::planetCramo;  // the map when not drawn
     int musicIndex = -1;                                 // the track when not drawn
-    std::vector<animalName> validAnimals;  // empty: every species
-    std::string nameID;                    // empty: "Random match"
+    std::vector<animalName> validAnimals;                // empty: every species
+    std::string nameID;                                  // empty: "Random match"
 };
 
 struct CampaignContent {

@@ -174,6 +174,8 @@ void LevelStarterRandom::Configure(const RandomMissionDef& def) {
     levelIndex = def.levelIndex;
     randomMap = def.randomMap;
     randomMusic = def.randomMusic;
+    map = def.map;
+    musicIndex = def.musicIndex;
     validAnimals = def.validAnimals;
     nameID = def.nameID;
 }
