@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,12 +26,6 @@ namespace {
 
 using zarnoth::Animal;
 
-// The most an army may weigh.
-constexpr int kMaxArmyWeight = 500;
-// What a new player has: a first army of fire and 100 SP; a random animal costs 50.
-constexpr int kStartSP = 100;
-constexpr int kAnimalPrice = 50;
-
 struct Catalogue {
     std::vector<zarnoth::SpeciesRow> rows;
     int Weight(const Animal& a) const {
@@ -43,52 +41,38 @@ struct Catalogue {
     }
 };
 
-// Life of a pure animal: body and head life, halved for one species.
-int PureLife(const Catalogue& catalogue, int s) {
-    const zarnoth::SpeciesRow& row = catalogue.rows[static_cast<std::size_t>(s)];
-    return (row.body.partlife + row.head.partlife) / 2;
+// The reference armies: lines "DAY ARMY", each army standing from its day until the next
+// line's; '#' starts a comment. False with `error` naming the line.
+bool ReadReferenceArmies(const std::filesystem::path& file, std::map<int, std::vector<Animal>>& out,
+                         std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int day = 0;
+        std::string army;
+        if (!(words >> day >> army) || day < 1) {
+            error = file.string() + ":" + std::to_string(number) + ": expected DAY ARMY";
+            return false;
+        }
+        std::string why;
+        if (!ParseArmy(army, out[day], why)) {
+            error = file.string() + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    if (out.empty()) error = file.string() + ": no army";
+    return !out.empty();
 }
 
-// The army of a player who won every earlier day at the first try and spent the prizes on
-// random animals (drawn as the shop draws them, rarer ones less often, from a fixed
-// sequence), putting each into the army while it fits the weight limit and, once it is
-// full, in place of its weakest unit when that makes the army stronger.
-std::vector<Animal> ReferenceArmy(const Catalogue& catalogue,
-                                  const zarnoth::CampaignContent& campaign, int day) {
-    using zarnoth::animalName;
-    auto pair = [](animalName body, animalName head) {
-        return Animal{static_cast<int>(body), static_cast<int>(head)};
-    };
-    std::vector<Animal> army = {pair(animalName::fox, animalName::fox),
-                                pair(animalName::flamingo, animalName::flamingo),
-                                pair(animalName::fox, animalName::deer)};
-    int sp = kStartSP;
-    for (const zarnoth::CampaignDay& earlier : campaign.days)
-        if (earlier.levelIndex < day && !earlier.waves.empty()) sp += 10 * earlier.maxWinPrize;
-    int total = 0;
-    for (const zarnoth::SpeciesRow& row : catalogue.rows) total += 6 - row.rarity;
-    std::uint32_t draw = 12345;
-    for (int bought = 0; bought < sp / kAnimalPrice && total > 0; ++bought) {
-        draw = draw * 1664525u + 1013904223u;
-        int r = static_cast<int>((draw >> 8) % static_cast<std::uint32_t>(total));
-        int s = 0;
-        while (r >= 6 - catalogue.rows[static_cast<std::size_t>(s)].rarity)
-            r -= 6 - catalogue.rows[static_cast<std::size_t>(s++)].rarity;
-        const Animal next{s, s};
-        if (catalogue.Weight(army) + catalogue.Weight(next) <= kMaxArmyWeight) {
-            army.push_back(next);
-            continue;
-        }
-        auto weakest =
-            std::min_element(army.begin(), army.end(), [&](const Animal& a, const Animal& b) {
-                return PureLife(catalogue, a.bodyID) < PureLife(catalogue, b.bodyID);
-            });
-        if (PureLife(catalogue, s) > PureLife(catalogue, weakest->bodyID) &&
-            catalogue.Weight(army) - catalogue.Weight(*weakest) + catalogue.Weight(next) <=
-                kMaxArmyWeight)
-            *weakest = next;
-    }
-    return army;
+const std::vector<Animal>& ArmyFor(const std::map<int, std::vector<Animal>>& armies, int day) {
+    auto it = armies.upper_bound(day);
+    return it == armies.begin() ? armies.begin()->second : std::prev(it)->second;
 }
 
 std::string ArmyText(const Catalogue& catalogue, const std::vector<Animal>& army) {
@@ -110,12 +94,16 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
     bool balance = false;
     int seeds = 4;
     int firstDay = 1, lastDay = 1000;
+    std::string armiesFile =
+        (zarnoth::ContentDir().parent_path() / "bench" / "campaign" / "reference-armies.txt")
+            .string();
     app.add_flag("--balance", balance,
                  "Print the balance table (day, enemy, reference army, win rate, length)")
         ->required();
     app.add_option("--seeds", seeds, "Battles per day, one seed each")->check(CLI::Range(1, 100));
     app.add_option("--first", firstDay, "First day to play")->check(CLI::Range(1, 1000));
     app.add_option("--last", lastDay, "Last day to play")->check(CLI::Range(1, 1000));
+    app.add_option("--armies", armiesFile, "The reference armies, \"DAY ARMY\" a line");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -127,6 +115,12 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 2;
     }
 
+    std::map<int, std::vector<Animal>> armies;
+    std::string error;
+    if (!ReadReferenceArmies(armiesFile, armies, error)) {
+        err << "zarnoth campaign: " << error << "\n";
+        return 1;
+    }
     Catalogue catalogue;
     zarnoth::CampaignContent campaign;
     try {
@@ -141,7 +135,7 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
            "|---|---|---|---|---|---|---|---|\n";
     for (const zarnoth::CampaignDay& day : campaign.days) {
         if (day.levelIndex < firstDay || day.levelIndex > lastDay || day.waves.empty()) continue;
-        const std::vector<Animal> army = ReferenceArmy(catalogue, campaign, day.levelIndex);
+        const std::vector<Animal>& army = ArmyFor(armies, day.levelIndex);
         int units = 0, enemyWeight = 0;
         for (const zarnoth::Ondata& wave : day.waves) {
             units += static_cast<int>(wave.enemyAnimals.size());
@@ -157,7 +151,6 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
             options.spawn = day.playerSpawnPos;
             options.seed = static_cast<std::uint32_t>(seed);
             BattleResult result;
-            std::string error;
             if (!RunBattle(options, false, result, error)) {
                 err << "zarnoth campaign: day " << day.levelIndex << ": " << error << "\n";
                 return 1;
