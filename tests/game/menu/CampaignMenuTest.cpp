@@ -5,6 +5,7 @@
 #include "army/AnimalPlacer.h"
 #include "army/CToolsBattle.h"
 #include "core/GameModeManager.h"
+#include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
@@ -138,9 +139,45 @@ TEST_F(CampaignMenuTest, DayOneIsPlayedWonAndDayTwoOpens) {
     ASSERT_TRUE(
         RunUntil([this] { return engine->activeSceneName() == "menu" && MainMenuOpen(); }, 15));
     EXPECT_EQ(PersistenData::gameData->CampaignProgresses(), 2);
+    zarnoth::GameData saved = PersistenData::ReadGameData();
+    EXPECT_EQ(saved.CampaignProgresses(), 2) << "saved";
+    EXPECT_EQ(saved.SP, PersistenData::gameData->SP);
     OpenSP();
     ASSERT_EQ(ShownDays().size(), 2u);
     EXPECT_EQ(ShownDays()[0]->levelIndex, 2);
+}
+
+TEST_F(CampaignMenuTest, TheEpilogueTellsItsStoryAndReturnsToTheMenuWithTheMatchUntouched) {
+    PersistenData::gameData->CampaignProgresses(31);
+    OpenSP();
+    LevelStarter* epilogue = ShownDays().at(0);
+    ASSERT_TRUE(epilogue->onlyCutscene());
+    ASSERT_TRUE(epilogue->cutscene);
+    GameModeManager::levelIndex = 7;
+    GameModeManager::winPrizeSP = 3;
+    const float length =
+        epilogue->cutscene->secondsPerPage * static_cast<float>(epilogue->cutscene->pages.size());
+    const float start = engine::Time::time();
+    ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day31"));
+    ASSERT_TRUE(RunUntil([] { return CTools::isLoading; }, length + 5));
+    EXPECT_GE(engine::Time::time() - start, length - 0.6f)
+        << "without the skip input it plays at its own pace";
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            return engine->activeSceneName() == "menu" && MainMenuOpen() && !CTools::isLoading;
+        },
+        15));
+    EXPECT_EQ(GameModeManager::levelIndex, 7);
+    EXPECT_EQ(GameModeManager::winPrizeSP, 3);
+}
+
+TEST_F(CampaignMenuTest, AnEntryWithoutADayNumberSaysSo) {
+    engine::GameObject* row = engine::GameObject::Create("entry");
+    row->SetActive(false);
+    row->AddComponent<LevelStarter>();
+    engine::Log::ClearCapture();
+    row->SetActive(true);
+    EXPECT_TRUE(engine::Log::Contains("Level index not set!"));
 }
 
 }  // namespace
