@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "army/AnimalShow.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimationManager.h"
 #include "core/CTools.h"
@@ -41,11 +42,6 @@ const bool registered = engine::StaticState::Register("AnimalBox", &AnimalBox::R
 
 // The show leaves the clip this far before its end, the crate standing open.
 constexpr float kFinalPoseBeforeEnd = 0.06f;
-// Before this the show cannot be skipped; the animal comes to life then.
-constexpr float kIdleDelay = 1.5f;
-// A skip that cuts off more than this is heard.
-constexpr float kSkipSoundMargin = 1.5f;
-constexpr float kRumbleSeconds = 0.2f;
 
 constexpr const char* kOpenClipName = "animalBox_open";
 constexpr const char* kOpenSoundName = "animal_box";
@@ -205,22 +201,13 @@ void AnimalBox::Init(GameObject* unit) {
     }
     if (!unit) return;
     HideBorn();
-    Transform* t = unit->transform();
-    t->SetParent(box->output_animal_pos.get());
-    if (auto* body = unit->GetComponent<AnimalBody>()) body->Init();
-    t->SetLocalPosition(Vector3::zero());
-    t->SetLocalRotation(engine::Quaternion::identity());
+    PutOnStand(unit, box->output_animal_pos.get());
 }
 
 void AnimalBox::HideBorn() {
     AnimalBox* box = instance.get();
     if (!box || !box->output_animal_pos) return;
-    // One already on its way out (Destroy waits for the frame's end) is not the one shown.
-    for (Transform* child : box->output_animal_pos->children())
-        if (child->gameObject()->alive()) {
-            engine::Destroy(child->gameObject());
-            return;
-        }
+    if (GameObject* shown = StandingAt(box->output_animal_pos.get())) engine::Destroy(shown);
 }
 
 void AnimalBox::Hide() {
@@ -231,49 +218,16 @@ void AnimalBox::Hide() {
 }
 
 engine::Routine AnimalBox::Born(AnimalBody& u) {
-    const engine::Ref<AnimalBody> unit(&u);
     GameObject* model = boxModel();
     if (!model) {
         engine::Log::Error("AnimalBox: the box has no model to open");
         co_return;
     }
     model->SetActive(true);
-    const engine::Ref<engine::Animation> animation(model->GetComponent<engine::Animation>());
-    const engine::Ref<engine::AudioSource> sound(model->GetComponent<engine::AudioSource>());
+    auto* animation = model->GetComponent<engine::Animation>();
     const std::string clipName = animation && animation->clip() ? animation->clip()->name() : "";
-    float length = 0;
-    if (animation) {
-        animation->Stop();
-        if (animation->Play(clipName)) {
-            engine::AnimationState* state = animation->GetState(clipName);
-            state->SetTime(0);
-            state->SetSpeed(1);
-            length = state->length();
-        }
-    }
-    if (sound) sound->Play();
-    const float endTime = engine::Time::time() + length;
-
-    co_await engine::WaitForSeconds{kIdleDelay};
-    if (AnimalBody* shown = unit.get(); shown && shown->anim_idle)
-        if (AnimationManager* driver = shown->animationManager.get())
-            driver->PlayAnimation(shown->anim_idle);
-
-    while (engine::Time::time() <= endTime && !ControllersManager::isSkip())
-        co_await engine::WaitForFixedUpdate{};
-
-    if (sound) sound->Stop();
-    if (engine::Time::time() < endTime - kSkipSoundMargin)
-        if (CTools* context = CTools::instance(); context && context->skip_cutscene)
-            if (engine::AudioSource* effects = CTools::effectsSource())
-                effects->PlayOneShot(context->skip_cutscene);
-    if (GamepadRumble* rumble = GamepadRumble::instance.get())
-        rumble->SetFrequency(GamepadRumble::FrequencyType::highFrequency, kRumbleSeconds);
-    if (animation)
-        if (engine::AnimationState* state = animation->GetState(clipName)) {
-            state->SetTime(state->length() - kFinalPoseBeforeEnd);
-            state->SetSpeed(0);
-        }
+    co_await PlayAnimalShow(animation, clipName, model->GetComponent<engine::AudioSource>(), u,
+                            kFinalPoseBeforeEnd, true);
 }
 
 AnimalBox* BuildAnimalBox(Transform* anchor) {

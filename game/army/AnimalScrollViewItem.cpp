@@ -10,6 +10,7 @@
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
 #include "core/ContentPaths.h"
+#include "core/LayoutTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -173,28 +174,12 @@ void RegisterAnimalRowUi() {
 
 engine::GameObject* LoadAnimalRowTemplate(engine::Transform* parent) {
     RegisterAnimalRowUi();
-    engine::UiLayoutResult ui = engine::UiLayout::LoadFile(AnimalRowLayoutFile(), parent);
-    if (!ui) {
-        engine::Log::Error("Error: " + ui.error);
-        return nullptr;
-    }
-    ui.root->SetActive(false);
-    return ui.root;
+    return LoadLayoutTemplate(AnimalRowLayoutFile(), parent);
 }
 
 AnimalScrollViewItem* CreateAnimalRow(const engine::GameObject& rowTemplate,
                                       engine::Transform* content, AnimalListHost* host) {
-    engine::GameObject* go = engine::Instantiate(rowTemplate, content);
-    auto* row = go ? go->GetComponent<AnimalScrollViewItem>() : nullptr;
-    if (!row) {
-        engine::Log::Error("CreateAnimalRow: \"" + rowTemplate.name() +
-                           "\" is no animal row template");
-        if (go) engine::Destroy(go);
-        return nullptr;
-    }
-    row->SetHost(host);
-    go->SetActive(true);
-    return row;
+    return CreateRowFromTemplate<AnimalScrollViewItem>(rowTemplate, content, host, "animal row");
 }
 
 }  // namespace zarnoth

@@ -7,6 +7,7 @@
 #include "battle/AnimalBody.h"
 #include "catalogue/FusionRules.h"
 #include "core/ContentPaths.h"
+#include "core/LayoutTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -123,28 +124,12 @@ void RegisterFusionRowUi() {
 
 engine::GameObject* LoadFusionRowTemplate(engine::Transform* parent) {
     RegisterFusionRowUi();
-    engine::UiLayoutResult ui = engine::UiLayout::LoadFile(FusionRowLayoutFile(), parent);
-    if (!ui) {
-        engine::Log::Error("Error: " + ui.error);
-        return nullptr;
-    }
-    ui.root->SetActive(false);
-    return ui.root;
+    return LoadLayoutTemplate(FusionRowLayoutFile(), parent);
 }
 
 FusionItem* CreateFusionRow(const engine::GameObject& rowTemplate, engine::Transform* content,
                             FusionListHost* host) {
-    engine::GameObject* go = engine::Instantiate(rowTemplate, content);
-    auto* row = go ? go->GetComponent<FusionItem>() : nullptr;
-    if (!row) {
-        engine::Log::Error("CreateFusionRow: \"" + rowTemplate.name() +
-                           "\" is no fusion row template");
-        if (go) engine::Destroy(go);
-        return nullptr;
-    }
-    row->SetHost(host);
-    go->SetActive(true);
-    return row;
+    return CreateRowFromTemplate<FusionItem>(rowTemplate, content, host, "fusion row");
 }
 
 }  // namespace zarnoth

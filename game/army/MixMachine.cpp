@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "army/AnimalShow.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/AnimationManager.h"
@@ -49,11 +50,6 @@ const bool registered = engine::StaticState::Register("MixMachine", &MixMachine:
 
 // The show leaves the clip this far before its end, the pod standing open.
 constexpr float kFinalPoseBeforeEnd = 0.02f;
-// Before this the show cannot be skipped; the fused animal comes to life then.
-constexpr float kIdleDelay = 1.5f;
-// A skip that cuts off more than this is heard.
-constexpr float kSkipSoundMargin = 1.5f;
-constexpr float kRumbleSeconds = 0.2f;
 
 constexpr const char* kMachineSoundName = "fusion_machine";
 
@@ -382,17 +378,8 @@ Transform* View(const char* name, Transform* machine, Vector3 eye, Vector3 targe
     return view->transform();
 }
 
-// The first living child of `frame`: one already on its way out (Destroy waits for the
-// frame's end) is not the one standing there.
-GameObject* Standing(const Transform* frame) {
-    if (!frame) return nullptr;
-    for (Transform* child : frame->children())
-        if (child->gameObject()->alive()) return child->gameObject();
-    return nullptr;
-}
-
 void Empty(engine::Ref<AnimalBody>& slot, const engine::Ref<Transform>& frame) {
-    if (GameObject* standing = Standing(frame.get())) engine::Destroy(standing);
+    if (GameObject* standing = StandingAt(frame.get())) engine::Destroy(standing);
     slot = nullptr;
 }
 
@@ -496,17 +483,13 @@ void MixMachine::InitNewAnimalObject(GameObject* unit) {
     }
     if (!unit) return;
     DestroyPreAnimalObject();
-    Transform* t = unit->transform();
-    t->SetParent(machine->placeAnimal_final.get());
-    if (auto* body = unit->GetComponent<AnimalBody>()) body->Init();
-    t->SetLocalPosition(Vector3::zero());
-    t->SetLocalRotation(engine::Quaternion::identity());
+    PutOnStand(unit, machine->placeAnimal_final.get());
 }
 
 void MixMachine::DestroyPreAnimalObject() {
     MixMachine* machine = instance.get();
     if (!machine) return;
-    if (GameObject* shown = Standing(machine->placeAnimal_final.get())) engine::Destroy(shown);
+    if (GameObject* shown = StandingAt(machine->placeAnimal_final.get())) engine::Destroy(shown);
 }
 
 void MixMachine::PlayMixMachine_OutPutAnim() {
@@ -529,46 +512,13 @@ void MixMachine::stopSmoke() {
 }
 
 engine::Routine MixMachine::DoMixAnimal(AnimalBody& u) {
-    const engine::Ref<AnimalBody> unit(&u);
     stopSmoke();
-    const engine::Ref<engine::Animation> animation(machineAnimation());
-    const engine::Ref<engine::AudioSource> sound(GetComponent<engine::AudioSource>());
-    float length = 0;
-    if (animation) {
-        animation->Stop();
-        if (animation->Play(kMixMachineOutputClip)) {
-            engine::AnimationState* state = animation->GetState(kMixMachineOutputClip);
-            state->SetTime(0);
-            state->SetSpeed(1);
-            length = state->length();
-        }
-    }
-    if (length <= 0)
+    engine::Animation* animation = machineAnimation();
+    if (!animation || !animation->GetState(kMixMachineOutputClip))
         engine::Log::Error(std::string("MixMachine: the machine has no \"") +
                            kMixMachineOutputClip + "\" clip to play");
-    if (sound) sound->Play();
-    const float endTime = engine::Time::time() + length;
-
-    co_await engine::WaitForSeconds{kIdleDelay};
-    if (AnimalBody* shown = unit.get(); shown && shown->anim_idle)
-        if (AnimationManager* driver = shown->animationManager.get())
-            driver->PlayAnimation(shown->anim_idle);
-
-    while (engine::Time::time() < endTime && !ControllersManager::isSkip())
-        co_await engine::WaitForFixedUpdate{};
-
-    if (sound) sound->Stop();
-    if (engine::Time::time() < endTime - kSkipSoundMargin)
-        if (CTools* context = CTools::instance(); context && context->skip_cutscene)
-            if (engine::AudioSource* effects = CTools::effectsSource())
-                effects->PlayOneShot(context->skip_cutscene);
-    if (GamepadRumble* rumble = GamepadRumble::instance.get())
-        rumble->SetFrequency(GamepadRumble::FrequencyType::highFrequency, kRumbleSeconds);
-    if (animation)
-        if (engine::AnimationState* state = animation->GetState(kMixMachineOutputClip)) {
-            state->SetTime(state->length() - kFinalPoseBeforeEnd);
-            state->SetSpeed(0);
-        }
+    co_await PlayAnimalShow(animation, kMixMachineOutputClip, GetComponent<engine::AudioSource>(),
+                            u, kFinalPoseBeforeEnd, false);
     DestroyFirstAnimalBody();
     DestroySecondAnimalBody();
 }

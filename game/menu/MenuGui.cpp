@@ -45,20 +45,11 @@ constexpr engine::Vector2 kBoxConfirmRest{600, 30};
 constexpr engine::Vector2 kProgressesRest{600, 0};
 constexpr engine::Vector2 kProgressesShown{0, 50};
 
-engine::RectTransform* RectOf(engine::GameObject* element) {
-    return element ? element->GetComponent<engine::RectTransform>() : nullptr;
-}
-
 engine::GameObject* CanvasChild(std::string_view path) {
     engine::GameObject* canvas = CTools::canvas();
     if (!canvas) return nullptr;
     engine::Transform* t = canvas->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
-}
-
-void Select(engine::GameObject* element) {
-    if (engine::EventSystem* events = engine::EventSystem::current())
-        events->SetSelectedGameObject(element);
 }
 
 }  // namespace
@@ -77,6 +68,15 @@ void MenuGui::ResetStatics() {
 MenuGui* MenuGui::instance() {
     if (!_instance) _instance = engine::FindObjectOfType<MenuGui>();
     return _instance.get();
+}
+
+engine::RectTransform* MenuGui::RectOf(engine::GameObject* element) {
+    return element ? element->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void MenuGui::Select(engine::GameObject* element) {
+    if (engine::EventSystem* events = engine::EventSystem::current())
+        events->SetSelectedGameObject(element);
 }
 
 bool MenuGui::somethingIsMoving() {

@@ -106,6 +106,10 @@ class MenuGui : public engine::Behaviour,
     void StartSlide(engine::RectTransform* element, engine::Vector2 from, engine::Vector2 to,
                     float seconds);
     void StartSlide(engine::RectTransform* element, engine::Vector2 to, float seconds);
+    // The element's rectangle, or null.
+    static engine::RectTransform* RectOf(engine::GameObject* element);
+    // Makes `element` the one keyboard and gamepad navigation start from.
+    static void Select(engine::GameObject* element);
     // A slide along x of the panel at `path`, its y kept.
     void SlideX(std::string_view path, float from, float to, float seconds);
     engine::Routine SelectAfterDelay(engine::GameObject* element, float seconds);
@@ -225,6 +229,8 @@ class MenuGui : public engine::Behaviour,
     engine::Transform* RowContainer() const;
     void SetContainerHeight(int rows);
     engine::GameObject* InventoryControl(int index) const;
+    // A slide of edit-army control `index` along one axis, the other coordinate kept.
+    void SlideControl(int index, bool horizontal, float from, float to, float seconds);
     void HideBuyConfirmation();
 };
 

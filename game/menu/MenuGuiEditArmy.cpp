@@ -52,18 +52,9 @@ constexpr engine::Vector2 kStatisticsGain{-120, -130};
 constexpr engine::Vector2 kUndeployRest{0, -65};
 constexpr engine::Vector2 kUndeployShown{0, 80};
 
-engine::RectTransform* RectOf(engine::GameObject* element) {
-    return element ? element->GetComponent<engine::RectTransform>() : nullptr;
-}
-
 void SetText(engine::GameObject* element, const std::string& text) {
     if (auto* label = element ? element->GetComponent<engine::Text>() : nullptr)
         label->SetText(text);
-}
-
-void Select(engine::GameObject* element) {
-    if (engine::EventSystem* events = engine::EventSystem::current())
-        events->SetSelectedGameObject(element);
 }
 
 const std::string& TooHeavy() {
@@ -104,6 +95,14 @@ engine::GameObject* MenuGui::InventoryControl(int index) const {
     engine::Transform* parent = scrollView ? scrollView->transform()->parent() : nullptr;
     if (!parent || index >= parent->childCount()) return nullptr;
     return parent->GetChild(index)->gameObject();
+}
+
+void MenuGui::SlideControl(int index, bool horizontal, float from, float to, float seconds) {
+    engine::RectTransform* rect = RectOf(InventoryControl(index));
+    if (!rect) return;
+    const engine::Vector2 at = rect->anchoredPosition();
+    StartSlide(rect, horizontal ? engine::Vector2{from, at.y} : engine::Vector2{at.x, from},
+               horizontal ? engine::Vector2{to, at.y} : engine::Vector2{at.x, to}, seconds);
 }
 
 // --- opening and closing ------------------------------------------------------------------------
@@ -148,17 +147,10 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
         dropdown->RefreshShownValue();
     }
 
-    auto slide = [this](int index, bool horizontal, float from, float to, float seconds) {
-        engine::RectTransform* rect = RectOf(InventoryControl(index));
-        if (!rect) return;
-        const engine::Vector2 at = rect->anchoredPosition();
-        StartSlide(rect, horizontal ? engine::Vector2{from, at.y} : engine::Vector2{at.x, from},
-                   horizontal ? engine::Vector2{to, at.y} : engine::Vector2{at.x, to}, seconds);
-    };
-    slide(kFormationDropdown, true, -90, 100, 0.25f);
-    slide(kTitleControl, false, 45, -35, 0.25f);
-    slide(kHintControl, false, -20, 15, 0.25f);
-    slide(kBackControl, true, -70, 70, 0.25f);
+    SlideControl(kFormationDropdown, true, -90, 100, 0.25f);
+    SlideControl(kTitleControl, false, 45, -35, 0.25f);
+    SlideControl(kHintControl, false, -20, 15, 0.25f);
+    SlideControl(kBackControl, true, -70, 70, 0.25f);
     Select(InventoryControl(kBackControl));
     co_await DoElementMove(RectOf(scrollView.get()), {-40, 0}, {scrollViewFinalPos, 0}, 0.15f);
 
@@ -189,16 +181,9 @@ engine::Routine MenuGui::CloseEditArmyRoutine() {
     CTools::PlayOneShotbackward();
     CloseStatisticsPanel(true);
     AnimalPlacerGarage::SaveGarageArmy();
-    auto slide = [this](int index, bool horizontal, float from, float to, float seconds) {
-        engine::RectTransform* rect = RectOf(InventoryControl(index));
-        if (!rect) return;
-        const engine::Vector2 at = rect->anchoredPosition();
-        StartSlide(rect, horizontal ? engine::Vector2{from, at.y} : engine::Vector2{at.x, from},
-                   horizontal ? engine::Vector2{to, at.y} : engine::Vector2{at.x, to}, seconds);
-    };
-    slide(kFormationDropdown, true, 100, -90, 0.25f);
-    slide(kTitleControl, false, -35, 35, 0.25f);
-    slide(kHintControl, false, 15, -20, 0.25f);
+    SlideControl(kFormationDropdown, true, 100, -90, 0.25f);
+    SlideControl(kTitleControl, false, -35, 35, 0.25f);
+    SlideControl(kHintControl, false, 15, -20, 0.25f);
     if (engine::RectTransform* back = RectOf(InventoryControl(kBackControl)))
         StartSlide(back, {-70, back->anchoredPosition().y}, 0.2f);
     for (AnimalScrollViewItem* row : Rows())

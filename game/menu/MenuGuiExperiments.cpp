@@ -34,10 +34,6 @@ constexpr int kFusionGate = 2;
 constexpr float kFusionDownY = -55;
 constexpr float kFusionUpY = 60;
 
-engine::RectTransform* RectOf(engine::GameObject* element) {
-    return element ? element->GetComponent<engine::RectTransform>() : nullptr;
-}
-
 }  // namespace
 
 AnimalBuyMixStateType MenuGui::CurrentView() const {
@@ -73,8 +69,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
     StartCoroutine(OpenFusionList());
     SlideX("experiments/next", 35, -35, 0.2f);
     SlideX("experiments/previous", -35, 35, 0.2f);
-    if (engine::EventSystem* events = engine::EventSystem::current())
-        events->SetSelectedGameObject(Panel("experiments/next"));
+    Select(Panel("experiments/next"));
     if (engine::RectTransform* back = RectOf(Panel("experiments/back"))) {
         const float y = back->anchoredPosition().y;
         co_await DoElementMove(back, {-70, y}, {70, y}, 0.2f);

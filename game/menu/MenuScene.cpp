@@ -13,6 +13,7 @@
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
 #include "core/ContextScene.h"
+#include "core/LayoutTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -67,17 +68,12 @@ void StyleList(engine::Transform* menus, const char* path) {
 // The campaign's days, newest first, and its random missions in the single-player panel.
 void LoadMissions(engine::Transform* menus, MenuGui& menu) {
     engine::Transform* content = menus->Find("Singleplayer/Scroll/Viewport/Content");
-    engine::UiLayoutResult row =
-        engine::UiLayout::LoadFile(ContentDir() / "ui" / "mission-row.json", menus);
-    if (!row) {
-        engine::Log::Error("Error: " + row.error);
-        return;
-    }
-    row.root->SetActive(false);
+    engine::GameObject* row = LoadLayoutTemplate(ContentDir() / "ui" / "mission-row.json", menus);
+    if (!row) return;
     const CampaignContent& campaign = BuiltInCampaign();
     // Named by what they start ("day1", "random2"), for scripts and tests.
     auto entry = [&](const std::string& name) -> engine::GameObject* {
-        engine::GameObject* made = content ? engine::Instantiate(*row.root, content) : nullptr;
+        engine::GameObject* made = content ? engine::Instantiate(*row, content) : nullptr;
         if (!made) return nullptr;
         made->SetName(name);
         made->SetActive(true);
@@ -98,7 +94,7 @@ void LoadMissions(engine::Transform* menus, MenuGui& menu) {
         starter->Configure(campaign.randomMissions[i]);
         starter->SetMenu(&menu);
     }
-    engine::Destroy(row.root);
+    engine::Destroy(row);
 }
 
 // The menus, under the pause panel, the fade cover and the loading panel.

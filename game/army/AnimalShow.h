@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Animation;
+class AudioSource;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace zarnoth {
+
+class AnimalBody;
+
+// What the animal box and the fusion machine share: a new animal standing on a stand as a
+// display copy, and the show that opens on it.
+
+// The animal standing on `stand`: its first child not already on its way out (Destroy
+// waits for the frame's end); null when none.
+engine::GameObject* StandingAt(const engine::Transform* stand);
+// Makes `unit` a child of `stand` at its origin, unturned; a battle unit becomes a display
+// copy without a running body.
+void PutOnStand(engine::GameObject* unit, engine::Transform* stand);
+
+// The show: `clip` plays from its start with `sound`; after 1.5 s the animal `u` starts
+// its idle; the show ends when the clip's time is up (`throughEnd`: only once it is past
+// its end) or when the player holds the skip input, then the sound stops, the skip sound
+// plays when more than 1.5 s were cut, the gamepad rumbles and the clip holds its pose
+// `finalPoseBeforeEnd` seconds before its end. Returns at once, with nothing played,
+// when there is no such clip.
+engine::Routine PlayAnimalShow(engine::Animation* animation, std::string clip,
+                               engine::AudioSource* sound, AnimalBody& u, float finalPoseBeforeEnd,
+                               bool throughEnd);
+
+}  // namespace zarnoth
