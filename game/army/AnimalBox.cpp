@@ -1,6 +1,5 @@
 #include "army/AnimalBox.h"
 
-#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,22 +7,16 @@
 
 #include "army/AnimalShow.h"
 #include "battle/AnimalBody.h"
-#include "battle/AnimationManager.h"
 #include "core/CTools.h"
-#include "core/ContentPaths.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "input/ControllersManager.h"
-#include "input/GamepadRumble.h"
 
 namespace zarnoth {
 
@@ -128,19 +121,6 @@ engine::AnimationClipPtr OpenClip() {
     return clip;
 }
 
-engine::AudioClipPtr OpenSound() {
-    try {
-        static engine::SoundLibrary library =
-            engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
-        if (library.Has(kOpenSoundName)) return library.Get(kOpenSoundName);
-        engine::Log::Warning(std::string("Sound '") + kOpenSoundName +
-                             "' is missing from the content");
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Error: ") + e.what());
-    }
-    return nullptr;
-}
-
 GameObject* BuildCrate(Transform* box) {
     Materials materials;
     GameObject* model = GameObject::Create("BoxModel", box);
@@ -174,7 +154,7 @@ GameObject* BuildCrate(Transform* box) {
     animation->SetClip(OpenClip());
     auto* sound = model->AddComponent<engine::AudioSource>();
     sound->SetPlayOnAwake(false);
-    sound->SetClip(OpenSound());
+    sound->SetClip(ShowSound(kOpenSoundName));
     return model;
 }
 

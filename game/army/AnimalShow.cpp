@@ -1,11 +1,16 @@
 #include "army/AnimalShow.h"
 
+#include <exception>
+
 #include "battle/AnimalBody.h"
 #include "battle/AnimationManager.h"
 #include "core/CTools.h"
+#include "core/ContentPaths.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "input/ControllersManager.h"
@@ -25,6 +30,19 @@ engine::GameObject* StandingAt(const engine::Transform* stand) {
     if (!stand) return nullptr;
     for (engine::Transform* child : stand->children())
         if (child->gameObject()->alive()) return child->gameObject();
+    return nullptr;
+}
+
+engine::AudioClipPtr ShowSound(const std::string& name) {
+    try {
+        // One library for every show; a recipe renders when first asked for.
+        static engine::SoundLibrary library =
+            engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+        if (library.Has(name)) return library.Get(name);
+        engine::Log::Warning("Sound '" + name + "' is missing from the content");
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Error: ") + e.what());
+    }
     return nullptr;
 }
 

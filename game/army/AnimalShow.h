@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ engine::GameObject* StandingAt(const engine::Transform* stand);
 // Makes `unit` a child of `stand` at its origin, unturned; a battle unit becomes a display
 // copy without a running body.
 void PutOnStand(engine::GameObject* unit, engine::Transform* stand);
+
+// A sound of the content's recipes for a show, rendered once; null (with a line in the log)
+// when it is missing.
+engine::AudioClipPtr ShowSound(const std::string& name);
 
 // The show: `clip` plays from its start with `sound`; after 1.5 s the animal `u` starts
 // its idle; the show ends when the clip's time is up (`throughEnd`: only once it is past

@@ -1,6 +1,5 @@
 #include "army/MixMachine.h"
 
-#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,25 +8,19 @@
 #include "army/AnimalShow.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
-#include "battle/AnimationManager.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
-#include "core/ContentPaths.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "input/ControllersManager.h"
-#include "input/GamepadRumble.h"
 #include "modes/Effects.h"
 
 namespace zarnoth {
@@ -358,19 +351,6 @@ engine::AnimationClipPtr OutputClip() {
     return clip;
 }
 
-engine::AudioClipPtr MachineSound() {
-    try {
-        static engine::SoundLibrary library =
-            engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
-        if (library.Has(kMachineSoundName)) return library.Get(kMachineSoundName);
-        engine::Log::Warning(std::string("Sound '") + kMachineSoundName +
-                             "' is missing from the content");
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Error: ") + e.what());
-    }
-    return nullptr;
-}
-
 // A camera frame at `eye` looking at `target`, both in the machine's frame.
 Transform* View(const char* name, Transform* machine, Vector3 eye, Vector3 target) {
     GameObject* view = Node(name, machine, eye);
@@ -547,7 +527,7 @@ MixMachine* BuildMixMachine(Transform* anchor) {
     animation->SetClip(OutputClip());
     auto* sound = go->AddComponent<engine::AudioSource>();
     sound->SetPlayOnAwake(false);
-    sound->SetClip(MachineSound());
+    sound->SetClip(ShowSound(kMachineSoundName));
 
     // Each pad seen from the front and a little towards the pod; the output from further
     // back, with the whole machine in the picture.
