@@ -188,7 +188,7 @@ void FillMatchRecord(const BattleOptions& o) {
     GameModeManager::waves = o.waves;
     GameModeManager::playerSpawnPos = o.spawn;
     GameModeManager::levelIndex = -1;
-    GameModeManager::musicIndex = 0;
+    GameModeManager::musicIndex = o.musicIndex;
     GameModeManager::winPrizeSP = 0;
     zarnoth::Ondata::currentWave = 0;
 }
@@ -374,23 +374,29 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
     CLI::App app{window ? "Fight one battle in the window: your army against enemy waves."
                         : "Play one battle headless at full speed and print the result as JSON.",
                  "zarnoth " + command};
-    std::string map, ally, spawn = "standard";
+    std::string map, ally, spawn = "standard", levelFile;
     std::vector<std::string> enemies, formations;
-    app.add_option("--map", map, "Battle map, by scene or map name (Desert, forrest, ...)")
-        ->required()
-        ->type_name("NAME");
+    CLI::Option* mapOption =
+        app.add_option("--map", map,
+                       "Battle map, by scene or map name (Desert, forrest, ...); required "
+                       "unless --level")
+            ->type_name("NAME");
     CLI::Option* allyOption =
         app.add_option("--ally", ally,
                        "Your army, e.g. fox/fox*3,deer/snake (body/head*count); required "
                        "unless --use-saves")
             ->type_name("ARMY");
-    app.add_option("--enemy", enemies, "An enemy wave, as an army; once per wave")
-        ->required()
+    app.add_option("--enemy", enemies,
+                   "An enemy wave, as an army; once per wave; required unless --level")
         ->type_name("WAVE");
     app.add_option("--formation", formations,
                    "Formation of each wave in turn (custom, standard, circle, spear, row, "
                    "rows_2, rows_3); later waves take the last one, default standard")
         ->type_name("NAME");
+    app.add_option("--level", levelFile,
+                   "Fight a custom level file (.zrn): its map, waves with their formations and "
+                   "music, in place of --map, --enemy and --formation")
+        ->type_name("FILE");
     app.add_option("--spawn", spawn, "Which spawn point is yours")
         ->check(CLI::IsMember({"standard", "inverted"}));
     app.add_option("--seed", out.seed, "Seed of the random generator")->type_name("N");
@@ -447,7 +453,24 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
             return fail("--screenshot-at: '" + screenshotAt +
                         "' is neither 'end' nor a number of seconds from 0 to 86400");
     }
-    if (!ParseMap(map, out.map)) {
+    if (!levelFile.empty()) {
+        if (mapOption->count() > 0 || !enemies.empty() || !formations.empty())
+            return fail(
+                "--level brings its own map and waves; --map, --enemy and --formation "
+                "cannot be given with it");
+        const zarnoth::LevelRead read = zarnoth::PersistenData::ReadSandboxLevelChecked(levelFile);
+        if (!read.ok()) return fail("--level: " + read.error);
+        if (!read.level->IsPlayable())
+            return fail("--level: " + levelFile + " needs game version " +
+                        std::to_string(read.level->gameVersionNeeded) + " or later");
+        out.map = read.level->map;
+        out.waves = read.level->ondate;
+        out.musicIndex = read.level->music_index;
+    } else if (mapOption->count() == 0) {
+        return fail("--map is required (or --level)");
+    } else if (enemies.empty()) {
+        return fail("--enemy is required (or --level)");
+    } else if (!ParseMap(map, out.map)) {
         std::string names;
         for (const std::string& n : zarnoth::MapSceneNames())
             names += (names.empty() ? "" : ", ") + n;
@@ -479,7 +502,7 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
     if (formations.size() > enemies.size())
         return fail("more formations (" + std::to_string(formations.size()) + ") than waves (" +
                     std::to_string(enemies.size()) + ")");
-    out.waves.clear();
+    if (levelFile.empty()) out.waves.clear();
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         zarnoth::Ondata wave;
         if (!ParseArmy(enemies[i], wave.enemyAnimals, error))

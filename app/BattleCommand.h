@@ -4,7 +4,8 @@
 // one or more enemy waves on a battle map, set up through the game's own flow (the match
 // record, the saved army and owned list in a data folder, the map scene and its placer).
 // `simulate` plays it headless at full speed and prints the result as JSON; `battle`
-// opens the window and leaves the fight to the player.
+// opens the window and leaves the fight to the player. With --level the map, waves and
+// music come from a custom level file.
 
 #include <cstdint>
 #include <iosfwd>
@@ -37,6 +38,8 @@ struct BattleOptions {
     std::vector<zarnoth::Animal> ally;
     std::vector<zarnoth::Ondata> waves;
     zarnoth::InvertType spawn = zarnoth::InvertType::standard;
+    // The battle track (-1: a random one).
+    std::int32_t musicIndex = 0;
     std::uint32_t seed = 0;
     // Empty: a temporary folder, removed afterwards.
     std::string dataDir;

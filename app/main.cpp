@@ -13,6 +13,7 @@
 #include "CampaignCommand.h"
 #include "GameDemos.h"
 #include "InspectCommand.h"
+#include "LevelsCommand.h"
 #include "SoundCommand.h"
 #include "core/CTools.h"
 #include "core/GameBoot.h"
@@ -26,6 +27,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiLayout.h"
+#include "persistence/FolderWorkshop.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ struct Options {
     std::string screenshot;
     std::string demo;
     std::string language;
+    std::string workshopDir;
 };
 
 int RunGame(const Options& o) {
@@ -53,6 +56,7 @@ int RunGame(const Options& o) {
     Log::ParseLevel(o.logLevel, level);
     Log::SetLevel(level);
     if (!o.dataDir.empty()) DataFolder::Override(o.dataDir);
+    if (!o.workshopDir.empty()) zarnoth::FolderWorkshop::SetFolder(o.workshopDir);
     try {
         Log::OpenFile((DataFolder::Path() / "zarnoth.log").string());
     } catch (const std::exception& e) {
@@ -153,6 +157,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "campaign")
         return zarnoth_commands::RunCampaignCommand(std::vector<std::string>(argv + 2, argv + argc),
                                                     std::cout, std::cerr);
+    if (argc > 1 && std::string(argv[1]) == "levels")
+        return zarnoth_commands::RunLevelsCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                                  std::cout, std::cerr);
     if (argc > 1 && (std::string(argv[1]) == "simulate" || std::string(argv[1]) == "battle"))
         return zarnoth_commands::RunBattleCommand(
             argv[1], std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
@@ -163,6 +170,10 @@ int main(int argc, char** argv) {
         "  zarnoth simulate --map NAME --ally ARMY --enemy WAVE ...   one battle, headless, as "
         "JSON\n"
         "  zarnoth battle --map NAME --ally ARMY --enemy WAVE ...     the same battle in a window\n"
+        "  zarnoth simulate --level FILE --ally ARMY                  a custom level's waves, map "
+        "and music\n"
+        "  zarnoth levels list | import FILE                          the custom levels as JSON; "
+        "add a shared one\n"
         "  zarnoth inspect FILE                                       a save or level file as "
         "JSON\n"
         "  zarnoth campaign --balance [--seeds N]                     every campaign day against a "
@@ -176,6 +187,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir,
                    "Folder for saves, levels, preferences and the log "
                    "(default: $XDG_DATA_HOME/zarnoth)");
+    app.add_option("--workshop-dir", o.workshopDir,
+                   "Folder that shared levels are copied to, e.g. a synced one (default: "
+                   "workshop/ in the data folder)")
+        ->type_name("DIR");
     app.add_option_function<uint32_t>(
            "--seed",
            [&](const uint32_t& v) {

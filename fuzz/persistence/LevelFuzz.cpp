@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "core/GameTypes.h"
+#include "persistence/LevelCheck.h"
 #include "persistence/SaveFormat.h"
 
 using zarnoth_fuzz::Expect;
@@ -42,5 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Expect(SaveFormat::DecodeLevel(SaveFormat::Encode(level)) == level,
            "a saved level reads back the same");
+    // A level that passes the check is the one the lenient reader gives.
+    const zarnoth::SandboxLevelData stored = SaveFormat::DecodeLevelAsStored(std::span(data, size));
+    if (zarnoth::LevelProblem(stored).empty())
+        Expect(stored == level, "a checked level reads as stored the same as leniently");
     return 0;
 }

@@ -387,43 +387,67 @@ bool PersistenData::IsSafeLevelFileName(const std::string& fileName) {
            fileName != "." && fileName != "..";
 }
 
-bool PersistenData::SaveSandboxLevel(const SandboxLevelData& level) {
-    const std::string name = level.fileName();
-    if (!IsSafeLevelFileName(name)) {
-        engine::Log::Error("Error: the level file name \"" + name +
-                           "\" does not name a file of the custom-level folder; not saved");
+bool PersistenData::SaveSandboxLevel(const SandboxLevelData& level, std::string* error) {
+    if (const std::string problem = LevelProblem(level); !problem.empty()) {
+        engine::Log::Error("Error: the level is not saved: " + problem);
+        if (error) *error = problem;
         return false;
     }
-    if (WriteFile(sandboxPath() / name, BytesOf(SaveFormat::Encode(level)))) return true;
+    std::string writeError;
+    const fs::path path = sandboxPath() / level.fileName();
+    if (Hooks().writeFile &&
+        Hooks().writeFile(path, BytesOf(SaveFormat::Encode(level)), &writeError))
+        return true;
+    engine::Log::Error("Error: the save was not written, the previous file is kept: " +
+                       (writeError.empty() ? path.string() : writeError));
+    if (error) *error = writeError.empty() ? "cannot write " + path.string() : writeError;
     ReportSaveFailure();
     return false;
 }
 
 std::optional<SandboxLevelData> PersistenData::ReadSandboxLevel(const fs::path& path) {
-    if (!ReadableEntry(path)) {
-        engine::Log::Warning("File " + path.string() + " doesn't exist!");
-        return std::nullopt;
-    }
-    try {
-        return SaveFormat::DecodeLevel(SaveFormat::ReadFileBytes(path));
-    } catch (const SaveFileError& e) {
-        engine::Log::Warning("Error: the level file " + path.string() +
-                             " cannot be read: " + e.what());
-        return std::nullopt;
-    }
+    return ReadSandboxLevelChecked(path).level;
 }
 
-std::vector<SandboxLevelData> PersistenData::ReadAllSandboxLevels() {
+LevelRead PersistenData::ReadSandboxLevelChecked(const fs::path& path,
+                                                 std::vector<std::uint8_t>* bytes) {
+    LevelRead read{path, std::nullopt, {}};
+    auto refuse = [&](const std::string& why) {
+        read.error = path.string() + ": " + why;
+        engine::Log::Warning("The level file " + path.string() + " is refused: " + why +
+                             "; it is left out of the levels and kept as it is");
+        return read;
+    };
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) {
+        engine::Log::Warning("File " + path.string() + " doesn't exist!");
+        read.error = path.string() + ": no such file";
+        return read;
+    }
+    // A link could name any file of the machine.
+    if (fs::is_symlink(status)) return refuse("it is a link; levels are read from plain files");
+    if (!fs::is_regular_file(status)) return refuse("it is not a regular file");
+    std::vector<std::uint8_t> content;
+    SandboxLevelData level;
+    try {
+        content = SaveFormat::ReadFileBytes(path);
+        level = SaveFormat::DecodeLevelAsStored(content);
+    } catch (const SaveFileError& e) {
+        return refuse(std::string("it is not a level file that can be read (") + e.what() + ")");
+    }
+    if (const std::string problem = LevelProblem(level); !problem.empty()) return refuse(problem);
+    read.level = std::move(level);
+    if (bytes) *bytes = std::move(content);
+    return read;
+}
+
+LevelList PersistenData::ListSandboxLevels() {
     const fs::path folder = sandboxPath();
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code statusError;
-        const fs::file_status status = it->symlink_status(statusError);
-        const std::string name = it->path().filename().string();
-        if (!statusError && fs::is_regular_file(status) && name.ends_with(".zrn")) {
-            files.push_back(it->path());
-        }
+        if (it->path().filename().string().ends_with(".zrn")) files.push_back(it->path());
     }
     if (ec) engine::Log::Error("Error: cannot list " + folder.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
@@ -432,11 +456,52 @@ std::vector<SandboxLevelData> PersistenData::ReadAllSandboxLevels() {
                              std::to_string(files.size()) + " level files are listed");
         files.resize(kMaxLevelFiles);
     }
-    std::vector<SandboxLevelData> levels;
+    LevelList list;
     for (const fs::path& file : files) {
-        if (auto level = ReadSandboxLevel(file)) levels.push_back(std::move(*level));
+        LevelRead read = ReadSandboxLevelChecked(file);
+        (read.ok() ? list.levels : list.refused).push_back(std::move(read));
     }
+    return list;
+}
+
+std::vector<SandboxLevelData> PersistenData::ReadAllSandboxLevels() {
+    std::vector<SandboxLevelData> levels;
+    for (LevelRead& read : ListSandboxLevels().levels) levels.push_back(std::move(*read.level));
     return levels;
+}
+
+LevelRead PersistenData::ImportSandboxLevel(const fs::path& file) {
+    std::vector<std::uint8_t> bytes;
+    LevelRead read = ReadSandboxLevelChecked(file, &bytes);
+    if (!read.ok()) return read;
+    const fs::path folder = sandboxPath();
+    const fs::path target = folder / read.level->fileName();
+    auto refuse = [&](const std::string& why) {
+        read.level.reset();
+        read.error = why;
+        engine::Log::Warning("The level file " + file.string() + " is not imported: " + why);
+        return read;
+    };
+    const std::string clash = "a level named \"" + read.level->levelName + "\" is already there (" +
+                              target.string() + "); it is not replaced";
+    if (Exists(target)) return refuse(clash);
+    // Written whole beside it, then linked in under its name, which fails rather than
+    // replace a file that appeared meanwhile.
+    const fs::path partial = folder / ".import.partial";
+    if (!WriteFile(partial, BytesOf(bytes))) return refuse("cannot write in " + folder.string());
+    std::error_code ec;
+    fs::create_hard_link(partial, target, ec);
+    if (ec && ec != std::errc::file_exists && !Exists(target)) {
+        // A file system without hard links: the plain move, just checked to replace nothing.
+        fs::rename(partial, target, ec);
+    }
+    std::error_code removeError;
+    fs::remove(partial, removeError);
+    if (ec == std::errc::file_exists) return refuse(clash);
+    if (ec) return refuse("cannot write " + target.string() + ": " + ec.message());
+    read.file = target;
+    engine::Log::Info("The level file " + file.string() + " is imported as " + target.string());
+    return read;
 }
 
 bool PersistenData::DeleteSandboxLevel(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "persistence/LevelCheck.h"
 #include "persistence/SandboxLevelData.h"
 #include "persistence/SaveRecords.h"
 
@@ -80,13 +81,25 @@ class PersistenData : public engine::Behaviour {
     static bool RemoveAnimalData(int bodyID, int headID);
     static int GetOwnedCount(int bodyID, int headID);
 
-    // Writes the level to its file in the custom-level folder; refused (false) when its file
-    // name would not stay a plain file of that folder.
-    static bool SaveSandboxLevel(const SandboxLevelData& level);
-    // The level in that file, or none when it is missing or cannot be read.
+    // Writes the level to its file in the custom-level folder; refused (false, with the
+    // reason in `error`) when the level would not read back (LevelProblem) or its file name
+    // would not stay a plain file of that folder.
+    static bool SaveSandboxLevel(const SandboxLevelData& level, std::string* error = nullptr);
+    // The level in that file, or none when it is missing, cannot be read or is refused.
     static std::optional<SandboxLevelData> ReadSandboxLevel(const std::filesystem::path& path);
-    // Every readable "*.zrn" file of the custom-level folder, by file name.
+    // Reads one level file and checks every value (LevelProblem). A link, a file that does
+    // not parse or a level the game cannot hold is refused with its reason, told in the log;
+    // the file is never changed. `bytes`, when given, receives the file as read.
+    static LevelRead ReadSandboxLevelChecked(const std::filesystem::path& path,
+                                             std::vector<std::uint8_t>* bytes = nullptr);
+    // Every "*.zrn" entry of the custom-level folder: the levels, and the refused files.
+    static LevelList ListSandboxLevels();
+    // The levels of ListSandboxLevels.
     static std::vector<SandboxLevelData> ReadAllSandboxLevels();
+    // Copies a level file from anywhere into the custom-level folder under the level's own
+    // file name, once it reads and checks; a file of that name already there is never
+    // replaced. The result names the file written, or the reason of the refusal.
+    static LevelRead ImportSandboxLevel(const std::filesystem::path& file);
     // Deletes one level file of the custom-level folder. Only a plain "*.zrn" name is
     // accepted: nothing outside the folder can be named. False when refused or not deleted.
     static bool DeleteSandboxLevel(const std::string& fileName);

@@ -98,12 +98,14 @@ std::size_t RecordLimit(const std::string& member) {
 }
 
 // The records of an array member, nulls left out; an absent array is empty.
+// With `bounded` false every record is read, however many there are.
 template <class Read>
 void ForEachRecord(const ClassObject& owner, const std::string& member,
-                   const std::string& className, Read read) {
+                   const std::string& className, Read read, bool bounded = true) {
     const ArrayObject* array = owner.GetArray(member);
     if (array == nullptr) return;
-    const std::size_t limit = RecordLimit(owner.ClassName() + "." + member);
+    const std::size_t limit =
+        bounded ? RecordLimit(owner.ClassName() + "." + member) : array->Size();
     if (array->Size() > limit) {
         Dropped(owner.ClassName() + "." + member + " length", std::to_string(array->Size()));
     }
@@ -297,48 +299,68 @@ GameData GameDataFrom(const ClassObject& object) {
     });
 }
 
-SandboxLevelData LevelFrom(const ClassObject& object) {
-    return Guarded(object, "SandboxLevelData", [](const ClassObject& o) {
+namespace {
+
+// A level as its file holds it; unless `asStored`, the values no level can hold are dropped.
+SandboxLevelData ReadLevel(const ClassObject& object, bool asStored) {
+    return Guarded(object, "SandboxLevelData", [asStored](const ClassObject& o) {
         SandboxLevelData level;
         level.author = TextOf(o, "author");
         level.ownerID = o.GetUInt64("ownerID");
         level.levelName = TextOf(o, "levelName");
         level.date = TextOf(o, "date");
         const std::int32_t map = o.GetEnum("map");
-        if (map < 0 || map >= placerStateTypeCount) {
+        if (!asStored && (map < 0 || map >= placerStateTypeCount)) {
             throw SaveFileError("the level's map " + std::to_string(map) +
                                 " is not a map of this game");
         }
         level.map = static_cast<PlacerStateType>(map);
         level.music_index = o.GetInt32("music_index");
-        if (level.music_index < -1) {
+        if (!asStored && level.music_index < -1) {
             Dropped("SandboxLevelData.music_index", std::to_string(level.music_index));
             level.music_index = -1;
         }
         std::size_t waveIndex = 0;
-        ForEachRecord(o, "ondate", "Ondata", [&](const ClassObject& w) {
-            const std::string where =
-                "SandboxLevelData.ondate[" + std::to_string(waveIndex++) + "]";
-            Ondata wave;
-            std::size_t unitIndex = 0;
-            ForEachRecord(w, "enemyAnimals", "Animal", [&](const ClassObject& a) {
-                const Animal animal = AnimalFrom(a);
-                const std::string unit =
-                    where + ".enemyAnimals[" + std::to_string(unitIndex++) + "]";
-                if (CheckSpecies(animal, unit)) wave.enemyAnimals.push_back(animal);
-            });
-            const std::int32_t formation = w.GetEnum("enemyDeployment");
-            if (formation >= 0 && formation < armyPlaceTypeCount) {
-                wave.enemyDeployment = static_cast<ArmyPlaceType>(formation);
-            } else {
-                Dropped(where + ".enemyDeployment", std::to_string(formation));
-            }
-            level.ondate.push_back(std::move(wave));
-        });
+        ForEachRecord(
+            o, "ondate", "Ondata",
+            [&](const ClassObject& w) {
+                const std::string where =
+                    "SandboxLevelData.ondate[" + std::to_string(waveIndex++) + "]";
+                Ondata wave;
+                std::size_t unitIndex = 0;
+                ForEachRecord(
+                    w, "enemyAnimals", "Animal",
+                    [&](const ClassObject& a) {
+                        const Animal animal = AnimalFrom(a);
+                        const std::string unit =
+                            where + ".enemyAnimals[" + std::to_string(unitIndex++) + "]";
+                        if (asStored || CheckSpecies(animal, unit))
+                            wave.enemyAnimals.push_back(animal);
+                    },
+                    !asStored);
+                const std::int32_t formation = w.GetEnum("enemyDeployment");
+                if (asStored || (formation >= 0 && formation < armyPlaceTypeCount)) {
+                    wave.enemyDeployment = static_cast<ArmyPlaceType>(formation);
+                } else {
+                    Dropped(where + ".enemyDeployment", std::to_string(formation));
+                }
+                level.ondate.push_back(std::move(wave));
+            },
+            !asStored);
         level.uploaded = o.GetBoolean("uploaded");
         level.gameVersionNeeded = o.GetInt32("gameVersionNeeded");
         return level;
     });
+}
+
+}  // namespace
+
+SandboxLevelData LevelFrom(const ClassObject& object) {
+    return ReadLevel(object, false);
+}
+
+SandboxLevelData LevelAsStored(const ClassObject& object) {
+    return ReadLevel(object, true);
 }
 
 std::vector<std::uint8_t> Encode(const SavedSettings& settings) {
@@ -376,6 +398,10 @@ GameData DecodeGameData(std::span<const std::uint8_t> bytes) {
 
 SandboxLevelData DecodeLevel(std::span<const std::uint8_t> bytes) {
     return Decode<SandboxLevelData>(bytes, [](const ClassObject& o) { return LevelFrom(o); });
+}
+
+SandboxLevelData DecodeLevelAsStored(std::span<const std::uint8_t> bytes) {
+    return Decode<SandboxLevelData>(bytes, [](const ClassObject& o) { return LevelAsStored(o); });
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {

@@ -53,6 +53,9 @@ engine::serial::ClassObject& ToObject(engine::serial::Graph& graph, const Sandbo
 SavedSettings SettingsFrom(const engine::serial::ClassObject& object);
 GameData GameDataFrom(const engine::serial::ClassObject& object);
 SandboxLevelData LevelFrom(const engine::serial::ClassObject& object);
+// Every value as the file holds it, out of range or not, for a caller that checks the level
+// whole (LevelProblem) and refuses it rather than play a part of it.
+SandboxLevelData LevelAsStored(const engine::serial::ClassObject& object);
 
 std::vector<std::uint8_t> Encode(const SavedSettings& settings);
 std::vector<std::uint8_t> Encode(const GameData& data);
@@ -63,6 +66,7 @@ engine::serial::Graph ReadStream(std::span<const std::uint8_t> bytes);
 SavedSettings DecodeSettings(std::span<const std::uint8_t> bytes);
 GameData DecodeGameData(std::span<const std::uint8_t> bytes);
 SandboxLevelData DecodeLevel(std::span<const std::uint8_t> bytes);
+SandboxLevelData DecodeLevelAsStored(std::span<const std::uint8_t> bytes);
 
 // The bytes of a file, at most kMaxFileSize of them; throws SaveFileError.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);

@@ -83,12 +83,11 @@ TEST_F(LevelFiles, HostileNamesAreRefusedBySaveAndDelete) {
     EXPECT_TRUE(fs::exists(precious));
     EXPECT_TRUE(fs::is_empty(dataDir / "custom_levels"));
 
-    // A level made elsewhere whose name points outside: read, listed, never deletable there.
+    // A level made elsewhere whose name points outside is refused and kept.
     WriteBytes(dataDir / "custom_levels" / "shared.zrn",
                SaveFormat::Encode(Level("..", "/../saves/gamedata_.zsv")));
-    const auto levels = PersistenData::ReadAllSandboxLevels();
-    ASSERT_EQ(levels.size(), 1u);
-    EXPECT_FALSE(PersistenData::DeleteSandboxLevel(levels[0].fileName()));
+    EXPECT_TRUE(PersistenData::ReadAllSandboxLevels().empty());
+    EXPECT_TRUE(fs::exists(dataDir / "custom_levels" / "shared.zrn"));
     EXPECT_TRUE(fs::exists(precious));
 }
 

@@ -1,0 +1,152 @@
+#include "LevelsCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "catalogue/FusionRules.h"
+#include "catalogue/SpeciesCatalogue.h"
+#include "core/ContentPaths.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "modes/MapScenes.h"
+#include "persistence/PersistenData.h"
+#include "persistence/PersistenceSeams.h"
+
+namespace zarnoth_commands {
+
+namespace {
+
+// The data folder and log level of one command, put back afterwards.
+class CommandScope {
+  public:
+    CommandScope(const std::string& dataDir, engine::LogLevel level)
+        : overridden_(!dataDir.empty()), partLife_(zarnoth::Hooks().partLife) {
+        if (overridden_) engine::DataFolder::Override(dataDir);
+        engine::Log::SetLevel(level);
+    }
+    ~CommandScope() {
+        if (overridden_) engine::DataFolder::ClearOverride();
+        engine::Log::SetLevel(levelBefore_);
+        zarnoth::Hooks().partLife = std::move(partLife_);
+    }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+  private:
+    bool overridden_;
+    engine::LogLevel levelBefore_ = engine::Log::level();
+    std::function<int(int, int)> partLife_;
+};
+
+// The rewards of the list come from the species' lives, as in the game.
+void UseCatalogueLives() {
+    auto rows = std::make_shared<std::vector<zarnoth::SpeciesRow>>(
+        zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json"));
+    zarnoth::Hooks().partLife = [rows](int body, int head) {
+        const auto& b = (*rows)[static_cast<std::size_t>(body)];
+        const auto& h = (*rows)[static_cast<std::size_t>(head)];
+        return zarnoth::GetPartLife(b.body.partlife, h.head.partlife, body == head);
+    };
+}
+
+std::string MapName(zarnoth::PlacerStateType map) {
+    std::string file = zarnoth::MapFileName(map);
+    if (file.ends_with(".json")) file.resize(file.size() - 5);
+    return file;
+}
+
+nlohmann::ordered_json LevelJson(const zarnoth::LevelRead& read) {
+    const zarnoth::SandboxLevelData& level = *read.level;
+    std::size_t units = 0;
+    for (const zarnoth::Ondata& wave : level.ondate) units += wave.enemyAnimals.size();
+    return {{"name", level.levelName},
+            {"author", level.author},
+            {"date", level.date},
+            {"map", MapName(level.map)},
+            {"waves", level.ondate.size()},
+            {"units", units},
+            {"reward", level.GetWinPrize()},
+            {"uploaded", level.uploaded},
+            {"file", read.file.string()}};
+}
+
+int List(std::ostream& out, std::ostream& err) {
+    try {
+        UseCatalogueLives();
+    } catch (const std::exception& e) {
+        err << "zarnoth levels list: " << e.what() << "\n";
+        return 1;
+    }
+    const zarnoth::LevelList list = zarnoth::PersistenData::ListSandboxLevels();
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const zarnoth::LevelRead& read : list.levels) levels.push_back(LevelJson(read));
+    // Texts in a level file are not checked to be UTF-8: broken bytes show as U+FFFD.
+    out << levels.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    for (const zarnoth::LevelRead& read : list.refused)
+        err << "zarnoth levels list: refused " << read.error << "\n";
+    return 0;
+}
+
+int Import(const std::string& file, std::ostream& out, std::ostream& err) {
+    const zarnoth::LevelRead read = zarnoth::PersistenData::ImportSandboxLevel(file);
+    if (!read.ok()) {
+        err << "zarnoth levels import: " << read.error << "\n";
+        return 1;
+    }
+    out << "imported \"" << read.level->levelName << "\" as " << read.file.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"The custom levels of the data folder.", "zarnoth levels"};
+    app.require_subcommand(1);
+    std::string dataDir, logLevel = "error", file;
+    app.add_option("--data-dir", dataDir,
+                   "Folder of the custom levels (custom_levels/ in it; default: the game's "
+                   "data folder)")
+        ->type_name("DIR");
+    app.add_option("--log-level", logLevel, "Log level (on stderr)")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
+    CLI::App* list = app.add_subcommand(
+        "list",
+        "Print the levels as JSON (name, author, date, map, waves, units, reward, uploaded, "
+        "file); files that are refused are told on stderr");
+    CLI::App* import = app.add_subcommand(
+        "import",
+        "Check a level file someone shared and add it to the custom levels under its own name; "
+        "a level of that name already there is never replaced (exit 1)");
+    import->add_option("FILE", file, "The level file (.zrn)")->required();
+    for (CLI::App* sub : {list, import}) {
+        sub->fallthrough();
+        sub->footer("Options of zarnoth levels (--data-dir, --log-level) may follow.");
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e, out, err);
+        return status == 0 ? 0 : 2;
+    }
+    engine::LogLevel level = engine::LogLevel::Error;
+    engine::Log::ParseLevel(logLevel, level);
+    const CommandScope scope(dataDir, level);
+    try {
+        return list->parsed() ? List(out, err) : Import(file, out, err);
+    } catch (const std::exception& e) {
+        // The data folder cannot be made, for one.
+        err << "zarnoth levels: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace zarnoth_commands
