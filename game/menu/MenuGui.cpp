@@ -152,6 +152,12 @@ engine::Routine MenuGui::CloseCurrentMenu() {
         case menuGUIType::experimentsMenu:
             co_await menu->CloseExperimentsRoutine();
             co_return;
+        case menuGUIType::sandboxMenu:
+            co_await menu->CloseSBMenuRoutine();
+            co_return;
+        case menuGUIType::multiplayerMenu:
+            co_await menu->CloseMPMenuRoutine();
+            co_return;
         default:
             // A menu without a closing show of its own just goes away.
             CTools::PlayOneShotbackward();
@@ -454,6 +460,18 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.NextExperimentItem", &MenuGui::NextExperimentItem);
     bind("MenuGui.PreviousExperimentItem", &MenuGui::PreviousExperimentItem);
     bind("MenuGui.MixSelected", &MenuGui::MixSelected);
+    bind("MenuGui.OpenSBMenu", &MenuGui::OpenSBMenu);
+    bind("MenuGui.CreateNewSBMission", &MenuGui::CreateNewSBMission);
+    bind("MenuGui.PlaySelectedSBMission", &MenuGui::PlaySelectedSBMission);
+    bind("MenuGui.EditSelectedSBMission", &MenuGui::EditSelectedSBMission);
+    bind("MenuGui.DeleteSelectedSBMission", &MenuGui::DeleteSelectedSBMission);
+    bind("MenuGui.ConfirmDeleteSelectedSBMission", &MenuGui::ConfirmDeleteSelectedSBMission);
+    bind("MenuGui.CloseDeleteSBLevelWindow", &MenuGui::CloseDeleteSBLevelWindow);
+    bind("MenuGui.OpenMPMenu", &MenuGui::OpenMPMenu);
+    bind("MenuGui.RandomMatchMaking", &MenuGui::RandomMatchMaking);
+    bind("MenuGui.CreatePrivateMatch", &MenuGui::CreatePrivateMatch);
+    bind("MenuGui.JoinFriendMatch", &MenuGui::JoinFriendMatch);
+    bind("MenuGui.RefreshFriendMatches", &MenuGui::RefreshFriendMatches);
     engine::UiHandlers::Register("MenuGui.UpdateAutoFormation",
                                  [](const engine::UiEventArgs& args) {
                                      if (MenuGui* menu = instance())

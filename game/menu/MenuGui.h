@@ -14,7 +14,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "input/ControllersManager.h"
+#include "modes/CustomLevelMaker.h"
 #include "modes/LevelStarter.h"
+#include "modes/SandboxLevel.h"
 
 namespace engine {
 class GameObject;
@@ -47,7 +49,9 @@ class MenuGui : public engine::Behaviour,
                 public PanelMotion,
                 public AnimalListHost,
                 public FusionListHost,
-                public MissionMenu {
+                public MissionMenu,
+                public SandboxMenuHost,
+                public LevelMakerHost {
   public:
     // What the statistics panel offers: placing a listed pair, or keeping a new animal.
     enum class OprationAnimalState : std::int32_t { placeAnimal = 0, gainAnimal = 1 };
@@ -176,6 +180,36 @@ class MenuGui : public engine::Behaviour,
     // Stacks the mission entries that are shown, newest day on top.
     void LayoutMissionRows();
 
+    // --- sandbox ---------------------------------------------------------------------------
+    void OpenSBMenu();
+    // Opens the level maker empty, for a new level.
+    void CreateNewSBMission();
+    void PlaySelectedSBMission();
+    void EditSelectedSBMission();
+    // Asks before deleting the selected level.
+    void DeleteSelectedSBMission();
+    void ConfirmDeleteSelectedSBMission();
+    void CloseDeleteSBLevelWindow() override;
+    void RefreshSandboxList() override;
+    void EnableSandboxLevelButtons() override;
+    void DisableSandboxLevelButtons() override;
+    bool IsCustomLevelWindowOpen() const override;
+    void CloseCustomLevelWindow() override;
+    void SlideElement(engine::RectTransform* element, engine::Vector2 from, engine::Vector2 to,
+                      float seconds) override {
+        StartSlide(element, from, to, seconds);
+    }
+    // The entry every level of the sandbox row is a copy of.
+    engine::Ref<engine::GameObject> sandboxLevelItem;
+
+    // --- multiplayer -------------------------------------------------------------------------
+    // Opens the multiplayer menu when an army is saved, asking the service for a match id.
+    void OpenMPMenu();
+    void RandomMatchMaking();
+    void CreatePrivateMatch();
+    void JoinFriendMatch();
+    void RefreshFriendMatches() {}
+
     // The menu camera, which flies to the machine and the box for the shows.
     void SetCamera(MainMenuCamera* camera) { camera_ = camera; }
 
@@ -220,6 +254,16 @@ class MenuGui : public engine::Behaviour,
     // The mix button and the list as the camera arrives at a slot or at the output.
     void ShowMachineView(bool output);
     engine::Transform* FusionRowContainer() const;
+    engine::Routine OpenSBMenuRoutine();
+    engine::Routine CloseSBMenuRoutine();
+    engine::Routine OpenMPMenuRoutine();
+    engine::Routine CloseMPMenuRoutine();
+    engine::Routine GrowDivisor(bool grow);
+    // The row of sandbox entries (the list's content), or null.
+    engine::Transform* SandboxRowContainer() const;
+    void SetInteractable(std::string_view path, bool on) const;
+    // A slide of the element at `path`, not awaited.
+    void SlideTo(std::string_view path, engine::Vector2 from, engine::Vector2 to, float seconds);
     engine::Routine OpenEditArmyRoutine();
     engine::Routine CloseEditArmyRoutine();
     engine::Routine CloseUndeployWindowRoutine();

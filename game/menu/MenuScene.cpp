@@ -4,6 +4,7 @@
 #include "army/AnimalPlacerGarage.h"
 #include "army/AnimalScrollViewItem.h"
 #include "army/ChooseFirstArmy.h"
+#include "army/ContentExpander.h"
 #include "army/DailyOffer.h"
 #include "army/FusionItem.h"
 #include "army/MixMachine.h"
@@ -12,6 +13,7 @@
 #include "camera/MainMenuCamera.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/ContextHooks.h"
 #include "core/ContextScene.h"
 #include "core/LayoutTemplate.h"
 #include "engine/core/Engine.h"
@@ -24,9 +26,11 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/MenuGui.h"
 #include "modes/CampaignContent.h"
+#include "modes/CustomLevelMaker.h"
 #include "modes/LevelStarter.h"
 #include "modes/MapScenes.h"
 #include "modes/ProgressMenu.h"
+#include "persistence/Workshop.h"
 
 namespace zarnoth {
 
@@ -40,6 +44,7 @@ void RegisterMenuUi() {
     RegisterAnimalRowUi();
     RegisterFusionRowUi();
     WeightMeter::RegisterLayoutComponent();
+    CustomLevelMaker::RegisterLayoutHandlers();
     engine::UiHandlers::Register("LevelStarter.PressButton", [](const engine::UiEventArgs& args) {
         if (auto* starter = args.sender ? args.sender->GetComponent<LevelStarter>() : nullptr)
             starter->PressButton();
@@ -97,6 +102,70 @@ void LoadMissions(engine::Transform* menus, MenuGui& menu) {
     engine::Destroy(row);
 }
 
+// A panel of the menus from its own layout file, under `parent`; false (and the error in the
+// log) when it cannot be built.
+engine::GameObject* LoadPanel(const char* file, engine::Transform* parent) {
+    engine::UiLayoutResult ui = engine::UiLayout::LoadFile(ContentDir() / "ui" / file, parent);
+    if (!ui) engine::Log::Error("Error: " + ui.error);
+    return ui.root;
+}
+
+// The sandbox menu with its row of levels and the level maker, and the multiplayer menu.
+void LoadSandboxAndMultiplayer(engine::Transform* menus) {
+    if (engine::GameObject* sandbox = LoadPanel("sandbox.json", menus)) {
+        if (engine::Transform* window = sandbox->transform()->Find("CustomLevel"))
+            LoadPanel("level-maker.json", window);
+        // One row, scrolled sideways.
+        if (engine::Transform* list = sandbox->transform()->Find("Scroll")) {
+            if (engine::Transform* bar = list->Find("Scrollbar Vertical"))
+                bar->gameObject()->SetActive(false);
+            if (engine::Transform* bar = list->Find("Scrollbar Horizontal")) {
+                if (auto* image = bar->gameObject()->GetComponent<engine::Image>())
+                    image->color = {0.17f, 0.21f, 0.27f, 1};
+                for (engine::Image* handle :
+                     bar->gameObject()->GetComponentsInChildren<engine::Image>(true))
+                    if (handle->gameObject() != bar->gameObject())
+                        handle->color = {0.35f, 0.4f, 0.45f, 1};
+            }
+            if (engine::Transform* viewport = list->Find("Viewport"))
+                if (auto* rect = viewport->gameObject()->GetComponent<engine::RectTransform>())
+                    rect->SetSizeDelta({0, -20});
+            if (engine::Transform* content = list->Find("Viewport/Content")) {
+                auto* rect = content->gameObject()->GetComponent<engine::RectTransform>();
+                rect->SetAnchors({0, 0}, {0, 1});
+                rect->SetPivot({0, 0.5f});
+                rect->SetAnchoredPosition({0, 0});
+                rect->SetSizeDelta({0, 0});
+                auto* expander = content->gameObject()->AddComponent<ContentExpander>();
+                expander->contentExpandDirection = ContentExpander::ExpandDirection::axisX;
+                expander->elementSize = 200;
+            }
+        }
+    }
+    LoadPanel("multiplayer.json", menus);
+}
+
+// Hands the level maker its menu and the workshop that shared levels go to.
+void WireLevelMaker(MenuGui& menu) {
+    engine::GameObject* window = menu.Panel("Sandbox/CustomLevel");
+    if (!window || window->transform()->childCount() == 0) return;
+    auto* maker = window->transform()->GetChild(0)->gameObject()->AddComponent<CustomLevelMaker>();
+    maker->SetHost(&menu);
+    maker->SetWorkshop(MakeDesktopWorkshop());
+    menu.sandboxLevelItem =
+        LoadLayoutTemplate(ContentDir() / "ui" / "sandbox-row.json", menu.transform());
+}
+
+// The loading panel covers the multiplayer menu while it shows.
+void AnswerLoadingForMultiplayer() {
+    ContextSeams().showMenuMultiplayer = [](bool shown) {
+        MenuGui* menu = MenuGui::instance();
+        if (engine::GameObject* panel = menu ? menu->Panel("Multiplayer") : nullptr)
+            panel->SetActive(shown);
+    };
+    ContextSeams().menuInMultiplayerPage = [] { return MenuGui::inMutiplayerMenu(); };
+}
+
 // The menus, under the pause panel, the fade cover and the loading panel.
 MenuGui* LoadMenus(engine::GameObject& canvas) {
     engine::UiLayoutResult ui =
@@ -110,7 +179,10 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
     StyleList(ui.root->transform(), "inventoryAnimals/Scroll");
     StyleList(ui.root->transform(), "Singleplayer/Scroll");
     StyleList(ui.root->transform(), "experiments/selector/list");
+    LoadSandboxAndMultiplayer(ui.root->transform());
     auto* menu = ui.root->AddComponent<MenuGui>();
+    WireLevelMaker(*menu);
+    AnswerLoadingForMultiplayer();
     if (engine::Transform* list = ui.root->transform()->Find("inventoryAnimals/Scroll"))
         menu->scrollView = list->gameObject();
     menu->animalScrollViewItem = LoadAnimalRowTemplate(ui.root->transform());

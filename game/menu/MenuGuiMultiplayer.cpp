@@ -1,0 +1,156 @@
+// The multiplayer menu: its panel with the entry show, the match-id check on opening and
+// the buttons of the matches, none of which starts one.
+
+#include <array>
+
+#include "core/CTools.h"
+#include "core/GameModeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "localisation/Language.h"
+#include "menu/MenuGui.h"
+#include "persistence/OnlineRequests.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+namespace {
+
+struct MpSlide {
+    const char* path;
+    float hidden;
+    float shown;
+    float seconds;
+    // The title slides along y; the others along x.
+    bool vertical = false;
+};
+
+constexpr std::array<MpSlide, 7> kMpSlides{{
+    {"Multiplayer/title", 30, -30, 0.25f, true},
+    {"Multiplayer/matchmaking", -150, 150, 0.3f},
+    {"Multiplayer/ButtonMatchmaking", -150, 150, 0.4f},
+    {"Multiplayer/joint_friend", 150, -150, 0.5f},
+    {"Multiplayer/JointFriend", 150, -150, 0.6f},
+    {"Multiplayer/Dropdown", 150, -150, 0.7f},
+    {"Multiplayer/createPrivate", 150, -260, 0.7f},
+}};
+
+// Steps of the divisor's growth, 0 to 1 in twentieths.
+constexpr int kDivisorSteps = 20;
+
+// The match buttons wait while the menu is loading or asking the service.
+bool MatchButtonsBlocked() {
+    return CTools::isLoading || PersistenData::checkingID;
+}
+
+}  // namespace
+
+void MenuGui::OpenMPMenu() {
+    if (!PersistenData::settings || PersistenData::settings->deployedArmy.empty()) {
+        CTools::AddMessColor(Language::noArmyError(), engine::Color::white());
+        return;
+    }
+    if (menuBusy) return;
+    StartCoroutine(OpenMPMenuRoutine());
+}
+
+engine::Routine MenuGui::GrowDivisor(bool grow) {
+    engine::GameObject* divisor = Panel("Multiplayer/divisor");
+    if (!divisor) co_return;
+    engine::Ref<engine::GameObject> target(divisor);
+    if (grow) divisor->SetActive(true);
+    for (int i = 0; i <= kDivisorSteps; ++i) {
+        const int step = grow ? i : kDivisorSteps - i;
+        if (!target) co_return;
+        target->transform()->SetLocalScale(
+            {1, static_cast<float>(step) / static_cast<float>(kDivisorSteps), 1});
+        co_await engine::WaitForSeconds{0.01f};
+    }
+    if (!target) co_return;
+    target->transform()->SetLocalScale({1, 1, 1});
+    if (!grow) target->SetActive(false);
+}
+
+engine::Routine MenuGui::OpenMPMenuRoutine() {
+    menuBusy = true;
+    CTools::PlayOneShotforward();
+    co_await CloseCurrentMenu();
+    // On the game context, which outlives the menu, so the check always ends.
+    if (CTools* context = CTools::instance())
+        context->StartCoroutine(OnlineRequests::CheckMatchId(0));
+    engine::GameObject* panel = Panel("Multiplayer");
+    if (!panel) {
+        engine::Log::Error("The menu has no \"Multiplayer\" panel");
+        menuBusy = false;
+        co_return;
+    }
+    panel->SetActive(true);
+    _menuGUIType = menuGUIType::multiplayerMenu;
+    engine::GameObject* back = Panel("Multiplayer/back");
+    engine::RectTransform* backRect = RectOf(back);
+    if (backRect) backRect->SetAnchoredPosition({-70, backRect->anchoredPosition().y});
+    Select(back);
+    for (const MpSlide& slide : kMpSlides) {
+        engine::RectTransform* rect = RectOf(Panel(slide.path));
+        if (!rect) continue;
+        const engine::Vector2 at = rect->anchoredPosition();
+        if (slide.vertical)
+            StartSlide(rect, {at.x, slide.hidden}, {at.x, slide.shown}, slide.seconds);
+        else
+            StartSlide(rect, {slide.hidden, at.y}, {slide.shown, at.y}, slide.seconds);
+    }
+    co_await GrowDivisor(true);
+    if (backRect = RectOf(Panel("Multiplayer/back")); backRect) {
+        const float y = backRect->anchoredPosition().y;
+        co_await DoElementMove(backRect, {-70, y}, {70, y}, 0.2f);
+    }
+    while (CTools::isLoading) co_await engine::WaitForFixedUpdate{};
+    if (PersistenData::checkingID) {
+        CTools::StartLoading();
+        while (PersistenData::checkingID) co_await engine::WaitForFixedUpdate{};
+        CTools::LoadingFinish();
+    }
+    menuBusy = false;
+}
+
+engine::Routine MenuGui::CloseMPMenuRoutine() {
+    menuBusy = true;
+    CTools::PlayOneShotbackward();
+    for (const MpSlide& slide : kMpSlides) {
+        engine::RectTransform* rect = RectOf(Panel(slide.path));
+        if (!rect) continue;
+        const engine::Vector2 at = rect->anchoredPosition();
+        if (slide.vertical)
+            StartSlide(rect, {at.x, slide.shown}, {at.x, slide.hidden}, slide.seconds);
+        else
+            StartSlide(rect, {slide.shown, at.y}, {slide.hidden, at.y}, slide.seconds);
+    }
+    co_await GrowDivisor(false);
+    if (engine::RectTransform* back = RectOf(Panel("Multiplayer/back"))) {
+        const float y = back->anchoredPosition().y;
+        co_await DoElementMove(back, {-70, y}, 0.2f);
+    }
+    HideAllPanels();
+}
+
+void MenuGui::RandomMatchMaking() {
+    if (MatchButtonsBlocked()) return;
+    CTools::PlayOneShotforward();
+}
+
+void MenuGui::CreatePrivateMatch() {
+    if (MatchButtonsBlocked()) return;
+    CTools::PlayOneShotforward();
+    CTools::AddMessColor("Creating private match...", engine::Color::yellow());
+    engine::Log::Info("Creating private match...");
+}
+
+void MenuGui::JoinFriendMatch() {
+    if (MatchButtonsBlocked()) return;
+    GameModeManager::gameMode = GameModeType::Multiplayer;
+    CTools::PlayOneShotforward();
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,112 @@
+#include "modes/SandboxLevel.h"
+
+#include "core/CTools.h"
+#include "core/GameModeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "localisation/Language.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+engine::Ref<SandboxLevel> SandboxLevel::selectedLevel_;
+
+namespace {
+
+const bool registered = engine::StaticState::Register("SandboxLevel", &SandboxLevel::ResetStatics);
+
+engine::Button* ButtonOf(engine::GameObject* go) {
+    return go ? go->GetComponent<engine::Button>() : nullptr;
+}
+
+void SetChildText(engine::Transform* root, int index, const std::string& text) {
+    if (index >= root->childCount()) return;
+    if (auto* label = root->GetChild(index)->gameObject()->GetComponent<engine::Text>())
+        label->SetText(text);
+}
+
+}  // namespace
+
+void SandboxLevel::ResetStatics() {
+    selectedLevel_ = nullptr;
+}
+
+void SandboxLevel::selectedLevel(SandboxLevel* value) {
+    SandboxLevel* old = selectedLevel_.get();
+    if (old) old->ShowUnselected();
+    selectedLevel_ = value;
+    if (value) value->ShowSelected();
+    SandboxMenuHost* host = value ? value->host_ : old ? old->host_ : nullptr;
+    if (!host) return;
+    if (value)
+        host->EnableSandboxLevelButtons();
+    else
+        host->DisableSandboxLevelButtons();
+}
+
+bool SandboxLevel::editable() const {
+    return levelData.ownerID == PersistenData::ID();
+}
+
+std::string SandboxLevel::levelFileName() const {
+    return SandboxLevelData::MakeFileName(levelData.author, levelData.levelName);
+}
+
+void SandboxLevel::SetLevelData(const SandboxLevelData& level) {
+    levelData = level;
+    waves = level.ondate;
+    map = level.map;
+    maxWinPrize = minWinPrize = 0;
+    musicIndex = level.music_index;
+    engine::Transform* root = transform();
+    SetChildText(root, 0, level.levelName);
+    SetChildText(root, 1, level.GetInfoText());
+    if (root->childCount() > 3) root->GetChild(3)->gameObject()->SetActive(level.uploaded);
+}
+
+void SandboxLevel::Start() {
+    if (engine::Button* button = ButtonOf(gameObject())) normalColor = button->colors().normalColor;
+}
+
+void SandboxLevel::ShowSelected() {
+    if (engine::Button* button = ButtonOf(gameObject()))
+        button->SetNormalColor(button->colors().highlightedColor);
+}
+
+void SandboxLevel::ShowUnselected() {
+    if (engine::Button* button = ButtonOf(gameObject())) button->SetNormalColor(normalColor);
+}
+
+void SandboxLevel::PressButton() {
+    if (host_) {
+        if (host_->IsCustomLevelWindowOpen()) host_->CloseCustomLevelWindow();
+        host_->CloseDeleteSBLevelWindow();
+    } else {
+        engine::Log::Error("A sandbox level entry has no menu to answer to");
+    }
+    selectedLevel(this);
+}
+
+void SandboxLevel::Play() {
+    if (playRequested) return;
+    if (!PersistenData::settings || PersistenData::settings->deployedArmy.empty()) {
+        CTools::AddMessColor(Language::noArmyError());
+        return;
+    }
+    playRequested = true;
+    GameModeManager::gameMode = GameModeType::Sandbox;
+    GameModeManager::waves = waves;
+    Ondata::currentWave = 0;
+    GameModeManager::playerSpawnPos = playerSpawnPos;
+    GameModeManager::levelIndex = -1;
+    GameModeManager::musicIndex = levelData.music_index;
+    GameModeManager::winPrizeSP = 0;
+    if (host_) host_->CloseForMission();
+    if (CTools* context = CTools::instance()) context->StartLoadLevelAsync(GetSceneName(map));
+}
+
+}  // namespace zarnoth

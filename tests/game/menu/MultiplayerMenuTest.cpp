@@ -1,0 +1,117 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "core/GameModeManager.h"
+#include "localisation/Language.h"
+#include "persistence/OnlineRequests.h"
+
+namespace menu_test {
+namespace {
+
+using zarnoth::CTools;
+using zarnoth::MenuGui;
+using zarnoth::PersistenData;
+namespace OR = zarnoth::OnlineRequests;
+
+class MultiplayerTest : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        OR::Sender() = [this](const std::string& url,
+                              std::function<void(std::string, std::string)> done) {
+            sent.push_back(url);
+            pending = std::move(done);
+        };
+    }
+    void TearDown() override {
+        OR::ResetSender();
+        MenuTest::TearDown();
+    }
+    static bool InMenu() { return MenuGui::inMutiplayerMenu() && !MenuGui::menuBusy; }
+    void Leave() {
+        ASSERT_TRUE(Click("MenuGui/Multiplayer/back"));
+        ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    }
+    std::vector<std::string> sent;
+    std::function<void(std::string, std::string)> pending;
+};
+
+TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    ASSERT_TRUE(RunUntil([] { return InMenu(); }, 5));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(CTools::isLoading);
+    engine::GameObject* divisor = Ui("MenuGui/Multiplayer/divisor");
+    EXPECT_TRUE(divisor->activeSelf());
+    EXPECT_EQ(divisor->transform()->localScale(), engine::Vector3(1, 1, 1));
+    Run(0.8f);
+    for (const auto& [path, x] : std::vector<std::pair<std::string, float>>{
+             {"matchmaking", 150}, {"JointFriend", -150}, {"createPrivate", -260}, {"back", 70}})
+        EXPECT_EQ(Ui("MenuGui/Multiplayer/" + path)
+                      ->GetComponent<engine::RectTransform>()
+                      ->anchoredPosition()
+                      .x,
+                  x)
+            << path;
+
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/createPrivate"));
+    EXPECT_EQ(CTools::ColorMessList.back().mess, "Creating private match...");
+    EXPECT_EQ(CTools::ColorMessList.back().color, engine::Color::yellow());
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/JointFriend"));
+    EXPECT_TRUE(zarnoth::GameModeManager::isMultiplayer());
+    Leave();
+    EXPECT_FALSE(divisor->activeSelf());
+}
+
+TEST_F(MultiplayerTest, EachOpeningAsksForAMatchIdOnceAndWaitsForTheAnswer) {
+    PersistenData::useServer = true;
+    PersistenData::serv_addr = "https://example.invalid";
+    for (int opening = 1; opening <= 2; ++opening) {
+        ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+        ASSERT_TRUE(RunUntil([] { return CTools::isLoading; }, 5)) << opening;
+        ASSERT_EQ(sent.size(), static_cast<std::size_t>(opening));
+        EXPECT_EQ(sent.back(), "https://example.invalid/ZRN/fnc_100.php?fnc=match_id&sid=0");
+        EXPECT_TRUE(MenuGui::menuBusy) << "the menu waits for the answer";
+        EXPECT_FALSE(Shown("MenuGui/Multiplayer")) << "under the loading panel";
+        const std::size_t messages = CTools::ColorMessList.size();
+        Menu().CreatePrivateMatch();
+        EXPECT_EQ(CTools::ColorMessList.size(), messages) << "no private match while asking";
+        Run(1);
+        EXPECT_EQ(sent.size(), static_cast<std::size_t>(opening)) << "asked once";
+        ASSERT_TRUE(pending);
+        std::exchange(pending, nullptr)("", "{}");
+        ASSERT_TRUE(RunUntil([] { return InMenu(); }, 2));
+        EXPECT_FALSE(CTools::isLoading);
+        EXPECT_TRUE(Shown("MenuGui/Multiplayer"));
+        Leave();
+    }
+}
+
+TEST_F(MultiplayerTest, AnOpeningDuringALoadWaitsForItsEnd) {
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    CTools::StartLoading();
+    Run(2);
+    EXPECT_TRUE(MenuGui::inMutiplayerMenu());
+    EXPECT_TRUE(MenuGui::menuBusy);
+    Menu().CreatePrivateMatch();
+    EXPECT_TRUE(CTools::ColorMessList.empty() ||
+                CTools::ColorMessList.back().mess != "Creating private match...");
+    CTools::LoadingFinish();
+    Step(2);
+    EXPECT_FALSE(MenuGui::menuBusy);
+}
+
+TEST_F(MultiplayerTest, WithoutAnArmyTheMenuStaysShut) {
+    PersistenData::settings->deployedArmy.clear();
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    Run(1);
+    EXPECT_TRUE(MainMenuOpen());
+    EXPECT_EQ(CTools::ColorMessList.back().mess, zarnoth::Language::noArmyError());
+    EXPECT_EQ(CTools::ColorMessList.back().color, engine::Color::white());
+}
+
+}  // namespace
+}  // namespace menu_test
