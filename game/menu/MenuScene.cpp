@@ -148,6 +148,7 @@ void BuildMenuScene() {
     RegisterMenuUi();
     MenuGui* menu = LoadMenus(*canvas);
     if (!menu) return;
+    MenuSceneControls::Provide(menu);
     if (camera) {
         camera->SetHost(menu);
         menu->SetCamera(camera);
