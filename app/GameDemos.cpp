@@ -9,6 +9,7 @@
 #include "battle/SpeciesTemplates.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
+#include "core/ContextUnitServices.h"
 #include "core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,8 +27,10 @@ using namespace engine;
 using zarnoth::CToolsCatalogue;
 
 void Stage(Vector3 cameraAt, Vector3 lookAt, float fov) {
-    // Units subscribe to language changes on the scene's bus.
+    // Units subscribe to language changes on the scene's bus, and list themselves with the
+    // context's services.
     GameObject::Create("EventManager")->AddComponent<zarnoth::EventManager>();
+    zarnoth::UnitServices::Provide(&zarnoth::ContextUnitServices::Instance());
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform()->SetPosition(cameraAt);

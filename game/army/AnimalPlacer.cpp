@@ -12,6 +12,7 @@
 #include "army/DeployedAnimalLookup.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
+#include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesData.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
@@ -105,6 +106,8 @@ void AnimalPlacer::Start() {
     engine::GameObject* camera = nullptr;
     if (context && context->gameCamera) {
         camera = engine::Instantiate(*context->gameCamera, start, engine::Quaternion::identity());
+        if (auto* battleCamera = camera ? camera->GetComponent<GameplayCamera>() : nullptr)
+            battleCamera->SetBattleState(this);
     } else {
         // No camera template in this scene's content: a plain camera, and the reset a
         // battle camera would do.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/BattleState.h"
 #include "core/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,7 +27,7 @@ class BattlefieldManager;
 // A local position is a point (x, 0, z) in the frame of a spawn point: x along its right
 // axis, z along its forward axis, inside the placing area of half-size
 // placeLimitsX × placeLimitsY.
-class AnimalPlacer : public engine::Behaviour {
+class AnimalPlacer : public engine::Behaviour, public BattleState {
   public:
     static constexpr int placeLimitsX = 12;
     static constexpr int placeLimitsY = 10;
@@ -36,6 +37,9 @@ class AnimalPlacer : public engine::Behaviour {
     static bool gameEnded;
 
     static void ResetStatics();
+
+    // The battle camera it makes asks it whether the battle is over.
+    bool GameEnded() const override { return gameEnded; }
 
     // --- overridable steps ---------------------------------------------------------
     // The placer's own frame.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "army/CToolsBattle.h"
-#include "battle/BattleSeams.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -116,11 +115,6 @@ bool ArmyLifeUI::BindParts() {
     ok = BindPart(*this, "enemiesLifeText", enemiesLifeText) && ok;
     ok = BindPart(*this, "isOpponentCheater", isOpponentCheater) && ok;
     return ok;
-}
-
-void ArmyLifeUI::Awake() {
-    // Every hit refreshes the bars of the shown display.
-    BattleSeams::refreshArmyLife = [] { DoInit(); };
 }
 
 void ArmyLifeUI::OnEnable() {

@@ -63,7 +63,6 @@ class ArmyLifeUI : public engine::Behaviour {
     // Looks the parts up by partPaths; false (with an error in the log) when one is missing.
     bool BindParts();
 
-    void Awake() override;
     void OnEnable() override;
 };
 

@@ -6,7 +6,6 @@
 
 #include "army/ArmyLifeUI.h"
 #include "army/CToolsBattle.h"
-#include "battle/BattleSeams.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
 #include "engine/core/GameObject.h"
@@ -57,7 +56,6 @@ engine::GameObject* LoadBattlePanel() {
     if (engine::Transform* pause = root->transform()->Find("PausePanel"))
         ui.root->transform()->SetSiblingIndex(pause->GetSiblingIndex());
     ui.root->SetActive(false);
-    BattleSeams::refreshArmyLife = [] { ArmyLifeUI::DoInit(); };
     return ui.root;
 }
 

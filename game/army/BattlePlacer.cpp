@@ -9,6 +9,7 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AIAnimalController.h"
 #include "battle/AnimalBody.h"
+#include "core/BattleSpeed.h"
 #include "core/CTools.h"
 #include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
@@ -97,6 +98,9 @@ engine::Routine BattlePlacer::DoFightCountDown() {
 }
 
 engine::Routine BattlePlacer::FinishBattle(bool won) {
+    // The result is watched at normal speed, without a slow motion running on.
+    BattleSpeed::Reset();
+    CTools::SetTime();
     const int prize = GetPrize(won) * 10;
     if (won) OnBattleWon();
     MoneyIconCounter::AddSPMoneyCount(prize);

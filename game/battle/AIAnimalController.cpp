@@ -4,7 +4,7 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyBehaviour.h"
-#include "battle/BattleSeams.h"
+#include "battle/UnitServices.h"
 #include "core/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -51,7 +51,7 @@ AnimalController& AIAnimalController::GiveBattleAI(AnimalBody& unit) {
 
 void AIAnimalController::GiveBattleAIToAll() {
     // A copy: adding components must not disturb the walk over the list.
-    const std::vector<AnimalBody*> units = BattleSeams::aliveAnimals();
+    const std::vector<AnimalBody*> units = UnitServices::Get().AliveAnimals();
     for (AnimalBody* unit : units)
         if (unit && unit->alive()) GiveBattleAI(*unit);
 }

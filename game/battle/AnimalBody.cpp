@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
-#include "battle/BattleSeams.h"
 #include "battle/CToolsCatalogue.h"
+#include "battle/UnitServices.h"
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
 #include "engine/animation/Animation.h"
@@ -51,13 +52,13 @@ void AnimalBody::Awake() {
         driver->AddAnimationClip(anim_walk);
         if (anim_walk) {
             if (engine::AnimationState* walk = driver->anim()->GetState(anim_walk->name()))
-                walk->SetSpeed(BattleSeams::isOnMenu() ? 1.0f : 1.3f);
+                walk->SetSpeed(UnitServices::Get().IsOnMenu() ? 1.0f : 1.3f);
         }
         driver->AddAnimationClip(anim_idle);
         driver->AddAnimationClip(anim_attack);
         driver->AddAnimationClip(anim_jink);
     }
-    BattleSeams::registerAlive(*this);
+    UnitServices::Get().RegisterAlive(*this);
     registered_ = true;
     randoma = engine::Random::Range(3, 10);
     randomb = engine::Random::Range(randoma, 10 * randoma);
@@ -71,7 +72,7 @@ void AnimalBody::Start() {
 }
 
 void AnimalBody::OnDestroy() {
-    if (registered_) BattleSeams::unregisterAlive(*this);
+    if (registered_) UnitServices::Get().UnregisterAlive(*this);
     registered_ = false;
     EventManager::removeEventByName("LanguageUpdated", callbackAction);
 }
@@ -118,16 +119,16 @@ bool AnimalBody::IsJoinfaction(const AnimalBody& other) const {
 // --- life and death ---
 
 int AnimalBody::injure(AnimalBody& attacker) {
-    if (BattleSeams::isInvulnerable(*this) || currentpartlife <= 0) return 0;
+    if (GetComponent<AnimalDeternalBuff>() || currentpartlife <= 0) return 0;
     const int damage =
         attacker.GetpowerData(attacker.selected_head.get()).GetPowerRandom(animalType);
     currentpartlife = std::max(0, currentpartlife - damage);
-    if (BattleSeams::isPlayerUnit(*this))
-        BattleSeams::damageFlash();
-    else if (BattleSeams::isPlayerUnit(attacker))
-        BattleSeams::rumble(0.15f);
+    if (UnitServices::Get().IsPlayerUnit(*this))
+        UnitServices::Get().DamageFlash();
+    else if (UnitServices::Get().IsPlayerUnit(attacker))
+        UnitServices::Get().Rumble(0.15f);
     if (currentpartlife <= 0) GetKilled(attacker);
-    BattleSeams::refreshArmyLife();
+    UnitServices::Get().RefreshArmyLife();
     return damage;
 }
 
@@ -136,7 +137,7 @@ void AnimalBody::GetKilled(AnimalBody& attacker) {
     if (AnimalHead* head = selected_head.get()) head->PlayDieAudio();
     DoFlyAfterGetKilled(transform()->position() - attacker.transform()->position(), 12);
     AddKillText(Language::GetKillMessage(GetAnimalName(), attacker.GetAnimalName()), 17);
-    if (attacker.faction == factionType::ally) BattleSeams::countAllyKill();
+    if (attacker.faction == factionType::ally) UnitServices::Get().CountAllyKill();
 }
 
 void AnimalBody::DoFlyAfterGetKilled(engine::Vector3 _pos, float force) {
@@ -372,7 +373,9 @@ void AnimalBody::AddKillText(std::string text, int font) {
 }
 
 void AnimalBody::OnGUI() {
-    if (BattleSeams::isPaused() || !BattleSeams::guiEnabled() || damageTextList.empty()) return;
+    if (UnitServices::Get().IsPaused() || !UnitServices::Get().GuiEnabled() ||
+        damageTextList.empty())
+        return;
     engine::Camera* camera = engine::Camera::main();
     const engine::Transform* anchor = headPosition ? headPosition.get() : transform();
     engine::GUIStyle style;
@@ -383,7 +386,7 @@ void AnimalBody::OnGUI() {
             damageTextList.erase(damageTextList.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
-        if (!camera || !BattleSeams::inFrontOfCamera(anchor->position())) continue;
+        if (!camera || !UnitServices::Get().InFrontOfCamera(anchor->position())) continue;
         const float p = item.GetTimeDurationPercent();
         style.fontSize = item._font;
         style.normal.textColor = item._color;
@@ -393,25 +396,25 @@ void AnimalBody::OnGUI() {
         engine::Vector3 screen = camera->WorldToScreenPoint(world);
         screen.y = static_cast<float>(engine::Screen::height()) - screen.y;
         const engine::Rect rect{screen.x - 300, screen.y - 30, 600, 60 - 40 * p};
-        BattleSeams::drawLabel(rect, item.text, style, 1 - p);
+        UnitServices::Get().DrawFloatingText(rect, item.text, style, 1 - p);
     }
 }
 
 void AnimalBody::DrawAnimalLifeBar(const engine::Rect& rect) {
-    BattleSeams::drawBox(rect, engine::Color{0, 0, 0, 0.4f});
+    UnitServices::Get().DrawBox(rect, engine::Color{0, 0, 0, 0.4f});
     if (isAlive()) {
         const engine::Rect inner{rect.x + 2, rect.y + 2,
                                  (rect.width - 4) * static_cast<float>(lifePerc()) / 100.0f,
                                  rect.height - 4};
-        BattleSeams::drawBox(inner, faction == factionType::enemy
-                                        ? engine::Color{0.45f, 0, 0, 1}
-                                        : engine::Color{0, 0.45f, 0.2f, 1});
+        UnitServices::Get().DrawBox(inner, faction == factionType::enemy
+                                               ? engine::Color{0.45f, 0, 0, 1}
+                                               : engine::Color{0, 0.45f, 0.2f, 1});
     }
     engine::GUIStyle style;
     style.alignment = engine::TextAnchor::MiddleCenter;
     style.fontSize = 12;
     style.normal.textColor = engine::Color::white();
-    BattleSeams::drawLabel(rect, std::to_string(currentpartlife), style, 1);
+    UnitServices::Get().DrawLabel(rect, std::to_string(currentpartlife), style, 1);
 }
 
 // --- the running body ---

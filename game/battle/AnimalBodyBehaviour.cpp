@@ -7,7 +7,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/AnimationManager.h"
-#include "battle/BattleSeams.h"
+#include "battle/UnitServices.h"
 #include "core/CTools.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,17 +25,9 @@ using engine::Quaternion;
 using engine::Vector3;
 
 float AnimalBodyBehaviour::fightSpeedFactor = 2;
-std::function<void(AnimalBody&, AnimalBody&)> AnimalBodyBehaviour::reportHit;
-std::function<const engine::Template*()> AnimalBodyBehaviour::hitEffect;
 
 void AnimalBodyBehaviour::ResetStatics() {
     fightSpeedFactor = 2;
-    reportHit = [](AnimalBody&, AnimalBody&) {};
-    hitEffect = []() -> const engine::Template* {
-        CTools* context =
-            CTools::_instance ? CTools::_instance.get() : engine::FindObjectOfType<CTools>();
-        return context ? context->hitEffect : nullptr;
-    };
 }
 
 namespace {
@@ -56,7 +48,7 @@ AnimalBody* UnitOf(const engine::Collider* collider) {
 
 // A copy of the hit effect at `point`, gone after half a second.
 void SpawnHitEffect(Vector3 point) {
-    const engine::Template* effect = AnimalBodyBehaviour::hitEffect();
+    const engine::Template* effect = UnitServices::Get().HitEffect();
     if (!effect || !effect->root()) return;
     if (engine::GameObject* copy = engine::Instantiate(*effect, point, Quaternion::identity()))
         engine::Destroy(copy, 0.5f);
@@ -201,7 +193,7 @@ AnimalBody* AnimalBodyBehaviour::GetAliveAnimalInRange() const {
     const Vector3 here = unit->transform()->position();
     AnimalBody* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (AnimalBody* candidate : BattleSeams::aliveAnimals()) {
+    for (AnimalBody* candidate : UnitServices::Get().AliveAnimals()) {
         if (!candidate || !candidate->alive() || !candidate->IsReadyFight(*unit)) continue;
         const float d = Vector3::Distance(here, candidate->transform()->position());
         if (d < best) {
@@ -263,7 +255,7 @@ void AnimalBodyBehaviour::HitTest() {
     for (engine::Collider* collider : found) {
         AnimalBody* victim = UnitOf(collider);
         if (!isTargetCanBeAttacked(victim)) continue;
-        reportHit(*victim, *unit);
+        UnitServices::Get().ReportHit(*victim, *unit);
         const Vector3 point = head->GetRealTransform()->position();
         if (!CTools::isOnlineMatch()) {
             const int damage = victim->injure(*unit);

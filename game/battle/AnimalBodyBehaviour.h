@@ -1,15 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-
-namespace engine {
-class Template;
-}
 
 namespace zarnoth {
 
@@ -41,11 +35,6 @@ class AnimalBodyBehaviour : public engine::Behaviour {
 
     // Speed multiplier while the fight is on (1 before it starts).
     static float fightSpeedFactor;
-    // The battle camera is told of every hit (victim, attacker) when the player's
-    // controller has one.
-    static std::function<void(AnimalBody& victim, AnimalBody& attacker)> reportHit;
-    // The hit effect template (`CTools.hitEffect`); null when the scene has none.
-    static std::function<const engine::Template*()> hitEffect;
     static void ResetStatics();
 
     // The behaviour of `unit`, added when it has none yet.

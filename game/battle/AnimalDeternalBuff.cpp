@@ -1,7 +1,6 @@
 #include "battle/AnimalDeternalBuff.h"
 
 #include "battle/AnimalBody.h"
-#include "battle/BattleSeams.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
@@ -42,11 +41,6 @@ engine::GameObject* BuiltInEffect(engine::Transform* parent) {
 }  // namespace
 
 void AnimalDeternalBuff::Awake() {
-    // Hits ask the hook whether the victim carries a live buff; a buff that is being
-    // removed no longer counts.
-    BattleSeams::isInvulnerable = [](const AnimalBody& unit) {
-        return unit.GetComponent<AnimalDeternalBuff>() != nullptr;
-    };
     engine::Transform* parent = transform();
     engine::GameObject* shown = effectResource && effectResource->root()
                                     ? engine::Instantiate(*effectResource, parent)

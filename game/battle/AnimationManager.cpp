@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/AnimalBody.h"
-#include "battle/BattleSeams.h"
+#include "battle/UnitServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
@@ -109,7 +109,7 @@ void AnimationManager::FixedUpdate() {
     bool isFar = false;
     const float interval = GetLodInterval(distance, isFar);
     updateTime = now + interval;
-    if (!BattleSeams::animationsON()) return;
+    if (!UnitServices::Get().AnimationsON()) return;
     engine::Animation* player = anim();
     if (!player) return;
     if (!player->enabled()) {
@@ -133,7 +133,7 @@ void AnimationManager::FixedUpdate() {
         }
     }
     if (flagstate && animationClip && player->enabled() &&
-        BattleSeams::inFrontOfCamera(transform()->position())) {
+        UnitServices::Get().InFrontOfCamera(transform()->position())) {
         if (engine::AnimationState* state = player->GetState(animationClip->name())) {
             state->SetEnabled(true);
             state->SetWeight(1);
@@ -149,7 +149,7 @@ void AnimationManager::OnEnable() {
     if (!player) return;
     const AnimalBody* body = GetComponentInParent<AnimalBody>();
     const bool dead = body && (!body->isAlive() || body->LifeState != LifeStateType::animated);
-    player->SetEnabled(BattleSeams::animationsON() && !dead);
+    player->SetEnabled(UnitServices::Get().AnimationsON() && !dead);
 }
 
 void AnimationManager::OnDisable() {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "battle/AnimalBody.h"
-#include "battle/AnimalBodyBehaviour.h"
 #include "battle/AnimalHead.h"
-#include "camera/CameraSeams.h"
+#include "camera/BattleState.h"
+#include "core/BattleSpeed.h"
 #include "core/CTools.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -77,16 +78,15 @@ int SizeFactor(int weight) {
 
 void GameplayCamera::Awake() {
     Player::Awake();
-    // Hits in the battle reach the camera (its target marking and close-ups).
-    AnimalBodyBehaviour::reportHit = [](AnimalBody& victim, AnimalBody& attacker) {
-        if (auto* camera = dynamic_cast<GameplayCamera*>(Player::instance.get()))
-            camera->OnUnitHit(victim, attacker);
-    };
     // A battle map starts unpaused, with the fight not started and empty unit lists.
     CTools::SetsavedGraphicSetting();
 }
 
 void GameplayCamera::Start() {
+    if (!battleState_)
+        engine::Log::Error(
+            "GameplayCamera: no battle state handed down (the placer that makes the camera "
+            "calls SetBattleState); the camera never sees the battle end");
     const Vector3 angles = transform()->eulerAngles();
     pitch = Signed(angles.x);
     yaw = angles.y;
@@ -103,6 +103,10 @@ void GameplayCamera::CopyAuthored(const engine::Component& source) {
 
 engine::Camera* GameplayCamera::lens() const {
     return GetComponent<engine::Camera>();
+}
+
+bool GameplayCamera::GameEnded() const {
+    return battleState_ && battleState_->GameEnded();
 }
 
 // --- units ---------------------------------------------------------------------------
@@ -132,10 +136,10 @@ AnimalBody* GameplayCamera::PreviousUnit(factionType faction, const AnimalBody* 
 void GameplayCamera::SelectUnit(AnimalBody* unit) {
     if (!unit) return;
     if (AnimalBody* previous = _animalSelected.get()) {
-        CameraSeams::stopMoving(*previous);
-        CameraSeams::setAIEnabled(*previous, true);
+        orders_->StopMoving(*previous);
+        orders_->SetAIEnabled(*previous, true);
     }
-    CameraSeams::stopMoving(*unit);
+    orders_->StopMoving(*unit);
     UpdateSelectedAnimalBody(unit);
 }
 
@@ -152,7 +156,7 @@ void GameplayCamera::ChangeRole() {
 }
 
 void GameplayCamera::Attack() {
-    if (AnimalBody* unit = _animalSelected.get()) CameraSeams::attack(*unit);
+    if (AnimalBody* unit = _animalSelected.get()) orders_->Attack(*unit);
 }
 
 void GameplayCamera::OnUnitHit(AnimalBody& victim, AnimalBody& attacker) {
@@ -183,12 +187,14 @@ void GameplayCamera::Update() {
         return;
     }
     presses_.target = presses_.target || ControllersManager::IsTargetPressed();
-    presses_.tab = presses_.tab || Input::GetKeyDown(KeyCode::Tab);
+    presses_.changeRole = presses_.changeRole || ControllersManager::IsChangeRolePressed();
     presses_.key1 = presses_.key1 || Input::GetKeyDown(KeyCode::Alpha1);
     presses_.key2 = presses_.key2 || Input::GetKeyDown(KeyCode::Alpha2);
     presses_.dodgeLeft = presses_.dodgeLeft || ControllersManager::IsDodgeLeftPressed();
     presses_.dodgeRight = presses_.dodgeRight || ControllersManager::IsDodgeRightPressed();
+    presses_.attack = presses_.attack || ControllersManager::IsAttackPressed();
     presses_.wheel += Input::GetAxis("Mouse ScrollWheel");
+    if (ControllersManager::IsFastForwardPressed()) BattleSpeed::Cycle();
 }
 
 void GameplayCamera::DriveSelectedUnit() {
@@ -201,7 +207,7 @@ void GameplayCamera::DriveSelectedUnit() {
     const float wheel = presses_.wheel;
     if (presses_.target) {
         SetCurrentAnimalBody(currentPlayerAnimalBody.get());
-    } else if ((wheel > kScrollThreshold && !scrollLatch) || presses_.tab) {
+    } else if ((wheel > kScrollThreshold && !scrollLatch) || presses_.changeRole) {
         SelectUnit(NextUnit(factionType::ally, unit));
     } else if (wheel < -kScrollThreshold && !scrollLatch) {
         scrollLatch = true;
@@ -211,11 +217,12 @@ void GameplayCamera::DriveSelectedUnit() {
     } else if (presses_.key2) {
         SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.get()));
     } else if (CTools::fightStarted && presses_.dodgeLeft) {
-        if (Animated(*unit)) CameraSeams::jinkLeft(*unit);
+        if (Animated(*unit)) orders_->JinkLeft(*unit);
     } else if (CTools::fightStarted && presses_.dodgeRight && Animated(*unit)) {
-        CameraSeams::jinkRight(*unit);
+        orders_->JinkRight(*unit);
     }
     scrollLatch = wheel != 0;
+    if (presses_.attack && CTools::fightStarted) Attack();
 
     // The unit may have changed above.
     unit = _animalSelected.get();
@@ -231,8 +238,8 @@ void GameplayCamera::DriveSelectedUnit() {
         aim.y = position.y;
         speedFactor = 1;
     }
-    CameraSeams::setAIEnabled(*unit, false);
-    CameraSeams::moveStep(*unit, speedFactor, Quaternion::LookRotation(aim - position));
+    orders_->SetAIEnabled(*unit, false);
+    orders_->MoveStep(*unit, speedFactor, Quaternion::LookRotation(aim - position));
 }
 
 // --- the physics step ----------------------------------------------------------------
@@ -241,8 +248,22 @@ void GameplayCamera::FixedUpdate() {
     if (CTools::isPaused) return;
     const float dt = engine::Time::fixedDeltaTime();
     AnimalBody* selected = _animalSelected.get();
-    const bool shot = (CameraSeams::gameEnded() || engine::Time::time() <= shotEndTime) &&
-                      (!selected || !Animated(*selected));
+    const bool ended = GameEnded();
+    const bool shot =
+        (ended || engine::Time::time() <= shotEndTime) && (!selected || !Animated(*selected));
+    if (ended && !resultSeen_) {
+        // No close-up goes on in slow motion behind the result.
+        resultSeen_ = true;
+        CTools::SetTime();
+    }
+    if (shot && ended && !holdingEnd_) {
+        // The battle is over: the camera stays where it is, or on the shot it is in.
+        holdingEnd_ = true;
+        if (!restorePending) {
+            shotPosition = transform()->position();
+            shotLook_ = transform()->rotation();
+        }
+    }
     if (shot) {
         CinematicStep();
     } else {
@@ -277,6 +298,10 @@ void GameplayCamera::CinematicStep() {
     if (AnimalBody* unit = _animalSelected.get()) {
         const AnimalHead* head = unit->GetSelectHead();
         t->LookAt(head ? head->transform()->position() : unit->transform()->position());
+        shotLook_ = t->rotation();
+    } else {
+        // Nothing to look at: the sway moves about the last view, not on from it.
+        t->SetRotation(shotLook_);
     }
     const float time = engine::Time::time();
     t->SetRotation(Quaternion::AngleAxis(std::sin(time * 0.5f) * 4, Vector3::up()) * t->rotation());
@@ -378,7 +403,9 @@ void GameplayCamera::OnGUI() {
     engine::Camera* camera = CTools::mainCamera();
     if (CTools::guiEnabled() && camera) DrawUnitLabels(*camera);
     Player::OnGUI();
-    if (restorePending) {
+    // The result panel hides the overlays and then the battle is over; the hint would sit
+    // behind the panel.
+    if (restorePending && CTools::guiEnabled() && !GameEnded()) {
         if (const std::string* hint = Language::GetText("tut_b3")) {
             engine::GUIStyle style;
             style.fontSize = 16;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camera/UnitOrders.h"
 #include "core/GameTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -13,6 +14,7 @@ class Camera;
 namespace zarnoth {
 
 class AnimalBody;
+class BattleState;
 
 // The camera of a battle map. It follows the selected ally from behind and lets the
 // player drive it, attack and dodge with it, switch to another ally and mark an
@@ -69,6 +71,13 @@ class GameplayCamera : public Player {
     void SelectUnit(AnimalBody* unit);
     void SelectFirstAlly();
 
+    // The placer that makes the camera tells it when the battle is over; a camera
+    // without one logs an error when it starts.
+    void SetBattleState(const BattleState* state) { battleState_ = state; }
+    const BattleState* battleState() const { return battleState_; }
+    // Where the orders to the driven unit go; null: the unit's own behaviour.
+    void SetUnitOrders(UnitOrders* orders) { orders_ = orders ? orders : &ownOrders_; }
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -79,8 +88,8 @@ class GameplayCamera : public Player {
   private:
     // One press of each key since the last physics step.
     struct Presses {
-        bool target = false, tab = false, key1 = false, key2 = false;
-        bool dodgeLeft = false, dodgeRight = false;
+        bool target = false, changeRole = false, key1 = false, key2 = false;
+        bool dodgeLeft = false, dodgeRight = false, attack = false;
         float wheel = 0;
     };
 
@@ -90,8 +99,17 @@ class GameplayCamera : public Player {
     void FreeFlightStep(float dt);
     void DrawUnitLabels(engine::Camera& camera);
     engine::Camera* lens() const;
+    bool GameEnded() const;
 
     Presses presses_;
+    const BattleState* battleState_ = nullptr;
+    BehaviourOrders ownOrders_;
+    UnitOrders* orders_ = &ownOrders_;
+    // The view the cinematic shot looks along when no unit is left to look at.
+    engine::Quaternion shotLook_;
+    // The battle is over; the camera holds its shot.
+    bool resultSeen_ = false;
+    bool holdingEnd_ = false;
     engine::GUIStyle nameStyle_;
 };
 

@@ -5,20 +5,18 @@
 #include <string>
 #include <utility>
 
-#include "army/ArmyLifeUI.h"
 #include "battle/AnimalBody.h"
-#include "battle/BattleSeams.h"
 #include "core/CToolsUi.h"
-#include "core/ContextHooks.h"
+#include "core/ContextUnitServices.h"
 #include "core/GameModeManager.h"
 #include "core/Md5.h"
+#include "core/MenuSceneControls.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
@@ -89,35 +87,8 @@ void WireHooks() {
     };
     SetShowCurrentLanguageInSettingsHook([] { CTools::SetCurrentLanguage(); });
 
-    // The battle units' view of the context.
-    BattleSeams::registerAlive = [](AnimalBody& unit) { CTools::aliveAnimals.push_back(&unit); };
-    BattleSeams::unregisterAlive = [](AnimalBody& unit) {
-        auto& list = CTools::aliveAnimals;
-        list.erase(std::remove(list.begin(), list.end(), &unit), list.end());
-    };
-    BattleSeams::aliveAnimals = []() -> const std::vector<AnimalBody*>& {
-        return CTools::aliveAnimals;
-    };
-    BattleSeams::damageFlash = [] { CTools::Damage(); };
-    BattleSeams::refreshArmyLife = [] { ArmyLifeUI::DoInit(); };
-    // A hit by the player's unit: the low-frequency motor for 0.15 seconds.
-    BattleSeams::rumble = [](float seconds) { engine::Input::Rumble(1.0f, 0, seconds); };
-    BattleSeams::countAllyKill = [] {
-        if (PersistenData::gameData) PersistenData::gameData->AddKill();
-    };
-    BattleSeams::animationsON = [] { return CTools::animationsON; };
-    BattleSeams::isOnMenu = [] { return CTools::isOnMenu; };
-    BattleSeams::guiEnabled = [] { return CTools::guiEnabled(); };
-    BattleSeams::isPaused = [] { return CTools::isPaused; };
-    BattleSeams::inFrontOfCamera = [](engine::Vector3 p) {
-        return CTools::InverseTransformPoint(p);
-    };
-    BattleSeams::drawLabel = [](const engine::Rect& r, const std::string& text,
-                                engine::GUIStyle& style,
-                                float alpha) { CTools::DrawGUI(r, text, style, alpha); };
-    BattleSeams::drawBox = [](const engine::Rect& r, engine::Color c) {
-        CTools::SetBackgroundColor(r, c);
-    };
+    // The battle units of every scene ask the context.
+    UnitServices::Provide(&ContextUnitServices::Instance());
 }
 
 }  // namespace
@@ -157,8 +128,8 @@ void CTools::ResetStatics() {
     // Hooks that lead into a context that no longer exists go back to their defaults.
     ResetPersistenceHooks();
     SetShowCurrentLanguageInSettingsHook(nullptr);
-    ResetContextHooks();
-    BattleSeams::Reset();
+    MenuSceneControls::ResetStatics();
+    UnitServices::Provide(nullptr);
 }
 
 bool CTools::isOnlineMatch() {
@@ -242,6 +213,8 @@ void CTools::Start() {
         toggle->SetIsOnWithoutNotify(engine::SystemInfo::Platform() == "Switch");
 
     if (alreadyExists) {
+        // The scene brought its own pause panel, whose dropdown knows no language yet.
+        SetCurrentLanguage();
         engine::Destroy(gameObject());
         return;
     }

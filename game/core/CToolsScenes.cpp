@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "core/BattleSpeed.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
-#include "core/ContextHooks.h"
 #include "core/GameModeManager.h"
+#include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -46,10 +47,12 @@ void CTools::setPauseLCLState(bool setpause) {
     const bool pause = setpause && !loadingState;
     isPaused = pause;
     SetActive("PausePanel", pause);
+    if (pause) BattleSpeed::Reset();
     try {
         if (pause) {
             PlayOneShotforward();
-            SetActive("PausePanel/goToMenu", !ContextSeams().menuCameraExists());
+            MenuSceneControls* menu = MenuSceneControls::current();
+            SetActive("PausePanel/goToMenu", !(menu && menu->MenuCameraExists()));
             if (PersistenData::settings) {
                 if (auto* s =
                         context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume"))
@@ -63,13 +66,14 @@ void CTools::setPauseLCLState(bool setpause) {
             engine::Input::SetCursorVisible(true);
             engine::Input::SetCursorLockState(engine::CursorLockMode::None);
             if (!GameModeManager::isMultiplayer()) engine::Time::SetTimeScale(0);
-            ContextSeams().setMenuUiEnabled(false);
+            if (menu) menu->SetMenuUiEnabled(false);
             if (engine::EventSystem* events = engine::EventSystem::current())
                 events->SetSelectedGameObject(context_ui::Child("PausePanel/resume"));
         } else {
             PlayOneShotbackward();
             engine::Time::SetTimeScale(1);
-            ContextSeams().setMenuUiEnabled(true);
+            if (MenuSceneControls* menu = MenuSceneControls::current())
+                menu->SetMenuUiEnabled(true);
             if (CTools* context = instance()) context->UpdateAudioSettings();
             engine::AudioSource* music = audioSource();
             if (PersistenData::settings && music)
@@ -104,15 +108,17 @@ engine::Routine CTools::SetTimeScale(float float1, float float2) {
 engine::Routine CTools::SlowMotion(float float2) {
     while (true) {
         const float now = engine::Time::unscaledTime();
+        // The close-up has its own rate; it eases back to the speed the battle is watched at.
+        const float normal = BattleSpeed::factor();
         if (ttime <= now) {
             engine::Time::SetFixedDeltaTime(fixedScale);
-            if (!isPaused) engine::Time::SetTimeScale(1);
+            if (!isPaused) engine::Time::SetTimeScale(normal);
             co_return;
         }
         if (!isPaused) {
             const float remaining = ttime - now;
             const float scale =
-                remaining > MAXT ? float2 : float2 + (1 - float2) * (MAXT - remaining) / MAXT;
+                remaining > MAXT ? float2 : float2 + (normal - float2) * (MAXT - remaining) / MAXT;
             engine::Time::SetTimeScale(scale);
             engine::Time::SetFixedDeltaTime(fixedScale * scale);
         }
@@ -123,7 +129,7 @@ engine::Routine CTools::SlowMotion(float float2) {
 void CTools::SetTime() {
     if (CTools* context = instance()) context->ttime = 0;
     engine::Time::SetFixedDeltaTime(fixedScale);
-    if (!isPaused) engine::Time::SetTimeScale(1);
+    if (!isPaused) engine::Time::SetTimeScale(BattleSpeed::factor());
 }
 
 // --- loading panel ----------------------------------------------------------------
@@ -133,14 +139,15 @@ void CTools::StartLoading(const std::string& str) {
     if (!str.empty()) AddMessColor(str, engine::Color::gray());
     isLoading = true;
     SetActive("LoadingPanel", true);
-    ContextSeams().showMenuMultiplayer(false);
+    if (MenuSceneControls* menu = MenuSceneControls::current()) menu->ShowMenuMultiplayer(false);
 }
 
 void CTools::LoadingFinish() {
     loadingState = false;
     isLoading = false;
     SetActive("LoadingPanel", false);
-    if (ContextSeams().menuInMultiplayerPage()) ContextSeams().showMenuMultiplayer(true);
+    MenuSceneControls* menu = MenuSceneControls::current();
+    if (menu && menu->MenuInMultiplayerPage()) menu->ShowMenuMultiplayer(true);
 }
 
 // --- screen fades -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "input/InputSeams.h"
 
 namespace zarnoth {
 
@@ -23,6 +23,9 @@ namespace {
 
 using engine::Input;
 using engine::KeyCode;
+
+const bool registered =
+    engine::StaticState::Register("ControllersManager", &ControllersManager::ResetStatics);
 
 constexpr float kFocusCheckPeriod = 0.2f;
 constexpr float kOffScreenGrace = 0.7f;
@@ -32,7 +35,8 @@ float Clamped(float value) {
 }
 
 std::optional<engine::Vector2> Joystick() {
-    return InputSeams::touchJoystick ? InputSeams::touchJoystick() : std::nullopt;
+    const TouchStick* stick = ControllersManager::touchStick();
+    return stick ? stick->StickValue() : std::nullopt;
 }
 
 // The control of an element that can be worked: enabled and interactable.
@@ -42,7 +46,18 @@ const engine::Selectable* WorkableControl(const engine::GameObject& element) {
     return nullptr;
 }
 
+// A click on a control of the UI (the pause button, the phone controls) is the control's.
+bool PointerOnUi() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    const engine::Vector3 p = Input::mousePosition();
+    return events && events->RaycastTopmost({p.x, p.y});
+}
+
 }  // namespace
+
+void ControllersManager::ResetStatics() {
+    touchStick_ = nullptr;
+}
 
 float ControllersManager::GetMouseMoveX() {
     return Clamped(Input::GetAxis("Mouse X"));
@@ -82,6 +97,19 @@ bool ControllersManager::IsDodgeLeftPressed() {
 
 bool ControllersManager::IsDodgeRightPressed() {
     return Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::GamepadRightShoulder);
+}
+
+bool ControllersManager::IsAttackPressed() {
+    return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::GamepadX) ||
+           (Input::GetMouseButtonDown(0) && !PointerOnUi());
+}
+
+bool ControllersManager::IsChangeRolePressed() {
+    return Input::GetKeyDown(KeyCode::Tab) || Input::GetKeyDown(KeyCode::GamepadDpadRight);
+}
+
+bool ControllersManager::IsFastForwardPressed() {
+    return Input::GetKeyDown(KeyCode::F) || Input::GetKeyDown(KeyCode::GamepadY);
 }
 
 bool ControllersManager::IsNavigable(const engine::GameObject* element) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -23,6 +25,14 @@ class PanelMotion {
   public:
     virtual ~PanelMotion() = default;
     virtual bool PanelsMoving() const = 0;
+};
+
+// What the movement axes ask of the phone controls: where their on-screen stick stands,
+// when it is shown.
+class TouchStick {
+  public:
+    virtual ~TouchStick() = default;
+    virtual std::optional<engine::Vector2> StickValue() const = 0;
 };
 
 class ControllersManager : public engine::Behaviour {
@@ -54,6 +64,19 @@ class ControllersManager : public engine::Behaviour {
     static bool IsDodgeLeftPressed();
     // E or the gamepad's right shoulder pressed in this frame.
     static bool IsDodgeRightPressed();
+    // Space, the gamepad's X, or the left pointer button (not on a control of the UI)
+    // pressed in this frame.
+    static bool IsAttackPressed();
+    // Tab or the gamepad's D-pad right pressed in this frame: the next unit.
+    static bool IsChangeRolePressed();
+    // F or the gamepad's Y pressed in this frame: the next battle speed.
+    static bool IsFastForwardPressed();
+
+    // The phone controls hand down their stick while they are in the scene; none: the
+    // movement axes read the keys and sticks alone.
+    static void SetTouchStick(const TouchStick* stick) { touchStick_ = stick; }
+    static const TouchStick* touchStick() { return touchStick_; }
+    static void ResetStatics();
 
     // --- UI focus --------------------------------------------------------------------
     // The element can take the focus: it is active, has an enabled interactable
@@ -71,6 +94,7 @@ class ControllersManager : public engine::Behaviour {
     void Update() override;
 
   private:
+    static inline const TouchStick* touchStick_ = nullptr;
     const PanelMotion* panelMotion_ = nullptr;
     // Everything IsNavigable asks except being on screen.
     static bool CanTakeFocus(const engine::GameObject* element);

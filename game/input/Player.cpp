@@ -1,7 +1,6 @@
 #include "input/Player.h"
 
 #include "battle/AnimalBody.h"
-#include "battle/BattleSeams.h"
 #include "core/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticState.h"
@@ -62,8 +61,6 @@ AnimalBody* Player::GetCurrentPlayerAnimalBody() const {
 
 void Player::Awake() {
     instance = this;
-    // The unit the player controls is the selected one: its hits flash the screen.
-    BattleSeams::isPlayerUnit = [](const AnimalBody& unit) { return animalSelected() == &unit; };
     labelStyle_.fontSize = 22;
     labelStyle_.alignment = engine::TextAnchor::MiddleLeft;
     labelStyle_.normal.textColor = engine::Color::white();

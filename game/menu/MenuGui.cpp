@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
@@ -490,6 +491,22 @@ void MenuGui::Awake() {
 
 void MenuGui::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+    if (MenuSceneControls::current() == this) MenuSceneControls::Provide(nullptr);
+}
+
+bool MenuGui::MenuCameraExists() const {
+    return engine::FindObjectOfType<MainMenuCamera>() != nullptr;
+}
+
+void MenuGui::SetMenuUiEnabled(bool enabled) {
+    auto* group = GetComponent<engine::CanvasGroup>();
+    if (!group) group = gameObject()->AddComponent<engine::CanvasGroup>();
+    group->interactable = enabled;
+}
+
+void MenuGui::ShowMenuMultiplayer(bool shown) {
+    if (engine::Transform* multiplayer = transform()->Find("Multiplayer"))
+        multiplayer->gameObject()->SetActive(shown);
 }
 
 }  // namespace zarnoth

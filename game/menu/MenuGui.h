@@ -9,6 +9,7 @@
 #include "army/AnimalScrollViewItem.h"
 #include "army/FusionItem.h"
 #include "camera/MainMenuCamera.h"
+#include "core/MenuSceneControls.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -51,7 +52,8 @@ class MenuGui : public engine::Behaviour,
                 public FusionListHost,
                 public MissionMenu,
                 public SandboxMenuHost,
-                public LevelMakerHost {
+                public LevelMakerHost,
+                public MenuSceneControls {
   public:
     // What the statistics panel offers: placing a listed pair, or keeping a new animal.
     enum class OprationAnimalState : std::int32_t { placeAnimal = 0, gainAnimal = 1 };
@@ -137,6 +139,12 @@ class MenuGui : public engine::Behaviour,
     void ShowGetAnimalUI(int species) override;
 
     bool PanelsMoving() const override { return somethingIsMoving(); }
+
+    // --- what the game context asks of the menu scene ---
+    bool MenuCameraExists() const override;
+    void SetMenuUiEnabled(bool enabled) override;
+    void ShowMenuMultiplayer(bool shown) override;
+    bool MenuInMultiplayerPage() const override { return inMutiplayerMenu(); }
 
     // --- edit army --------------------------------------------------------------------------
     void OpenEditArmyMenu();

@@ -13,7 +13,6 @@
 #include "camera/MainMenuCamera.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
-#include "core/ContextHooks.h"
 #include "core/ContextScene.h"
 #include "core/LayoutTemplate.h"
 #include "engine/core/Engine.h"
@@ -156,16 +155,6 @@ void WireLevelMaker(MenuGui& menu) {
         LoadLayoutTemplate(ContentDir() / "ui" / "sandbox-row.json", menu.transform());
 }
 
-// The loading panel covers the multiplayer menu while it shows.
-void AnswerLoadingForMultiplayer() {
-    ContextSeams().showMenuMultiplayer = [](bool shown) {
-        MenuGui* menu = MenuGui::instance();
-        if (engine::GameObject* panel = menu ? menu->Panel("Multiplayer") : nullptr)
-            panel->SetActive(shown);
-    };
-    ContextSeams().menuInMultiplayerPage = [] { return MenuGui::inMutiplayerMenu(); };
-}
-
 // The menus, under the pause panel, the fade cover and the loading panel.
 MenuGui* LoadMenus(engine::GameObject& canvas) {
     engine::UiLayoutResult ui =
@@ -182,7 +171,6 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
     LoadSandboxAndMultiplayer(ui.root->transform());
     auto* menu = ui.root->AddComponent<MenuGui>();
     WireLevelMaker(*menu);
-    AnswerLoadingForMultiplayer();
     if (engine::Transform* list = ui.root->transform()->Find("inventoryAnimals/Scroll"))
         menu->scrollView = list->gameObject();
     menu->animalScrollViewItem = LoadAnimalRowTemplate(ui.root->transform());
@@ -220,6 +208,7 @@ void BuildMenuScene() {
     RegisterMenuUi();
     MenuGui* menu = LoadMenus(*canvas);
     if (!menu) return;
+    MenuSceneControls::Provide(menu);
     if (camera) {
         camera->SetHost(menu);
         menu->SetCamera(camera);

@@ -14,7 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
-#include "input/InputSeams.h"
 #include "menu/TouchJoystick.h"
 
 namespace zarnoth {
@@ -25,19 +24,6 @@ namespace {
 
 const bool registered =
     engine::StaticState::Register("MobilePhoneUI", &MobilePhoneUI::ResetStatics);
-
-// What the movement axes read while phone controls are in the scene: their stick, when
-// it is shown.
-struct JoystickReader {
-    const MobilePhoneUI* owner = nullptr;
-    engine::Ref<MobilePhoneUI> alive;
-
-    std::optional<engine::Vector2> operator()() const {
-        const MobilePhoneUI* ui = alive.get();
-        if (!ui || !ui->joystick || !ui->joystick->isActiveAndEnabled()) return std::nullopt;
-        return ui->joystick->value();
-    }
-};
 
 template <class T>
 engine::Ref<T> Part(engine::GameObject& root, const std::string& path) {
@@ -69,7 +55,7 @@ void MobilePhoneUI::Awake() {
     if (!joystick) joystick = Part<TouchJoystick>(*gameObject(), joystickPath);
     if (!ChangeRoleButton) ChangeRoleButton = Part<engine::Button>(*gameObject(), changeRolePath);
     if (!AttackButton) AttackButton = Part<engine::Button>(*gameObject(), attackPath);
-    InputSeams::touchJoystick = JoystickReader{this, this};
+    ControllersManager::SetTouchStick(this);
 }
 
 void MobilePhoneUI::OnEnable() {
@@ -95,9 +81,12 @@ void MobilePhoneUI::Update() {
 }
 
 void MobilePhoneUI::OnDestroy() {
-    const auto* reader = InputSeams::touchJoystick.target<JoystickReader>();
-    if (reader && reader->owner == this)
-        InputSeams::touchJoystick = []() -> std::optional<engine::Vector2> { return std::nullopt; };
+    if (ControllersManager::touchStick() == this) ControllersManager::SetTouchStick(nullptr);
+}
+
+std::optional<engine::Vector2> MobilePhoneUI::StickValue() const {
+    if (!joystick || !joystick->isActiveAndEnabled()) return std::nullopt;
+    return joystick->value();
 }
 
 void MobilePhoneUI::ShowControls(bool show) {

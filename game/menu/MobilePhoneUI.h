@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "input/ControllersManager.h"
 
 namespace engine {
 class Button;
@@ -19,7 +20,7 @@ class TouchJoystick;
 // the screen until a key or gamepad button is pressed or the mouse moves with no finger
 // down; the choice is kept for the run, so the next battle opens with the same controls.
 // While shown, the stick feeds the movement axes.
-class MobilePhoneUI : public engine::Behaviour {
+class MobilePhoneUI : public engine::Behaviour, public TouchStick {
   public:
     engine::Ref<TouchJoystick> joystick;
     engine::Ref<engine::Button> ChangeRoleButton;
@@ -36,6 +37,9 @@ class MobilePhoneUI : public engine::Behaviour {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // The stick, while it is shown.
+    std::optional<engine::Vector2> StickValue() const override;
 
     // Lets layouts attach it: {"type": "MobilePhoneUI", "joystick": "...",
     // "ChangeRoleButton": "...", "AttackButton": "..."}.

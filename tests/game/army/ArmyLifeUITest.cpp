@@ -1,6 +1,6 @@
 #include "ArmyFixture.h"
 #include "army/ArmyLifeUI.h"
-#include "battle/BattleSeams.h"
+#include "battle/UnitServices.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/Language.h"
@@ -65,7 +65,7 @@ TEST_F(ArmyLifeUITest, BarsSlideInFullWithBothTotals) {
 TEST_F(ArmyLifeUITest, HitRefreshesTheBarAndAFallenArmyShowsTheEliminatedText) {
     StartBattle();
     enemy->currentpartlife = enemyLife / 2;
-    zarnoth::BattleSeams::refreshArmyLife();
+    zarnoth::UnitServices::Get().RefreshArmyLife();
     EXPECT_EQ(Text("battlePanel/lifes/enemies/enemiesLifeText"), std::to_string(enemyLife / 2));
     EXPECT_FLOAT_EQ(Fill("battlePanel/lifes/enemies/enemiesLife"),
                     static_cast<float>(enemyLife / 2) / static_cast<float>(enemyLife));

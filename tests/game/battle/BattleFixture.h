@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "FakeUnitServices.h"
 #include "battle/AnimalBody.h"
-#include "battle/BattleSeams.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
 #include "catalogue/SpeciesData.h"
@@ -63,14 +63,15 @@ inline SpeciesRow FixtureSpecies(animalName animal, int bodyLife, int headLife, 
 }
 
 // An engine with physics and animation, an event bus, the language hook wired to
-// it, and a catalogue of two fixture species (deer: life 100 + 50, scale 1.2;
-// crow: life 80 + 60, scale 0.8).
+// it, the battle's services handed down as a fake (`services`), and a catalogue of two
+// fixture species (deer: life 100 + 50, scale 1.2; crow: life 80 + 60, scale 0.8).
 class BattleTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::physics::Install(*engine);
         engine::animation::Install(*engine);
+        UnitServices::Provide(&services);
         engine::GameObject::Create("events")->AddComponent<EventManager>();
         previousHook_ =
             SetLanguageUpdatedHook([] { EventManager::InvokByMethodName("LanguageUpdated"); });
@@ -83,6 +84,7 @@ class BattleTest : public testing_support::EngineTest {
         SetLanguageUpdatedHook(previousHook_);
         CToolsCatalogue::animals.clear();
         EngineTest::TearDown();
+        UnitServices::Provide(nullptr);
     }
     static AnimalBody* Unit(int body, int head, factionType faction = factionType::none) {
         engine::GameObject* go = CToolsCatalogue::MegerAnimal(body, head);
@@ -90,6 +92,8 @@ class BattleTest : public testing_support::EngineTest {
         if (unit) unit->Setfaction(faction);
         return unit;
     }
+
+    FakeUnitServices services;
 
   private:
     std::function<void()> previousHook_;

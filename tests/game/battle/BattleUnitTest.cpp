@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
 #include "catalogue/FusedName.h"
 #include "engine/core/Layers.h"
@@ -39,10 +40,10 @@ TEST_F(BattleTest, LifeOfFusedAndPureAnimals) {
 TEST_F(BattleTest, UnitsListThemselvesFromCreationToDestruction) {
     AnimalBody* a = Unit(0, 1);
     AnimalBody* b = Unit(1, 0);
-    EXPECT_EQ(BattleSeams::aliveAnimals(), (std::vector<AnimalBody*>{a, b}));
+    EXPECT_EQ(services.alive, (std::vector<AnimalBody*>{a, b}));
     engine::Destroy(a->gameObject());
     Step();
-    EXPECT_EQ(BattleSeams::aliveAnimals(), (std::vector<AnimalBody*>{b}));
+    EXPECT_EQ(services.alive, (std::vector<AnimalBody*>{b}));
 }
 
 TEST_F(BattleTest, HeadSitsUnderTheAnchorScaledByBothSpecies) {
@@ -79,8 +80,6 @@ TEST_F(BattleTest, FusedHeadWearsTheBodySkinAndPureHeadKeepsItsOwn) {
 }
 
 TEST_F(BattleTest, DamageLargerThanLifeKillsOnceAndDeadUnitTakesNoHits) {
-    int allyKills = 0;
-    BattleSeams::countAllyKill = [&] { ++allyKills; };
     AnimalBody* attacker = Unit(0, 1, factionType::ally);
     AnimalBody* victim = Unit(1, 0, factionType::enemy);
     victim->currentpartlife = 2;
@@ -92,18 +91,18 @@ TEST_F(BattleTest, DamageLargerThanLifeKillsOnceAndDeadUnitTakesNoHits) {
     ASSERT_EQ(victim->damageTextList.size(), 1u);
     EXPECT_EQ(victim->damageTextList[0]._font, 17);
     EXPECT_EQ(victim->damageTextList[0]._color, engine::Color::green());
-    EXPECT_EQ(allyKills, 1);
+    EXPECT_EQ(services.allyKills, 1);
 
     EXPECT_EQ(victim->injure(*attacker), 0);
     EXPECT_EQ(victim->damageTextList.size(), 1u);
-    EXPECT_EQ(allyKills, 1);
+    EXPECT_EQ(services.allyKills, 1);
     EXPECT_FALSE(victim->IsReadyFight(*attacker));
 }
 
 TEST_F(BattleTest, InvulnerableUnitIsNotHurt) {
     AnimalBody* attacker = Unit(0, 1, factionType::ally);
     AnimalBody* victim = Unit(1, 0, factionType::enemy);
-    BattleSeams::isInvulnerable = [victim](const AnimalBody& u) { return &u == victim; };
+    victim->gameObject()->AddComponent<AnimalDeternalBuff>();
     EXPECT_EQ(victim->injure(*attacker), 0);
     EXPECT_EQ(victim->life(), 80 + 50);
 }
@@ -117,6 +116,53 @@ TEST_F(BattleTest, HitsFollowTheAttackersPower) {
         const int damage = victim->injure(*attacker);
         ASSERT_GE(damage, 12);
         ASSERT_LE(damage, 17);
+    }
+}
+
+// Two species of different elements and powers: whose power, against whose element, and
+// which species' head the fused body brings, each give a different range of hits.
+class ElementDamageTest : public BattleTest {
+  protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        // Deer: fire, its head strong against water. Crow: water, its head strong against fire.
+        SpeciesRow deer = FixtureSpecies(animalName::deer, 100, 50, 1, {0.6f, 0.4f, 0.2f, 1});
+        deer.body.animalType = MaterialType::fire;
+        deer.head.powerAgainst = {10, 30, 10, 10};
+        SpeciesRow crow = FixtureSpecies(animalName::crow, 80, 60, 1, {0.1f, 0.1f, 0.1f, 1});
+        crow.body.animalType = MaterialType::water;
+        crow.head.powerAgainst = {60, 10, 10, 10};
+        CToolsCatalogue::animals.clear();
+        BuildSpeciesTemplates({deer, crow});
+    }
+};
+
+TEST_F(ElementDamageTest, AHitIsTheAttackersPowerAgainstTheVictimsElement) {
+    struct Case {
+        int body, head, victimBody;
+        int lowest, highest;
+    };
+    constexpr int deer = 0, crow = 1;
+    const Case cases[] = {
+        // Pure: half the head's power.
+        {deer, deer, crow, 30 / 2 - 3, 30 / 2 + 2},
+        {crow, crow, deer, 60 / 2 - 3, 60 / 2 + 2},
+        // Fused: the head's power and that of the body's own species, averaged.
+        {deer, crow, crow, (10 + 30) / 2 - 3, (10 + 30) / 2 + 2},
+        {crow, deer, deer, (10 + 60) / 2 - 3, (10 + 60) / 2 + 2},
+    };
+    for (const Case& c : cases) {
+        AnimalBody* attacker = Unit(c.body, c.head, factionType::ally);
+        AnimalBody* victim = Unit(c.victimBody, c.victimBody, factionType::enemy);
+        victim->currentpartlife = 100000;
+        int lowest = 1000, highest = 0;
+        for (int i = 0; i < 200; ++i) {
+            const int damage = victim->injure(*attacker);
+            lowest = std::min(lowest, damage);
+            highest = std::max(highest, damage);
+        }
+        EXPECT_EQ(lowest, c.lowest) << c.body << "+" << c.head << " on " << c.victimBody;
+        EXPECT_EQ(highest, c.highest) << c.body << "+" << c.head << " on " << c.victimBody;
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(UnitBehaviourTest, NearestEnemyIsChosenAndTheEarlierListedWinsATie) {
     EXPECT_EQ(Act(self).GetAliveAnimalInRange(), nearer);
     // Nothing to fight: none.
     AnimalBody* lonely = Place(Unit(0, 0, factionType::enemy), {50, 0, 0});
-    for (AnimalBody* unit : BattleSeams::aliveAnimals())
+    for (AnimalBody* unit : services.alive)
         if (unit->faction == factionType::ally) unit->currentpartlife = 0;
     EXPECT_EQ(Act(lonely).GetAliveAnimalInRange(), nullptr);
 }
@@ -260,12 +260,9 @@ TEST_F(UnitBehaviourTest, AnAttackHurtsOnlyTheFirstValidUnitInItsCapsule) {
     AnimalBody* second = Place(Unit(1, 0, factionType::enemy), point + Vector3{-0.5f, -1, 0});
     for (AnimalBody* unit : {friendUnit, first, second}) Pin(unit);
     auto hitTemplate = std::make_shared<engine::Template>("hitEffect", [](engine::GameObject&) {});
-    AnimalBodyBehaviour::hitEffect = [&] { return hitTemplate.get(); };
-    std::vector<AnimalBody*> reported;
+    services.hitEffect = hitTemplate.get();
     Vector3 struckAt;
-    AnimalBodyBehaviour::reportHit = [&](AnimalBody& victim, AnimalBody& by) {
-        reported.push_back(&victim);
-        EXPECT_EQ(&by, attacker);
+    services.onHit = [&](AnimalBody&, AnimalBody& by) {
         struckAt = by.GetSelectHead()->GetRealTransform()->position();
     };
     Step();
@@ -276,7 +273,8 @@ TEST_F(UnitBehaviourTest, AnAttackHurtsOnlyTheFirstValidUnitInItsCapsule) {
     EXPECT_LT(first->life(), full);
     EXPECT_EQ(second->life(), full);
     EXPECT_EQ(friendUnit->life(), full);
-    EXPECT_EQ(reported, (std::vector<AnimalBody*>{first}));
+    using Hit = std::pair<AnimalBody*, AnimalBody*>;
+    EXPECT_EQ(services.hits, (std::vector<Hit>{{first, attacker}}));
     ASSERT_EQ(attacker->damageTextList.size(), 1u);
     EXPECT_EQ(attacker->damageTextList[0].text, "-" + std::to_string(full - first->life()));
     EXPECT_EQ(attacker->damageTextList[0]._color, engine::Color::green());
@@ -340,11 +338,9 @@ TEST_F(UnitBehaviourTest, MultiplayerHitsShowTheEffectButDealNoDamage) {
     AnimalBody* victim = Place(Unit(1, 0, factionType::enemy), point + Vector3{0, -1, 0});
     Pin(victim);
     auto hitTemplate = std::make_shared<engine::Template>("hitEffect", [](engine::GameObject&) {});
-    AnimalBodyBehaviour::hitEffect = [&] { return hitTemplate.get(); };
-    int reports = 0;
+    services.hitEffect = hitTemplate.get();
     Vector3 struckAt;
-    AnimalBodyBehaviour::reportHit = [&](AnimalBody&, AnimalBody& by) {
-        ++reports;
+    services.onHit = [&](AnimalBody&, AnimalBody& by) {
         struckAt = by.GetSelectHead()->GetRealTransform()->position();
     };
     Step();
@@ -353,7 +349,7 @@ TEST_F(UnitBehaviourTest, MultiplayerHitsShowTheEffectButDealNoDamage) {
     Step(15);
     EXPECT_EQ(victim->life(), full);
     EXPECT_TRUE(attacker->damageTextList.empty());
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(services.hits.size(), 1u);
     engine::GameObject* effect = engine::GameObject::Find("hitEffect");
     ASSERT_TRUE(effect);
     const Vector3 camera = cam->transform()->position();

@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "../input/BattleSceneFixture.h"
-#include "camera/CameraSeams.h"
+#include "CameraFakes.h"
+#include "battle/UnitServices.h"
 #include "camera/GameplayCamera.h"
+#include "core/BattleSpeed.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/GUI.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "input/Player.h"
 
 namespace zarnoth::input_test {
@@ -23,13 +28,17 @@ class GameplayCameraTest : public BattleSceneTest {
         BattleSceneTest::SetUp();
         engine::GameObject* go = MainCameraObject({0, 5, -20});
         camera = go->AddComponent<GameplayCamera>();
-        CameraSeams::stopMoving = [this](AnimalBody& u) { stops.push_back(&u); };
-        CameraSeams::setAIEnabled = [this](AnimalBody& u, bool on) {
-            aiSwitches.push_back({&u, on});
-        };
-        CameraSeams::moveStep = [this](AnimalBody& u, float factor, engine::Quaternion heading) {
-            moves.push_back({&u, factor, heading});
-        };
+        camera->SetBattleState(&battle);
+        camera->SetUnitOrders(&orders);
+    }
+
+    // The "Press TAB" hint was drawn in the last GUI pass.
+    static bool HintShown() {
+        for (const engine::OverlayItem& item : engine::GUI::Drawn())
+            if (item.kind == engine::OverlayItem::Kind::Text &&
+                item.text == *Language::GetText("tut_b3"))
+                return true;
+        return false;
     }
 
     // Frames of 1/60 s for `seconds` of game time at time scale 1.
@@ -44,20 +53,14 @@ class GameplayCameraTest : public BattleSceneTest {
         Step(4);
     }
 
-    struct Move {
-        AnimalBody* unit;
-        float factor;
-        engine::Quaternion heading;
-    };
-    struct AiSwitch {
-        AnimalBody* unit;
-        bool on;
-    };
+    using AiSwitch = camera_test::RecordedOrders::AiSwitch;
 
     GameplayCamera* camera = nullptr;
-    std::vector<AnimalBody*> stops;
-    std::vector<AiSwitch> aiSwitches;
-    std::vector<Move> moves;
+    camera_test::FakeBattleState battle;
+    camera_test::RecordedOrders orders;
+    std::vector<AnimalBody*>& stops = orders.stops;
+    std::vector<AiSwitch>& aiSwitches = orders.aiSwitches;
+    std::vector<camera_test::RecordedOrders::Move>& moves = orders.moves;
 };
 
 TEST_F(GameplayCameraTest, CreatingTheCameraResetsTheBattleState) {
@@ -170,7 +173,7 @@ TEST_F(GameplayCameraTest, TakingOverAUnitAndLettingItGo) {
     Step(3);
     ASSERT_EQ(Player::animalSelected(), a);
     EXPECT_TRUE(Outlined(*a));
-    EXPECT_TRUE(BattleSeams::isPlayerUnit(*a));
+    EXPECT_TRUE(UnitServices::Get().IsPlayerUnit(*a));
     ASSERT_FALSE(aiSwitches.empty());
     EXPECT_EQ(aiSwitches.back().unit, a);
     EXPECT_FALSE(aiSwitches.back().on);
@@ -207,8 +210,8 @@ TEST_F(GameplayCameraTest, TakingOverAUnitAndLettingItGo) {
     EXPECT_FALSE(aBack[1].on);
     EXPECT_FALSE(Outlined(*a));
     EXPECT_TRUE(Outlined(*b));
-    EXPECT_FALSE(BattleSeams::isPlayerUnit(*a));
-    EXPECT_TRUE(BattleSeams::isPlayerUnit(*b));
+    EXPECT_FALSE(UnitServices::Get().IsPlayerUnit(*a));
+    EXPECT_TRUE(UnitServices::Get().IsPlayerUnit(*b));
 
     // With every ally gone the camera flies freely: W moves it along its flat forward.
     engine::Destroy(a->gameObject());
@@ -260,6 +263,104 @@ TEST_F(GameplayCameraTest, AKnockedOverUnitGetsASlowMotionCloseUp) {
     Step(3);
     EXPECT_FALSE(camera->restorePending);
     EXPECT_LT(Vector3::Distance(camera->transform()->position(), followPosition), 0.5f);
+}
+
+// The keys and buttons that make the driven unit attack, and the ones that take over the
+// next ally.
+TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {
+    AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
+    AnimalBody* b = Unit(factionType::ally, {3, 0, 0});
+    Unit(factionType::enemy, {0, 0, 12});
+    Step(3);
+    ASSERT_EQ(Player::animalSelected(), a);
+    Keys().ConnectGamepad();
+    // Before the fight nobody attacks.
+    Keys().TapKey(KeyCode::Space);
+    Step(3);
+    EXPECT_TRUE(orders.attacks.empty());
+
+    CTools::fightStarted = true;
+    for (KeyCode key : {KeyCode::Space, KeyCode::GamepadX, KeyCode::Mouse0}) {
+        orders.attacks.clear();
+        Keys().TapKey(key);
+        Step(3);
+        EXPECT_EQ(orders.attacks, std::vector<AnimalBody*>{a}) << engine::KeyName(key);
+    }
+    // A click on a control of the UI is the control's.
+    orders.attacks.clear();
+    engine::GameObject* button =
+        engine::UiFactory::CreateButton("button", CTools::canvas()->transform());
+    button->GetComponent<engine::RectTransform>()->SetSizeDelta({200, 200});
+    Keys().MovePointerTo({640, 360});
+    Step();
+    Keys().TapKey(KeyCode::Mouse0);
+    Step(3);
+    EXPECT_TRUE(orders.attacks.empty());
+
+    for (auto [key, next] : {std::pair{KeyCode::Tab, b}, std::pair{KeyCode::GamepadDpadRight, a}}) {
+        Keys().TapKey(key);
+        Step(3);
+        EXPECT_EQ(Player::animalSelected(), next) << engine::KeyName(key);
+    }
+}
+
+// After the result the camera holds its shot: no new close-up, no slow motion, and
+// without a unit to look at it stays where it is instead of flying off.
+TEST_F(GameplayCameraTest, OnceTheBattleIsOverTheCameraHoldsItsShot) {
+    AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
+    CTools::fightStarted = true;
+    Seconds(2);
+    ASSERT_EQ(Player::animalSelected(), unit);
+    unit->LifeState = LifeStateType::ragdolled;
+    Step(3);
+    ASSERT_TRUE(camera->restorePending);
+    EXPECT_TRUE(HintShown());
+    const float firstShotEnd = camera->shotEndTime;
+    battle.ended = true;
+    Step(2);
+    EXPECT_EQ(engine::Time::timeScale(), 1) << "the slow motion went on";
+    // Long past the first shot's end, the camera is still on it; the result panel has the
+    // screen, without the hint behind it.
+    Seconds(10);
+    EXPECT_EQ(camera->shotEndTime, firstShotEnd) << "a new close-up";
+    EXPECT_FALSE(HintShown());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(camera->transform()->position(), camera->shotPosition);
+
+    // The unit is gone: the view stays, it does not fly freely with the keys.
+    engine::Destroy(unit->gameObject());
+    Step(2);
+    const Vector3 held = camera->transform()->position();
+    const Vector3 look = camera->transform()->forward();
+    Keys().PressKey(KeyCode::W);
+    Seconds(2);
+    EXPECT_EQ(camera->transform()->position(), held);
+    EXPECT_GT(Vector3::Dot(camera->transform()->forward(), look), 0.99f) << "the sway drifts";
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(GameplayCameraTest, FastForwardCyclesTheSpeedAndCloseUpsAndPauseComeBackToIt) {
+    AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
+    CTools::fightStarted = true;
+    Step(3);
+    Keys().ConnectGamepad();
+    const float cycle[] = {2, 4, 1, 2};
+    for (size_t i = 0; i < std::size(cycle); ++i) {
+        Keys().TapKey(i % 2 ? KeyCode::GamepadY : KeyCode::F);
+        Step(2);
+        EXPECT_EQ(engine::Time::timeScale(), cycle[i]) << i;
+    }
+    // A close-up runs at its own rate, then the battle goes on at ×2.
+    unit->LifeState = LifeStateType::ragdolled;
+    Step(3);
+    EXPECT_NEAR(engine::Time::timeScale(), 0.3f, 0.05f);
+    Run(2);
+    EXPECT_EQ(engine::Time::timeScale(), 2);
+    // Pausing goes back to ×1.
+    CTools::setPauseLCLState(true);
+    CTools::setPauseLCLState(false);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(BattleSpeed::factor(), 1);
 }
 
 // The simulator has nobody at the controls: the followed unit keeps its AI, and after

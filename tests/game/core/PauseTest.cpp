@@ -5,10 +5,13 @@
 
 #include "ContextFixture.h"
 #include "core/GameModeManager.h"
+#include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
+#include "localisation/Language.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 
@@ -32,10 +35,21 @@ class PauseTest : public context_test::ContextTest {
     int settingsWrites = 0;
 };
 
+// The menu scene's controller, as the pause panel sees it.
+struct FakeMenu : zarnoth::MenuSceneControls {
+    bool uiEnabled = true;
+    bool MenuCameraExists() const override { return true; }
+    void SetMenuUiEnabled(bool enabled) override { uiEnabled = enabled; }
+    void ShowMenuMultiplayer(bool) override {}
+    bool MenuInMultiplayerPage() const override { return false; }
+};
+
 TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     PersistenData::settings = zarnoth::SavedSettings{};
     PersistenData::settings->musicVolume = 0.35f;
     engine::AudioListener::SetVolume(0.6f);
+    FakeMenu menu;
+    zarnoth::MenuSceneControls::Provide(&menu);
 
     CTools::setPauseLCLState(true);
     EXPECT_TRUE(CTools::isPaused);
@@ -49,6 +63,7 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Ui("PausePanel/resume"));
     // The menu scene has the menu camera: no way back to the menu from its pause panel.
     EXPECT_FALSE(Ui("PausePanel/goToMenu")->activeSelf());
+    EXPECT_FALSE(menu.uiEnabled);
 
     UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->SetValue(0.5f);
     UiComponent<engine::Slider>("PausePanel/SETTINGS/global_volume")->SetValue(0.9f);
@@ -59,6 +74,8 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.9f);
     EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.5f * CTools::musicLimiter);
     EXPECT_FLOAT_EQ(PersistenData::settings->musicVolume, 0.5f * CTools::musicLimiter);
+    EXPECT_TRUE(menu.uiEnabled);
+    zarnoth::MenuSceneControls::Provide(nullptr);
 }
 
 TEST_F(PauseTest, OutsideTheMenuThePanelOffersTheWayBack) {
@@ -117,6 +134,16 @@ TEST_F(PauseTest, TheResumeButtonClosesThePanel) {
         << why;
     EXPECT_FALSE(CTools::isPaused);
     EXPECT_FALSE(Ui("PausePanel")->activeSelf());
+}
+
+// Each scene brings its own pause panel; its language list shows the language in use.
+TEST_F(PauseTest, TheLanguageListShowsTheLanguageInUseAfterASceneChange) {
+    Run(1);  // the first context has settled
+    zarnoth::Language::currentlanguage(zarnoth::LanguageType::english);
+    GoTo("arena");
+    auto* list = UiComponent<engine::Dropdown>("PausePanel/SETTINGS/Language");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->value(), static_cast<int>(zarnoth::LanguageType::english));
 }
 
 }  // namespace

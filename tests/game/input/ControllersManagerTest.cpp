@@ -17,7 +17,6 @@
 #include "engine/ui/UiFactory.h"
 #include "input/ControllersManager.h"
 #include "input/GamepadRumble.h"
-#include "input/InputSeams.h"
 
 namespace zarnoth {
 namespace {
@@ -98,8 +97,13 @@ TEST_F(ControllersManagerTest, MovementAddsThePhoneJoystickAndStaysWithinOne) {
         {KeyCode::A, {-0.5f, 0.25f}, -1, 0.25f}, {KeyCode::W, {0, 0.5f}, 0, 1},
         {KeyCode::S, {0.3f, 0.5f}, 0.3f, -0.5f},
     };
+    struct Stick : TouchStick {
+        engine::Vector2 at;
+        std::optional<engine::Vector2> StickValue() const override { return at; }
+    } stick;
+    ControllersManager::SetTouchStick(&stick);
     for (const Case& c : cases) {
-        InputSeams::touchJoystick = [s = c.stick]() -> std::optional<engine::Vector2> { return s; };
+        stick.at = c.stick;
         Keys().PressKey(c.key);
         Step(40);  // the keys' axis is smoothed: at full value after 1/3 s
         EXPECT_NEAR(ControllersManager::GetMouseMoveH(), c.h, 1e-5f) << engine::KeyName(c.key);
@@ -108,7 +112,7 @@ TEST_F(ControllersManagerTest, MovementAddsThePhoneJoystickAndStaysWithinOne) {
         Step(40);
     }
     // Without the phone controls only the keys count.
-    InputSeams::Reset();
+    ControllersManager::SetTouchStick(nullptr);
     EXPECT_EQ(ControllersManager::GetMouseMoveH(), 0);
 }
 

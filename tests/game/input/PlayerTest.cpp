@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BattleSceneFixture.h"
+#include "battle/UnitServices.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -76,7 +77,7 @@ TEST_F(PlayerTest, SelectingMovesTheOutline) {
     EXPECT_TRUE(Outlined(*b));
     EXPECT_EQ(player->GetCurrentPlayerAnimalBody(), b);
     EXPECT_EQ(Player::animalSelected(), b);
-    EXPECT_TRUE(BattleSeams::isPlayerUnit(*b));
+    EXPECT_TRUE(UnitServices::Get().IsPlayerUnit(*b));
     EXPECT_TRUE(player->UpdateSelectedAnimalBody(nullptr));
     EXPECT_FALSE(Outlined(*b));
     EXPECT_EQ(Player::animalSelected(), nullptr);

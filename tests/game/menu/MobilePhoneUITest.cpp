@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "../camera/CameraFakes.h"
 #include "../input/BattleSceneFixture.h"
 #include "army/BattlePanel.h"
-#include "camera/CameraSeams.h"
 #include "camera/GameplayCamera.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "input/ControllersManager.h"
-#include "input/InputSeams.h"
 #include "input/Player.h"
 
 namespace zarnoth::input_test {
@@ -87,12 +86,14 @@ TEST_F(MobilePhoneUITest, ControlsShowWhileThePlayerPlaysByTouch) {
 }
 
 TEST_F(MobilePhoneUITest, ButtonsChangeUnitAndAttackThroughTheBattleCamera) {
-    MainCameraObject({0, 5, -20})->AddComponent<GameplayCamera>();
+    auto* camera = MainCameraObject({0, 5, -20})->AddComponent<GameplayCamera>();
+    camera_test::FakeBattleState battle;
+    camera_test::RecordedOrders orders;
+    camera->SetBattleState(&battle);
+    camera->SetUnitOrders(&orders);
     AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
     AnimalBody* b = Unit(factionType::ally, {2, 0, 0});
     Unit(factionType::enemy, {0, 0, 12});
-    std::vector<AnimalBody*> attacks;
-    CameraSeams::attack = [&](AnimalBody& u) { attacks.push_back(&u); };
     Step(3);
     ASSERT_EQ(Player::animalSelected(), a);
     Touch();
@@ -100,7 +101,7 @@ TEST_F(MobilePhoneUITest, ButtonsChangeUnitAndAttackThroughTheBattleCamera) {
     Button("ChangeRoleButton")->Press();
     EXPECT_EQ(Player::animalSelected(), b);
     Button("AttackButton")->Press();
-    EXPECT_EQ(attacks, std::vector<AnimalBody*>{b});
+    EXPECT_EQ(orders.attacks, std::vector<AnimalBody*>{b});
     EXPECT_FALSE(engine::Log::Contains("no battle camera"));
 }
 
@@ -150,7 +151,7 @@ TEST_F(MobilePhoneUITest, TheStickFeedsTheMovementAxes) {
 
     engine::Destroy(panel);
     Step();
-    EXPECT_FALSE(InputSeams::touchJoystick().has_value()) << "gone with the controls";
+    EXPECT_EQ(ControllersManager::touchStick(), nullptr) << "gone with the controls";
 }
 
 TEST_F(MobilePhoneUITest, AFingerLandingOutsideTheStickMovesNothing) {

@@ -1,0 +1,110 @@
+#include "core/ContextUnitServices.h"
+
+#include <algorithm>
+
+#include "army/ArmyLifeUI.h"
+#include "camera/GameplayCamera.h"
+#include "core/CTools.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "input/Player.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+ContextUnitServices& ContextUnitServices::Instance() {
+    static ContextUnitServices services;
+    return services;
+}
+
+void ContextUnitServices::RegisterAlive(AnimalBody& unit) {
+    CTools::aliveAnimals.push_back(&unit);
+}
+
+void ContextUnitServices::UnregisterAlive(AnimalBody& unit) {
+    auto& list = CTools::aliveAnimals;
+    list.erase(std::remove(list.begin(), list.end(), &unit), list.end());
+}
+
+const std::vector<AnimalBody*>& ContextUnitServices::AliveAnimals() const {
+    return CTools::aliveAnimals;
+}
+
+bool ContextUnitServices::IsPlayerUnit(const AnimalBody& unit) const {
+    return Player::animalSelected() == &unit;
+}
+
+void ContextUnitServices::DamageFlash() {
+    CTools::Damage();
+}
+
+void ContextUnitServices::Rumble(float seconds) {
+    engine::Input::Rumble(1.0f, 0, seconds);
+}
+
+void ContextUnitServices::RefreshArmyLife() {
+    ArmyLifeUI::DoInit();
+}
+
+void ContextUnitServices::CountAllyKill() {
+    if (PersistenData::gameData) PersistenData::gameData->AddKill();
+}
+
+void ContextUnitServices::ReportHit(AnimalBody& victim, AnimalBody& attacker) {
+    if (auto* camera = dynamic_cast<GameplayCamera*>(Player::instance.get()))
+        camera->OnUnitHit(victim, attacker);
+}
+
+const engine::Template* ContextUnitServices::HitEffect() const {
+    CTools* context =
+        CTools::_instance ? CTools::_instance.get() : engine::FindObjectOfType<CTools>();
+    return context ? context->hitEffect : nullptr;
+}
+
+bool ContextUnitServices::AnimationsON() const {
+    return CTools::animationsON;
+}
+
+bool ContextUnitServices::IsOnMenu() const {
+    return CTools::isOnMenu;
+}
+
+bool ContextUnitServices::GuiEnabled() const {
+    return CTools::guiEnabled();
+}
+
+bool ContextUnitServices::IsPaused() const {
+    return CTools::isPaused;
+}
+
+bool ContextUnitServices::InFrontOfCamera(engine::Vector3 point) const {
+    return CTools::InverseTransformPoint(point);
+}
+
+void ContextUnitServices::DrawLabel(const engine::Rect& rect, const std::string& text,
+                                    engine::GUIStyle& style, float alpha) {
+    CTools::DrawGUI(rect, text, style, alpha);
+}
+
+void ContextUnitServices::DrawBox(const engine::Rect& rect, engine::Color color) {
+    CTools::SetBackgroundColor(rect, color);
+}
+
+void ContextUnitServices::DrawFloatingText(const engine::Rect& rect, const std::string& text,
+                                           engine::GUIStyle& style, float alpha) {
+    // A dark rim two pixels wide all round: the thin shadow of the other labels is lost
+    // on sand and snow.
+    const engine::Color textColor = style.normal.textColor;
+    style.normal.textColor = engine::Color(0, 0, 0, 0.85f * alpha);
+    static constexpr float kRim = 2;
+    static constexpr float offsets[8][2] = {{-kRim, 0},    {kRim, 0},      {0, -kRim},
+                                            {0, kRim},     {-kRim, -kRim}, {kRim, -kRim},
+                                            {-kRim, kRim}, {kRim, kRim}};
+    for (const auto& o : offsets)
+        engine::GUI::Label(engine::Rect(rect.x + o[0], rect.y + o[1], rect.width, rect.height),
+                           text, style);
+    style.normal.textColor = textColor;
+    engine::GUI::Label(rect, text, style);
+}
+
+}  // namespace zarnoth

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace zarnoth {
+
+// What the game context asks of the menu scene around its pause and loading panels:
+// whether the scene has the menu camera, and the menu controller's UI. The menu scene
+// hands its controller down when it is built (MenuSceneControls::Provide); a battle map
+// has none, so the context finds no menu camera and no menu UI there.
+class MenuSceneControls {
+  public:
+    virtual ~MenuSceneControls() = default;
+    virtual bool MenuCameraExists() const = 0;
+    // The menus can be worked (false while the pause panel is open).
+    virtual void SetMenuUiEnabled(bool enabled) = 0;
+    // Shows or hides the controller's "Multiplayer" child.
+    virtual void ShowMenuMultiplayer(bool shown) = 0;
+    // The menu is on its multiplayer page.
+    virtual bool MenuInMultiplayerPage() const = 0;
+
+    // The scene's menu controller, or null outside the menu scene.
+    static MenuSceneControls* current() { return current_; }
+    static void Provide(MenuSceneControls* menu) { current_ = menu; }
+    static void ResetStatics() { current_ = nullptr; }
+
+  private:
+    static inline MenuSceneControls* current_ = nullptr;
+};
+
+}  // namespace zarnoth
