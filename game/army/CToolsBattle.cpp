@@ -4,7 +4,6 @@
 #include <string>
 
 #include "army/BattlePanel.h"
-#include "army/HostAds.h"
 #include "battle/AnimalBody.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "host/Advertisment.h"
 #include "localisation/Language.h"
 
 namespace zarnoth {

@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "host/AndroidTool.h"
+#include "host/DesktopHost.h"
 #include "menu/MenuScene.h"
 #include "modes/CampaignMode.h"
 #include "modes/MapScenes.h"
@@ -13,6 +15,16 @@
 namespace zarnoth {
 
 void BootGame() {
+    // The computer's stand-in for the host activity lives on the bridge object, as long as
+    // the bridge.
+    AndroidTool& bridge = AndroidTool::single();
+    DesktopHost* host = bridge.GetComponent<DesktopHost>();
+    if (!host) host = bridge.gameObject()->AddComponent<DesktopHost>(AndroidTool::objName, &bridge);
+    BootGame(*host);
+}
+
+void BootGame(HostActivity& host) {
+    AndroidTool::single().SetHost(&host);
     engine::Engine& e = engine::Engine::Current();
     e.RegisterScene("menu", [] { BuildMenuScene(); });
     // Campaign and sandbox matches get their own placers on the battlefield.

@@ -2,8 +2,12 @@
 
 namespace zarnoth {
 
+class HostActivity;
+
 // Registers every scene of the game with the running engine and starts loading
-// the first one ("menu").
+// the first one ("menu"), with the desktop host behind the host bridge.
 void BootGame();
+// The same with `host` behind the bridge; it must outlive the run.
+void BootGame(HostActivity& host);
 
 }  // namespace zarnoth

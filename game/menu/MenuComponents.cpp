@@ -1,5 +1,6 @@
 #include "menu/MenuComponents.h"
 
+#include "host/AdButtons.h"
 #include "menu/BackButton.h"
 #include "menu/ButtonClose.h"
 #include "menu/ButtonReturn.h"
@@ -22,6 +23,7 @@ void RegisterMenuComponents() {
     TouchJoystick::RegisterLayoutComponent();
     MobilePhoneUI::RegisterLayoutComponent();
     RateGame::RegisterLayoutComponent();
+    RegisterAdButtons();
 }
 
 }  // namespace zarnoth

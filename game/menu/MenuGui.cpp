@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "army/AnimalPlacerGarage.h"
-#include "army/HostAds.h"
 #include "core/CTools.h"
 #include "core/EventManager.h"
 #include "engine/core/Engine.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "host/AndroidTool.h"
 #include "localisation/Language.h"
 #include "menu/RateGame.h"
 #include "modes/ProgressMenu.h"

@@ -6,7 +6,6 @@
 
 #include "army/AnimalPlacer.h"
 #include "army/AnimalPlacerGarage.h"
-#include "army/HostAds.h"
 #include "army/WeightMeter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "host/Advertisment.h"
 #include "localisation/Language.h"
 #include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"

@@ -6,7 +6,6 @@
 
 #include "army/AnimalPlacerGarage.h"
 #include "army/FusionItem.h"
-#include "army/HostAds.h"
 #include "army/MixMachine.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
@@ -18,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "host/AndroidTool.h"
 #include "localisation/Language.h"
 #include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"

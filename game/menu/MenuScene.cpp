@@ -23,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "host/AdButtons.h"
 #include "menu/MenuGui.h"
 #include "modes/CampaignContent.h"
 #include "modes/CustomLevelMaker.h"
@@ -180,6 +181,8 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
     LoadMissions(ui.root->transform(), *menu);
     for (DailyOffer* offer : ui.root->GetComponentsInChildren<DailyOffer>(true))
         offer->SetSequence(menu);
+    for (ADAnimal* reward : ui.root->GetComponentsInChildren<ADAnimal>(true))
+        reward->SetSequence(menu);
     return menu;
 }
 

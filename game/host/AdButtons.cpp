@@ -1,0 +1,139 @@
+#include "host/AdButtons.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "army/DailyOffer.h"
+#include "battle/AnimalBody.h"
+#include "battle/CToolsCatalogue.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayout.h"
+#include "host/Advertisment.h"
+#include "host/HostTexts.h"
+#include "input/Player.h"
+#include "modes/SpeciesIcons.h"
+
+namespace zarnoth {
+
+namespace {
+
+// Sets the label of `button` (its child `path`) to `cells` in the current language.
+void Label(engine::Transform* button, const char* path, const LanguageCells& cells) {
+    engine::Transform* label = button->Find(path);
+    if (auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr)
+        text->SetText(HostTexts::Get(cells));
+}
+
+void Follow(EventAction& action, std::function<void()> relabel) {
+    if (!action) action = EventAction(std::move(relabel));
+    EventManager::addEvent("LanguageUpdated", action);
+    action();
+}
+
+template <class T>
+void BindClick(const char* name) {
+    engine::UiHandlers::Register(name, [](const engine::UiEventArgs& args) {
+        if (T* button = args.sender ? args.sender->GetComponent<T>() : nullptr) button->OnClick();
+    });
+}
+
+}  // namespace
+
+// --- SP -------------------------------------------------------------------------------------
+
+void ADCoin::OnClick() {
+    Advertisment::ShowVideoAdWhileBtnCoinClicked();
+}
+
+void ADCoin::OnEnable() {
+    Follow(onLanguage_, [this] { Label(transform(), "Text", HostTexts::table().adCoinLabel); });
+}
+
+void ADCoin::OnDisable() {
+    EventManager::removeEventByName("LanguageUpdated", onLanguage_);
+}
+
+// --- an animal ----------------------------------------------------------------------------------
+
+void ADAnimal::Show() {
+    if (engine::Transform* t = iconPath.empty() ? nullptr : transform()->Find(iconPath))
+        icon = t->gameObject()->GetComponent<engine::Image>();
+    else if (!icon)
+        icon = GetComponent<engine::Image>();
+    const int a = engine::Random::Range(0, 5);
+    const int n = static_cast<int>(CToolsCatalogue::animals.size());
+    if (n == 0) return;
+    index = (DailyOffer::DayOfYear() + a * (n / 5)) % n;
+    if (!icon) return;
+    icon->sprite = SpeciesIcons::GetSprite(index);
+    if (const AnimalBody* body = CToolsCatalogue::GetAnimalBody(index))
+        icon->color = AnimalBody::GetColorByMaterialType(body->GetAnimalType());
+}
+
+void ADAnimal::OnClick() {
+    if (index < 0) return;
+    Advertisment::animalButton = this;
+    Advertisment::GetAnimalBack(std::to_string(index));
+}
+
+void ADAnimal::OnEnable() {
+    Show();
+    Follow(onLanguage_, [this] { Label(transform(), "label", HostTexts::table().adAnimalLabel); });
+}
+
+void ADAnimal::OnDisable() {
+    EventManager::removeEventByName("LanguageUpdated", onLanguage_);
+}
+
+// --- invincibility ------------------------------------------------------------------------------
+
+void ADAnimalDeternal::OnClick() {
+    Advertisment::GetWudiBack();
+}
+
+void ADAnimalDeternal::OnEnable() {
+    Follow(onLanguage_, [this] { Label(transform(), "Text", HostTexts::table().adWudiLabel); });
+}
+
+void ADAnimalDeternal::OnDisable() {
+    EventManager::removeEventByName("LanguageUpdated", onLanguage_);
+}
+
+void ADAnimalDeternal::Update() {
+    if (auto* button = GetComponent<engine::Button>())
+        button->SetInteractable(Player::animalSelected() != nullptr);
+}
+
+void RegisterAdButtons() {
+    auto plain = [](auto tag) {
+        using T = typename decltype(tag)::type;
+        return [](engine::GameObject& element, const std::map<std::string, std::string>& args) {
+            if (!args.empty())
+                throw std::invalid_argument("the button has no field \"" + args.begin()->first +
+                                            "\"");
+            element.AddComponent<T>();
+        };
+    };
+    engine::UiComponents::Register("ADCoin", plain(std::type_identity<ADCoin>{}));
+    engine::UiComponents::Register("ADAnimalDeternal",
+                                   plain(std::type_identity<ADAnimalDeternal>{}));
+    engine::UiComponents::Register("ADAnimal", [](engine::GameObject& element,
+                                                  const std::map<std::string, std::string>& args) {
+        auto* button = element.AddComponent<ADAnimal>();
+        for (const auto& [field, value] : args) {
+            if (field != "icon")
+                throw std::invalid_argument("ADAnimal has no field \"" + field + "\"");
+            button->iconPath = value;
+        }
+    });
+    BindClick<ADCoin>("ADCoin.OnClick");
+    BindClick<ADAnimal>("ADAnimal.OnClick");
+    BindClick<ADAnimalDeternal>("ADAnimalDeternal.OnClick");
+}
+
+}  // namespace zarnoth

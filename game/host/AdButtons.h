@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace zarnoth {
+
+class GetAnimalSequence;
+
+// The main menu's button of the SP reward.
+class ADCoin : public engine::Behaviour {
+  public:
+    void OnClick();
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    EventAction onLanguage_;
+};
+
+// The main menu's button of the animal reward: it offers a species of the day.
+class ADAnimal : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Image> icon;
+    // The species offered; -1 until the button is shown.
+    int index = -1;
+    // Where `icon` is under the button, for layouts; the button's own image without one.
+    std::string iconPath;
+
+    // The menu whose get-animal show hands the animal over.
+    void SetSequence(GetAnimalSequence* sequence) { sequence_ = sequence; }
+    GetAnimalSequence* sequence() const { return sequence_; }
+
+    // Works out today's species and shows its icon in its element's colour.
+    void Show();
+    void OnClick();
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    GetAnimalSequence* sequence_ = nullptr;
+    EventAction onLanguage_;
+};
+
+// The battle panel's button of the invincibility reward; it can be pressed while the
+// player controls a unit.
+class ADAnimalDeternal : public engine::Behaviour {
+  public:
+    void OnClick();
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+  private:
+    EventAction onLanguage_;
+};
+
+// Lets layouts attach the three buttons ({"type": "ADCoin"}, "ADAnimal" with an optional
+// "icon" path, "ADAnimalDeternal") and bind their clicks ("ADCoin.OnClick", ...).
+void RegisterAdButtons();
+
+}  // namespace zarnoth

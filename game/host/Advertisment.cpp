@@ -1,0 +1,166 @@
+#include "host/Advertisment.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "army/MoneyIconCounter.h"
+#include "battle/AnimalBody.h"
+#include "battle/AnimalDeternalBuff.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/CTools.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Transform.h"
+#include "host/AdButtons.h"
+#include "host/HostTexts.h"
+#include "input/Player.h"
+#include "localisation/Language.h"
+#include "menu/MenuGui.h"
+#include "persistence/PersistenData.h"
+
+namespace zarnoth {
+
+int Advertisment::VideoNum = 0;
+int Advertisment::Index = 0;
+std::string Advertisment::_index;
+engine::Ref<ADAnimal> Advertisment::animalButton;
+
+namespace {
+
+const bool registered = engine::StaticState::Register("Advertisment", &Advertisment::ResetStatics);
+
+constexpr int kVideoClick = static_cast<int>(AndroidToolEnum::VideoClick);
+
+// A species of the catalogue written as decimal text, or none.
+std::optional<int> SpeciesOf(const std::string& text) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if (value < 0 || value >= static_cast<int>(CToolsCatalogue::animals.size()))
+        return std::nullopt;
+    return value;
+}
+
+// The first element called `name` under `root`, hidden ones included.
+engine::GameObject* FindUnder(engine::Transform* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        engine::Transform* child = root->GetChild(i);
+        if (child->gameObject()->name() == name) return child->gameObject();
+        if (engine::GameObject* found = FindUnder(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Advertisment::ResetStatics() {
+    VideoNum = 0;
+    Index = 0;
+    _index.clear();
+    animalButton = nullptr;
+}
+
+// --- SP -----------------------------------------------------------------------------------
+
+void Advertisment::ShowVideoAdWhileBtnCoinClicked() {
+    engine::Log::Info("看广告，得金币");
+    AndroidTool::single().CallAdEvent(kVideoClick, &ShowVideoAdWhileBtnCoinClickedCallBack);
+}
+
+void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
+    if (!PersistenData::gameData) {
+        engine::Log::Error("The SP reward found no loaded progress record; nothing granted");
+        return;
+    }
+    MoneyIconCounter::AddSPMoneyCount(coinReward);
+    PersistenData::SaveData();
+    if (engine::GameObject* canvas = CTools::canvas())
+        if (engine::GameObject* button = FindUnder(canvas->transform(), "ADCoin"))
+            button->SetActive(true);
+}
+
+// --- an animal ------------------------------------------------------------------------------
+
+void Advertisment::GetAnimalBack(const std::string& index) {
+    _index = index;
+    engine::Log::Info("看广告，得动物");
+    AndroidTool::single().CallAdEvent(kVideoClick, &GetAnimalba);
+}
+
+void Advertisment::GetAnimalba() {
+    const std::optional<int> species = SpeciesOf(_index);
+    if (!species) {
+        engine::Log::Error("The animal reward names no species of the catalogue (\"" + _index +
+                           "\"); nothing granted");
+        return;
+    }
+    GetAnimalSequence* sequence = animalButton ? animalButton->sequence() : nullptr;
+    if (!sequence) {
+        engine::Log::Error("The animal reward has no menu to hand the animal to; nothing granted");
+        return;
+    }
+    PersistenData::SaveData();
+    sequence->ShowGetAnimalUI(*species);
+    engine::Log::Info("进入获取动物界面");
+}
+
+// --- invincibility ----------------------------------------------------------------------------
+
+void Advertisment::GetWudiBack() {
+    engine::Log::Info("战斗过程中，看广告无敌20秒");
+    AndroidTool::single().CallAdEvent(kVideoClick, &GetWudiba);
+}
+
+void Advertisment::GetWudiba() {
+    AnimalBody* unit = Player::animalSelected();
+    if (!unit) {
+        engine::Log::Warning(
+            "The invincibility reward found no unit under the player's control; "
+            "nothing granted");
+        return;
+    }
+    unit->gameObject()->AddComponent<AnimalDeternalBuff>();
+}
+
+// --- hooks and direct grants --------------------------------------------------------------------
+
+void Advertisment::ShowInsertAdWhileBtnMenuClicked() {
+    engine::Log::Info("战斗结束，点击“菜单”返回游戏主页时。点击菜单按钮，弹出插屏广告。");
+}
+
+void Advertisment::ShowInsertAdWhileEditArmyClicked() {
+    engine::Log::Info("编辑军队：矛，行，2行，3行 （后4个）点击时，弹出广告。");
+}
+
+void Advertisment::GetCoinBack() {
+    ShowVideoAdWhileBtnCoinClickedCallBack();
+}
+
+void Advertisment::GetAnimalB(const std::string& xx) {
+    _index = xx;
+    GetAnimalba();
+}
+
+void Advertisment::GetWudiB() {
+    GetWudiba();
+}
+
+std::string Advertisment::DescribeReward(AdCallBack callBack) {
+    const HostTexts& texts = HostTexts::table();
+    if (callBack == &ShowVideoAdWhileBtnCoinClickedCallBack)
+        return HostTexts::Get(texts.coinReward);
+    if (callBack == &GetWudiba) return HostTexts::Get(texts.wudiReward);
+    if (callBack == &GetAnimalba) {
+        const std::optional<int> species = SpeciesOf(_index);
+        const std::string name =
+            species ? Language::GetAnimalName(static_cast<animalName>(*species)) : _index;
+        return HostTexts::Get(texts.animalReward, name);
+    }
+    return {};
+}
+
+}  // namespace zarnoth

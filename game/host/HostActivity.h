@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zarnoth {
+
+// The activity that hosts the game: it shows advertisements and service screens when the
+// game calls its named methods, and answers later, if at all, by sending a text message
+// to the game's bridge object by name. No call waits for or returns a result.
+class HostActivity {
+  public:
+    virtual ~HostActivity() = default;
+    // Calls the activity's method `method`, with no argument or one text argument.
+    virtual void Call(const std::string& method, const std::optional<std::string>& argument) = 0;
+};
+
+// The game's own words for what a rewarded request will grant, for a host that shows the
+// player what the wait is for.
+class RewardPreview {
+  public:
+    virtual ~RewardPreview() = default;
+    // The reward that an answer for `kind` would grant now; empty when none is waiting.
+    virtual std::string RewardText(int kind) const = 0;
+};
+
+}  // namespace zarnoth

@@ -1,0 +1,70 @@
+// The invincibility button of the battle panel, in a battle.
+
+#include "../army/ArmyFixture.h"
+#include "ScriptedHost.h"
+#include "battle/AnimalDeternalBuff.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "host/AndroidTool.h"
+#include "input/Player.h"
+
+namespace host_test {
+namespace {
+
+using army_test::kCrow;
+using army_test::kDeer;
+
+class BattleRewardTest : public army_test::ArmyTest {
+  protected:
+    void SetUp() override {
+        ArmyTest::SetUp();
+        zarnoth::AndroidTool::single().SetHost(&host);
+        Own(kDeer, kDeer, 1);
+        Save(kDeer, kDeer);
+        Wave({{kCrow, kCrow}});
+        GoTo("arena");
+        Run(0.5f);
+        ASSERT_TRUE(zarnoth::CTools::fightStarted);
+    }
+    static bool Click(const char* path) {
+        std::string why;
+        engine::GameObject* element = Ui(path);
+        const bool clicked =
+            element && engine::EventSystem::current()->ClickElement(*element, &why);
+        EXPECT_TRUE(clicked) << path << ": " << why;
+        return clicked;
+    }
+    ScriptedHost host;
+};
+
+TEST_F(BattleRewardTest, TheButtonWorksForTheControlledUnitOnly) {
+    constexpr const char* kButton = "battlePanel/ADAnimalDeternal";
+    ASSERT_TRUE(Ui(kButton));
+    ASSERT_TRUE(Ui(kButton)->activeInHierarchy()) << "shown with the battle panel";
+    auto* button = UiComponent<engine::Button>(kButton);
+    if (!zarnoth::Player::instance)
+        engine::GameObject::Create("Player")->AddComponent<zarnoth::Player>();
+    zarnoth::Player::instance->UpdateSelectedAnimalBody(nullptr);
+    Step();
+    EXPECT_FALSE(button->interactable()) << "no unit under the player's control";
+
+    zarnoth::AnimalBody* mine = Units(army_test::factionType::ally).at(0);
+    zarnoth::Player::instance->UpdateSelectedAnimalBody(mine);
+    Step();
+    ASSERT_TRUE(button->interactable());
+    ASSERT_TRUE(Click(kButton));
+    EXPECT_EQ(host.calls.back(), (ScriptedHost::Request{"GameVideo1", "1"}));
+    auto* buff = mine->GetComponent<zarnoth::AnimalDeternalBuff>();
+    ASSERT_TRUE(buff);
+    ASSERT_TRUE(buff->effect);
+    EXPECT_EQ(buff->effect->transform()->parent(), mine->transform());
+    for (zarnoth::AnimalBody* enemy : Units(army_test::factionType::enemy))
+        EXPECT_FALSE(enemy->GetComponent<zarnoth::AnimalDeternalBuff>());
+    // The buff goes after 20 seconds of game time.
+    engine::Ref<zarnoth::AnimalDeternalBuff> held(buff);
+    Run(20.5f);
+    EXPECT_FALSE(held);
+}
+
+}  // namespace
+}  // namespace host_test
