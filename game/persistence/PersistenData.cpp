@@ -459,6 +459,16 @@ LevelList PersistenData::ListSandboxLevels() {
     LevelList list;
     for (const fs::path& file : files) {
         LevelRead read = ReadSandboxLevelChecked(file);
+        // The menu saves and deletes a level under its own file name: a renamed copy would
+        // be listed twice or never go away.
+        if (read.ok() && read.level->fileName() != file.filename().string()) {
+            read.error = file.string() + ": it holds the level \"" + read.level->levelName +
+                         "\", whose file is " + read.level->fileName() +
+                         "; add it with `zarnoth levels import`";
+            engine::Log::Warning("The level file " + file.string() + " is refused: " + read.error +
+                                 "; it is left out of the levels and kept as it is");
+            read.level.reset();
+        }
         (read.ok() ? list.levels : list.refused).push_back(std::move(read));
     }
     return list;

@@ -113,6 +113,26 @@ TEST_F(LevelChecks, BadLevelFilesAreRefusedWithTheirReasonAndKeptAsTheyAre) {
     }
 }
 
+TEST_F(LevelChecks, ARenamedCopyIsLeftOutOfTheListUntilImported) {
+    const Bytes bytes = SaveFormat::Encode(Level("Renamed"));
+    const fs::path copy = Put("from a friend.zrn", bytes);
+
+    LevelList list = PersistenData::ListSandboxLevels();
+    EXPECT_TRUE(list.levels.empty());
+    ASSERT_EQ(list.refused.size(), 1u);
+    EXPECT_NE(list.refused[0].error.find("holds the level \"Renamed\", whose file is _Renamed.zrn"),
+              std::string::npos)
+        << list.refused[0].error;
+    // A file named on the command line is read wherever it is.
+    EXPECT_TRUE(PersistenData::ReadSandboxLevel(copy).has_value());
+
+    ASSERT_TRUE(PersistenData::ImportSandboxLevel(copy).ok());
+    list = PersistenData::ListSandboxLevels();
+    ASSERT_EQ(list.levels.size(), 1u);
+    EXPECT_EQ(list.levels[0].file.filename(), "_Renamed.zrn");
+    EXPECT_EQ(ReadBytes(copy), bytes);
+}
+
 TEST_F(LevelChecks, LevelsAtTheLimitsAreListed) {
     SandboxLevelData full = Level("Full", levelLimits::maxWaves);
     for (Ondata& wave : full.ondate) wave.enemyAnimals.resize(levelLimits::maxWaveUnits, {34, 0});
