@@ -15,6 +15,7 @@
 #include "InspectCommand.h"
 #include "SoundCommand.h"
 #include "core/CTools.h"
+#include "core/ContentPaths.h"
 #include "core/GameBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -92,7 +93,7 @@ int RunGame(const Options& o) {
         SpriteRegistry::Register(std::make_shared<Sprite>(
             Sprite{"ui/button", Texture::White(), {0, 0, 1, 1}, {64, 32}}));
         engine.RegisterScene("demo", [] {
-            if (auto r = UiLayout::LoadFile(ZARNOTH_CONTENT_DIR "/ui/sample.json"); !r)
+            if (auto r = UiLayout::LoadFile(zarnoth::ContentDir() / "ui" / "sample.json"); !r)
                 Log::Error(r.error);
         });
         engine.LoadSceneAsync("demo");
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
         "  zarnoth simulate --map NAME --ally ARMY --enemy WAVE ...   one battle, headless, as "
         "JSON\n"
         "  zarnoth battle --map NAME --ally ARMY --enemy WAVE ...     the same battle in a window\n"
+        "  zarnoth battle ... --record FILE, simulate --replay FILE   record a battle, play it "
+        "back\n"
         "  zarnoth inspect FILE                                       a save or level file as "
         "JSON\n"
         "  zarnoth campaign --balance [--seeds N]                     every campaign day against a "
@@ -190,7 +193,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot,
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
-    app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game")
+    app.add_option("--demo", o.demo,
+                   "Show a scene for looking at content instead of the game: render, ui, "
+                   "species, fused, ragdoll, pause, map:N (N 0-16)")
+        ->type_name("NAME")
         ->check([](const std::string& v) {
             static const std::vector<std::string> names = {"render", "ui",      "species",
                                                            "fused",  "ragdoll", "pause"};
@@ -200,8 +206,7 @@ int main(int argc, char** argv) {
                                          : "unknown demo '" + v +
                                                "' (render, ui, species, "
                                                "fused, ragdoll, pause, map:N)";
-        })
-        ->group("");
+        });
     app.add_option("--language", o.language,
                    "Start in this language (default: the one last chosen in the settings, else "
                    "LANG's, else Chinese)")
