@@ -18,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "BattleReplay.h"
 #include "army/AnimalPlacer.h"
 #include "army/BattlePlacer.h"
 #include "battle/AnimalBody.h"
@@ -33,6 +34,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderSystem.h"
@@ -428,6 +430,10 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
         app.add_option("--script", out.script,
                        "Play timed input commands from FILE (keys, pointer, screenshots, quit)")
             ->type_name("FILE");
+        app.add_option("--record", out.record,
+                       "Write the seed, the arguments and every frame's input to FILE, for "
+                       "--replay FILE (here or in zarnoth simulate) to play back")
+            ->type_name("FILE");
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -478,6 +484,8 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
     }
     std::string error;
     if (out.useSaves) {
+        if (!out.record.empty())
+            return fail("--record needs the army on the command line (--ally), not --use-saves");
         if (allyOption->count() > 0)
             return fail("--use-saves fights with the saved army; --ally cannot be given with it");
         if (out.dataDir.empty())
@@ -529,6 +537,7 @@ std::string ResultJson(const BattleResult& r) {
          {{"ally", UnitsJson(r.allySurvivors)}, {"enemy", UnitsJson(r.enemySurvivors)}}},
         {"wallSeconds", r.wallSeconds},
         {"speed", r.speed},
+        {"stateHash", r.stateHash},
     };
     return j.dump(2);
 }
@@ -545,7 +554,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     struct AutopilotKeeper {
         explicit AutopilotKeeper(bool on) { zarnoth::GameplayCamera::autopilot = on; }
         ~AutopilotKeeper() { zarnoth::GameplayCamera::autopilot = false; }
-    } keepAutopilot(!window);
+    } keepAutopilot(!window && !o.playerControl);
     engine::LogLevel level = engine::LogLevel::Warning;
     engine::Log::ParseLevel(o.logLevel, level);
     engine::Log::SetLevel(level);
@@ -572,6 +581,8 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
             if (runtime.displayFailed) error += "; run it under xvfb-run for a virtual display";
             ok = false;
         } else {
+            runtime.input->SetRecorder(o.recorder);
+            runtime.input->SetReplay(o.replay);
             if (!o.language.empty()) {
                 zarnoth::LanguageType language{};
                 if (zarnoth::ParseLanguageName(o.language, language))
@@ -610,6 +621,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 result.enemySurvivors = Survivors(factionType::enemy);
                 result.wallSeconds = wall(fightWallStart);
                 result.speed = result.wallSeconds > 0 ? fought / result.wallSeconds : 0;
+                result.stateHash = BattleStateHash();
             };
             // The picture asked for: taken at the end of the frame after the request, then
             // the run ends.
@@ -624,7 +636,15 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 return wall(*resultShown) >= kResultShotDelay;
             };
             while (!engine.quitRequested() && !stopSignal) {
-                engine.Frame(window ? clock.Advance(wall(runStart)) : 1.0 / 60.0);
+                double frameSeconds = window ? clock.Advance(wall(runStart)) : 1.0 / 60.0;
+                // A recorded frame's length is the float the clock reads, so replays match.
+                if (o.recorder) frameSeconds = static_cast<float>(frameSeconds);
+                if (o.replay) {
+                    const std::optional<double> next = o.replay->nextFrameSeconds();
+                    if (!next) break;
+                    frameSeconds = *next;
+                }
+                engine.Frame(frameSeconds);
                 if (captureAsked && ++framesSinceCapture > 2) {
                     const engine::PixelImage& picture = runtime.render->lastCapture();
                     if (picture.empty() || !engine::WritePng(o.screenshot, picture)) {
@@ -679,6 +699,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 } else {
                     result.winner = "unfinished";
                     result.wallSeconds = wall(runStart);
+                    result.stateHash = BattleStateHash();
                 }
             }
         }
@@ -691,9 +712,12 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
 
 int RunBattleCommand(const std::string& command, const std::vector<std::string>& args,
                      std::ostream& out, std::ostream& err) {
+    if (ReplayAsked(args)) return RunReplayCommand(command, args, out, err);
     BattleOptions options;
     if (const int status = ParseBattleOptions(command, args, options, out, err); status >= 0)
         return status;
+    engine::InputRecorder recorder;
+    if (!options.record.empty()) options.recorder = &recorder;
     BattleResult result;
     std::string error;
     if (!RunBattle(options, command == "battle", result, error)) {
@@ -701,6 +725,11 @@ int RunBattleCommand(const std::string& command, const std::vector<std::string>&
         return 1;
     }
     out << ResultJson(result) << "\n";
+    if (!options.record.empty() &&
+        !SaveRecording(options, args, recorder.recording(), result, error)) {
+        err << "zarnoth " << command << ": " << error << "\n";
+        return 1;
+    }
     if (result.failedSaves > 0) {
         err << "zarnoth " << command << ": " << result.failedSaves
             << " save(s) of the game failed during the run (see the log); the previous save "

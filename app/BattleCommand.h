@@ -16,6 +16,11 @@
 #include "core/GameTypes.h"
 #include "persistence/SandboxLevelData.h"
 
+namespace engine {
+class InputRecorder;
+class InputReplay;
+}  // namespace engine
+
 namespace zarnoth_commands {
 
 // Largest army (or wave) the commands accept.
@@ -56,6 +61,14 @@ struct BattleOptions {
     double screenshotAt = -1;
     // In the window: timed input commands to play (docs/script-commands.md).
     std::string script;
+    // In the window: the replay file to write (app/BattleReplay.h).
+    std::string record;
+    // Every frame's input goes into `recorder`, or comes from `replay` in place of the
+    // devices and the script (neither owned; null: none).
+    engine::InputRecorder* recorder = nullptr;
+    engine::InputReplay* replay = nullptr;
+    // Headless, the player's input drives the followed unit as in the window (a replay).
+    bool playerControl = false;
 };
 
 // The arguments after the command word. Returns -1 when the battle should run, else the
@@ -87,6 +100,8 @@ struct BattleResult {
     double speed = 0;
     // A save of the game failed during the run (the previous files are kept).
     int failedSaves = 0;
+    // BattleStateHash() when the result was taken: a replay ends with the same.
+    std::string stateHash;
 };
 
 // The result as one JSON object.

@@ -16,6 +16,7 @@
 #include "LevelsCommand.h"
 #include "SoundCommand.h"
 #include "core/CTools.h"
+#include "core/ContentPaths.h"
 #include "core/GameBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -96,7 +97,7 @@ int RunGame(const Options& o) {
         SpriteRegistry::Register(std::make_shared<Sprite>(
             Sprite{"ui/button", Texture::White(), {0, 0, 1, 1}, {64, 32}}));
         engine.RegisterScene("demo", [] {
-            if (auto r = UiLayout::LoadFile(ZARNOTH_CONTENT_DIR "/ui/sample.json"); !r)
+            if (auto r = UiLayout::LoadFile(zarnoth::ContentDir() / "ui" / "sample.json"); !r)
                 Log::Error(r.error);
         });
         engine.LoadSceneAsync("demo");
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
         "and music\n"
         "  zarnoth levels list | import FILE                          the custom levels as JSON; "
         "add a shared one\n"
+        "  zarnoth battle ... --record FILE, simulate --replay FILE   record a battle, play it "
+        "back\n"
         "  zarnoth inspect FILE                                       a save or level file as "
         "JSON\n"
         "  zarnoth campaign --balance [--seeds N]                     every campaign day against a "
@@ -205,7 +208,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot,
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
-    app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game")
+    app.add_option("--demo", o.demo,
+                   "Show a scene for looking at content instead of the game: render, ui, "
+                   "species, fused, ragdoll, pause, map:N (N 0-16)")
+        ->type_name("NAME")
         ->check([](const std::string& v) {
             static const std::vector<std::string> names = {"render", "ui",      "species",
                                                            "fused",  "ragdoll", "pause"};
@@ -215,8 +221,7 @@ int main(int argc, char** argv) {
                                          : "unknown demo '" + v +
                                                "' (render, ui, species, "
                                                "fused, ragdoll, pause, map:N)";
-        })
-        ->group("");
+        });
     app.add_option("--language", o.language,
                    "Start in this language (default: the one last chosen in the settings, else "
                    "LANG's, else Chinese)")

@@ -85,7 +85,7 @@ AudioSystem* Install(Engine& engine, bool headless) {
     std::string why;
     auto backend = CreateOpenALAudioBackend(&why);
     if (!backend) {
-        Log::Warning("Audio: no sound device (" + why + "); sound is off");
+        Log::Warning("Sound is off: no sound device (" + why + ")");
         backend = CreateNullAudioBackend();
     }
     return Install(engine, std::move(backend));

@@ -61,9 +61,12 @@ void Input::OnFrameBegin() {
     // Events posted while applying (none today) wait for the next frame.
     std::vector<InputEvent> events;
     events.swap(pending_);
+    if (replay_) events = replay_->TakeFrame();
+    const float dt = Engine::HasCurrent() ? Engine::Current().time().unscaledDeltaTime : 0.0f;
+    if (recorder_) recorder_->OnFrameInput(dt, events);
     for (const InputEvent& e : events) std::visit([this](const auto& ev) { Apply(ev); }, e);
 
-    UpdateAxes(Engine::HasCurrent() ? Engine::Current().time().unscaledDeltaTime : 0.0f);
+    UpdateAxes(dt);
 }
 
 void Input::OnFrameEnd() {

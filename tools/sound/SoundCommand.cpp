@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <system_error>
 
 #include "engine/audio/SoundLibrary.h"
+#include "engine/platform/ExecutablePath.h"
 
 namespace zarnoth_tools {
 namespace {
@@ -15,7 +17,7 @@ const char* kUsage =
     "usage: zarnoth sound --list\n"
     "       zarnoth sound NAME --out FILE.wav\n"
     "       zarnoth sound --all FOLDER\n"
-    "options: --sounds DIR (recipe folder, default " ZARNOTH_SOUNDS_DIR ")\n";
+    "options: --sounds DIR (recipe folder, default: the game's content/sounds)\n";
 
 void Describe(const engine::AudioClip& clip, std::ostream& out) {
     float peak = 0;
@@ -29,10 +31,22 @@ void Describe(const engine::AudioClip& clip, std::ostream& out) {
         << rms << "\n";
 }
 
+// The recipes beside an installed program (PREFIX/share/zarnoth/sounds), else the source
+// tree's.
+std::string DefaultFolder() {
+    const std::filesystem::path bin = engine::ExecutableDir();
+    std::error_code ec;
+    if (!bin.empty()) {
+        const std::filesystem::path installed = (bin / ZARNOTH_SOUNDS_FROM_BIN).lexically_normal();
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return ZARNOTH_SOUNDS_DIR;
+}
+
 }  // namespace
 
 int RunSoundCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string folder = ZARNOTH_SOUNDS_DIR;
+    std::string folder = DefaultFolder();
     std::string name, outFile, allFolder;
     bool list = false;
     for (size_t i = 0; i < args.size(); ++i) {

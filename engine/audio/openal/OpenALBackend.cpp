@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "LibraryLog.h"
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ class OpenALBackend final : public AudioBackend {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
+        openal::DrainLibraryLog();
     }
 
     std::string name() const override { return loopback_ ? "openal-loopback" : "openal"; }
@@ -209,18 +211,24 @@ std::unique_ptr<AudioBackend> Fail(std::string* whyNot, std::string why) {
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateOpenALAudioBackend(std::string* whyNot) {
+    openal::CaptureLibraryLog();
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) return Fail(whyNot, "OpenAL could not open the default device");
+    const std::string said = openal::DrainLibraryLog();
+    if (!device)
+        return Fail(whyNot,
+                    said.empty() ? "OpenAL could not open the default device" : "OpenAL: " + said);
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
+        openal::DrainLibraryLog();
         return Fail(whyNot, "OpenAL could not create a context");
     }
     return std::make_unique<OpenALBackend>(device, context, false, nullptr);
 }
 
 std::unique_ptr<AudioBackend> CreateOpenALLoopbackBackend(int frequency, std::string* whyNot) {
+    openal::CaptureLibraryLog();
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         return Fail(whyNot, "OpenAL has no ALC_SOFT_loopback");
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
@@ -232,6 +240,7 @@ std::unique_ptr<AudioBackend> CreateOpenALLoopbackBackend(int frequency, std::st
     if (!open || !supported || !render)
         return Fail(whyNot, "OpenAL's loopback functions are missing");
     ALCdevice* device = open(nullptr);
+    openal::DrainLibraryLog();
     if (!device) return Fail(whyNot, "OpenAL could not open a loopback device");
     if (!supported(device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         alcCloseDevice(device);

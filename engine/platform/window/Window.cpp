@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "SdlLog.h"
+
 namespace engine {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    RouteWindowLibraryLogs();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a display: ") + SDL_GetError();
         return nullptr;

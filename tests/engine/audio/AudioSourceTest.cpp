@@ -210,7 +210,7 @@ TEST_F(AudioInstallTest, ForAWindowAlwaysGivesAWorkingSystem) {
     engine::AudioSystem* system = engine::audio::Install(*engine, false);
     const std::string backend = system->backend().name();
     EXPECT_TRUE(backend == "openal" ||
-                (backend == "null" && engine::Log::Contains("Audio: no sound device (")))
+                (backend == "null" && engine::Log::Contains("Sound is off: no sound device (")))
         << backend;
     auto* s = engine::GameObject::Create("speaker")->AddComponent<AudioSource>();
     s->SetClip(audio_test::Tone(0.5f));

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {
@@ -84,6 +85,11 @@ class Input : public EngineSystem {
     // Queues an event for the next frame.
     void Post(InputEvent event);
     void SetBackend(InputBackend backend) { backend_ = std::move(backend); }
+    // Hands each frame's applied events to `recorder` (not owned; null: none).
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    // Takes each frame's events from `replay` (not owned) and drops the devices' events;
+    // null: live input.
+    void SetReplay(InputReplay* replay) { replay_ = replay; }
 
     // The current engine's input state, or null when it has none.
     static Input* current();
@@ -194,6 +200,8 @@ class Input : public EngineSystem {
     RumbleRequest lastRumble_;
     int rumbleCount_ = 0;
     InputBackend backend_;
+    InputRecorder* recorder_ = nullptr;
+    InputReplay* replay_ = nullptr;
     mutable std::set<std::string, std::less<>> reportedNames_;
 };
 

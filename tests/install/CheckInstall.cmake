@@ -1,0 +1,80 @@
+# cmake -DBUILD=DIR -DBINARY=FILE -DCPACK=FILE -DWORK=DIR -P CheckInstall.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# Starts an installed copy headless and checks that it ran on the content beside it.
+function(start_installed label exe content)
+  execute_process(COMMAND "${exe}" --headless --frames 10 --data-dir "${WORK}/data-${label}"
+                          --log-level debug
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${label}: ${exe} exited with '${rc}':\n${out}${err}")
+  endif()
+  foreach(expected "Content folder: ${content}" "Ran 10 frames")
+    string(FIND "${err}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${label}: no '${expected}' in what ${exe} printed:\n${err}")
+    endif()
+  endforeach()
+  # The sound tool reads the installed recipes too.
+  execute_process(COMMAND "${exe}" sound --list RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err TIMEOUT 60)
+  string(FIND "${out}" "music-menu" at)
+  if(NOT rc EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "${label}: '${exe} sound --list' exited with '${rc}':\n${out}${err}")
+  endif()
+  message(STATUS "${label}: ${exe} ran 10 frames on ${content}")
+endfunction()
+
+function(expect_files root)
+  foreach(f bin/zarnoth share/zarnoth/species.json share/zarnoth/ui/menu.json
+            share/applications/zarnoth.desktop share/icons/hicolor/256x256/apps/zarnoth.png)
+    if(NOT EXISTS "${root}/${f}")
+      message(FATAL_ERROR "${root}: ${f} was not installed")
+    endif()
+  endforeach()
+endfunction()
+
+# cmake --install into a prefix.
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${WORK}/prefix"
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${err}")
+endif()
+expect_files("${WORK}/prefix")
+start_installed(prefix "${WORK}/prefix/bin/zarnoth" "${WORK}/prefix/share/zarnoth")
+
+# The Debian package: the one scripts/package made, or a new one if the binary is newer.
+find_program(DPKG_DEB dpkg-deb)
+if(NOT DPKG_DEB)
+  message("install_package: skipped the Debian package (no dpkg-deb)")
+  return()
+endif()
+file(GLOB debs "${BUILD}/package/zarnoth_*.deb")
+list(LENGTH debs count)
+if(NOT count EQUAL 1 OR "${BINARY}" IS_NEWER_THAN "${debs}")
+  if(debs)
+    file(REMOVE ${debs})
+  endif()
+  execute_process(COMMAND "${CPACK}" -G DEB WORKING_DIRECTORY "${BUILD}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cpack failed:\n${out}${err}")
+  endif()
+  file(GLOB debs "${BUILD}/package/zarnoth_*.deb")
+endif()
+execute_process(COMMAND "${DPKG_DEB}" -f "${debs}" Depends OUTPUT_VARIABLE depends
+                RESULT_VARIABLE rc)
+foreach(library libsdl2-2.0 libopenal1 libbullet libepoxy0 fonts-noto-cjk libgl1-mesa-dri)
+  string(FIND "${depends}" "${library}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${debs}: Depends names no ${library}: ${depends}")
+  endif()
+endforeach()
+execute_process(COMMAND "${DPKG_DEB}" -x "${debs}" "${WORK}/root" RESULT_VARIABLE rc
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb -x ${debs} failed:\n${err}")
+endif()
+expect_files("${WORK}/root/usr")
+start_installed(package "${WORK}/root/usr/bin/zarnoth" "${WORK}/root/usr/share/zarnoth")
