@@ -53,6 +53,8 @@ struct BattleOptions {
     double screenshotAt = -1;
     // In the window: timed input commands to play (docs/script-commands.md).
     std::string script;
+    // In the window: the graphics quality level (negative: the game's own choice).
+    int quality = -1;
 };
 
 // The arguments after the command word. Returns -1 when the battle should run, else the

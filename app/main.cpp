@@ -190,18 +190,20 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot,
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
-    app.add_option("--demo", o.demo, "Show an engine demo scene instead of the game")
+    app.add_option("--demo", o.demo,
+                   "Show a demo scene instead of the game: render, ui, species, fused, ragdoll, "
+                   "pause, sketch, pencil, map:N")
         ->check([](const std::string& v) {
-            static const std::vector<std::string> names = {"render", "ui",      "species",
-                                                           "fused",  "ragdoll", "pause"};
+            static const std::vector<std::string> names = {"render",  "ui",    "species", "fused",
+                                                           "ragdoll", "pause", "sketch",  "pencil"};
             for (const auto& n : names)
                 if (v == n) return std::string();
             return v.starts_with("map:") ? std::string()
                                          : "unknown demo '" + v +
                                                "' (render, ui, species, "
-                                               "fused, ragdoll, pause, map:N)";
+                                               "fused, ragdoll, pause, sketch, pencil, map:N)";
         })
-        ->group("");
+        ->type_name("NAME");
     app.add_option("--language", o.language,
                    "Start in this language (default: the one last chosen in the settings, else "
                    "LANG's, else Chinese)")
