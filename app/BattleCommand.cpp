@@ -434,6 +434,10 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
                        "Write the seed, the arguments and every frame's input to FILE, for "
                        "--replay FILE (here or in zarnoth simulate) to play back")
             ->type_name("FILE");
+        app.add_option("--quality", out.quality,
+                       "Graphics quality level: 0 low, 1 medium, 2 high (default: chosen by "
+                       "the graphics device, as the game does)")
+            ->check(CLI::Range(0, 2));
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -588,6 +592,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 if (zarnoth::ParseLanguageName(o.language, language))
                     zarnoth::CTools::startLanguage = language;
             }
+            if (o.quality >= 0) zarnoth::CTools::savedGraphicSetting = o.quality;
             zarnoth::BootGame();
             const std::string scene = zarnoth::MapSceneNames()[static_cast<std::size_t>(o.map)];
             bool loadAsked = false;

@@ -69,6 +69,8 @@ struct BattleOptions {
     engine::InputReplay* replay = nullptr;
     // Headless, the player's input drives the followed unit as in the window (a replay).
     bool playerControl = false;
+    // In the window: the graphics quality level (negative: the game's own choice).
+    int quality = -1;
 };
 
 // The arguments after the command word. Returns -1 when the battle should run, else the

@@ -16,10 +16,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "localisation/Language.h"
 #include "modes/MapScenes.h"
+#include "render/ScreenLooks.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ void Stage(Vector3 cameraAt, Vector3 lookAt, float fov) {
     cam->transform()->SetPosition(cameraAt);
     cam->transform()->LookAt(lookAt);
     cam->AddComponent<Camera>()->fieldOfView = fov;
+    cam->AddComponent<PostProcessLayer>();
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({55, -30, 0});
@@ -127,6 +130,28 @@ void Ragdoll() {
     e->attacker = attacker;
 }
 
+// A few animals drawn as a pencil sketch: hatching and outlines (`sketch`), or the
+// camera's pencil contour over the plain look (`pencil`).
+void SketchStage(bool pencil) {
+    if (!LoadSpecies()) return;
+    Stage({0, 3.4f, -10.5f}, {0, 0.9f, 0}, 50);
+    const std::pair<int, int> pairs[] = {{2, 2}, {27, 1}, {14, 14}, {24, 16}, {29, 29}};
+    float x = -6.6f;
+    for (auto [body, head] : pairs) {
+        if (zarnoth::AnimalBody* unit = Place(body, head, {x, 0, 0}))
+            for (MeshRenderer* r : unit->gameObject()->GetComponentsInChildren<MeshRenderer>())
+                r->gameObject()->AddComponent<zarnoth::Sketch>();
+        x += 3.3f;
+    }
+    GameObject* cam = Camera::main()->gameObject();
+    auto* contour = cam->AddComponent<zarnoth::PencilContourEffect>();
+    contour->SetEnabled(pencil);
+    auto* demo = GameObject::Create("Demo")->AddComponent<zarnoth::Demo>();
+    demo->m_PencilContourFx = contour;
+    demo->m_PencilContour = pencil;
+    demo->m_SketchEnable = !pencil;
+}
+
 }  // namespace
 
 bool RegisterGameDemo(const std::string& name) {
@@ -138,7 +163,11 @@ bool RegisterGameDemo(const std::string& name) {
                zarnoth::ShowMapForScreenshot(index);
     }
     static const std::pair<const char*, void (*)()> demos[] = {
-        {"species", &SpeciesGallery}, {"fused", &FusedAnimals}, {"ragdoll", &Ragdoll}};
+        {"species", &SpeciesGallery},
+        {"fused", &FusedAnimals},
+        {"ragdoll", &Ragdoll},
+        {"sketch", [] { SketchStage(false); }},
+        {"pencil", [] { SketchStage(true); }}};
     for (auto [demoName, build] : demos)
         if (name == demoName) {
             Engine::Current().RegisterScene("demo", build);

@@ -209,19 +209,19 @@ int main(int argc, char** argv) {
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
     app.add_option("--demo", o.demo,
-                   "Show a scene for looking at content instead of the game: render, ui, "
-                   "species, fused, ragdoll, pause, map:N (N 0-16)")
-        ->type_name("NAME")
+                   "Show a demo scene instead of the game: render, ui, species, fused, ragdoll, "
+                   "pause, sketch, pencil, map:N")
         ->check([](const std::string& v) {
-            static const std::vector<std::string> names = {"render", "ui",      "species",
-                                                           "fused",  "ragdoll", "pause"};
+            static const std::vector<std::string> names = {"render",  "ui",    "species", "fused",
+                                                           "ragdoll", "pause", "sketch",  "pencil"};
             for (const auto& n : names)
                 if (v == n) return std::string();
             return v.starts_with("map:") ? std::string()
                                          : "unknown demo '" + v +
                                                "' (render, ui, species, "
-                                               "fused, ragdoll, pause, map:N)";
-        });
+                                               "fused, ragdoll, pause, sketch, pencil, map:N)";
+        })
+        ->type_name("NAME");
     app.add_option("--language", o.language,
                    "Start in this language (default: the one last chosen in the settings, else "
                    "LANG's, else Chinese)")

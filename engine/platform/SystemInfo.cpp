@@ -14,6 +14,7 @@ struct Providers {
     std::string graphicsDevice = "null";
     std::string platform = "Linux";
     std::optional<std::string> locale;
+    bool imageEffects = true;
 };
 Providers& P() {
     static Providers p;
@@ -33,6 +34,12 @@ LocalDate SystemInfo::Today() {
 }
 std::string SystemInfo::GraphicsDeviceName() {
     return P().graphicsDevice;
+}
+bool SystemInfo::supportsImageEffects() {
+    return P().imageEffects;
+}
+void SystemInfo::SetSupportsImageEffects(bool value) {
+    P().imageEffects = value;
 }
 std::string SystemInfo::Platform() {
     return P().platform;

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <atomic>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -19,6 +20,21 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     if (name == "Transparent") return transparent;
     if (name == "Unlit") return unlit;
     if (name == "Particles") return particles;
+    static const std::pair<const char*, Kind> extra[] = {
+        {"Sketch", Kind::Sketch},
+        {"Hidden/PencilContour", Kind::PencilContour},
+        {"Hidden/AmbientOcclusion", Kind::AmbientOcclusion},
+        {"Hidden/MotionBlur", Kind::MotionBlur},
+        {"Hidden/Bloom", Kind::Bloom},
+        {"Hidden/Uber", Kind::Uber},
+        {"Hidden/FXAA", Kind::Fxaa}};
+    static std::map<std::string, std::shared_ptr<Shader>> made;
+    for (auto [shaderName, kind] : extra)
+        if (name == shaderName) {
+            auto& s = made[name];
+            if (!s) s = std::make_shared<Shader>(name, kind);
+            return s;
+        }
     Log::Warning("Shader '" + name + "' not found; using Standard");
     return standard;
 }
@@ -32,6 +48,7 @@ Material::Material(const Material& other)
       colors_(other.colors_),
       floats_(other.floats_),
       textures_(other.textures_),
+      matrices_(other.matrices_),
       id_(nextMaterialId++) {}
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
@@ -74,7 +91,10 @@ Vector2 Material::GetTextureScale(const std::string& n) const {
     return it == textures_.end() ? Vector2{1, 1} : it->second.scale;
 }
 bool Material::HasProperty(const std::string& n) const {
-    return colors_.count(n) || floats_.count(n) || textures_.count(n);
+    return colors_.count(n) || floats_.count(n) || textures_.count(n) || matrices_.count(n);
+}
+void Material::SetMatrix(const std::string& n, const Matrix4x4& m) {
+    matrices_[n] = m;
 }
 
 }  // namespace engine

@@ -260,18 +260,22 @@ std::shared_ptr<Mesh> Mesh::Shared(Primitive p) {
             case Primitive::Sphere:
                 slot = Sphere();
                 slot->shadowProxy = Sphere(8, 6);
+                slot->distantProxy = Sphere(4, 2);
                 break;
             case Primitive::Capsule:
                 slot = Capsule();
                 slot->shadowProxy = Capsule(8, 2);
+                slot->distantProxy = Cylinder(4);
                 break;
             case Primitive::Cylinder:
                 slot = Cylinder();
                 slot->shadowProxy = Cylinder(8);
+                slot->distantProxy = Cylinder(4);
                 break;
             case Primitive::Cone:
                 slot = Cone();
                 slot->shadowProxy = Cone(8);
+                slot->distantProxy = Cone(4);
                 break;
             case Primitive::Plane:
                 slot = Plane();

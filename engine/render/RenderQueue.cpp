@@ -44,20 +44,53 @@ bool SphereVisible(const Plane planes[6], Vector3 c, float r) {
 struct Key {
     uint64_t mesh;
     int sub;
-    const Material* material;
+    const Material* material;  // null for a colour-only material
+    const Shader* shader;
+    const Texture* texture;
+    Vector2 offset, scale;
     bool operator==(const Key&) const = default;
 };
 struct KeyHash {
     size_t operator()(const Key& k) const {
         return std::hash<uint64_t>()(k.mesh * 1000003u + static_cast<uint64_t>(k.sub)) ^
-               std::hash<const void*>()(k.material);
+               std::hash<const void*>()(k.material) ^ (std::hash<const void*>()(k.texture) << 1) ^
+               (std::hash<const void*>()(k.shader) << 2);
     }
 };
 
-// Groups the slots of the renderers accepted by `accept` into batches.
+// A lit or unlit opaque material whose only settings are its colours and main texture:
+// instances of such materials differ only in what each instance carries.
+bool ColourOnly(const Material& m) {
+    const Shader::Kind kind = m.shader()->kind();
+    if (kind != Shader::Kind::Standard && kind != Shader::Kind::Unlit) return false;
+    if (!m.floats().empty() || !m.matrices().empty()) return false;
+    for (const auto& [name, c] : m.colors())
+        if (name != "_Color" && name != "_EmissionColor") return false;
+    for (const auto& [name, t] : m.textures())
+        if (name != "_MainTex") return false;
+    return true;
+}
+
+// Overlay slots (past the last sub-mesh) keep their own draw, after the slot they cover.
+Key KeyOf(const Mesh& mesh, int sub, bool overlay, const Material& m) {
+    if (overlay || !ColourOnly(m)) return {mesh.id(), sub, &m, nullptr, nullptr, {}, {}};
+    return {mesh.id(),
+            sub,
+            nullptr,
+            m.shader().get(),
+            m.mainTexture().get(),
+            m.GetTextureOffset("_MainTex"),
+            m.GetTextureScale("_MainTex")};
+}
+
+// Groups the slots of the renderers accepted by `accept` into batches. A camera passes
+// `pixelsPerUnit` (screen pixels per world unit at distance 1): meshes whose bounds
+// cover a radius under kDistantPixels draw their distant proxy.
 template <class Accept>
 void Collect(Accept&& accept, Vector3 eye, std::vector<DrawBatch>& opaque,
-             std::vector<DrawBatch>* transparent, bool useShadowProxies = false) {
+             std::vector<DrawBatch>* transparent, bool useShadowProxies = false,
+             float pixelsPerUnit = 0) {
+    constexpr float kDistantPixels = 12;
     std::unordered_map<Key, size_t, KeyHash> opaqueIndex, transparentIndex;
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!r->alive()) continue;
@@ -66,6 +99,11 @@ void Collect(Accept&& accept, Vector3 eye, std::vector<DrawBatch>& opaque,
         if (!mesh || mesh->subMeshCount() == 0) continue;
         Bounds b = r->bounds();
         if (!accept(*r, b)) continue;
+        if (pixelsPerUnit > 0 && mesh->distantProxy) {
+            const float distance = (b.center - eye).magnitude();
+            if (b.extents.magnitude() * pixelsPerUnit < kDistantPixels * distance)
+                mesh = mesh->distantProxy.get();
+        }
         const Matrix4x4& model = r->transform()->localToWorldMatrix();
         const auto& mats = r->sharedMaterials();
         for (size_t slot = 0; slot < mats.size(); ++slot) {
@@ -76,7 +114,7 @@ void Collect(Accept&& accept, Vector3 eye, std::vector<DrawBatch>& opaque,
             if (isTransparent && !transparent) continue;
             auto& index = isTransparent ? transparentIndex : opaqueIndex;
             auto& list = isTransparent ? *transparent : opaque;
-            Key key{mesh->id(), sub, mat};
+            const Key key = KeyOf(*mesh, sub, static_cast<int>(slot) >= mesh->subMeshCount(), *mat);
             auto it = index.find(key);
             if (it == index.end()) {
                 it = index.emplace(key, list.size()).first;
@@ -88,6 +126,10 @@ void Collect(Accept&& accept, Vector3 eye, std::vector<DrawBatch>& opaque,
             }
             DrawBatch& batch = list[it->second];
             batch.models.push_back(model);
+            batch.colors.push_back(mat->color());
+            batch.emissions.push_back(mat->HasProperty("_EmissionColor")
+                                          ? mat->GetColor("_EmissionColor")
+                                          : Color::clear());
             batch.sortDistance = std::max(batch.sortDistance, (b.center - eye).sqrMagnitude());
         }
     }
@@ -105,7 +147,11 @@ void BuildCameraQueue(const Camera& camera, CameraQueue& q) {
         if (!(mask & LayerMask::Bit(r.gameObject()->layer()))) return false;
         return SphereVisible(planes, b.center, b.extents.magnitude());
     };
-    Collect(accept, eye, q.opaque, &q.transparent);
+    const float pixelsPerUnit =
+        camera.orthographic ? 0.0f
+                            : static_cast<float>(camera.pixelHeight()) /
+                                  (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
+    Collect(accept, eye, q.opaque, &q.transparent, false, pixelsPerUnit);
     std::sort(
         q.transparent.begin(), q.transparent.end(),
         [](const DrawBatch& a, const DrawBatch& b) { return a.sortDistance > b.sortDistance; });

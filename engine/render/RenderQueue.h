@@ -12,12 +12,14 @@
 namespace engine::detail {
 
 // Instances of one mesh part drawn with one material: one instanced draw (split
-// into chunks of kMaxInstancesPerDraw).
+// into chunks of kMaxInstancesPerDraw). Opaque materials that differ only in their
+// colours share a batch: each instance carries its own _Color and _EmissionColor.
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
-    const Material* material = nullptr;
+    const Material* material = nullptr;  // the first instance's (shader, texture)
     std::vector<Matrix4x4> models;
+    std::vector<Color> colors, emissions;
     float sortDistance = 0;  // farthest instance, for transparent ones
 };
 
@@ -37,7 +39,7 @@ struct CameraQueue {
     std::vector<const TextMesh*> texts;
 };
 
-inline constexpr int kMaxInstancesPerDraw = 512;
+inline constexpr int kMaxInstancesPerDraw = 2048;
 
 void BuildCameraQueue(const Camera& camera, CameraQueue& queue);
 // Opaque shadow casters whose bounds touch the sphere.

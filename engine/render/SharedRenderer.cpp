@@ -1,22 +1,34 @@
 #include "SharedRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Light.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
 
 namespace engine::detail {
 
+SharedRenderer::SharedRenderer(const RenderOptions& options)
+    : options_(options),
+      ao_(Shader::Find("Hidden/AmbientOcclusion")),
+      motionBlur_(Shader::Find("Hidden/MotionBlur")),
+      bloom_(Shader::Find("Hidden/Bloom")),
+      uber_(Shader::Find("Hidden/Uber")),
+      fxaa_(Shader::Find("Hidden/FXAA")) {}
+
 void SharedRenderer::OnRender() {
     stats_ = RenderStats{};
     labels_.clear();
+    postChain_.clear();
     for (Camera* cam : Camera::allCameras()) {
         if (!cam->alive()) continue;
         BuildCameraQueue(*cam, queue_);
         CountQueue(queue_, stats_);
-        DrawCamera(*cam, queue_);
+        Draw(*cam, queue_);
         if (cam->targetTexture)
             cam->targetTexture->MarkRendered();
         else if (!queue_.texts.empty())
@@ -27,8 +39,174 @@ void SharedRenderer::OnRender() {
 void SharedRenderer::RenderCamera(Camera& camera) {
     CameraQueue q;
     BuildCameraQueue(camera, q);
-    DrawCamera(camera, q);
+    Draw(camera, q);
     if (camera.targetTexture) camera.targetTexture->MarkRendered();
+}
+
+bool SharedRenderer::PostPlan::Has(PostStage s) const {
+    return std::find(stages.begin(), stages.end(), s) != stages.end();
+}
+
+bool SharedRenderer::IsNeutralLookup(const Texture& strip) {
+    if (strip.id() != neutralId_ || strip.version() != neutralVersion_) {
+        neutralId_ = strip.id();
+        neutralVersion_ = strip.version();
+        neutral_ = ColorLookup::IsNeutral(strip);
+    }
+    return neutral_;
+}
+
+SharedRenderer::PostPlan SharedRenderer::Plan(const Camera& camera) {
+    PostPlan plan;
+    for (ImageEffect* e : ImageEffect::All())
+        if (e->gameObject() == camera.gameObject()) plan.effects.push_back(e);
+    plan.layer = PostProcessLayer::On(camera.gameObject());
+    if (!plan.layer) return plan;
+    const auto& lookup = RenderSettings::Current().colorLookup;
+    if (lookup && !IsNeutralLookup(*lookup)) plan.lookup = lookup;
+    for (int i = 0; i < kPostStageCount; ++i) {
+        const auto stage = static_cast<PostStage>(i);
+        if (!PostProcessProfile::IsOn(stage)) continue;
+        // A neutral table changes nothing: no grading work at all.
+        if (stage == PostStage::ColorGrading && !plan.lookup) continue;
+        plan.stages.push_back(stage);
+    }
+    plan.gradeInScene = plan.effects.empty() && plan.stages.size() == 1 &&
+                        plan.stages[0] == PostStage::ColorGrading;
+    return plan;
+}
+
+void SharedRenderer::Draw(Camera& camera, const CameraQueue& queue) {
+    PostPlan plan = Plan(camera);
+    if (plan.fullScreen() || plan.gradeInScene) {
+        postChain_.push_back({camera.gameObject()->name(), plan.stages, plan.gradeInScene, {}});
+        record_ = &postChain_.back();
+    }
+    if (!plan.fullScreen() || plan.gradeInScene) {
+        DrawCamera(camera, queue, {nullptr, plan.gradeInScene ? plan.lookup.get() : nullptr});
+        record_ = nullptr;
+        return;
+    }
+    // Kept beyond white, so only what is really bright blooms.
+    auto scene = RenderTexture::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24, true);
+    DrawCamera(camera, queue, {scene.get(), nullptr});
+    RunChain(camera, plan, scene);
+    RenderTexture::ReleaseTemporary(scene);
+    record_ = nullptr;
+}
+
+void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
+                              const std::shared_ptr<RenderTexture>& scene) {
+    const int w = camera.pixelWidth(), h = camera.pixelHeight();
+    const bool ao = plan.Has(PostStage::AmbientOcclusion), blur = plan.Has(PostStage::MotionBlur),
+               bloom = plan.Has(PostStage::Bloom), vignette = plan.Has(PostStage::Vignette),
+               grade = plan.Has(PostStage::ColorGrading), aa = plan.Has(PostStage::Antialiasing);
+    const bool uber = bloom || vignette || grade;
+    // Passes that replace the image; the last one writes the camera's own target.
+    int writers = static_cast<int>(plan.effects.size()) + (ao ? 1 : 0) + (blur ? 1 : 0) +
+                  (uber ? 1 : 0) + (aa ? 1 : 0);
+    std::vector<std::shared_ptr<RenderTexture>> held;
+    RenderTexture* image = scene.get();
+    auto next = [&]() -> RenderTexture* {
+        if (--writers == 0) return nullptr;
+        held.push_back(RenderTexture::GetTemporary(w, h, 0, true));
+        return held.back().get();
+    };
+    blitCamera_ = &camera;
+    for (ImageEffect* effect : plan.effects) {
+        RenderTexture* out = next();
+        effect->OnRenderImage(*image, out);
+        image = out;
+    }
+    if (!plan.layer) {
+        blitCamera_ = nullptr;
+        for (auto& t : held) RenderTexture::ReleaseTemporary(t);
+        return;
+    }
+    PostProcessLayer& layer = *plan.layer;
+    const Matrix4x4 viewProj = camera.viewProjectionMatrix();
+    if (ao) {
+        ao_.SetTexture("_CameraDepthTexture", scene);
+        ao_.SetMatrix("_Projection", camera.projectionMatrix());
+        ao_.SetMatrix("_InverseProjection", camera.projectionMatrix().inverse());
+        ao_.SetFloat("_Radius", layer.aoRadius);
+        ao_.SetFloat("_Intensity", layer.aoIntensity);
+        RenderTexture* out = next();
+        Blit(*image, out, ao_, 0);
+        image = out;
+    }
+    if (blur) {
+        Matrix4x4 previous = layer.hasPrevious ? layer.previousViewProjection : viewProj;
+        // A camera that was nowhere (a degenerate pose) blurs nothing.
+        for (float v : previous.m)
+            if (!std::isfinite(v)) previous = viewProj;
+        motionBlur_.SetTexture("_CameraDepthTexture", scene);
+        motionBlur_.SetMatrix("_CurrentToPrevious", previous * viewProj.inverse());
+        motionBlur_.SetFloat("_Strength", layer.motionBlurStrength);
+        RenderTexture* out = next();
+        Blit(*image, out, motionBlur_, 0);
+        image = out;
+    }
+    layer.previousViewProjection = viewProj;
+    layer.hasPrevious = true;
+    std::vector<std::shared_ptr<RenderTexture>> levels;
+    if (bloom) {
+        // Bright parts at half size, blurred down to a 32nd and added back up.
+        int lw = w, lh = h;
+        for (int i = 0; i < 5; ++i) {
+            lw = std::max(lw / 2, 1);
+            lh = std::max(lh / 2, 1);
+            levels.push_back(RenderTexture::GetTemporary(lw, lh, 0, true));
+        }
+        bloom_.SetFloat("_Threshold", layer.bloomThreshold);
+        Blit(*image, levels[0].get(), bloom_, 0);
+        for (size_t i = 1; i < levels.size(); ++i) Blit(*levels[i - 1], levels[i].get(), bloom_, 1);
+        for (size_t i = levels.size() - 1; i > 0; --i) {
+            auto sum = RenderTexture::GetTemporary(levels[i - 1]->width(), levels[i - 1]->height(),
+                                                   0, true);
+            bloom_.SetTexture("_BloomBase", levels[i - 1]);
+            Blit(*levels[i], sum.get(), bloom_, 2);
+            RenderTexture::ReleaseTemporary(levels[i - 1]);
+            levels[i - 1] = sum;
+        }
+    }
+    if (uber) {
+        uber_.SetTexture("_BloomTex", bloom ? std::shared_ptr<Texture>(levels[0])
+                                            : std::shared_ptr<Texture>(Texture::White()));
+        // The summed levels carry about one share each.
+        uber_.SetFloat("_BloomIntensity",
+                       bloom ? layer.bloomIntensity / static_cast<float>(levels.size()) : 0.0f);
+        uber_.SetFloat("_Vignette", vignette ? layer.vignetteIntensity : 0.0f);
+        uber_.SetFloat("_Aspect", static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+        uber_.SetFloat("_LutOn", grade ? 1.0f : 0.0f);
+        uber_.SetTexture("_Lut", grade ? plan.lookup : Texture::White());
+        uber_.SetFloat("_LutSize", grade ? static_cast<float>(plan.lookup->height()) : 1.0f);
+        RenderTexture* out = next();
+        Blit(*image, out, uber_, 0);
+        image = out;
+    }
+    if (aa) Blit(*image, next(), fxaa_, 0);
+    // The passes' materials keep no frame's textures alive.
+    for (Material* m : {&ao_, &motionBlur_}) m->SetTexture("_CameraDepthTexture", nullptr);
+    uber_.SetTexture("_BloomTex", nullptr);
+    bloom_.SetTexture("_BloomBase", nullptr);
+    for (auto& l : levels) RenderTexture::ReleaseTemporary(l);
+    for (auto& t : held) RenderTexture::ReleaseTemporary(t);
+    blitCamera_ = nullptr;
+}
+
+void SharedRenderer::Blit(RenderTexture& source, RenderTexture* destination, Material& material,
+                          int pass) {
+    if (!blitCamera_) {
+        Log::Error("Graphics::Blit outside a camera's screen effects");
+        return;
+    }
+    if (!destination) destination = blitCamera_->targetTexture.get();
+    ++stats_.fullScreenPasses;
+    if (record_) record_->passes.push_back(material.shader()->name() + "#" + std::to_string(pass));
+    DrawBlit(source, destination, material, pass, blitCamera_->pixelWidth(),
+             blitCamera_->pixelHeight());
+    if (destination) destination->MarkRendered();
 }
 
 void SharedRenderer::OnGUIBegin() {

@@ -51,8 +51,8 @@ std::shared_ptr<Texture> Texture::White() {
     return white;
 }
 
-RenderTexture::RenderTexture(int width, int height, int depthBits)
-    : Texture(width, height), depthBits_(depthBits) {
+RenderTexture::RenderTexture(int width, int height, int depthBits, bool hdr)
+    : Texture(width, height), depthBits_(depthBits), hdr_(hdr) {
     wrapMode = TextureWrapMode::Clamp;
 }
 
@@ -63,21 +63,22 @@ std::vector<std::shared_ptr<RenderTexture>>& Pool() {
 }
 }  // namespace
 
-std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits) {
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits,
+                                                           bool hdr) {
     auto& pool = Pool();
     for (size_t i = 0; i < pool.size(); ++i)
         if (pool[i]->width() == width && pool[i]->height() == height &&
-            pool[i]->depthBits() == depthBits) {
+            pool[i]->depthBits() == depthBits && pool[i]->hdr() == hdr) {
             auto t = pool[i];
             pool.erase(pool.begin() + static_cast<long>(i));
             return t;
         }
-    return std::make_shared<RenderTexture>(width, height, depthBits);
+    return std::make_shared<RenderTexture>(width, height, depthBits, hdr);
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
     // A small pool: screen passes reuse a couple of sizes.
-    if (texture && Pool().size() < 8) Pool().push_back(texture);
+    if (texture && Pool().size() < 16) Pool().push_back(texture);
 }
 
 }  // namespace engine

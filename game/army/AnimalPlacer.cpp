@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/PersistenData.h"
 
@@ -114,6 +115,7 @@ void AnimalPlacer::Start() {
         camera = engine::GameObject::Create("GameCamera");
         camera->transform()->SetPosition(start);
         camera->AddComponent<engine::Camera>();
+        camera->AddComponent<engine::PostProcessLayer>();
         CTools::SetsavedGraphicSetting();
     }
 

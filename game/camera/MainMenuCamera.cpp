@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Screen.h"
 #include "input/ControllersManager.h"
 #include "modes/MapScenes.h"
@@ -298,6 +299,7 @@ MainMenuCamera* CreateMainMenuCamera(engine::Transform* garage) {
     go->transform()->SetPositionAndRotation(frame->transform()->position(),
                                             frame->transform()->rotation());
     go->AddComponent<engine::Camera>()->fieldOfView = 55;
+    go->AddComponent<engine::PostProcessLayer>();
     auto* camera = go->AddComponent<MainMenuCamera>();
     camera->SetCamPos(frame->transform());
     return camera;

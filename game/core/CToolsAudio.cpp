@@ -22,6 +22,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Slider.h"
 #include "modes/Effects.h"
@@ -142,6 +143,7 @@ void CTools::LoadAssets() {
         std::make_unique<engine::Template>("GameCamera", [](engine::GameObject& root) {
             root.SetTag("MainCamera");
             root.AddComponent<engine::Camera>();
+            root.AddComponent<engine::PostProcessLayer>();
             root.AddComponent<GameplayCamera>();
         });
     gameCamera = gameCameraTemplate_.get();

@@ -162,6 +162,11 @@ void CTools::FadeScreenByColor(engine::Color color) {
 
 engine::Routine CTools::FadeScreen(engine::Color color1, engine::Color color2) {
     isFading = true;
+    // A fade awaited by a routine of a scene that goes away ends with it; the flag must
+    // not stay up, or no later fade would run and the screen would stay covered.
+    struct EndOfFade {
+        ~EndOfFade() { isFading = false; }
+    } endOfFade;
     engine::GameObject* cover = context_ui::Child("fadeScreen");
     engine::Ref<engine::Image> image = cover ? cover->GetComponent<engine::Image>() : nullptr;
     if (cover) cover->SetActive(true);
@@ -170,7 +175,6 @@ engine::Routine CTools::FadeScreen(engine::Color color1, engine::Color color2) {
         co_await engine::WaitForSeconds{0.02f};
     }
     if (image) image->color = color1;
-    isFading = false;
 }
 
 // --- scene changes ----------------------------------------------------------------

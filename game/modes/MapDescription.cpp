@@ -600,8 +600,8 @@ struct Reader {
 
     void Read(const Node& root) {
         root.ExpectObject({"title", "kind", "sky", "ambient", "fog", "sun", "shadowDistance",
-                           "ground", "water", "battlefield", "camera", "prefabs", "props",
-                           "effects", "anchors"});
+                           "colorGrading", "ground", "water", "battlefield", "camera", "prefabs",
+                           "props", "effects", "anchors"});
         map.title = root.Required("title").String();
         if (root.Has("kind"))
             map.battle = root.Child("kind").Choice<bool>({{"battle", true}, {"menu", false}});
@@ -611,6 +611,14 @@ struct Reader {
         ReadSun(root.Required("sun"));
         if (root.Has("shadowDistance"))
             map.shadowDistance = root.Child("shadowDistance").Number(5, 500);
+        if (root.Has("colorGrading")) {
+            const Node grading = root.Child("colorGrading");
+            map.colorGrading = grading.String();
+            const bool plain = !map.colorGrading.empty() &&
+                               map.colorGrading.find_first_of("/\\.") == std::string::npos;
+            if (!plain)
+                grading.Fail("must name a table in content/luts, without a folder or \".cube\"");
+        }
         ReadGround(root.Required("ground"));
         if (root.Has("water")) {
             const Node w = root.Child("water");

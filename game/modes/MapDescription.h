@@ -134,6 +134,8 @@ struct MapDescription {
     FogSpec fog;
     SunSpec sun;
     float shadowDistance = 70;
+    // The colour grading table: content/luts/<name>.cube.
+    std::string colorGrading = "neutral";
     GroundSpec ground;
     WaterSpec water;
     // Battle maps: the two spawn points. The menu has none (`battle` false).

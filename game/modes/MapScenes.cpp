@@ -7,6 +7,7 @@
 #include <memory>
 #include <tuple>
 
+#include "core/ContentPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "modes/Effects.h"
@@ -334,8 +336,21 @@ void BuildEffect(const EffectSpec& e, Transform* parent) {
     }
 }
 
+// The map's grading table, read once per run; a missing or broken file grades nothing.
+std::shared_ptr<engine::Texture> GradingTable(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<engine::Texture>> tables;
+    auto it = tables.find(name);
+    if (it != tables.end()) return it->second;
+    std::string error;
+    auto table =
+        engine::ColorLookup::LoadCube((ContentDir() / "luts" / (name + ".cube")).string(), error);
+    if (!table) engine::Log::Warning("No colour grading \"" + name + "\": " + error);
+    return tables.emplace(name, table).first->second;
+}
+
 void ApplyLook(const MapDescription& map) {
     engine::RenderSettings& rs = engine::RenderSettings::Current();
+    rs.colorLookup = GradingTable(map.colorGrading);
     rs.ambientLight = map.ambient;
     rs.skyTopColor = map.sky.top;
     rs.skyHorizonColor = map.sky.horizon;
@@ -447,6 +462,7 @@ void BuildPreview() {
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = view->fieldOfView;
     camera->farClipPlane = 600;
+    cam->AddComponent<engine::PostProcessLayer>();
 }
 
 }  // namespace

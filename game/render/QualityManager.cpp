@@ -1,9 +1,12 @@
 #include "render/QualityManager.h"
 
+#include "battle/AnimationManager.h"
 #include "core/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Slider.h"
 
@@ -29,13 +32,20 @@ void QualityManager::ResetStatics() {
 void QualityManager::SetQuality(int qualituindex) {
     if (qualituindex == QualituIndex) return;
     QualituIndex = qualituindex;
-    engine::QualitySettings::SetQualityLevel(
-        kQualityLevels[RowOf(qualituindex)].engineQualityLevel);
+    const QualityLevelSettings& level = kQualityLevels[RowOf(qualituindex)];
+    engine::QualitySettings::SetQualityLevel(level.engineQualityLevel);
+    using engine::PostStage;
+    using engine::PostProcessProfile::SetOn;
+    SetOn(PostStage::Antialiasing, level.antialiasing);
+    SetOn(PostStage::AmbientOcclusion, level.ambientOcclusion);
+    SetOn(PostStage::MotionBlur, level.motionBlur);
+    SetOn(PostStage::Bloom, level.bloom);
+    SetOn(PostStage::Vignette, level.vignette);
+    SetOn(PostStage::ColorGrading, level.colorGrading);
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* layer = camera->GetComponent<engine::PostProcessLayer>()) layer->SetEnabled(true);
+    AnimationManager::lodDistance = level.lodDistance;
     CTools::savedGraphicSetting = qualituindex;
-}
-
-const QualityLevelSettings& QualityManager::CurrentSettings() {
-    return kQualityLevels[RowOf(QualituIndex)];
 }
 
 void QualityManager::Start() {

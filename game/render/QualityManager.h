@@ -11,10 +11,9 @@ class Slider;
 
 namespace zarnoth {
 
-// What one graphics quality level turns on. The renderer's post-processing reads the
-// stages of the level in force (QualityManager::CurrentSettings()); the post-processing
-// component itself is on at every level. The animation driver takes its LOD distance
-// from here.
+// What one graphics quality level turns on: the engine's preset, the stages of the
+// post-processing profile every main camera's layer runs (the layer itself is on at
+// every level) and the animation LOD distance.
 struct QualityLevelSettings {
     int engineQualityLevel;
     bool antialiasing;
@@ -45,8 +44,6 @@ class QualityManager : public engine::Behaviour {
     // Applies a level: 0 low, 1 medium, anything else high (and that value is what the
     // game context keeps as its saved setting). The level in force again does nothing.
     static void SetQuality(int qualituindex);
-    // The stages of the level in force (high before any level is applied).
-    static const QualityLevelSettings& CurrentSettings();
 
     // Bound to the slider's value change: moves the level one step towards the slider.
     void updateSlider();

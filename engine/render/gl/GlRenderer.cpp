@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "GlOverlay.h"
+#include "GlPostShaders.h"
 #include "GlShaders.h"
 #include "GpuLifetime.h"
 #include "OverlayState.h"
@@ -39,10 +40,19 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
+// A fragment shader with the grading functions after its #version line.
+std::string WithGrading(const char* fs) {
+    std::string source(fs);
+    const size_t line = source.find('\n') + 1;
+    source.insert(line, shaders::kGradeFunctions);
+    return source;
+}
+
 GLuint Link(const char* vs, const char* fs, std::string& error) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    const std::string graded = WithGrading(fs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, graded.c_str(), error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -96,11 +106,11 @@ struct GpuMesh {
 };
 
 struct GpuTexture {
-    GLuint texture = 0, fbo = 0, depth = 0;
+    GLuint texture = 0, fbo = 0, depth = 0;  // depth: a texture, for screen passes
     uint32_t version = 0;
 };
 
-constexpr int kInstanceFloats = 25;  // model matrix, normal matrix
+constexpr int kInstanceFloats = 33;  // model matrix, normal matrix, colour, emission
 
 class GlRenderer final : public SharedRenderer {
   public:
@@ -115,7 +125,10 @@ class GlRenderer final : public SharedRenderer {
     PixelImage ReadPixels(const RenderTexture& texture) override;
 
   protected:
-    void DrawCamera(const Camera& camera, const CameraQueue& queue) override;
+    void DrawCamera(const Camera& camera, const CameraQueue& queue,
+                    const SceneTarget& target) override;
+    void DrawBlit(RenderTexture& source, RenderTexture* destination, const Material& material,
+                  int pass, int screenW, int screenH) override;
     void DrawOverlay() override;
     void FinishFrame(bool capture) override;
 
@@ -124,6 +137,11 @@ class GlRenderer final : public SharedRenderer {
     GpuTexture& Upload(const Texture& texture);
     GLuint TextureId(const Texture& texture) { return Upload(texture).texture; }
     void DrawBatches(const std::vector<DrawBatch>& batches, bool depthOnly);
+    // The instance attributes of instances [start, start + count) into scratch_.
+    void FillInstances(const DrawBatch& b, size_t start, size_t count);
+    void DrawSketches(const Camera& camera, const std::vector<DrawBatch>& batches);
+    void SetGrading(Program& program, const Texture* lookup);
+    Program* BlitProgram(Shader::Kind kind, int pass);
     bool RenderShadowMap(const Camera& camera, Matrix4x4& lightViewProj);
     void DrawSky(const Camera& camera);
     void DrawOutlines(const Camera& camera, const CameraQueue& queue);
@@ -133,7 +151,9 @@ class GlRenderer final : public SharedRenderer {
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlOverlay> overlay_;
-    Program lit_, depth_, sky_, outline_, color_, particle_;
+    Program lit_, depth_, sky_, outline_, color_, particle_, sketch_;
+    Program edge_, pencil_, ao_, motionBlur_, bloomPrefilter_, bloomDown_, bloomUp_, uber_, fxaa_;
+    bool blitWarned_ = false;
     GLuint emptyVao_ = 0, instanceVbo_ = 0, particleVao_ = 0, particleCornerVbo_ = 0,
            particleVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
@@ -159,9 +179,11 @@ GlRenderer::~GlRenderer() {
     for (auto& [id, t] : textures_) {
         glDeleteTextures(1, &t.texture);
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        if (t.depth) glDeleteTextures(1, &t.depth);
     }
-    for (Program* p : {&lit_, &depth_, &sky_, &outline_, &color_, &particle_})
+    for (Program* p :
+         {&lit_, &depth_, &sky_, &outline_, &color_, &particle_, &sketch_, &edge_, &pencil_, &ao_,
+          &motionBlur_, &bloomPrefilter_, &bloomDown_, &bloomUp_, &uber_, &fxaa_})
         if (p->id) glDeleteProgram(p->id);
     GLuint buffers[3] = {instanceVbo_, particleCornerVbo_, particleVbo_};
     glDeleteBuffers(3, buffers);
@@ -184,7 +206,17 @@ bool GlRenderer::Init(std::string& error) {
                     {&depth_, shaders::kDepthVertex, shaders::kDepthFragment},
                     {&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
                     {&outline_, shaders::kOutlineVertex, shaders::kColorFragment},
-                    {&particle_, shaders::kParticleVertex, shaders::kParticleFragment}};
+                    {&particle_, shaders::kParticleVertex, shaders::kParticleFragment},
+                    {&sketch_, shaders::kSketchVertex, shaders::kSketchFragment},
+                    {&edge_, shaders::kScreenVertex, shaders::kEdgeFragment},
+                    {&pencil_, shaders::kScreenVertex, shaders::kPencilFragment},
+                    {&ao_, shaders::kScreenVertex, shaders::kAmbientOcclusionFragment},
+                    {&motionBlur_, shaders::kScreenVertex, shaders::kMotionBlurFragment},
+                    {&bloomPrefilter_, shaders::kScreenVertex, shaders::kBloomPrefilterFragment},
+                    {&bloomDown_, shaders::kScreenVertex, shaders::kBloomDownFragment},
+                    {&bloomUp_, shaders::kScreenVertex, shaders::kBloomUpFragment},
+                    {&uber_, shaders::kScreenVertex, shaders::kUberFragment},
+                    {&fxaa_, shaders::kScreenVertex, shaders::kFxaaFragment}};
     for (auto& p : programs) {
         p.p->id = Link(p.vs, p.fs, error);
         if (!p.p->id) return false;
@@ -333,6 +365,12 @@ GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
                               reinterpret_cast<void*>((16 + a * 3) * sizeof(float)));
         glVertexAttribDivisor(7 + a, 1);
     }
+    for (GLuint a = 0; a < 2; ++a) {
+        glEnableVertexAttribArray(10 + a);
+        glVertexAttribPointer(10 + a, 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>((25 + a * 4) * sizeof(float)));
+        glVertexAttribDivisor(10 + a, 1);
+    }
 
     glBindVertexArray(g.outlineVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -365,17 +403,26 @@ GpuTexture& GlRenderer::Upload(const Texture& texture) {
     if (texture.isRenderTexture()) {
         if (created) {
             const auto& rt = static_cast<const RenderTexture&>(texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, rt.hdr() ? GL_RGBA16F : GL_RGBA8, rt.width(),
+                         rt.height(), 0, GL_RGBA, rt.hdr() ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
+                         nullptr);
             glGenFramebuffers(1, &g.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture,
                                    0);
-            glGenRenderbuffers(1, &g.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt.width(), rt.height());
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      g.depth);
+            if (rt.depthBits() > 0) {
+                glGenTextures(1, &g.depth);
+                glBindTexture(GL_TEXTURE_2D, g.depth);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, rt.width(), rt.height(), 0,
+                             GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                                       g.depth, 0);
+                glBindTexture(GL_TEXTURE_2D, g.texture);
+            }
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
                 Log::Warning("A render texture's framebuffer is incomplete");
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -387,20 +434,39 @@ GpuTexture& GlRenderer::Upload(const Texture& texture) {
     return g;
 }
 
+void GlRenderer::FillInstances(const DrawBatch& b, size_t start, size_t count) {
+    scratch_.resize(count * kInstanceFloats);
+    float* out = scratch_.data();
+    for (size_t i = 0; i < count; ++i, out += kInstanceFloats) {
+        const Matrix4x4& w = b.models[start + i];
+        std::copy(w.m, w.m + 16, out);
+        Vector3 c0{w.m[0], w.m[1], w.m[2]}, c1{w.m[4], w.m[5], w.m[6]}, c2{w.m[8], w.m[9], w.m[10]};
+        // Inverse transpose of the 3x3 part: keeps normals right under uneven scale.
+        Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0),
+                n2 = Vector3::Cross(c0, c1);
+        float det = Vector3::Dot(c0, n0);
+        float inv = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
+        n0 *= inv, n1 *= inv, n2 *= inv;
+        const float nm[9] = {n0.x, n0.y, n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z};
+        std::copy(nm, nm + 9, out + 16);
+        const Color c = start + i < b.colors.size() ? b.colors[start + i] : Color::white();
+        const Color e = start + i < b.emissions.size() ? b.emissions[start + i] : Color::clear();
+        const float ce[8] = {c.r, c.g, c.b, c.a, e.r, e.g, e.b, e.a};
+        std::copy(ce, ce + 8, out + 25);
+    }
+}
+
 void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool depthOnly) {
     for (const DrawBatch& b : batches) {
         GpuMesh& gm = Upload(*b.mesh);
         const size_t sub = static_cast<size_t>(b.subMesh);
         if (sub >= gm.subCount.size() || gm.subCount[sub] == 0) continue;
+        if (!depthOnly && b.material->shader()->kind() == Shader::Kind::Sketch) continue;
         if (!depthOnly) {
             const Material& m = *b.material;
             auto tex = m.mainTexture();
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureId(tex ? *tex : *Texture::White()));
-            SetColor4(lit_["uColor"], m.color());
-            SetColor4(lit_["uEmission"], m.HasProperty("_EmissionColor")
-                                             ? m.GetColor("_EmissionColor")
-                                             : Color::clear());
             Vector2 sc = m.GetTextureScale("_MainTex"), of = m.GetTextureOffset("_MainTex");
             glUniform4f(lit_["uMainST"], sc.x, sc.y, of.x, of.y);
             glUniform1i(lit_["uLit"], m.shader()->kind() == Shader::Kind::Unlit ? 0 : 1);
@@ -409,22 +475,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool depthOn
         for (size_t start = 0; start < b.models.size(); start += kMaxInstancesPerDraw) {
             const size_t count =
                 std::min(b.models.size() - start, static_cast<size_t>(kMaxInstancesPerDraw));
-            scratch_.resize(count * kInstanceFloats);
-            float* out = scratch_.data();
-            for (size_t i = 0; i < count; ++i, out += kInstanceFloats) {
-                const Matrix4x4& w = b.models[start + i];
-                std::copy(w.m, w.m + 16, out);
-                Vector3 c0{w.m[0], w.m[1], w.m[2]}, c1{w.m[4], w.m[5], w.m[6]},
-                    c2{w.m[8], w.m[9], w.m[10]};
-                // Inverse transpose of the 3x3 part: keeps normals right under uneven scale.
-                Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0),
-                        n2 = Vector3::Cross(c0, c1);
-                float det = Vector3::Dot(c0, n0);
-                float inv = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
-                n0 *= inv, n1 *= inv, n2 *= inv;
-                const float nm[9] = {n0.x, n0.y, n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z};
-                std::copy(nm, nm + 9, out + 16);
-            }
+            FillInstances(b, start, count);
             // Uploads above may have bound other buffers.
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
@@ -590,12 +641,28 @@ void GlRenderer::DrawParticles(const Camera& camera, const CameraQueue& q) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, const CameraQueue& q) {
+void GlRenderer::SetGrading(Program& program, const Texture* lookup) {
+    glUseProgram(program.id);
+    glUniform1i(program["uGradeOn"], lookup ? 1 : 0);
+    glUniform1i(program["uLut"], 2);
+    glUniform1f(program["uLutSize"], lookup ? static_cast<float>(lookup->height()) : 1.0f);
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, const CameraQueue& q, const SceneTarget& target) {
     Matrix4x4 lightViewProj;
     const bool shadows = !q.opaque.empty() && RenderShadowMap(camera, lightViewProj);
 
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, target.gradeLookup ? TextureId(*target.gradeLookup) : 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (Program* p : {&lit_, &sky_, &outline_, &particle_, &sketch_})
+        SetGrading(*p, target.gradeLookup);
+
     GLuint fbo = 0;
-    if (camera.targetTexture) fbo = Upload(*camera.targetTexture).fbo;
+    if (target.texture)
+        fbo = Upload(*target.texture).fbo;
+    else if (camera.targetTexture)
+        fbo = Upload(*camera.targetTexture).fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     viewportW_ = camera.pixelWidth();
     viewportH_ = camera.pixelHeight();
@@ -652,6 +719,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const CameraQueue& q) {
     Vector3 eye = camera.transform()->position();
     glUniform3f(lit_["uEye"], eye.x, eye.y, eye.z);
     DrawBatches(q.opaque, false);
+    DrawSketches(camera, q.opaque);
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera);
 
     DrawOutlines(camera, q);
@@ -666,6 +734,133 @@ void GlRenderer::DrawCamera(const Camera& camera, const CameraQueue& q) {
         glDisable(GL_BLEND);
     }
     DrawParticles(camera, q);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawSketches(const Camera& camera, const std::vector<DrawBatch>& batches) {
+    bool any = false;
+    for (const DrawBatch& b : batches)
+        any = any || b.material->shader()->kind() == Shader::Kind::Sketch;
+    if (!any) return;
+    glUseProgram(sketch_.id);
+    SetMatrix(sketch_["uViewProj"], camera.viewProjectionMatrix());
+    Light* sun = Light::Sun();
+    Vector3 dir = sun ? sun->transform()->forward() : Vector3::down();
+    glUniform3f(sketch_["uLightDir"], dir.x, dir.y, dir.z);
+    glUniform1i(sketch_["uMainTex"], 0);
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
+        if (m.shader()->kind() != Shader::Kind::Sketch) continue;
+        GpuMesh& gm = Upload(*b.mesh);
+        const size_t sub = static_cast<size_t>(b.subMesh);
+        if (sub >= gm.subCount.size() || gm.subCount[sub] == 0) continue;
+        auto tex = m.mainTexture();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureId(tex ? *tex : *Texture::White()));
+        Vector2 sc = m.GetTextureScale("_MainTex"), of = m.GetTextureOffset("_MainTex");
+        glUniform4f(sketch_["uMainST"], sc.x, sc.y, of.x, of.y);
+        SetColor4(sketch_["uSketchColor"], m.GetColor("_SketchColor"));
+        SetColor4(sketch_["uOutlineColor"], m.GetColor("_OutlineColor"));
+        glUniform1f(sketch_["uTile"], m.HasProperty("_Tile") ? m.GetFloat("_Tile") : 1.0f);
+        // Outline widths are in hundredths of a world unit.
+        const float expand = m.GetFloat("_OutlineWidth") * 0.01f *
+                             (m.HasProperty("_ExpandFactor") ? m.GetFloat("_ExpandFactor") : 1.0f);
+        glBindVertexArray(gm.vao);
+        for (int pass = expand > 0 ? 0 : 1; pass < 2; ++pass) {
+            glUniform1i(sketch_["uOutlinePass"], pass == 0 ? 1 : 0);
+            glUniform1f(sketch_["uExpand"], pass == 0 ? expand : 0.0f);
+            // The outline is the back of the widened shape.
+            glCullFace(pass == 0 ? GL_FRONT : GL_BACK);
+            for (size_t start = 0; start < b.models.size(); start += kMaxInstancesPerDraw) {
+                const size_t count =
+                    std::min(b.models.size() - start, static_cast<size_t>(kMaxInstancesPerDraw));
+                FillInstances(b, start, count);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+                glBufferData(GL_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                             scratch_.data(), GL_STREAM_DRAW);
+                glDrawElementsInstanced(GL_TRIANGLES, gm.subCount[sub], GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(gm.subOffset[sub]),
+                                        static_cast<GLsizei>(count));
+            }
+        }
+    }
+    glCullFace(GL_BACK);
+    glBindVertexArray(0);
+    glUseProgram(lit_.id);
+}
+
+Program* GlRenderer::BlitProgram(Shader::Kind kind, int pass) {
+    switch (kind) {
+        case Shader::Kind::PencilContour:
+            return pass == 0 ? &edge_ : &pencil_;
+        case Shader::Kind::AmbientOcclusion:
+            return &ao_;
+        case Shader::Kind::MotionBlur:
+            return &motionBlur_;
+        case Shader::Kind::Bloom:
+            return pass == 0 ? &bloomPrefilter_ : pass == 1 ? &bloomDown_ : &bloomUp_;
+        case Shader::Kind::Uber:
+            return &uber_;
+        case Shader::Kind::Fxaa:
+            return &fxaa_;
+        default:
+            return nullptr;
+    }
+}
+
+void GlRenderer::DrawBlit(RenderTexture& source, RenderTexture* destination,
+                          const Material& material, int pass, int screenW, int screenH) {
+    Program* program = BlitProgram(material.shader()->kind(), pass);
+    if (!program) {
+        if (!blitWarned_)
+            Log::Error("Shader '" + material.shader()->name() + "' has no screen pass");
+        blitWarned_ = true;
+        return;
+    }
+    const GLuint sourceTex = Upload(source).texture;
+    if (destination) {
+        glBindFramebuffer(GL_FRAMEBUFFER, Upload(*destination).fbo);
+        glViewport(0, 0, destination->width(), destination->height());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenW, screenH);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
+    Program& p = *program;
+    glUseProgram(p.id);
+    auto bind = [&](const std::string& name, GLuint texture, int unit, int w, int h) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(p[name.c_str()], unit);
+        glUniform4f(p[(name + "_TexelSize").c_str()], 1.0f / static_cast<float>(w),
+                    1.0f / static_cast<float>(h), static_cast<float>(w), static_cast<float>(h));
+    };
+    bind("_MainTex", sourceTex, 0, source.width(), source.height());
+    int unit = 1;
+    for (const auto& [name, slot] : material.textures()) {
+        if (name == "_MainTex" || !slot.texture) continue;
+        const Texture& t = *slot.texture;
+        GLuint id = 0;
+        if (name == "_CameraDepthTexture" && t.isRenderTexture())
+            id = Upload(t).depth;
+        else
+            id = TextureId(t);
+        bind(name, id, unit++, t.width(), t.height());
+    }
+    for (const auto& [name, v] : material.floats()) glUniform1f(p[name.c_str()], v);
+    for (const auto& [name, c] : material.colors()) SetColor4(p[name.c_str()], c);
+    for (const auto& [name, m] : material.matrices()) SetMatrix(p[name.c_str()], m);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -717,7 +912,7 @@ void GlRenderer::Forget() {
         if (it == textures_.end()) continue;
         glDeleteTextures(1, &it->second.texture);
         if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
-        if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+        if (it->second.depth) glDeleteTextures(1, &it->second.depth);
         textures_.erase(it);
     }
     ReleasedTextures().clear();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The built-in programs. Instanced meshes carry their model matrix in attributes
-// 3..6 and the normal matrix in 7..9.
+// 3..6, the normal matrix in 7..9, colour and emission in 10 and 11. Fragment shaders of the scene
+// get the grading functions (GlPostShaders.h) inserted after their first line.
 namespace engine::detail::shaders {
 
 inline constexpr const char* kLitVertex = R"(#version 330 core
@@ -15,6 +16,8 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uMainST;
@@ -22,7 +25,11 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out vec4 vLight;
+out vec4 vColor;
+out vec3 vEmission;
 void main() {
+    vColor = aColor;
+    vEmission = aEmission.rgb;
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
@@ -38,8 +45,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 in vec4 vLight;
-uniform vec4 uColor;
-uniform vec4 uEmission;
+in vec4 vColor;
+in vec3 vEmission;
 uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;
 uniform int uLit;
@@ -72,7 +79,7 @@ float Shadow(float ndl) {
     return mix(1.0 - uShadowStrength, 1.0, lit);
 }
 void main() {
-    vec4 base = uColor * texture(uMainTex, vUv);
+    vec4 base = vColor * texture(uMainTex, vUv);
     vec3 color = base.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
@@ -81,14 +88,14 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         color = base.rgb * (ambient + uLightColor * ndl * Shadow(ndl));
     }
-    color += uEmission.rgb;
+    color += vEmission;
     if (uFogMode != 0) {
         float d = length(vWorld - uEye);
         float f = uFogMode == 1 ? clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0)
                                 : exp(-uFogParams.x * d);
         color = mix(uFogColor, color, f);
     }
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(Grade(color), base.a);
 }
 )";
 
@@ -131,7 +138,7 @@ void main() {
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, pow(-dir.y, 0.4));
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(Grade(c), 1.0);
 }
 )";
 
@@ -158,7 +165,7 @@ void main() {
 inline constexpr const char* kColorFragment = R"(#version 330 core
 uniform vec4 uColor;
 out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vec4(Grade(uColor.rgb), uColor.a); }
 )";
 
 inline constexpr const char* kParticleVertex = R"(#version 330 core
@@ -186,7 +193,7 @@ void main() {
     float d = dot(vCorner, vCorner);
     if (d >= 1.0) discard;
     float soft = 1.0 - d;
-    fragColor = vec4(vColor.rgb, vColor.a * soft * soft);
+    fragColor = vec4(Grade(vColor.rgb), vColor.a * soft * soft);
 }
 )";
 

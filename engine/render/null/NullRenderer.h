@@ -4,7 +4,8 @@
 
 namespace engine::detail {
 
-// Headless: a virtual screen, queues and overlay kept for inspection, no pixels.
+// Headless: a virtual screen, queues, screen passes and overlay kept for inspection,
+// no pixels.
 class NullRenderer : public SharedRenderer {
   public:
     explicit NullRenderer(const RenderOptions& options);
@@ -14,7 +15,8 @@ class NullRenderer : public SharedRenderer {
     void OnRender() override;
 
   protected:
-    void DrawCamera(const Camera&, const CameraQueue&) override {}
+    void DrawCamera(const Camera&, const CameraQueue&, const SceneTarget&) override {}
+    void DrawBlit(RenderTexture&, RenderTexture*, const Material&, int, int, int) override {}
     void DrawOverlay() override {}
     void FinishFrame(bool) override { capture_ = {}; }
 

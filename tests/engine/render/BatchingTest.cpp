@@ -15,7 +15,8 @@ class BatchingTest : public render_test::HeadlessRenderTest {
   protected:
     void SetUp() override {
         HeadlessRenderTest::SetUp();
-        MakeCamera({0, 30, -40}, {0, 0, 0});
+        // Near enough that every part is drawn in full (see DistantPartsDrawTheirCoarseMesh).
+        camera = MakeCamera({0, 20, -25}, {0, 0, 0});
         body = std::make_shared<Material>();
         body->SetColor({0.8f, 0.4f, 0.2f, 1});
         head = std::make_shared<Material>();
@@ -38,6 +39,7 @@ class BatchingTest : public render_test::HeadlessRenderTest {
         return units;
     }
     std::shared_ptr<Material> body, head;
+    Camera* camera = nullptr;
 };
 
 TEST_F(BatchingTest, HundredIdenticalUnitsCostOneDrawPerMeshAndMaterial) {
@@ -50,6 +52,21 @@ TEST_F(BatchingTest, HundredIdenticalUnitsCostOneDrawPerMeshAndMaterial) {
     EXPECT_EQ(s.drawCalls, 3);
 }
 
+TEST_F(BatchingTest, DistantPartsDrawTheirCoarseMesh) {
+    MakeGrid(100);
+    Step();
+    const long long near = renderer->stats().triangles;
+    // Far away every round part covers a few pixels: its coarse stand-in draws instead,
+    // one more draw per round shape at most, the same instances.
+    camera->transform()->SetPosition({0, 150, -200});
+    camera->transform()->LookAt({0, 0, 0});
+    camera->fieldOfView = 20;
+    Step();
+    EXPECT_EQ(renderer->stats().instances, 300);
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_LT(renderer->stats().triangles * 4, near);
+}
+
 TEST_F(BatchingTest, DrawsGrowWithDistinctPairsNotWithUnits) {
     MakeGrid(10);
     Step();
@@ -57,16 +74,24 @@ TEST_F(BatchingTest, DrawsGrowWithDistinctPairsNotWithUnits) {
     MakeGrid(90);
     Step();
     EXPECT_EQ(renderer->stats().drawCalls, ten);
-    // A unit with its own material copy (a tinted one) is one more pair.
-    GameObject::Find("Unit")
-        ->transform()
-        ->GetChild(0)
-        ->GetComponent<MeshRenderer>()
-        ->material()
-        ->SetColor(Color::red());
+    // A unit with its own tinted copy joins the same draw: colours travel per instance.
+    Material* tinted = GameObject::Find("Unit")
+                           ->transform()
+                           ->GetChild(0)
+                           ->GetComponent<MeshRenderer>()
+                           ->material();
+    tinted->SetColor(Color::red());
+    Step();
+    EXPECT_EQ(renderer->stats().drawCalls, ten);
+    EXPECT_EQ(body->color(), (Color{0.8f, 0.4f, 0.2f, 1}));
+    // Another texture (or any other setting) is one more pair.
+    tinted->SetMainTexture(std::make_shared<Texture>(2, 2));
     Step();
     EXPECT_EQ(renderer->stats().drawCalls, ten + 1);
-    EXPECT_EQ(body->color(), (Color{0.8f, 0.4f, 0.2f, 1}));
+    tinted->SetMainTexture(nullptr);
+    tinted->SetFloat("_Glossiness", 0.5f);
+    Step();
+    EXPECT_EQ(renderer->stats().drawCalls, ten + 1);
 }
 
 TEST_F(BatchingTest, HiddenCulledAndMaskedRenderersAreNotDrawn) {

@@ -79,6 +79,27 @@ TEST_F(SceneFlowTest, TwoFadeRequestsInOneFrameRunOneFade) {
     EXPECT_TRUE(Ui("fadeScreen")->activeSelf());
 }
 
+// A scene's routine that awaits a fade and goes away with its scene mid-fade.
+class FadeWaiter : public engine::Behaviour {
+  public:
+    engine::Routine Wait() {
+        co_await CTools::instance()->FadeScreen(engine::Color::black(), engine::Color::clear());
+    }
+};
+
+TEST_F(SceneFlowTest, AFadeCutShortWithItsSceneLetsTheNextFadeRun) {
+    auto* waiter = engine::GameObject::Create("waiter")->AddComponent<FadeWaiter>();
+    waiter->StartCoroutine(waiter->Wait());
+    Step();
+    ASSERT_TRUE(CTools::isFading);
+    engine::Destroy(waiter->gameObject());
+    Step();
+    EXPECT_FALSE(CTools::isFading);
+    CTools::FadeScreenByColor(engine::Color::clear());
+    Run(0.3f);
+    EXPECT_EQ(UiComponent<engine::Image>("fadeScreen")->color, engine::Color::clear());
+}
+
 TEST_F(SceneFlowTest, LoadLevelAsyncChangesSceneBehindBlackAndTracksTheMenu) {
     const std::pair<std::string, bool> cases[] = {{"arena", false}, {"menu", true}};
     for (const auto& [scene, onMenu] : cases) {

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/ContentPaths.h"
+#include "engine/render/PostProcessing.h"
 #include "modes/MapContent.h"
 #include "modes/MapDescription.h"
 #include "modes/MapScenes.h"
@@ -38,6 +40,10 @@ TEST(MapFiles, EveryMapOfTheCheckoutLoadsAndIsBuiltIn) {
         ASSERT_NO_THROW(map = LoadMapDescription(dir / file));
         EXPECT_EQ(map.battle, file != kMenuMapFile);
         EXPECT_FALSE(map.primitives.empty()) << "every map has scenery";
+        std::string error;
+        EXPECT_TRUE(engine::ColorLookup::LoadCube(
+            (ContentDir() / "luts" / (map.colorGrading + ".cube")).string(), error))
+            << error;
         bool embedded = false;
         for (const EmbeddedMapFile& f : EmbeddedMapFiles())
             if (f.name == file) embedded = f.text == ReadText(dir / file);
@@ -117,6 +123,8 @@ TEST(MapDescription, BrokenFilesNameTheFileAndThePlace) {
         {"two layouts at once", "/props/1/layout",
          R"({"circle": 3, "radius": 40, "grid": [1, 1, 1]})",
          "/props/1/layout: expected exactly one of \"grid\", \"circle\" or \"scatter\""},
+        {"grading table given as a path", "/colorGrading", "\"../desert.cube\"",
+         "/colorGrading: must name a table in content/luts, without a folder or \".cube\""},
         {"fog with density and distances", "/fog",
          R"({"color": "#ffffff", "density": 0.1, "start": 1})",
          "/fog: expected either \"density\" or \"start\" and \"end\""},

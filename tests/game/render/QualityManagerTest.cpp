@@ -1,46 +1,166 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
+#include "battle/AnimationManager.h"
 #include "core/CTools.h"
+#include "core/ContentPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Slider.h"
 #include "render/QualityManager.h"
 
 namespace {
 
+using engine::PostStage;
+using zarnoth::AnimationManager;
 using zarnoth::CTools;
 using zarnoth::QualityManager;
 
-class QualityManagerTest : public testing_support::EngineTest {};
+// The headless renderer, a main camera with its post-processing and a map look with
+// a grading table; what the renderer did each frame is read back from it.
+class QualityManagerTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::RenderOptions options;
+        options.headless = true;
+        ASSERT_EQ(engine::render::Install(*engine, options), "");
+        std::string error;
+        desert = engine::ColorLookup::LoadCube(
+            (zarnoth::ContentDir() / "luts" / "desert.cube").string(), error);
+        ASSERT_TRUE(desert) << error;
+        engine::RenderSettings::Current().colorLookup = desert;
+    }
 
-TEST_F(QualityManagerTest, ALevelInForceIsNotAppliedAgainAndHighLevelsKeepTheirValue) {
-    QualityManager::SetQuality(1);
-    EXPECT_EQ(engine::QualitySettings::qualityLevel(), 1);
-    EXPECT_EQ(CTools::savedGraphicSetting, 1);
-    CTools::savedGraphicSetting = 7;
-    QualityManager::SetQuality(1);
-    EXPECT_EQ(CTools::savedGraphicSetting, 7);
+    static engine::Camera* MainCamera() {
+        auto* go = engine::GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition({0, 2, -6});
+        go->transform()->LookAt({0, 0, 0});
+        go->AddComponent<engine::PostProcessLayer>();
+        return go->AddComponent<engine::Camera>();
+    }
 
-    QualityManager::SetQuality(3);
-    EXPECT_EQ(QualityManager::QualituIndex, 3);
+    // The main camera's post-processing in the last frame, or null when it had none.
+    static const engine::PostChainRecord* Chain() {
+        for (const auto& r : engine::render::Get()->postChain())
+            if (r.camera == "Main Camera") return &r;
+        return nullptr;
+    }
+    static std::vector<PostStage> Stages() {
+        const auto* chain = Chain();
+        return chain ? chain->stages : std::vector<PostStage>{};
+    }
+    static bool Ran(const std::string& pass) {
+        const auto* chain = Chain();
+        return chain &&
+               std::find(chain->passes.begin(), chain->passes.end(), pass) != chain->passes.end();
+    }
+    static bool FarAt(float distance) {
+        bool far = false;
+        AnimationManager::GetLodInterval(distance, far);
+        return far;
+    }
+
+    std::shared_ptr<engine::Texture> desert;
+};
+
+TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDistance) {
+    const std::vector<PostStage> all = {
+        PostStage::AmbientOcclusion, PostStage::MotionBlur,   PostStage::Bloom,
+        PostStage::Vignette,         PostStage::ColorGrading, PostStage::Antialiasing};
+    struct Case {
+        int level;
+        int preset;
+        std::vector<PostStage> stages;
+        bool gradedInScene;
+        float lodDistance;
+    };
+    const Case cases[] = {
+        {0, 0, {PostStage::ColorGrading}, true, 10},
+        {1,
+         1,
+         {PostStage::MotionBlur, PostStage::Bloom, PostStage::Vignette, PostStage::ColorGrading},
+         false,
+         16},
+        {2, 2, all, false, 25},
+        {3, 2, all, false, 25},
+    };
+    MainCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        QualityManager::SetQuality(c.level);
+        Step();
+        EXPECT_EQ(engine::QualitySettings::qualityLevel(), c.preset);
+        EXPECT_EQ(Stages(), c.stages);
+        ASSERT_NE(Chain(), nullptr);
+        EXPECT_EQ(Chain()->gradingInScene, c.gradedInScene);
+        // The low level grades while drawing: not one full-screen pass.
+        EXPECT_EQ(Chain()->passes.empty(), c.level == 0);
+        EXPECT_EQ(engine::render::Get()->stats().fullScreenPasses == 0, c.level == 0);
+        EXPECT_EQ(Ran("Hidden/FXAA#0"), c.level >= 2);
+        EXPECT_EQ(Ran("Hidden/AmbientOcclusion#0"), c.level >= 2);
+        EXPECT_EQ(Ran("Hidden/MotionBlur#0") && Ran("Hidden/Bloom#0") && Ran("Hidden/Uber#0"),
+                  c.level >= 1);
+        if (c.level >= 2) {
+            EXPECT_EQ(Chain()->passes.back(), "Hidden/FXAA#0");
+        }
+        // Animation is stepped beyond the level's distance and played before it.
+        EXPECT_FALSE(FarAt(c.lodDistance - 0.5f));
+        EXPECT_TRUE(FarAt(c.lodDistance + 0.5f));
+    }
     EXPECT_EQ(CTools::savedGraphicSetting, 3);
-    EXPECT_EQ(engine::QualitySettings::qualityLevel(), 2);
-    EXPECT_TRUE(QualityManager::CurrentSettings().ambientOcclusion);
-    EXPECT_EQ(QualityManager::CurrentSettings().lodDistance, 25);
+    EXPECT_EQ(QualityManager::QualituIndex, 3);
 }
 
-TEST_F(QualityManagerTest, TheStagesOfEachLevel) {
-    const auto& low = zarnoth::kQualityLevels[0];
-    EXPECT_FALSE(low.antialiasing || low.ambientOcclusion || low.motionBlur || low.bloom ||
-                 low.vignette);
-    EXPECT_TRUE(low.colorGrading);
-    const auto& medium = zarnoth::kQualityLevels[1];
-    EXPECT_FALSE(medium.antialiasing || medium.ambientOcclusion);
-    EXPECT_TRUE(medium.motionBlur && medium.bloom && medium.vignette && medium.colorGrading);
-    EXPECT_EQ(medium.lodDistance, 16);
+TEST_F(QualityManagerTest, ANeutralTableAtTheLowLevelCostsNothing) {
+    std::string error;
+    auto neutral = engine::ColorLookup::LoadCube(
+        (zarnoth::ContentDir() / "luts" / "neutral.cube").string(), error);
+    ASSERT_TRUE(neutral) << error;
+    EXPECT_TRUE(engine::ColorLookup::IsNeutral(*neutral));
+    EXPECT_FALSE(engine::ColorLookup::IsNeutral(*desert));
+    engine::RenderSettings::Current().colorLookup = neutral;
+    MainCamera();
+    QualityManager::SetQuality(0);
+    Step();
+    EXPECT_EQ(Chain(), nullptr);
+    EXPECT_EQ(engine::render::Get()->stats().fullScreenPasses, 0);
+    // Higher levels still run, without a grading stage.
+    QualityManager::SetQuality(1);
+    Step();
+    EXPECT_EQ(Stages(), (std::vector<PostStage>{PostStage::MotionBlur, PostStage::Bloom,
+                                                PostStage::Vignette}));
+}
+
+TEST_F(QualityManagerTest, TheLevelInForceIsNotAppliedAgain) {
+    engine::Camera* camera = MainCamera();
+    QualityManager::SetQuality(1);
+    EXPECT_EQ(CTools::savedGraphicSetting, 1);
+    // Whatever changed since, the same level again touches nothing.
+    CTools::savedGraphicSetting = 7;
+    AnimationManager::lodDistance = 40;
+    camera->GetComponent<engine::PostProcessLayer>()->SetEnabled(false);
+    QualityManager::SetQuality(1);
+    EXPECT_EQ(CTools::savedGraphicSetting, 7);
+    EXPECT_EQ(AnimationManager::lodDistance, 40);
+    Step();
+    EXPECT_EQ(Chain(), nullptr);
+    // Another level switches the main camera's post-processing back on.
+    QualityManager::SetQuality(2);
+    Step();
+    EXPECT_EQ(Stages().size(), 6u);
 }
 
 TEST_F(QualityManagerTest, TheSliderMovesOneLevelPerChange) {
@@ -53,18 +173,22 @@ TEST_F(QualityManagerTest, TheSliderMovesOneLevelPerChange) {
     EXPECT_FLOAT_EQ(slider->value(), 0);
     EXPECT_EQ(engine::Screen::targetFrameRate(), 60);
 
-    slider->SetValueWithoutNotify(0.9f);
+    // Each change event moves one level towards the slider, whatever its distance.
+    const std::pair<float, int> moves[] = {{0.9f, 1}, {0.9f, 2}, {0.9f, 2}, {0.1f, 1},
+                                           {0.1f, 0}, {0.1f, 0}, {0.5f, 1}, {0.5f, 1}};
+    for (const auto& [value, level] : moves) {
+        slider->SetValueWithoutNotify(value);
+        manager->updateSlider();
+        EXPECT_EQ(QualityManager::QualituIndex, level) << "slider at " << value;
+    }
+    // At level 2 or before any level, only a value below 0.66 moves (to 1).
+    QualityManager::ResetStatics();
+    slider->SetValueWithoutNotify(0.7f);
+    manager->updateSlider();
+    EXPECT_EQ(QualityManager::QualituIndex, -1);
+    slider->SetValueWithoutNotify(0.0f);
     manager->updateSlider();
     EXPECT_EQ(QualityManager::QualituIndex, 1);
-    manager->updateSlider();
-    EXPECT_EQ(QualityManager::QualituIndex, 2);
-    slider->SetValueWithoutNotify(0.1f);
-    manager->updateSlider();
-    EXPECT_EQ(QualityManager::QualituIndex, 1);
-    manager->updateSlider();
-    EXPECT_EQ(QualityManager::QualituIndex, 0);
-    manager->updateSlider();
-    EXPECT_EQ(QualityManager::QualituIndex, 0);
 
     manager->slider = nullptr;
     manager->updateSlider();
@@ -76,18 +200,45 @@ TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
                                                  {"Mesa intel iris", 0},
                                                  {"NVIDIA GeForce", 2},
                                                  {"llvmpipe", 2}};
+    MainCamera();
     for (const auto& [device, level] : cases) {
         engine::SystemInfo::SetGraphicsDeviceName(device);
         CTools::savedGraphicSetting = -1;
         QualityManager::ResetStatics();
         CTools::SetsavedGraphicSetting();
+        Step();
         EXPECT_EQ(QualityManager::QualituIndex, level) << device;
-        EXPECT_EQ(QualityManager::CurrentSettings().motionBlur, level == 2) << device;
+        const auto stages = Stages();
+        const bool blur =
+            std::find(stages.begin(), stages.end(), PostStage::MotionBlur) != stages.end();
+        EXPECT_EQ(blur, level == 2) << device;
     }
-    // A level the player chose wins over the device.
-    CTools::savedGraphicSetting = 1;
+}
+
+TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
+    engine::SystemInfo::SetGraphicsDeviceName("NVIDIA GeForce");
     CTools::SetsavedGraphicSetting();
-    EXPECT_EQ(QualityManager::QualituIndex, 1);
+    ASSERT_EQ(QualityManager::QualituIndex, 2);
+    auto* go = engine::GameObject::Create("graphic_quality");
+    auto* manager = go->AddComponent<QualityManager>();
+    manager->slider = go->AddComponent<engine::Slider>();
+    manager->slider->SetValueWithoutNotify(0.4f);
+    manager->updateSlider();
+    ASSERT_EQ(QualityManager::QualituIndex, 1);
+
+    // A battle scene: its camera is created with its layer and resets the scene state.
+    engine->RegisterScene("battle", [] {
+        MainCamera();
+        CTools::SetsavedGraphicSetting();
+    });
+    engine->LoadSceneAsync("battle");
+    Step(3);
+    ASSERT_EQ(engine->activeSceneName(), "battle");
+    EXPECT_EQ(CTools::savedGraphicSetting, 1);
+    EXPECT_EQ(Stages(), (std::vector<PostStage>{PostStage::MotionBlur, PostStage::Bloom,
+                                                PostStage::Vignette, PostStage::ColorGrading}));
+    EXPECT_FALSE(FarAt(15.5f));
+    EXPECT_TRUE(FarAt(16.5f));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace SystemInfo {
 LocalDate Today();
 // The graphics device's name ("llvmpipe ...", a GPU's name, or "null" headless).
 std::string GraphicsDeviceName();
+// Whether the device renders into textures for screen effects (both backends do).
+bool supportsImageEffects();
+void SetSupportsImageEffects(bool value);
 // The platform's identity: "Linux", "Android", ...
 std::string Platform();
 std::string DeviceName();

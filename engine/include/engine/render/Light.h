@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -45,6 +47,8 @@ struct RenderSettings {
     Color skyGroundColor{0.35f, 0.33f, 0.3f, 1};
     // How far from the camera shadows are drawn.
     float shadowDistance = 60.0f;
+    // Colour grading strip (ColorLookup); null: neutral.
+    std::shared_ptr<Texture> colorLookup;
 
     static RenderSettings& Current();
     static void Reset();

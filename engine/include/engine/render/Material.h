@@ -15,9 +15,31 @@ namespace engine {
 //   "Transparent"  as Standard, alpha-blended, no shadow casting
 //   "Unlit"        _Color x _MainTex, no lighting, fogged
 //   "Particles"    additive or alpha sprites (used by particle systems)
+//   "Sketch"       pencil hatching with an outline: _SketchColor, _OutlineColor, _OutlineWidth,
+//                  _ExpandFactor, _Tile (hatch repeats), _MainTex
+// Screen passes (Graphics::Blit; the source is _MainTex, a texture named
+// _CameraDepthTexture binds that render texture's depth):
+//   "Hidden/PencilContour"  pass 0 edges into a texture, pass 1 the pencil composite with
+//                           _EdgeTex, _NoiseTex, _EdgeOnly, _ErrorPeriod, _ErrorRange,
+//                           _NoiseAmount, _SampleDistance, _EdgeColor, _BackgroundColor
+//   "Hidden/AmbientOcclusion", "Hidden/MotionBlur", "Hidden/Bloom" (0 bright part,
+//   1 down, 2 up), "Hidden/Uber" (bloom, vignette, colour grading), "Hidden/FXAA"
+//                           the post-processing stages (see PostProcessing.h)
 class Shader {
   public:
-    enum class Kind { Standard, Transparent, Unlit, Particles };
+    enum class Kind {
+        Standard,
+        Transparent,
+        Unlit,
+        Particles,
+        Sketch,
+        PencilContour,
+        AmbientOcclusion,
+        MotionBlur,
+        Bloom,
+        Uber,
+        Fxaa
+    };
     static std::shared_ptr<Shader> Find(const std::string& name);
     const std::string& name() const { return name_; }
     Kind kind() const { return kind_; }
@@ -61,19 +83,27 @@ class Material {
     Vector2 GetTextureOffset(const std::string& name) const;
     Vector2 GetTextureScale(const std::string& name) const;  // (1, 1) when missing
     bool HasProperty(const std::string& name) const;
+    void SetMatrix(const std::string& name, const Matrix4x4& m);
+
+    const std::map<std::string, Color>& colors() const { return colors_; }
+    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, Matrix4x4>& matrices() const { return matrices_; }
 
     uint64_t id() const { return id_; }
 
-  private:
     struct TextureSlot {
         std::shared_ptr<Texture> texture;
         Vector2 offset{0, 0};
         Vector2 scale{1, 1};
     };
+    const std::map<std::string, TextureSlot>& textures() const { return textures_; }
+
+  private:
     std::shared_ptr<Shader> shader_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::map<std::string, TextureSlot> textures_;
+    std::map<std::string, Matrix4x4> matrices_;
     uint64_t id_;
 };
 

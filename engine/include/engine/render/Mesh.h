@@ -35,6 +35,8 @@ class Mesh {
     // A coarser mesh of the same shape that the shadow pass draws instead (the
     // shared round primitives have one).
     std::shared_ptr<const Mesh> shadowProxy;
+    // A coarser mesh still that cameras draw where the mesh covers only a few pixels.
+    std::shared_ptr<const Mesh> distantProxy;
 
     uint64_t id() const { return id_; }
     uint32_t version() const { return version_; }

@@ -7,12 +7,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/PostProcessing.h"
 
 namespace engine {
 
 class Camera;
 class Window;
 class RenderTexture;
+class Material;
 
 struct RenderStats {
     int cameras = 0;
@@ -22,6 +24,17 @@ struct RenderStats {
     long long triangles = 0;
     int particles = 0;
     int overlayItems = 0;
+    int fullScreenPasses = 0;  // screen effects and post-processing
+};
+
+// What one camera's post-processing did in the last frame.
+struct PostChainRecord {
+    std::string camera;             // the camera's object name
+    std::vector<PostStage> stages;  // the stages that ran, in order
+    // Colour grading done by the scene's shaders as they drew (no full-screen pass).
+    bool gradingInScene = false;
+    // Every full-screen pass, "shader#pass" ("Hidden/Bloom#1"), effects' included.
+    std::vector<std::string> passes;
 };
 
 struct PixelImage {
@@ -69,12 +82,18 @@ class RenderSystem : public EngineSystem {
     virtual void RenderCamera(Camera& camera) = 0;
     // Pixels of a render texture (empty headless).
     virtual PixelImage ReadPixels(const RenderTexture& texture) = 0;
+    // What Graphics::Blit does: one screen pass, while a camera's effects run.
+    virtual void Blit(RenderTexture& source, RenderTexture* destination, Material& material,
+                      int pass) = 0;
+    // The post-processing of every camera that had some, last frame.
+    const std::vector<PostChainRecord>& postChain() const { return postChain_; }
 
   protected:
     RenderStats stats_;
     bool captureRequested_ = false;
     std::string capturePath_;
     PixelImage capture_;
+    std::vector<PostChainRecord> postChain_;
 };
 
 namespace render {

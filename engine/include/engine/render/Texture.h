@@ -57,19 +57,23 @@ class Texture {
 // on the graphics device; `ReadPixels` copies them back when a backend has drawn them.
 class RenderTexture : public Texture {
   public:
-    RenderTexture(int width, int height, int depthBits = 24);
+    // `hdr`: colours beyond 1 are kept (half floats), for post-processing.
+    RenderTexture(int width, int height, int depthBits = 24, bool hdr = false);
     bool isRenderTexture() const override { return true; }
     int depthBits() const { return depthBits_; }
+    bool hdr() const { return hdr_; }
     // Frames this texture was drawn into by a backend (0 headless).
     int renderCount() const { return renderCount_; }
     void MarkRendered() { ++renderCount_; }
 
     // A pooled texture of that size, and its return to the pool.
-    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0);
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0,
+                                                       bool hdr = false);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
 
   private:
     int depthBits_;
+    bool hdr_;
     int renderCount_ = 0;
 };
 

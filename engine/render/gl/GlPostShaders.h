@@ -1,0 +1,329 @@
+#pragma once
+
+// Colour grading, the sketch look and the screen passes. Screen passes read their
+// material's parameters under the same names (_MainTex is the source; every
+// texture NAME also gets NAME_TexelSize = (1/w, 1/h, w, h)).
+namespace engine::detail::shaders {
+
+// Added to every scene fragment shader: grading through a lookup strip as it draws.
+inline constexpr const char* kGradeFunctions = R"(
+uniform sampler2D uLut;
+uniform int uGradeOn;
+uniform float uLutSize;
+vec3 GradeStrip(sampler2D lut, float size, vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    float top = size - 1.0;
+    float b = c.b * top;
+    float b0 = floor(b);
+    float b1 = min(b0 + 1.0, top);
+    vec2 uv = vec2((c.r * top + 0.5) / (size * size), (c.g * top + 0.5) / size);
+    vec3 s0 = texture(lut, uv + vec2(b0 / size, 0.0)).rgb;
+    vec3 s1 = texture(lut, uv + vec2(b1 / size, 0.0)).rgb;
+    return mix(s0, s1, b - b0);
+}
+vec3 Grade(vec3 c) { return uGradeOn != 0 ? GradeStrip(uLut, uLutSize, c) : c; }
+)";
+
+inline constexpr const char* kSketchVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+uniform mat4 uViewProj;
+uniform vec4 uMainST;
+uniform float uExpand;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec4 world = model * vec4(aPos, 1.0);
+    // The outline pass draws the back faces pushed out along the normals.
+    world.xyz += n * uExpand;
+    vNormal = n;
+    vUv = aUv * uMainST.xy + uMainST.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSketchFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec4 uSketchColor;
+uniform vec4 uOutlineColor;
+uniform float uTile;
+uniform int uOutlinePass;
+uniform vec3 uLightDir;
+out vec4 fragColor;
+float Stroke(float v, float width) {
+    float d = abs(fract(v) - 0.5);
+    return 1.0 - smoothstep(width * 0.5, width * 0.5 + 0.06, d);
+}
+void main() {
+    if (uOutlinePass != 0) {
+        fragColor = vec4(Grade(uOutlineColor.rgb), 1.0);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float tone = 0.3 + 0.7 * max(dot(n, -uLightDir), 0.0);
+    vec3 base = texture(uMainTex, vUv).rgb;
+    vec2 uv = vUv * uTile;
+    // Darker tones add crossing strokes.
+    float ink = 0.0;
+    if (tone < 0.85) ink = max(ink, Stroke(uv.x + uv.y, 0.18));
+    if (tone < 0.6) ink = max(ink, Stroke(uv.x - uv.y, 0.22));
+    if (tone < 0.4) ink = max(ink, Stroke(uv.y * 1.5, 0.3));
+    vec3 paper = mix(vec3(0.97, 0.96, 0.92), base, 0.2);
+    fragColor = vec4(Grade(mix(paper, uSketchColor.rgb, ink * 0.85)), 1.0);
+}
+)";
+
+inline constexpr const char* kScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kEdgeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform float _SampleDistance;
+out vec4 fragColor;
+float Luma(vec2 uv) { return dot(texture(_MainTex, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 d = _MainTex_TexelSize.xy * max(_SampleDistance, 0.5);
+    float tl = Luma(vUv + d * vec2(-1, 1)), t = Luma(vUv + d * vec2(0, 1)),
+          tr = Luma(vUv + d * vec2(1, 1)), l = Luma(vUv + d * vec2(-1, 0)),
+          r = Luma(vUv + d * vec2(1, 0)), bl = Luma(vUv + d * vec2(-1, -1)),
+          b = Luma(vUv + d * vec2(0, -1)), br = Luma(vUv + d * vec2(1, -1));
+    float gx = (tr + 2.0 * r + br) - (tl + 2.0 * l + bl);
+    float gy = (tl + 2.0 * t + tr) - (bl + 2.0 * b + br);
+    float edge = clamp(length(vec2(gx, gy)) * 2.5, 0.0, 1.0);
+    fragColor = vec4(vec3(edge), 1.0);
+}
+)";
+
+inline constexpr const char* kPencilFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform sampler2D _EdgeTex;
+uniform sampler2D _NoiseTex;
+uniform float _EdgeOnly;
+uniform float _ErrorPeriod;
+uniform float _ErrorRange;
+uniform float _NoiseAmount;
+uniform vec4 _EdgeColor;
+uniform vec4 _BackgroundColor;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+void main() {
+    // Two strokes per line, each wobbling a little off the true edge.
+    vec2 wobble = vec2(sin(vUv.y * _ErrorPeriod), cos(vUv.x * _ErrorPeriod * 1.3)) * _ErrorRange;
+    float e = max(texture(_EdgeTex, vUv + wobble).r, 0.7 * texture(_EdgeTex, vUv - wobble).r);
+    vec2 grainUv = vUv * _MainTex_TexelSize.zw / 128.0;
+    float noise = texture(_NoiseTex, grainUv).r;
+    e = clamp(e * (1.0 - _NoiseAmount * 10.0 * noise), 0.0, 1.0);
+    vec3 source = texture(_MainTex, vUv).rgb;
+    vec3 paper = mix(source, _BackgroundColor.rgb, _EdgeOnly);
+    vec3 c = mix(paper, _EdgeColor.rgb, e) + (noise - 0.5) * _NoiseAmount;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kAmbientOcclusionFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 _Projection;
+uniform mat4 _InverseProjection;
+uniform float _Radius;
+uniform float _Intensity;
+out vec4 fragColor;
+const vec3 kKernel[10] = vec3[](
+    vec3(0.53, 0.21, 0.43), vec3(-0.38, 0.56, 0.28), vec3(0.12, -0.64, 0.49),
+    vec3(-0.71, -0.18, 0.32), vec3(0.26, 0.72, 0.61), vec3(-0.16, -0.33, 0.22),
+    vec3(0.81, -0.42, 0.27), vec3(-0.52, 0.77, 0.36), vec3(0.07, 0.15, 0.94),
+    vec3(-0.86, 0.31, 0.4));
+vec3 ViewPos(vec2 uv) {
+    float d = texture(_CameraDepthTexture, uv).r;
+    vec4 p = _InverseProjection * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+    return p.xyz / p.w;
+}
+void main() {
+    vec4 c = texture(_MainTex, vUv);
+    if (texture(_CameraDepthTexture, vUv).r >= 1.0) {
+        fragColor = c;
+        return;
+    }
+    vec3 p = ViewPos(vUv);
+    vec3 n = normalize(cross(dFdx(p), dFdy(p)));
+    if (dot(n, p) > 0.0) n = -n;
+    // A turn of the kernel that changes smoothly over a few pixels: less banding, and a
+    // finer grain than random turns.
+    float a = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) * 6.2831853;
+    vec3 t = normalize(abs(n.y) < 0.9 ? cross(n, vec3(0, 1, 0)) : cross(n, vec3(1, 0, 0)));
+    vec3 bt = cross(n, t);
+    vec3 rt = t * cos(a) + bt * sin(a);
+    vec3 rb = cross(n, rt);
+    float occlusion = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        vec3 k = kKernel[i];
+        vec3 s = p + n * (0.05 * _Radius) +
+                 (rt * k.x + rb * k.y + n * k.z) * _Radius * (0.3 + 0.7 * float(i) / 9.0);
+        vec4 q = _Projection * vec4(s, 1.0);
+        vec2 suv = q.xy / q.w * 0.5 + 0.5;
+        vec3 scene = ViewPos(suv);
+        float behind = length(s) - length(scene);
+        float range = smoothstep(0.0, 1.0, _Radius / max(abs(length(p) - length(scene)), 1e-4));
+        occlusion += (behind > 0.02 ? 1.0 : 0.0) * range;
+    }
+    occlusion /= 10.0;
+    fragColor = vec4(c.rgb * (1.0 - occlusion * _Intensity), c.a);
+}
+)";
+
+inline constexpr const char* kMotionBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 _CurrentToPrevious;
+uniform float _Strength;
+out vec4 fragColor;
+void main() {
+    float d = texture(_CameraDepthTexture, vUv).r;
+    vec4 here = vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+    vec4 before = _CurrentToPrevious * here;
+    if (before.w <= 1e-5) {
+        fragColor = texture(_MainTex, vUv);
+        return;
+    }
+    vec2 velocity = (here.xy - before.xy / before.w) * 0.5 * _Strength;
+    float len = length(velocity);
+    if (len < 1e-4) {
+        fragColor = texture(_MainTex, vUv);
+        return;
+    }
+    velocity *= min(len, 0.04) / len;
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 8; ++i) sum += texture(_MainTex, vUv + velocity * (float(i) / 7.0 - 0.5)).rgb;
+    fragColor = vec4(sum / 8.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBloomPrefilterFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform float _Threshold;
+out vec4 fragColor;
+void main() {
+    vec2 o = _MainTex_TexelSize.xy * 0.5;
+    vec3 c = (texture(_MainTex, vUv + vec2(-o.x, -o.y)).rgb + texture(_MainTex, vUv + vec2(o.x, -o.y)).rgb +
+              texture(_MainTex, vUv + vec2(-o.x, o.y)).rgb + texture(_MainTex, vUv + vec2(o.x, o.y)).rgb) * 0.25;
+    float bright = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    // A soft knee: parts just over the threshold glow a little, bright ones fully.
+    float knee = 0.3;
+    float soft = clamp(bright - _Threshold + knee, 0.0, 2.0 * knee);
+    soft = soft * soft / (4.0 * knee + 1e-4);
+    float weight = max(soft, bright - _Threshold) / max(bright, 1e-4);
+    fragColor = vec4(c * weight, 1.0);
+}
+)";
+
+inline constexpr const char* kBloomDownFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+void main() {
+    vec2 o = _MainTex_TexelSize.xy;
+    vec3 c = texture(_MainTex, vUv + vec2(-o.x, -o.y)).rgb + texture(_MainTex, vUv + vec2(o.x, -o.y)).rgb +
+             texture(_MainTex, vUv + vec2(-o.x, o.y)).rgb + texture(_MainTex, vUv + vec2(o.x, o.y)).rgb;
+    fragColor = vec4(c * 0.25, 1.0);
+}
+)";
+
+inline constexpr const char* kBloomUpFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform sampler2D _BloomBase;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+void main() {
+    vec2 o = _MainTex_TexelSize.xy;
+    vec3 c = texture(_MainTex, vUv).rgb * 4.0;
+    c += (texture(_MainTex, vUv + vec2(o.x, 0)).rgb + texture(_MainTex, vUv - vec2(o.x, 0)).rgb +
+          texture(_MainTex, vUv + vec2(0, o.y)).rgb + texture(_MainTex, vUv - vec2(0, o.y)).rgb) * 2.0;
+    c += texture(_MainTex, vUv + o).rgb + texture(_MainTex, vUv - o).rgb +
+         texture(_MainTex, vUv + vec2(o.x, -o.y)).rgb + texture(_MainTex, vUv + vec2(-o.x, o.y)).rgb;
+    fragColor = vec4(texture(_BloomBase, vUv).rgb + c / 16.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUberFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform sampler2D _BloomTex;
+uniform sampler2D _Lut;
+uniform float _BloomIntensity;
+uniform float _Vignette;
+uniform float _Aspect;
+uniform float _LutOn;
+uniform float _LutSize;
+out vec4 fragColor;
+void main() {
+    vec3 c = max(texture(_MainTex, vUv).rgb + texture(_BloomTex, vUv).rgb * _BloomIntensity, 0.0);
+    if (_LutOn > 0.5) c = GradeStrip(_Lut, _LutSize, c);
+    vec2 d = (vUv - 0.5) * vec2(_Aspect, 1.0);
+    float r = length(d) / length(vec2(0.5 * _Aspect, 0.5));
+    c *= 1.0 - _Vignette * smoothstep(0.4, 1.0, r);
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+inline constexpr const char* kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 px = _MainTex_TexelSize.xy;
+    vec3 nw = texture(_MainTex, vUv + vec2(-1, -1) * px).rgb;
+    vec3 ne = texture(_MainTex, vUv + vec2(1, -1) * px).rgb;
+    vec3 sw = texture(_MainTex, vUv + vec2(-1, 1) * px).rgb;
+    vec3 se = texture(_MainTex, vUv + vec2(1, 1) * px).rgb;
+    vec3 m = texture(_MainTex, vUv).rgb;
+    float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
+    float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (lmax - lmin < max(0.0312, lmax * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.25 * (1.0 / 8.0), 1.0 / 128.0);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * px;
+    vec3 a = 0.5 * (texture(_MainTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(_MainTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(_MainTex, vUv - dir * 0.5).rgb +
+                               texture(_MainTex, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4(lb < lmin || lb > lmax ? a : b, 1.0);
+}
+)";
+
+}  // namespace engine::detail::shaders
