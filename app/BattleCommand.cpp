@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "core/CTools.h"
 #include "core/GameBoot.h"
 #include "core/GameModeManager.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -256,6 +258,44 @@ class DeathWatch {
     std::map<zarnoth::AnimalBody*, Seen> seen_;
 };
 
+// FNV-1a over the bits of what a battle leaves behind.
+class StateHash {
+  public:
+    void Add(std::uint64_t bits) {
+        for (int i = 0; i < 8; ++i) {
+            value_ ^= (bits >> (8 * i)) & 0xffu;
+            value_ *= 1099511628211ull;
+        }
+    }
+    void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+    void Add(engine::Vector3 v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    std::uint64_t value() const { return value_; }
+
+  private:
+    std::uint64_t value_ = 14695981039346656037ull;
+};
+
+std::uint64_t HashOfBattle() {
+    StateHash hash;
+    hash.Add(static_cast<float>(engine::Time::time()));
+    hash.Add(static_cast<std::uint64_t>(zarnoth::CTools::aliveAnimals.size()));
+    for (const zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals) {
+        if (!unit) continue;
+        const engine::Transform* t = unit->transform();
+        hash.Add(t->position());
+        const engine::Quaternion q = t->rotation();
+        hash.Add(engine::Vector3(q.x, q.y, q.z));
+        hash.Add(q.w);
+        hash.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(unit->currentpartlife)));
+        hash.Add(static_cast<std::uint64_t>(unit->faction));
+    }
+    return hash.value();
+}
+
 std::vector<UnitState> Survivors(factionType side) {
     std::vector<UnitState> out;
     for (const zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals) {
@@ -401,6 +441,10 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
                  "Fight with the saved army of the saves in --data-dir (no --ally) and save "
                  "the results there as the game does");
     if (!window)
+        app.add_flag("--poses", out.poses,
+                     "Evaluate the animation poses and the GUI pass although nobody sees them "
+                     "(the battle must end the same)");
+    if (!window)
         app.add_option("--max-seconds", out.maxGameSeconds,
                        "Game seconds of fighting before a simulation ends as a timeout")
             ->check(CLI::Range(1.0, 86400.0));
@@ -496,6 +540,16 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
     return -1;
 }
 
+namespace {
+std::string HexOf(std::uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 0xf];
+    return text;
+}
+}  // namespace
+
 std::string ResultJson(const BattleResult& r) {
     const nlohmann::json j = {
         {"winner", r.winner},
@@ -506,6 +560,7 @@ std::string ResultJson(const BattleResult& r) {
          {{"ally", UnitsJson(r.allySurvivors)}, {"enemy", UnitsJson(r.enemySurvivors)}}},
         {"wallSeconds", r.wallSeconds},
         {"speed", r.speed},
+        {"stateHash", HexOf(r.stateHash)},
     };
     return j.dump(2);
 }
@@ -545,7 +600,11 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
         ro.script = o.script;
         // Nobody watches a simulation: no draw lists for the frames.
         ro.headlessFrames = window;
-        if (!engine::InstallRuntime(engine, ro, runtime, error)) {
+        const bool installed = engine::InstallRuntime(engine, ro, runtime, error);
+        // Nobody sees the poses of a simulation, and the battle does not depend on them.
+        if (installed && runtime.animation) runtime.animation->SetPosing(window || o.poses);
+        engine.SetGuiPass(window || o.poses);
+        if (!installed) {
             if (runtime.displayFailed) error += "; run it under xvfb-run for a virtual display";
             ok = false;
         } else {
@@ -587,6 +646,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 result.enemySurvivors = Survivors(factionType::enemy);
                 result.wallSeconds = wall(fightWallStart);
                 result.speed = result.wallSeconds > 0 ? fought / result.wallSeconds : 0;
+                result.stateHash = HashOfBattle();
             };
             // The picture asked for: taken at the end of the frame after the request, then
             // the run ends.

@@ -53,6 +53,9 @@ struct BattleOptions {
     double screenshotAt = -1;
     // In the window: timed input commands to play (docs/script-commands.md).
     std::string script;
+    // Headless: evaluate the animation poses and run the GUI pass all the same (nobody
+    // sees them; they must not change the battle).
+    bool poses = false;
 };
 
 // The arguments after the command word. Returns -1 when the battle should run, else the
@@ -84,6 +87,9 @@ struct BattleResult {
     double speed = 0;
     // A save of the game failed during the run (the previous files are kept).
     int failedSaves = 0;
+    // FNV-1a over every listed unit's position, rotation, life and side and the game
+    // time at the end: equal for the same battle.
+    std::uint64_t stateHash = 0;
 };
 
 // The result as one JSON object.
