@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "core/CTools.h"
 #include "core/GameBoot.h"
 #include "core/GameModeManager.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -409,6 +411,10 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
                  "Fight with the saved army of the saves in --data-dir (no --ally) and save "
                  "the results there as the game does");
     if (!window)
+        app.add_flag("--poses", out.poses,
+                     "Evaluate the animation poses and the GUI pass although nobody sees them "
+                     "(the battle must end the same)");
+    if (!window)
         app.add_option("--max-seconds", out.maxGameSeconds,
                        "Game seconds of fighting before a simulation ends as a timeout")
             ->check(CLI::Range(1.0, 86400.0));
@@ -581,7 +587,11 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
         ro.script = o.script;
         // Nobody watches a simulation: no draw lists for the frames.
         ro.headlessFrames = window;
-        if (!engine::InstallRuntime(engine, ro, runtime, error)) {
+        const bool installed = engine::InstallRuntime(engine, ro, runtime, error);
+        // Nobody sees the poses of a simulation, and the battle does not depend on them.
+        if (installed && runtime.animation) runtime.animation->SetPosing(window || o.poses);
+        engine.SetGuiPass(window || o.poses);
+        if (!installed) {
             if (runtime.displayFailed) error += "; run it under xvfb-run for a virtual display";
             ok = false;
         } else {

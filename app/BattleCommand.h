@@ -71,6 +71,9 @@ struct BattleOptions {
     bool playerControl = false;
     // In the window: the graphics quality level (negative: the game's own choice).
     int quality = -1;
+    // Headless: evaluate the animation poses and run the GUI pass all the same (nobody
+    // sees them; they must not change the battle).
+    bool poses = false;
 };
 
 // The arguments after the command word. Returns -1 when the battle should run, else the

@@ -1,54 +1,67 @@
 #!/bin/sh
 # How `zarnoth simulate` scales with the size of the armies: for each size N it plays N
-# against N on one core, twice (to half the game time and to the whole of it), and prints
-# the speed over each half, the cost per game second and per unit, the dead on the field
-# (ragdolls stay) and the peak memory of the whole run.
+# against N on one core for a fixed number of game seconds and prints, as a markdown table,
+# the speed (game seconds per wall second), the cost per game second, the cost per unit and
+# game second, the growth exponent of the cost from the size before (cost ~ units^k), the
+# dead on the field and the peak memory of the run. With several binaries (say, before and
+# after a change) every size is played by each in turn, so that they share the same
+# conditions; one table per binary follows.
 #
-# Usage: bench/simulate/scaling.sh [path/to/zarnoth]   (default: build-bench/zarnoth)
-# Environment: MAP (default hangar), SECONDS_CAP (game seconds, default 30), CPU (default 2),
-#              SIZES (default "10 50 100 250"), SEED (default 1).
+# Usage: bench/simulate/scaling.sh [path/to/zarnoth ...]   (default: build/zarnoth)
+# Environment: MAP (default hangar), SECONDS_CAP (game seconds, default 20), CPU (default 2),
+#              SIZES (default "10 50 100 250 500"), SEED (default 1).
 # Needs /usr/bin/time (Debian package `time`), taskset and python3.
 set -eu
-zarnoth=${1:-build-bench/zarnoth}
+[ $# -eq 0 ] && set -- build/zarnoth
 map=${MAP:-hangar}
-cap=${SECONDS_CAP:-30}
+cap=${SECONDS_CAP:-20}
 cpu=${CPU:-2}
-sizes=${SIZES:-10 50 100 250}
+sizes=${SIZES:-10 50 100 250 500}
 seed=${SEED:-1}
-half_cap=$(python3 -c "print($cap / 2)")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# run N CAP: plays N against N for CAP game seconds; writes $tmp/json and $tmp/time.
+# run BINARY N OUT: plays N against N for the cap; writes OUT.json and OUT.time.
 run() {
-    a=$(($1 / 2))
-    b=$(($1 - a))
-    /usr/bin/time -f '%M %e' -o "$tmp/time" taskset -c "$cpu" "$zarnoth" simulate \
-        --map "$map" --seed "$seed" --max-seconds "$2" \
-        --ally "fox/wolf*$a,deer/crow*$b" --enemy "boar/snake*$a,goat/goose*$b" >"$tmp/json"
+    a=$(($2 / 2))
+    b=$(($2 - a))
+    /usr/bin/time -f '%M %e' -o "$3.time" taskset -c "$cpu" "$1" simulate \
+        --map "$map" --seed "$seed" --max-seconds "$cap" --log-level off \
+        --ally "fox/wolf*$a,deer/crow*$b" --enemy "boar/snake*$a,goat/goose*$b" >"$3.json"
 }
 
-echo "map $map, $cap game s, seed $seed, core $cpu"
-printf '%-9s %7s %9s %9s %9s %9s %11s %9s %8s\n' \
-    size units "speed 1st" "speed 2nd" "speed all" "ms/game s" "us/unit-gs" "dead" "peak MB"
+i=0
 for n in $sizes; do
-    run "$n" "$half_cap"
-    cp "$tmp/json" "$tmp/half.json"
-    run "$n" "$cap"
-    python3 - "$n" "$tmp/half.json" "$tmp/json" "$tmp/time" <<'EOF'
-import json, sys
-n = int(sys.argv[1])
-half = json.load(open(sys.argv[2]))
-full = json.load(open(sys.argv[3]))
-rss_kb, _ = open(sys.argv[4]).read().split()
-def dead(r):
-    return r["kills"]["ally"] + r["kills"]["enemy"]
-g1, w1 = half["gameSeconds"], half["wallSeconds"]
-g, w = full["gameSeconds"], full["wallSeconds"]
-second = (g - g1) / (w - w1) if w > w1 else float("nan")
-ms_per_gs = 1000 * w / g
-print("%-9s %7d %9.2f %9.2f %9.2f %9.1f %11.1f %4d/%-4d %8.1f" % (
-    "%dv%d" % (n, n), 2 * n, g1 / w1, second, g / w, ms_per_gs,
-    1e6 * w / g / (2 * n), dead(half), dead(full), int(rss_kb) / 1024))
+    i=0
+    for zarnoth in "$@"; do
+        run "$zarnoth" "$n" "$tmp/$i-$n"
+        i=$((i + 1))
+    done
+done
+
+echo "map $map, $cap game s per run, seed $seed, core $cpu, $(date -u '+%Y-%m-%d %H:%M UTC')"
+i=0
+for zarnoth in "$@"; do
+    echo
+    echo "### $zarnoth"
+    echo
+    python3 - "$tmp/$i" $sizes <<'EOF'
+import json, math, sys
+prefix, sizes = sys.argv[1], [int(s) for s in sys.argv[2:]]
+print("| size | units | speed (x real time) | ms / game s | us / unit / game s | growth exponent | dead | peak MB |")
+print("|---|---|---|---|---|---|---|---|")
+before = None
+for n in sizes:
+    r = json.load(open("%s-%d.json" % (prefix, n)))
+    rss_kb, _ = open("%s-%d.time" % (prefix, n)).read().split()
+    g, w = r["gameSeconds"], r["wallSeconds"]
+    cost = 1000 * w / g
+    units = 2 * n
+    k = "" if before is None else "%.2f" % (math.log(cost / before[1]) / math.log(units / before[0]))
+    before = (units, cost)
+    dead = r["kills"]["ally"] + r["kills"]["enemy"]
+    print("| %dv%d | %d | %.2f | %.1f | %.1f | %s | %d | %.0f |" % (
+        n, n, units, g / w, cost, 1000 * cost / units, k, dead, int(rss_kb) / 1024))
 EOF
+    i=$((i + 1))
 done

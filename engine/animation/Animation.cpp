@@ -215,6 +215,7 @@ void Animation::Tick(float dt, bool evaluate) {
 }
 
 void Animation::Sample() {
+    if (system_ && !system_->posing()) return;
     Evaluate();
 }
 

@@ -18,8 +18,8 @@ void AnimationSystem::Advance(float dt) {
     for (size_t i = 0; i < players_.size(); ++i) {
         Animation* a = players_[i];
         if (!a) continue;
-        const bool seen = a->cullingType_ == AnimationCullingType::AlwaysAnimate || !visible_ ||
-                          visible_(*a->gameObject());
+        const bool seen = posing_ && (a->cullingType_ == AnimationCullingType::AlwaysAnimate ||
+                                      !visible_ || visible_(*a->gameObject()));
         a->Tick(dt, seen);
     }
     iterating_ = false;

@@ -465,7 +465,7 @@ void Engine::Frame(double realSeconds) {
     Dispatch(kLate, &Behaviour::LateUpdate);
     for (auto& s : systems_) s->OnRender();
     for (auto& s : systems_) s->OnGUIBegin();
-    Dispatch(kGui, &Behaviour::OnGUI);
+    if (guiPass_) Dispatch(kGui, &Behaviour::OnGUI);
     for (auto& s : systems_) s->OnGUIEnd();
     ResumeTasks(WaitKind::EndOfFrame);
 

@@ -7,10 +7,18 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    // World values and change flags of the whole subtree follow this transform.
+    // World values and change flags of the whole subtree follow this transform. A
+    // subtree marked since anything in it was last read or cleared is left as it is.
+    if (subtreeMarked_) return;
     dirty_ = true;
     hasChanged_ = true;
     for (Transform* c : children_) c->MarkDirty();
+    subtreeMarked_ = true;
+}
+
+void Transform::Unmark() const {
+    for (const Transform* t = this; t && t->subtreeMarked_; t = t->parent_)
+        t->subtreeMarked_ = false;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -37,6 +45,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
             worldRotation_ = localRotation_;
         }
         dirty_ = false;
+        Unmark();
     }
     return world_;
 }

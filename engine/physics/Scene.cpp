@@ -177,6 +177,9 @@ Scene::Scene()
                                                        solver_.get(), config_.get())) {
     world_->setGravity(ToBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    // Only what is awake has its box refreshed each step; static objects sleep from the
+    // start and have theirs refreshed when code moves them.
+    world_->setForceUpdateAllAabbs(false);
 }
 
 Scene::~Scene() {
@@ -419,6 +422,7 @@ void Scene::Resolve(Collider& c) {
         s.object->setFriction(kFriction);
         world_->addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        s.object->setActivationState(ISLAND_SLEEPING);
     }
 }
 
@@ -646,7 +650,7 @@ void Scene::ApplyLimits(HingeJoint& j) {
 
 // ---- stepping ----
 
-void Scene::SyncTransforms() {
+void Scene::SyncTransforms(bool stepping) {
     Flush();
     for (Rigidbody* rb : bodies_) {
         BodyState& s = *rb->state_;
@@ -659,7 +663,7 @@ void Scene::SyncTransforms() {
         s.body->setWorldTransform(pose);
         s.body->setInterpolationWorldTransform(pose);
         if (!rb->isKinematic_) s.body->activate();
-        world_->updateSingleAabb(s.body.get());
+        if (!stepping) world_->updateSingleAabb(s.body.get());
     }
     std::vector<Rigidbody*> reshaped;
     for (Collider* c : colliders_) {
@@ -702,7 +706,7 @@ void Scene::SyncTransforms() {
         s.reshaped = false;
         s.compound->recalculateLocalAabb();
         s.body->activate();
-        if (s.inWorld) world_->updateSingleAabb(s.body.get());
+        if (s.inWorld && !stepping) world_->updateSingleAabb(s.body.get());
     }
     Flush();
 }
@@ -749,7 +753,7 @@ void Scene::PrepareBody(Rigidbody& rb, float dt) {
 
 void Scene::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
-    SyncTransforms();
+    SyncTransforms(true);
     for (Rigidbody* rb : bodies_) PrepareBody(*rb, dt);
     world_->stepSimulation(dt, 0, dt);
     for (Rigidbody* rb : bodies_) {

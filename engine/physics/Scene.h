@@ -53,7 +53,9 @@ class Scene {
     void ApplyLimits(HingeJoint& j);
 
     void Flush();
-    void SyncTransforms();
+    // Within a step (`stepping`) the boxes of bodies are left to the step, which
+    // refreshes those of every awake body anyway.
+    void SyncTransforms(bool stepping = false);
     void Step(float dt);
 
     btCollisionWorld& world();

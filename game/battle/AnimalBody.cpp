@@ -1,6 +1,7 @@
 #include "battle/AnimalBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
@@ -9,12 +10,14 @@
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
@@ -60,6 +63,7 @@ void AnimalBody::Awake() {
     }
     UnitServices::Get().RegisterAlive(*this);
     registered_ = true;
+    UnitGrid::Invalidate();
     randoma = engine::Random::Range(3, 10);
     randomb = engine::Random::Range(randoma, 10 * randoma);
     posy = transform()->position().y;
@@ -74,6 +78,7 @@ void AnimalBody::Start() {
 void AnimalBody::OnDestroy() {
     if (registered_) UnitServices::Get().UnregisterAlive(*this);
     registered_ = false;
+    UnitGrid::Invalidate();
     EventManager::removeEventByName("LanguageUpdated", callbackAction);
 }
 
@@ -169,10 +174,31 @@ void AnimalBody::EnableAnimationAndPlayIdle(bool flag) {
     EnableanimationManager(false);
     if (AnimalHead* head = selected_head.get()) head->EnableAnimationAndPlayIdle(true);
     LifeState = LifeStateType::ragdolled;
+    UnitGrid::Invalidate();
 
+    // The corpse starts from the pose physics knew, whatever the animation showed; the
+    // parts that are no bones of the species hang on the bone above them.
+    for (const RestPose& rest : restPoses_) {
+        if (engine::Transform* t = rest.part.get()) {
+            t->SetLocalPosition(rest.localPosition);
+            t->SetLocalRotation(rest.localRotation);
+        }
+    }
+    // Off the running body's box first, so that it is no bone's parent.
+    if (engine::BoxCollider* shape = unitShape_.get()) engine::Destroy(shape);
+    unitShape_.reset();
     std::vector<engine::Collider*> parts;
-    for (const auto& ref : currentColliders)
-        if (engine::Collider* c = ref.get()) parts.push_back(c);
+    for (const auto& ref : currentColliders) {
+        engine::Collider* c = ref.get();
+        if (!c) continue;
+        if (c->GetComponent<RagdollBone>()) {
+            c->SetEnabled(true);
+            parts.push_back(c);
+        } else {
+            engine::Destroy(c);
+        }
+    }
+    currentColliders.assign(parts.begin(), parts.end());
     if (parts.empty()) {
         DestoryRigidbody();
         return;
@@ -209,12 +235,12 @@ void AnimalBody::EnableAnimationAndPlayIdle(bool flag) {
 
 // A corpse lies where it fell for the rest of the battle. Once it has come to rest (or
 // at the latest kLayToRestLatest seconds after the death) its bones are laid down for
-// good: they stop being simulated (kinematic, where they lie, without their joints) and
+// good: they stop being simulated (static, where they lie, without their joints) and
 // move to a layer that collides with nothing. Otherwise the living keep pushing the
 // growing piles about and keep them awake, and every death costs physics for the rest
 // of the battle. Queries still find the bones, so the living still walk round a corpse.
 engine::Routine AnimalBody::LayToRest() {
-    constexpr float kEarliest = 2, kPoll = 0.25f, kRestSpeed = 0.3f, kRestSpin = 1.0f;
+    constexpr float kEarliest = 0.75f, kPoll = 0.25f, kRestSpeed = 0.3f, kRestSpin = 1.0f;
     co_await engine::WaitForSeconds{kEarliest};
     for (float waited = kEarliest; waited < kLayToRestLatest; waited += kPoll) {
         const engine::Rigidbody* root = ragdollRB.get();
@@ -226,14 +252,20 @@ engine::Routine AnimalBody::LayToRest() {
     }
     const int layer = CorpseLayer();
     if (layer < 0) co_return;
+    restingShapes_.clear();
     for (const auto& ref : currentColliders) {
         engine::Collider* part = ref.get();
         if (!part) continue;
         engine::GameObject* go = part->gameObject();
         if (auto* joint = go->GetComponent<engine::HingeJoint>()) engine::Destroy(joint);
-        if (auto* body = go->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+        if (auto* body = go->GetComponent<engine::Rigidbody>()) engine::Destroy(body);
         go->SetLayer(layer);
+        PartShape shape;
+        if (PartShape::Of(*part, nullptr, shape)) restingShapes_.push_back(shape);
     }
+    ragdollRB.reset();
+    laidToRest_ = true;
+    UnitGrid::Invalidate();
 }
 
 int AnimalBody::CorpseLayer() {
@@ -427,10 +459,16 @@ void AnimalBody::EnableRigidbody() {
     body->SetConstraints(engine::RigidbodyConstraints::FreezePositionY |
                          engine::RigidbodyConstraints::FreezeRotation);
     body->SetDrag(3);
+    FitUnitShape();
 }
 
 void AnimalBody::DestoryRigidbody() {
     if (auto* body = GetComponent<engine::Rigidbody>()) engine::Destroy(body);
+    if (engine::BoxCollider* shape = unitShape_.get()) engine::Destroy(shape);
+    unitShape_.reset();
+    for (const auto& ref : currentColliders)
+        if (engine::Collider* c = ref.get()) c->SetEnabled(true);
+    UnitGrid::Invalidate();
 }
 
 void AnimalBody::Init() {
@@ -438,10 +476,130 @@ void AnimalBody::Init() {
     DestoryRigidbody();
 }
 
+namespace {
+void SetAxis(engine::Vector3& v, int axis, float value) {
+    (axis == 0 ? v.x : (axis == 1 ? v.y : v.z)) = value;
+}
+}  // namespace
+
+void AnimalBody::PoseAt(const engine::AnimationClip& clip, float time, engine::Transform& root,
+                        std::vector<PoseUndo>& undo) {
+    for (const engine::AnimationClip::Track& track : clip.tracks()) {
+        engine::Transform* t = track.path.empty() ? &root : root.Find(track.path);
+        if (!t) continue;
+        undo.push_back({t, t->localPosition(), t->localRotation()});
+        engine::Vector3 p = t->localPosition();
+        for (int k = 0; k < 3; ++k)
+            if (track.position[k] >= 0) SetAxis(p, k, clip.curve(track.position[k]).Evaluate(time));
+        t->SetLocalPosition(p);
+        if (!track.hasEuler()) continue;
+        engine::Vector3 e = t->localEulerAngles();
+        for (int k = 0; k < 3; ++k)
+            if (track.euler[k] >= 0) SetAxis(e, k, clip.curve(track.euler[k]).Evaluate(time));
+        t->SetLocalEulerAngles(e);
+    }
+}
+
 void AnimalBody::SetCollider() {
     currentColliders.clear();
-    for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true))
+    restParts_.clear();
+    trunkPart_.clear();
+    restPoses_.clear();
+    const engine::Transform* root = transform();
+    for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true)) {
+        if (c == unitShape_.get()) continue;
         currentColliders.emplace_back(c);
+        if (LifeState != LifeStateType::animated) continue;
+        PartShape shape;
+        engine::Transform* t = c->transform();
+        if (PartShape::Of(*c, root, shape)) {
+            restParts_.push_back(shape);
+            trunkPart_.push_back(t->parent() == root);
+        }
+        if (t != root) restPoses_.push_back({t, t->localPosition(), t->localRotation()});
+    }
+    hasBitePoint_ = false;
+    if (AnimalHead* head = selected_head.get()) {
+        // Where the attack point stands when the bite lands, a fifth into the body's
+        // attack clip, taken from the clips once rather than from what is shown.
+        std::vector<PoseUndo> undo;
+        if (anim_attack) {
+            const float biteTime = 0.2f * anim_attack->length();
+            PoseAt(*anim_attack, biteTime, *transform(), undo);
+            if (head->anim_attack) PoseAt(*head->anim_attack, biteTime, *head->transform(), undo);
+        }
+        const engine::Transform* point = head->GetRealTransform();
+        bitePoint_ =
+            engine::Quaternion::Inverse(root->rotation()) * (point->position() - root->position());
+        hasBitePoint_ = true;
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+            it->part->SetLocalPosition(it->localPosition);
+            it->part->SetLocalRotation(it->localRotation);
+        }
+    }
+    FitUnitShape();
+}
+
+void AnimalBody::FitUnitShape() {
+    if (LifeState != LifeStateType::animated || !GetComponent<engine::Rigidbody>()) return;
+    engine::BoxCollider* shape = unitShape_.get();
+    if (!shape) {
+        shape = gameObject()->AddComponent<engine::BoxCollider>();
+        unitShape_ = shape;
+    }
+    restBox_ = BoxAround(restParts_);
+    // The box runs round the trunk of the body (the parts straight under the unit) from
+    // the ground up: neck, head, wings and tails reach over other units, as they did
+    // when every part collided, and the probe in front still finds what stands there.
+    std::vector<PartShape> trunk;
+    for (size_t i = 0; i < restParts_.size() && i < trunkPart_.size(); ++i)
+        if (trunkPart_[i]) trunk.push_back(restParts_[i]);
+    PartShape box = trunk.empty() ? restBox_ : BoxAround(trunk);
+    const float bottom = restBox_.centre.y - restBox_.halfExtents.y;
+    const float top = box.centre.y + box.halfExtents.y;
+    box.centre.y = 0.5f * (bottom + top);
+    box.halfExtents.y = 0.5f * (top - bottom);
+    const engine::Vector3 scale = transform()->lossyScale();
+    auto per = [](float v, float s) { return std::fabs(s) > 1e-6f ? v / std::fabs(s) : v; };
+    shape->SetCenter(
+        {per(box.centre.x, scale.x), per(box.centre.y, scale.y), per(box.centre.z, scale.z)});
+    shape->SetSize({per(2 * box.halfExtents.x, scale.x), per(2 * box.halfExtents.y, scale.y),
+                    per(2 * box.halfExtents.z, scale.z)});
+    for (const auto& ref : currentColliders)
+        if (engine::Collider* c = ref.get()) c->SetEnabled(false);
+    UnitGrid::Invalidate();
+}
+
+const PartShape* AnimalBody::QueryBox() const {
+    const engine::BoxCollider* shape = unitShape_.get();
+    return shape && shape->enabled() ? &restBox_ : nullptr;
+}
+
+void AnimalBody::ShapesForQueries(std::vector<PartShape>& out) const {
+    if (QueryBox()) {
+        const engine::Transform* t = transform();
+        const engine::Vector3 p = t->position();
+        const engine::Quaternion q = t->rotation();
+        for (const PartShape& part : restParts_) out.push_back(part.Placed(p, q));
+        return;
+    }
+    if (laidToRest_) {
+        out.insert(out.end(), restingShapes_.begin(), restingShapes_.end());
+        return;
+    }
+    for (const auto& ref : currentColliders) {
+        const engine::Collider* c = ref.get();
+        if (!c || !c->enabled()) continue;
+        PartShape part;
+        if (PartShape::Of(*c, nullptr, part)) out.push_back(part);
+    }
+}
+
+bool AnimalBody::BitePoint(engine::Vector3& out) const {
+    if (!hasBitePoint_) return false;
+    const engine::Transform* t = transform();
+    out = t->position() + t->rotation() * bitePoint_;
+    return true;
 }
 
 int AnimalBody::GetUnitMass() const {

@@ -6,12 +6,14 @@
 
 #include "battle/AnimalHead.h"
 #include "battle/AnimalPart.h"
+#include "battle/UnitShape.h"
 #include "catalogue/PowerData.h"
 #include "core/EventManager.h"
 #include "core/GameTypes.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -70,6 +72,8 @@ class AnimalBody : public AnimalPart {
     int randoma = 0;
     int randomb = 0;
     float posy = 0;
+    // The unit's behaviour, once AnimalBodyBehaviour::Of has found it.
+    engine::Ref<engine::Behaviour> behaviourComponent;
 
     // --- properties ---
     bool isAlive() const { return currentpartlife > 0; }
@@ -130,12 +134,54 @@ class AnimalBody : public AnimalPart {
 
     // Seconds after its death at which a corpse is laid to rest at the latest, and the
     // name of the physics layer of corpses at rest.
-    static constexpr float kLayToRestLatest = 8;
+    static constexpr float kLayToRestLatest = 2.5f;
     static constexpr const char* kCorpseLayerName = "Corpse";
     // The layer of corpses at rest (named on first use); it collides with nothing.
     static int CorpseLayer();
 
+    // What the probes and bites of other units meet of this one: its parts at rest
+    // placed where it stands while it runs on its own body, else its colliders.
+    void ShapesForQueries(std::vector<PartShape>& out) const;
+    // The parts as they stand at rest, in the unit's frame.
+    const std::vector<PartShape>& RestParts() const { return restParts_; }
+    // The box round them while the unit runs on its own body (so queries meet its parts
+    // at rest); null otherwise.
+    const PartShape* QueryBox() const;
+    // Where the head's attack point stands when a bite lands (as the attack clips pose
+    // it then, whatever is shown), placed where the unit stands; false without a head.
+    bool BitePoint(engine::Vector3& out) const;
+    // The one shape the unit runs and collides with while alive; null otherwise.
+    engine::BoxCollider* UnitShape() const { return unitShape_.get(); }
+
   private:
+    struct RestPose {
+        engine::Ref<engine::Transform> part;
+        engine::Vector3 localPosition;
+        engine::Quaternion localRotation;
+    };
+    // The running body collides as one box round the parts; the parts leave the world.
+    void FitUnitShape();
+    std::vector<PartShape> restParts_;
+    // Which of them stand straight under the unit (the trunk of the body).
+    std::vector<bool> trunkPart_;
+    // The box round all of them (what queries test first).
+    PartShape restBox_;
+    std::vector<RestPose> restPoses_;
+    struct PoseUndo {
+        engine::Transform* part;
+        engine::Vector3 localPosition;
+        engine::Quaternion localRotation;
+    };
+    // Puts the tree under `root` in the pose of `clip` at `time`, noting what it moved.
+    static void PoseAt(const engine::AnimationClip& clip, float time, engine::Transform& root,
+                       std::vector<PoseUndo>& undo);
+    engine::Vector3 bitePoint_;
+    bool hasBitePoint_ = false;
+    engine::Ref<engine::BoxCollider> unitShape_;
+    // The bones of a corpse laid to rest, where they lie.
+    std::vector<PartShape> restingShapes_;
+    bool laidToRest_ = false;
+
     // Once the corpse has come to rest its bones stop being simulated.
     engine::Routine LayToRest();
     bool registered_ = false;

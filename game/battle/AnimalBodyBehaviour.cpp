@@ -8,14 +8,13 @@
 #include "battle/AnimalHead.h"
 #include "battle/AnimationManager.h"
 #include "battle/UnitServices.h"
+#include "battle/UnitShape.h"
 #include "core/CTools.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
@@ -41,11 +40,6 @@ float Now() {
     return engine::Time::time();
 }
 
-// The unit a collider belongs to (its own bones and those of its head), if any.
-AnimalBody* UnitOf(const engine::Collider* collider) {
-    return collider ? collider->GetComponentInParent<AnimalBody>() : nullptr;
-}
-
 // A copy of the hit effect at `point`, gone after half a second.
 void SpawnHitEffect(Vector3 point) {
     const engine::Template* effect = UnitServices::Get().HitEffect();
@@ -57,9 +51,12 @@ void SpawnHitEffect(Vector3 point) {
 }  // namespace
 
 AnimalBodyBehaviour& AnimalBodyBehaviour::Of(AnimalBody& unit) {
+    if (engine::Behaviour* known = unit.behaviourComponent.get(); known && known->alive())
+        return static_cast<AnimalBodyBehaviour&>(*known);
     AnimalBodyBehaviour* behaviour = unit.GetComponent<AnimalBodyBehaviour>();
     if (!behaviour) behaviour = unit.gameObject()->AddComponent<AnimalBodyBehaviour>();
     behaviour->unit_ = &unit;
+    unit.behaviourComponent = behaviour;
     return *behaviour;
 }
 
@@ -162,20 +159,19 @@ void AnimalBodyBehaviour::MoveStep(float factor, Quaternion rotation) {
 
 // Looks just ahead of the unit, at body height. A friend (or anything else that is
 // a unit but not a valid enemy) there turns the unit aside, to the side that the
-// unit's own phase and period pick; an enemy there is the one in contact.
+// unit's own phase and period pick; an enemy there is the one in contact. Only units
+// count, so the probe asks the grid of units rather than the physics world; a unit
+// that cannot fight stops at whatever it meets first, so it never detours.
 void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
     AnimalBody* unit = unit_.get();
     if (!unit) return;
-    engine::Transform* t = transform();
-    const Vector3 centre = t->position() + t->up() * 0.6f + dir.normalized() * 0.7f;
-    const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(centre, 0.5f);
     _num = 0;
     unit->animalBody.reset();
-    for (engine::Collider* collider : found) {
-        AnimalBody* other = UnitOf(collider);
-        if (other == unit) continue;
-        if (!unit->readyToFight()) return;
-        if (!other) continue;
+    if (!unit->readyToFight()) return;
+    engine::Transform* t = transform();
+    const Vector3 centre = t->position() + t->up() * 0.6f + dir.normalized() * 0.7f;
+    for (const UnitGrid::Found& found : UnitGrid::Probe(centre, 0.5f, *unit)) {
+        AnimalBody* other = found.unit;
         if (other->IsReadyFight(*unit)) {
             _num = 0;
             unit->animalBody = other;
@@ -250,10 +246,14 @@ void AnimalBodyBehaviour::HitTest() {
     AnimalBody* unit = unit_.get();
     AnimalHead* head = unit ? unit->GetSelectHead() : nullptr;
     if (!head) return;
-    const std::vector<engine::Collider*> found =
-        engine::Physics::OverlapCapsule(head->GetUpPos(), head->GetDownPos(), head->attackRadius);
-    for (engine::Collider* collider : found) {
-        AnimalBody* victim = UnitOf(collider);
+    // The bite lands where the attack clips put it, on the victims' parts at rest, as
+    // the probe sees them: what the animation shows never decides a hit.
+    Vector3 bite;
+    if (!unit->BitePoint(bite)) bite = head->GetRealTransform()->position();
+    const Vector3 up = bite + Vector3::up() * 0.6f;
+    const Vector3 down = bite - Vector3::up() * 0.9f;
+    for (const UnitGrid::Found& found : UnitGrid::Near(up, down, head->attackRadius, nullptr)) {
+        AnimalBody* victim = found.unit;
         if (!isTargetCanBeAttacked(victim)) continue;
         UnitServices::Get().ReportHit(*victim, *unit);
         const Vector3 point = head->GetRealTransform()->position();

@@ -15,10 +15,12 @@ namespace zarnoth {
 
 float AnimationManager::lodDistance = 15;
 bool AnimationManager::useLoddedAnimations = true;
+engine::RandomGenerator AnimationManager::lodRandom;
 
 void AnimationManager::ResetStatics() {
     lodDistance = 15;
     useLoddedAnimations = true;
+    lodRandom = engine::RandomGenerator();
 }
 
 namespace {
@@ -96,7 +98,7 @@ float AnimationManager::GetLodInterval(float distance, bool& isFar) {
         return std::clamp(interval, 0.01f, 2.0f);
     }
     isFar = false;
-    return engine::Random::Range(0.8f, 1.4f);
+    return lodRandom.Range(0.8f, 1.4f);
 }
 
 void AnimationManager::FixedUpdate() {

@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 
 namespace zarnoth {
@@ -24,6 +25,9 @@ class AnimationManager : public engine::Behaviour {
     // Camera distance beyond which stepped mode is used.
     static float lodDistance;
     static bool useLoddedAnimations;
+    // The spread of the near parts' checks. Its own generator: where the camera stands
+    // and what the animation shows must not change the draws a battle is decided by.
+    static engine::RandomGenerator lodRandom;
     static void ResetStatics();
 
     // The object's animation player, added (culled by its renderers) when missing.

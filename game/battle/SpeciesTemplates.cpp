@@ -8,6 +8,7 @@
 #include "battle/AnimalHead.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesClips.h"
+#include "battle/UnitShape.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,6 +104,7 @@ std::vector<engine::GameObject*> BuildRig(
         go->transform()->SetLocalPosition(part.position);
         go->transform()->SetLocalEulerAngles(part.rotation);
         AddBone(*go, part);
+        if (part.bone || part.parentIndex < 0) go->AddComponent<RagdollBone>();
         engine::GameObject* mesh = engine::GameObject::Create("mesh", go->transform());
         mesh->transform()->SetLocalPosition(part.centre);
         mesh->transform()->SetLocalScale(part.size);

@@ -116,6 +116,11 @@ class Node {
         return v;
     }
 
+    bool Bool() const {
+        if (!value_.is_boolean()) Fail("expected true or false, found " + Describe());
+        return value_.get<bool>();
+    }
+
     std::string String() const {
         if (!value_.is_string()) Fail("expected a string, found " + Describe());
         std::string text = value_.get<std::string>();
@@ -183,7 +188,7 @@ int PartIndex(const std::vector<RigPart>& rig, std::string_view name) {
 
 RigPart ParsePart(const Node& node, const std::vector<RigPart>& earlier) {
     node.OnlyFields({"name", "role", "shape", "size", "position", "rotation", "centre", "colour",
-                     "parent", "phase"});
+                     "parent", "phase", "bone"});
     RigPart part;
     part.name = node.Field("name").String();
     if (const int other = PartIndex(earlier, part.name); other >= 0) {
@@ -210,6 +215,7 @@ RigPart ParsePart(const Node& node, const std::vector<RigPart>& earlier) {
         part.centre = centre->Vector(-maxPartSize, maxPartSize);
     }
     part.colour = node.Field("colour").Colour();
+    if (const auto bone = node.OptionalField("bone")) part.bone = bone->Bool();
 
     const auto parent = node.OptionalField("parent");
     if (earlier.empty()) {

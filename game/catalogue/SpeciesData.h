@@ -74,6 +74,9 @@ struct RigPart {
     // Where in the walk or flap cycle (0 up to 1) the part moves; every leg has
     // one, wings, fins and tails may.
     std::optional<float> phase;
+    // A bone of the ragdoll the unit becomes at its death; the other parts hang on the
+    // nearest bone above them. The root of a rig always is one.
+    bool bone = false;
 };
 
 // A point fixed to one part of a rig, with the turn that levels what hangs

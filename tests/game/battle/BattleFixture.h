@@ -20,7 +20,8 @@ namespace zarnoth::battle_test {
 
 // A part of a fixture rig.
 inline RigPart Part(std::string name, RigRole role, RigShape shape, engine::Vector3 size,
-                    engine::Vector3 position, int parentIndex, engine::Color colour) {
+                    engine::Vector3 position, int parentIndex, engine::Color colour,
+                    bool bone = false) {
     RigPart part;
     part.name = std::move(name);
     part.role = role;
@@ -29,11 +30,13 @@ inline RigPart Part(std::string name, RigRole role, RigShape shape, engine::Vect
     part.position = position;
     part.parentIndex = parentIndex;
     part.colour = colour;
+    part.bone = bone;
     if (role == RigRole::leg) part.phase = 0.5f;
     return part;
 }
 
-// A small species: a torso with a leg and a neck, a skull with a jaw.
+// A small species: a torso with a leg and a neck, a skull with a jaw; the ragdoll's
+// bones are the torso, the leg and the skull.
 inline SpeciesRow FixtureSpecies(animalName animal, int bodyLife, int headLife, float scale,
                                  engine::Color skin) {
     SpeciesRow row;
@@ -46,7 +49,8 @@ inline SpeciesRow FixtureSpecies(animalName animal, int bodyLife, int headLife, 
     row.body.mainBodyMaterial = SkinData{row.nameID + "_skin", skin};
     row.body.rig = {
         Part("torso", RigRole::torso, RigShape::box, {0.4f, 0.4f, 1}, {0, 1, 0}, -1, skin),
-        Part("leg", RigRole::leg, RigShape::capsule, {0.1f, 0.8f, 0.1f}, {0, -0.2f, 0.4f}, 0, skin),
+        Part("leg", RigRole::leg, RigShape::capsule, {0.1f, 0.8f, 0.1f}, {0, -0.2f, 0.4f}, 0, skin,
+             true),
         Part("neck", RigRole::neck, RigShape::capsule, {0.15f, 0.4f, 0.15f}, {0, 0.2f, 0.5f}, 0,
              skin),
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "BattleFixture.h"
@@ -166,7 +167,9 @@ TEST_F(ElementDamageTest, AHitIsTheAttackersPowerAgainstTheVictimsElement) {
     }
 }
 
-TEST_F(BattleTest, RagdollJoinsEveryBoneAndFlingPushesTheRootOnly) {
+// The ragdoll is made of the bones the species marks (torso, leg, skull); the other
+// parts hang on the bone above them and collide no more.
+TEST_F(BattleTest, RagdollJoinsTheSpeciesBonesAndFlingPushesTheRootOnly) {
     AnimalBody* killer = Unit(0, 1, factionType::ally);
     AnimalBody* victim = Unit(1, 0, factionType::enemy);
     killer->transform()->SetPosition({0, 0, 0});
@@ -175,15 +178,19 @@ TEST_F(BattleTest, RagdollJoinsEveryBoneAndFlingPushesTheRootOnly) {
     victim->GetKilled(*killer);
 
     EXPECT_FALSE(victim->GetComponent<engine::Rigidbody>());  // the running body is gone
+    EXPECT_FALSE(victim->UnitShape());
     engine::Rigidbody* root = victim->ragdollRB.get();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->gameObject()->name(), "torso");
+    std::vector<std::string> bones;
     for (const auto& ref : victim->currentColliders) {
         engine::GameObject* bone = ref->gameObject();
+        bones.push_back(bone->name());
+        EXPECT_TRUE(ref->enabled()) << bone->name();
         auto* body = bone->GetComponent<engine::Rigidbody>();
         ASSERT_TRUE(body) << bone->name();
         EXPECT_FALSE(body->isKinematic());
-        EXPECT_EQ(body->mass(), 60 / 5);
+        EXPECT_EQ(body->mass(), 60 / 3);
         auto* joint = bone->GetComponent<engine::HingeJoint>();
         if (body == root) {
             EXPECT_FALSE(joint);
@@ -192,30 +199,42 @@ TEST_F(BattleTest, RagdollJoinsEveryBoneAndFlingPushesTheRootOnly) {
         ASSERT_TRUE(joint) << bone->name();
         EXPECT_EQ(joint->limits().min, 0);
         EXPECT_EQ(joint->limits().max, 50);
-        EXPECT_NE(joint->connectedBody(), nullptr);
+        // The skull hangs from the neck, which is no bone: it joins the torso.
+        EXPECT_EQ(joint->connectedBody(), root) << bone->name();
         EXPECT_EQ(body->velocity().magnitude(), 0) << bone->name();
     }
-    // 10 × (12 along (0.6, 0, 0.8) + 12 × 1.85 up), on a body of mass 12.
+    EXPECT_EQ(bones, (std::vector<std::string>{"torso", "leg", "skull"}));
+    engine::Transform* neck = victim->transform()->Find("torso/neck");
+    ASSERT_TRUE(neck);
+    EXPECT_FALSE(neck->gameObject()->GetComponent<engine::Collider>());
+    // 10 × (12 along (0.6, 0, 0.8) + 12 × 1.85 up), on a body of mass 20.
     const Vector3 v = root->velocity();
-    EXPECT_NEAR(v.x, 120 * 0.6f / 12, 1e-3f);
-    EXPECT_NEAR(v.z, 120 * 0.8f / 12, 1e-3f);
-    EXPECT_NEAR(v.y, 222.0f / 12, 1e-3f);
-    Step(30);
+    EXPECT_NEAR(v.x, 120 * 0.6f / 20, 1e-3f);
+    EXPECT_NEAR(v.z, 120 * 0.8f / 20, 1e-3f);
+    EXPECT_NEAR(v.y, 222.0f / 20, 1e-3f);
+    // It flies: up and away from the killer.
+    const Vector3 start = root->transform()->position();
+    Step(12);
+    const Vector3 flown = root->transform()->position();
+    EXPECT_GT(flown.y, start.y + 0.5f);
+    EXPECT_GT(Vector3::Distance(flown, killer->transform()->position()),
+              Vector3::Distance(start, killer->transform()->position()));
     EXPECT_EQ(victim->LifeState, LifeStateType::ragdolled);
 }
 
 // A corpse flies and falls under physics, then is laid down for good where it lies: its
-// bones stop moving and colliding, and queries still find them.
+// bones stop moving and colliding (static, with no joints), and queries still find them.
 TEST_F(BattleTest, CorpseIsLaidToRestWhereItLies) {
     AnimalBody* killer = Unit(0, 1, factionType::ally);
     AnimalBody* victim = Unit(1, 0, factionType::enemy);
     victim->transform()->SetPosition({3, 0, 4});
     Step();
     victim->GetKilled(*killer);
-    Step(60);  // one second: still tumbling
+    Step(30);  // half a second: still tumbling
     engine::Rigidbody* root = victim->ragdollRB.get();
     ASSERT_TRUE(root);
     EXPECT_FALSE(root->isKinematic());
+    engine::GameObject* torso = root->gameObject();
     EXPECT_EQ(engine::LayerMask::NameToLayer(AnimalBody::kCorpseLayerName), -1);
 
     Step(static_cast<int>(AnimalBody::kLayToRestLatest * 60));
@@ -223,19 +242,19 @@ TEST_F(BattleTest, CorpseIsLaidToRestWhereItLies) {
     ASSERT_GT(corpse, 0);
     for (int other = 0; other < 32; ++other)
         EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(corpse, other)) << other;
+    EXPECT_FALSE(victim->ragdollRB);
     for (const auto& ref : victim->currentColliders) {
         engine::GameObject* bone = ref->gameObject();
-        EXPECT_TRUE(bone->GetComponent<engine::Rigidbody>()->isKinematic()) << bone->name();
+        EXPECT_FALSE(bone->GetComponent<engine::Rigidbody>()) << bone->name();
         EXPECT_FALSE(bone->GetComponent<engine::HingeJoint>()) << bone->name();
         EXPECT_EQ(bone->layer(), corpse) << bone->name();
     }
-    const Vector3 lying = root->transform()->position();
+    const Vector3 lying = torso->transform()->position();
     Step(60);
-    EXPECT_EQ(root->transform()->position(), lying);
+    EXPECT_EQ(torso->transform()->position(), lying);
     const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(lying, 0.5f);
-    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](engine::Collider* c) {
-        return c->gameObject() == root->gameObject();
-    }));
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                            [&](engine::Collider* c) { return c->gameObject() == torso; }));
 }
 
 TEST_F(BattleTest, LanguageChangeRebuildsDisplayNames) {

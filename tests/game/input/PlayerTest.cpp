@@ -59,7 +59,8 @@ class PlayerTest : public BattleSceneTest {
     }
 
     static Vector3 ColliderCentre(const AnimalBody& unit) {
-        return unit.GetComponentInChildren<engine::Collider>()->transform()->position();
+        // The box the unit runs with while it lives.
+        return unit.transform()->TransformPoint(unit.UnitShape()->center());
     }
 
     engine::Camera* lens = nullptr;

@@ -18,6 +18,10 @@ class AnimationSystem : public EngineSystem {
     // renderers. The renderer provides it; until then every object counts as seen.
     using VisibilityTest = std::function<bool(const GameObject&)>;
     void SetVisibilityTest(VisibilityTest test) { visible_ = std::move(test); }
+    // Off: the players keep their time, fades and ends but no pose is ever applied (a
+    // run that nobody watches). On by default.
+    void SetPosing(bool value) { posing_ = value; }
+    bool posing() const { return posing_; }
 
     void OnAnimate() override;
     // Advances every player by dt seconds and poses it (what OnAnimate does with the
@@ -35,6 +39,7 @@ class AnimationSystem : public EngineSystem {
     VisibilityTest visible_;
     bool iterating_ = false;
     bool holes_ = false;
+    bool posing_ = true;
 };
 
 namespace animation {

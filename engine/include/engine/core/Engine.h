@@ -115,6 +115,8 @@ class Engine {
     void Destroy(Object* object, float delaySeconds = 0);
     void DestroyImmediate(Object* object);
     void QuitRequested(bool v) { quitRequested_ = v; }
+    // Off: the behaviours' OnGUI calls are skipped (a run that nobody watches).
+    void SetGuiPass(bool on) { guiPass_ = on; }
     bool quitRequested() const { return quitRequested_; }
 
     // Scenes.
@@ -147,6 +149,7 @@ class Engine {
     void ActivateScene(AsyncOperation& op);
     void CompactLists();
 
+    bool guiPass_ = true;
     TimeState time_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;

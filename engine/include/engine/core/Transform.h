@@ -75,12 +75,18 @@ class Transform : public Component {
     // Set whenever this transform or an ancestor changes; cleared by whoever reads it
     // (the physics step clears it after syncing bodies).
     bool hasChanged() const { return hasChanged_; }
-    void SetHasChanged(bool v) { hasChanged_ = v; }
+    void SetHasChanged(bool v) {
+        hasChanged_ = v;
+        if (!v) Unmark();
+    }
 
   private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    // This transform no longer stands for a subtree that is wholly dirty and changed,
+    // nor do its ancestors.
+    void Unmark() const;
     void DetachFromParent();
 
     Vector3 localPosition_{};
@@ -92,6 +98,8 @@ class Transform : public Component {
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     bool hasChanged_ = true;
+    // The whole subtree is dirty and changed already, so marking it again can stop here.
+    mutable bool subtreeMarked_ = false;
 };
 
 }  // namespace engine

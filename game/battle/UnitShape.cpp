@@ -1,0 +1,441 @@
+#include "battle/UnitShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "battle/AnimalBody.h"
+#include "battle/UnitServices.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace zarnoth {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+float Component(Vector3 v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+Vector3 Axis(int axis) {
+    return axis == 0 ? Vector3::right() : (axis == 1 ? Vector3::up() : Vector3::forward());
+}
+
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+float MaxOf(Vector3 v) {
+    return std::max({v.x, v.y, v.z});
+}
+
+// The point of the segment a..b nearest to p.
+Vector3 NearestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
+    const Vector3 ab = b - a;
+    const float len2 = ab.sqrMagnitude();
+    if (len2 <= 0) return a;
+    return a + ab * std::clamp(Vector3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
+
+// Between the segments p1..q1 and p2..q2 (the classic clamped closest-points solution).
+float SegmentDistance(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
+    const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = d1.sqrMagnitude(), e = d2.sqrMagnitude(), f = Vector3::Dot(d2, r);
+    constexpr float kEpsilon = 1e-12f;
+    float s = 0, t = 0;
+    if (a <= kEpsilon && e <= kEpsilon) return r.magnitude();
+    if (a <= kEpsilon) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = Vector3::Dot(d1, r);
+        if (e <= kEpsilon) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = Vector3::Dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > kEpsilon ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).magnitude();
+}
+
+float BoxDistance(Vector3 local, Vector3 half) {
+    const Vector3 outside{std::max(std::fabs(local.x) - half.x, 0.0f),
+                          std::max(std::fabs(local.y) - half.y, 0.0f),
+                          std::max(std::fabs(local.z) - half.z, 0.0f)};
+    return outside.magnitude();
+}
+
+}  // namespace
+
+// --- shapes ---
+
+bool PartShape::Of(const engine::Collider& collider, const engine::Transform* root,
+                   PartShape& out) {
+    const engine::Transform* t = collider.transform();
+    const Vector3 scale = Abs(t->lossyScale());
+    Vector3 centre;
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
+        out.kind = Kind::sphere;
+        out.radius = std::max(sphere->radius() * MaxOf(scale), 1e-4f);
+        centre = sphere->center();
+    } else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&collider)) {
+        const int axis = capsule->direction();
+        const float along = Component(scale, axis);
+        const float across = axis == 0   ? std::max(scale.y, scale.z)
+                             : axis == 1 ? std::max(scale.x, scale.z)
+                                         : std::max(scale.x, scale.y);
+        out.kind = Kind::capsule;
+        out.axis = axis;
+        out.radius = std::max(capsule->radius() * across, 1e-4f);
+        out.halfLength = std::max(capsule->height() * along - 2 * out.radius, 0.0f) * 0.5f;
+        centre = capsule->center();
+    } else if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
+        out.kind = Kind::box;
+        const Vector3 size = Abs(box->size());
+        out.halfExtents = Vector3{size.x * scale.x, size.y * scale.y, size.z * scale.z} * 0.5f;
+        centre = box->center();
+    } else {
+        return false;
+    }
+    const Vector3 world = t->TransformPoint(centre);
+    if (!root) {
+        out.centre = world;
+        out.rotation = t->rotation();
+        return true;
+    }
+    const Quaternion inverse = Quaternion::Inverse(root->rotation());
+    out.centre = inverse * (world - root->position());
+    out.rotation = Quaternion::Normalize(inverse * t->rotation());
+    return true;
+}
+
+PartShape PartShape::Placed(Vector3 position, Quaternion turn) const {
+    PartShape placed = *this;
+    placed.centre = position + turn * centre;
+    placed.rotation = turn * rotation;
+    return placed;
+}
+
+float PartShape::reach() const {
+    switch (kind) {
+        case Kind::sphere:
+            return radius;
+        case Kind::capsule:
+            return halfLength + radius;
+        case Kind::box:
+            return halfExtents.magnitude();
+    }
+    return 0;
+}
+
+float PartShape::DistanceTo(Vector3 point) const {
+    const Vector3 local = Quaternion::Inverse(rotation) * (point - centre);
+    switch (kind) {
+        case Kind::sphere:
+            return std::max(local.magnitude() - radius, 0.0f);
+        case Kind::capsule: {
+            const Vector3 end = Axis(axis) * halfLength;
+            return std::max((local - NearestOnSegment(-end, end, local)).magnitude() - radius,
+                            0.0f);
+        }
+        case Kind::box:
+            return BoxDistance(local, halfExtents);
+    }
+    return 0;
+}
+
+float PartShape::DistanceTo(Vector3 a, Vector3 b) const {
+    const Quaternion inverse = Quaternion::Inverse(rotation);
+    const Vector3 la = inverse * (a - centre), lb = inverse * (b - centre);
+    switch (kind) {
+        case Kind::sphere:
+            return std::max(NearestOnSegment(la, lb, Vector3::zero()).magnitude() - radius, 0.0f);
+        case Kind::capsule: {
+            const Vector3 end = Axis(axis) * halfLength;
+            return std::max(SegmentDistance(la, lb, -end, end) - radius, 0.0f);
+        }
+        case Kind::box: {
+            // The distance to a box is convex along a segment: narrow the parameter down.
+            float lo = 0, hi = 1;
+            for (int i = 0; i < 40; ++i) {
+                const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                if (BoxDistance(Vector3::LerpUnclamped(la, lb, m1), halfExtents) <=
+                    BoxDistance(Vector3::LerpUnclamped(la, lb, m2), halfExtents))
+                    hi = m2;
+                else
+                    lo = m1;
+            }
+            return BoxDistance(Vector3::LerpUnclamped(la, lb, 0.5f * (lo + hi)), halfExtents);
+        }
+    }
+    return 0;
+}
+
+PartShape BoxAround(const std::vector<PartShape>& shapes) {
+    Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const PartShape& s : shapes) {
+        // The corners of each shape's own box, in the common frame.
+        Vector3 half = s.halfExtents;
+        if (s.kind != PartShape::Kind::box) {
+            half = Vector3::one() * s.radius +
+                   Axis(s.axis) * s.halfLength * (s.kind == PartShape::Kind::capsule ? 1.0f : 0);
+        }
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p = s.centre + s.rotation * Vector3{corner & 1 ? half.x : -half.x,
+                                                              corner & 2 ? half.y : -half.y,
+                                                              corner & 4 ? half.z : -half.z};
+            lo = Vector3::Min(lo, p);
+            hi = Vector3::Max(hi, p);
+        }
+    }
+    PartShape box;
+    box.kind = PartShape::Kind::box;
+    if (shapes.empty()) {
+        box.halfExtents = Vector3::one() * 0.25f;
+        return box;
+    }
+    box.centre = (lo + hi) * 0.5f;
+    box.halfExtents = (hi - lo) * 0.5f;
+    return box;
+}
+
+// --- the grid ---
+
+namespace {
+
+constexpr float kCell = 2.0f;
+
+// One unit on the grid: its shapes in its own frame and where that frame stands (the
+// living), or its shapes in the world (the rest).
+struct Entry {
+    AnimalBody* unit = nullptr;
+    const PartShape* shapes = nullptr;
+    int count = 0;
+    // The box round the shapes, in the same frame; null for the world's.
+    const PartShape* box = nullptr;
+    bool placed = false;
+    Vector3 position;
+    Quaternion inverse = Quaternion::identity();
+    Vector3 lo, hi;
+
+    Vector3 Local(Vector3 p) const { return placed ? inverse * (p - position) : p; }
+};
+
+// The cells cover the box round all units, row by row; each lists its entries in
+// `members` from `start[cell]` up to `start[cell + 1]`. Anything beyond the edge counts
+// as in the edge cell.
+struct Grid {
+    std::vector<Entry> entries;
+    std::vector<PartShape> shapes;
+    int x0 = 0, z0 = 0, columns = 1, rows = 1;
+    std::vector<int> start;
+    std::vector<int> members;
+    std::vector<unsigned> seen;
+    unsigned stamp = 0;
+    long long frame = -1;
+    bool dirty = true;
+};
+
+Grid& TheGrid() {
+    static Grid grid;
+    return grid;
+}
+
+int CellOf(float v) {
+    return static_cast<int>(std::floor(v / kCell));
+}
+
+// Keeps a grid of a sensible size whatever strays far off the field.
+constexpr int kMaxSide = 512;
+
+int Column(const Grid& g, float x) {
+    return std::clamp(CellOf(x) - g.x0, 0, g.columns - 1);
+}
+
+int Row(const Grid& g, float z) {
+    return std::clamp(CellOf(z) - g.z0, 0, g.rows - 1);
+}
+
+void Build(Grid& g) {
+    g.entries.clear();
+    g.shapes.clear();
+    // World shapes first, so that their storage stays put once the entries point in.
+    std::vector<std::pair<int, int>> worldRanges;
+    for (AnimalBody* unit : UnitServices::Get().AliveAnimals()) {
+        if (!unit || !unit->alive() || !unit->gameObject()->activeInHierarchy()) continue;
+        Entry e;
+        e.unit = unit;
+        const PartShape* box = unit->QueryBox();
+        if (box) {
+            const engine::Transform* t = unit->transform();
+            e.placed = true;
+            e.position = t->position();
+            const Quaternion rotation = t->rotation();
+            e.inverse = Quaternion::Inverse(rotation);
+            e.shapes = unit->RestParts().data();
+            e.box = box;
+            e.count = static_cast<int>(unit->RestParts().size());
+            const Vector3 centre = e.position + rotation * box->centre;
+            const Vector3 r = Vector3::one() * box->reach();
+            e.lo = centre - r;
+            e.hi = centre + r;
+            worldRanges.emplace_back(-1, 0);
+        } else {
+            const int first = static_cast<int>(g.shapes.size());
+            unit->ShapesForQueries(g.shapes);
+            e.count = static_cast<int>(g.shapes.size()) - first;
+            worldRanges.emplace_back(first, e.count);
+        }
+        if (e.count == 0) {
+            worldRanges.pop_back();
+            continue;
+        }
+        g.entries.push_back(e);
+    }
+    Vector3 lo{1e9f, 1e9f, 1e9f}, hi = -lo;
+    for (size_t index = 0; index < g.entries.size(); ++index) {
+        Entry& e = g.entries[index];
+        if (!e.placed) {
+            e.shapes = g.shapes.data() + worldRanges[index].first;
+            e.lo = Vector3{1e9f, 1e9f, 1e9f};
+            e.hi = -e.lo;
+            for (int i = 0; i < e.count; ++i) {
+                const Vector3 r = Vector3::one() * e.shapes[i].reach();
+                e.lo = Vector3::Min(e.lo, e.shapes[i].centre - r);
+                e.hi = Vector3::Max(e.hi, e.shapes[i].centre + r);
+            }
+        }
+        lo = Vector3::Min(lo, e.lo);
+        hi = Vector3::Max(hi, e.hi);
+    }
+    if (g.entries.empty()) lo = hi = Vector3{};
+    g.x0 = CellOf(lo.x);
+    g.z0 = CellOf(lo.z);
+    g.columns = std::clamp(CellOf(hi.x) - g.x0 + 1, 1, kMaxSide);
+    g.rows = std::clamp(CellOf(hi.z) - g.z0 + 1, 1, kMaxSide);
+    // Two passes: count the entries of each cell, then file them.
+    g.start.assign(static_cast<size_t>(g.columns * g.rows) + 1, 0);
+    auto eachCell = [&](const Entry& e, auto&& visit) {
+        for (int z = Row(g, e.lo.z); z <= Row(g, e.hi.z); ++z)
+            for (int x = Column(g, e.lo.x); x <= Column(g, e.hi.x); ++x) visit(z * g.columns + x);
+    };
+    for (const Entry& e : g.entries)
+        eachCell(e, [&](int cell) { ++g.start[static_cast<size_t>(cell) + 1]; });
+    for (size_t i = 1; i < g.start.size(); ++i) g.start[i] += g.start[i - 1];
+    g.members.assign(static_cast<size_t>(g.start.back()), 0);
+    std::vector<int> fill(g.start.begin(), g.start.end() - 1);
+    for (size_t index = 0; index < g.entries.size(); ++index)
+        eachCell(g.entries[index], [&](int cell) {
+            g.members[static_cast<size_t>(fill[static_cast<size_t>(cell)]++)] =
+                static_cast<int>(index);
+        });
+    g.seen.assign(g.entries.size(), 0);
+    g.stamp = 0;
+    g.frame = engine::Time::frameCount();
+    g.dirty = false;
+}
+
+// The units near the point a (or the segment a..b), measured in each unit's own frame;
+// a part whose ball lies beyond the best distance so far is not measured at all.
+std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float radius,
+                                   const AnimalBody* except, const AnimalBody* enemiesOf) {
+    Grid& g = TheGrid();
+    if (g.dirty || g.frame != engine::Time::frameCount()) Build(g);
+    const Vector3 lo = Vector3::Min(a, b) - Vector3::one() * radius;
+    const Vector3 hi = Vector3::Max(a, b) + Vector3::one() * radius;
+    if (++g.stamp == 0) {
+        std::fill(g.seen.begin(), g.seen.end(), 0u);
+        g.stamp = 1;
+    }
+    std::vector<std::pair<int, float>> hits;
+    for (int z = Row(g, lo.z); z <= Row(g, hi.z); ++z) {
+        for (int x = Column(g, lo.x); x <= Column(g, hi.x); ++x) {
+            const size_t cell = static_cast<size_t>(z * g.columns + x);
+            for (int m = g.start[cell]; m < g.start[cell + 1]; ++m) {
+                const int index = g.members[static_cast<size_t>(m)];
+                unsigned& mark = g.seen[static_cast<size_t>(index)];
+                if (mark == g.stamp) continue;
+                mark = g.stamp;
+                const Entry& e = g.entries[static_cast<size_t>(index)];
+                if (e.unit == except || e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y ||
+                    e.lo.y > hi.y || e.hi.z < lo.z || e.lo.z > hi.z)
+                    continue;
+                const Vector3 la = e.Local(a), lb = segment ? e.Local(b) : la;
+                auto measure = [&](const PartShape& shape, float best) {
+                    const Vector3 nearest = segment ? NearestOnSegment(la, lb, shape.centre) : la;
+                    if ((nearest - shape.centre).magnitude() - shape.reach() > best)
+                        return best + 1;
+                    return segment ? shape.DistanceTo(la, lb) : shape.DistanceTo(la);
+                };
+                if (e.box && measure(*e.box, radius) > radius) continue;
+                const bool nearest = !enemiesOf || e.unit->IsReadyFight(*enemiesOf);
+                float best = radius;
+                bool touched = false;
+                for (int i = 0; i < e.count && (nearest || !touched); ++i) {
+                    const float d = measure(e.shapes[i], best);
+                    if (d <= best) {
+                        best = d;
+                        touched = true;
+                    }
+                }
+                if (touched) hits.emplace_back(index, best);
+            }
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+        return x.second != y.second ? x.second < y.second : x.first < y.first;
+    });
+    std::vector<UnitGrid::Found> out;
+    out.reserve(hits.size());
+    for (const auto& [index, d] : hits)
+        out.push_back({g.entries[static_cast<size_t>(index)].unit, d});
+    return out;
+}
+
+void ResetGrid() {
+    TheGrid() = Grid{};
+}
+
+const bool registered = [] { return engine::StaticState::Register("UnitGrid", &ResetGrid); }();
+
+}  // namespace
+
+std::vector<UnitGrid::Found> UnitGrid::Near(Vector3 point, float radius, const AnimalBody* except) {
+    return Query(point, point, false, radius, except, nullptr);
+}
+
+std::vector<UnitGrid::Found> UnitGrid::Probe(Vector3 point, float radius, const AnimalBody& self) {
+    return Query(point, point, false, radius, &self, &self);
+}
+
+std::vector<UnitGrid::Found> UnitGrid::Near(Vector3 a, Vector3 b, float radius,
+                                            const AnimalBody* except) {
+    return Query(a, b, true, radius, except, nullptr);
+}
+
+void UnitGrid::Invalidate() {
+    TheGrid().dirty = true;
+}
+
+void UnitGrid::ResetStatics() {
+    ResetGrid();
+}
+
+}  // namespace zarnoth

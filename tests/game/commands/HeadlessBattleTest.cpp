@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BattleCommand.h"
+
+namespace {
+
+using zarnoth_commands::BattleOptions;
+using zarnoth_commands::BattleResult;
+using zarnoth_commands::ParseArmy;
+using zarnoth_commands::RunBattle;
+
+// Six against six of mixed species on the desert, long enough for the first dead to fly
+// and come to rest.
+BattleOptions Skirmish(std::uint32_t seed) {
+    BattleOptions o;
+    std::string error;
+    EXPECT_TRUE(ParseArmy("fox/wolf*3,deer/crow*3", o.ally, error)) << error;
+    EXPECT_TRUE(ParseArmy("boar/snake*3,goat/goose*3", o.waves.emplace_back().enemyAnimals, error))
+        << error;
+    o.waves.back().enemyDeployment = zarnoth::ArmyPlaceType::standard;
+    o.seed = seed;
+    o.logLevel = "off";
+    o.maxGameSeconds = 30;
+    return o;
+}
+
+BattleResult Play(const BattleOptions& o) {
+    BattleResult r;
+    std::string error;
+    EXPECT_TRUE(RunBattle(o, false, r, error)) << error;
+    return r;
+}
+
+// Nobody watches a simulation, so it poses nothing and skips the GUI pass; the battle
+// must not depend on either.
+TEST(HeadlessBattle, PosesAndTheGuiPassChangeNothing) {
+    BattleOptions o = Skirmish(5);
+    const BattleResult bare = Play(o);
+    o.poses = true;
+    const BattleResult posed = Play(o);
+    EXPECT_GT(bare.allyKills + bare.enemyKills, 0) << "someone died and was flung";
+    EXPECT_EQ(bare.stateHash, posed.stateHash);
+    EXPECT_EQ(bare.winner, posed.winner);
+    EXPECT_EQ(bare.gameSeconds, posed.gameSeconds);
+    EXPECT_EQ(bare.allyKills, posed.allyKills);
+    EXPECT_EQ(bare.enemyKills, posed.enemyKills);
+}
+
+TEST(HeadlessBattle, TheSameSeedEndsInTheSameStateAndAnotherSeedDoesNot) {
+    const BattleResult first = Play(Skirmish(5));
+    const BattleResult again = Play(Skirmish(5));
+    const BattleResult other = Play(Skirmish(6));
+    EXPECT_FALSE(first.stateHash.empty());
+    EXPECT_EQ(first.stateHash, again.stateHash);
+    EXPECT_NE(first.stateHash, other.stateHash);
+}
+
+}  // namespace
