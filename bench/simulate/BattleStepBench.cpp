@@ -17,12 +17,13 @@
 
 #include "battle/AIAnimalController.h"
 #include "battle/AnimalBody.h"
-#include "battle/UnitServices.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
+#include "battle/UnitServices.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/ContextUnitServices.h"
 #include "core/EventManager.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -64,6 +65,8 @@ class Battle {
   public:
     Battle() {
         engine::StaticState::ResetAll();
+        // The units' list and flags as the game context answers them.
+        zarnoth::UnitServices::Provide(&zarnoth::ContextUnitServices::Instance());
         engine::Log::SetLevel(engine::LogLevel::Off);
         engine::Random::InitState(1);
         engine::Time::SetFixedDeltaTime(kDt);
