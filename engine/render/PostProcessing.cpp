@@ -18,6 +18,10 @@ std::array<bool, kPostStageCount>& Profile() {
     static std::array<bool, kPostStageCount> on{};
     return on;
 }
+PostProcessProfile::DepthOfField& Lens() {
+    static PostProcessProfile::DepthOfField lens;
+    return lens;
+}
 const bool registered = StaticState::Register("PostProcessProfile", &PostProcessProfile::Reset);
 }  // namespace
 
@@ -48,8 +52,12 @@ bool PostProcessProfile::IsOn(PostStage stage) {
 void PostProcessProfile::SetOn(PostStage stage, bool on) {
     Profile()[static_cast<size_t>(stage)] = on;
 }
+PostProcessProfile::DepthOfField& PostProcessProfile::depthOfField() {
+    return Lens();
+}
 void PostProcessProfile::Reset() {
     Profile().fill(false);
+    Lens() = {};
 }
 
 void PostProcessLayer::OnEnable() {

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "input/ControllersManager.h"
@@ -61,6 +62,12 @@ AnimalBody* Player::GetCurrentPlayerAnimalBody() const {
 
 void Player::Awake() {
     instance = this;
+    // A close lens for the battle's close-ups, left switched off.
+    engine::PostProcessProfile::DepthOfField& lens = engine::PostProcessProfile::depthOfField();
+    lens.focusDistance = 0.1f;
+    lens.aperture = 0.9f;
+    lens.focalLength = 45.0f;
+    lens.enabled = false;
     labelStyle_.fontSize = 22;
     labelStyle_.alignment = engine::TextAnchor::MiddleLeft;
     labelStyle_.normal.textColor = engine::Color::white();

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/TextMesh.h"
 #include "input/Player.h"
 #include "input/Usable.h"
@@ -66,6 +67,16 @@ class PlayerTest : public BattleSceneTest {
     engine::Camera* lens = nullptr;
     Player* player = nullptr;
 };
+
+TEST_F(PlayerTest, ANewPlayerSetsTheCloseLensAndSwitchesDepthOfFieldOff) {
+    engine::PostProcessProfile::DepthOfField& dof = engine::PostProcessProfile::depthOfField();
+    dof = {true, 7.0f, 2.0f, 30.0f};
+    MainCameraObject({0, 3, -10})->AddComponent<Player>();
+    EXPECT_FALSE(dof.enabled);
+    EXPECT_FLOAT_EQ(dof.focusDistance, 0.1f);
+    EXPECT_FLOAT_EQ(dof.aperture, 0.9f);
+    EXPECT_FLOAT_EQ(dof.focalLength, 45.0f);
+}
 
 TEST_F(PlayerTest, SelectingMovesTheOutline) {
     AnimalBody* a = Unit(factionType::ally, {0, 0, 0});

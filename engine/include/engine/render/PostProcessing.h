@@ -22,6 +22,16 @@ const char* PostStageName(PostStage stage);
 namespace PostProcessProfile {
 bool IsOn(PostStage stage);
 void SetOn(PostStage stage, bool on);
+
+// The lens of the profile's depth of field. No stage draws it while `enabled` is false.
+struct DepthOfField {
+    bool enabled = false;
+    float focusDistance = 10.0f;  // world units
+    float aperture = 5.6f;        // f-stop
+    float focalLength = 50.0f;    // millimetres
+};
+DepthOfField& depthOfField();
+
 void Reset();
 }  // namespace PostProcessProfile
 
