@@ -201,6 +201,7 @@ CTools::~CTools() = default;
 void CTools::Awake() {
     if (alreadyExists) return;
     engine::DontDestroyOnLoad(gameObject());
+    if (savedGraphicSetting < 0) savedGraphicSetting = QualityManager::RememberedLevel();
     SetsavedGraphicSetting();
     fixedScale = engine::Time::fixedDeltaTime();
     WireHooks();

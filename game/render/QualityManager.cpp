@@ -1,10 +1,13 @@
 #include "render/QualityManager.h"
 
+#include <string>
+
 #include "battle/AnimationManager.h"
 #include "core/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Screen.h"
@@ -63,6 +66,7 @@ void QualityManager::updateSlider() {
         return;
     }
     const float value = slider->value();
+    const int before = QualituIndex;
     switch (QualituIndex) {
         case 1:
             if (value > 0.66f)
@@ -77,6 +81,20 @@ void QualityManager::updateSlider() {
             if (value < 0.66f) SetQuality(1);
             break;
     }
+    if (QualituIndex != before) {
+        engine::Preferences::SetInt(kQualityPreference, QualituIndex);
+        engine::Preferences::Save();
+    }
+}
+
+int QualityManager::RememberedLevel() {
+    if (!engine::Preferences::HasKey(kQualityPreference)) return -1;
+    const int level = engine::Preferences::GetInt(kQualityPreference, -1);
+    if (level >= 0 && level < levelCount) return level;
+    engine::Log::Warning("The remembered graphics quality " + std::to_string(level) +
+                         " is not a level (0 to " + std::to_string(levelCount - 1) +
+                         "); the graphics device chooses");
+    return -1;
 }
 
 }  // namespace zarnoth

@@ -32,6 +32,9 @@ inline constexpr std::array<QualityLevelSettings, 3> kQualityLevels = {{
     {2, true, true, true, true, true, true, 25},
 }};
 
+// The preference that remembers the quality level chosen on the settings slider.
+inline constexpr const char* kQualityPreference = "graphicQuality";
+
 // The graphics quality switch and its settings slider.
 class QualityManager : public engine::Behaviour {
   public:
@@ -46,7 +49,12 @@ class QualityManager : public engine::Behaviour {
     static void SetQuality(int qualituindex);
 
     // Bound to the slider's value change: moves the level one step towards the slider.
+    // The player's choice is remembered for the next start.
     void updateSlider();
+
+    // The level the player chose at an earlier start, or -1 when none (or a bad value)
+    // is remembered.
+    static int RememberedLevel();
 
     void Start() override;
 
