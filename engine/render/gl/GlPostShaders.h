@@ -25,16 +25,6 @@ vec3 Grade(vec3 c) { return uGradeOn != 0 ? GradeStrip(uLut, uLutSize, c) : c; }
 )";
 
 inline constexpr const char* kSketchVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec3 aNormal0;
-layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform float uExpand;

@@ -40,18 +40,19 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-// A fragment shader with the grading functions after its #version line.
-std::string WithGrading(const char* fs) {
-    std::string source(fs);
+// A shader with `part` after its #version line.
+std::string WithAfterVersion(const char* shader, const char* part) {
+    std::string source(shader);
     const size_t line = source.find('\n') + 1;
-    source.insert(line, shaders::kGradeFunctions);
+    source.insert(line, part);
     return source;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, bool instanced, std::string& error) {
+    const std::string vertex = instanced ? WithAfterVersion(vs, shaders::kInstancedInputs) : vs;
+    GLuint v = Compile(GL_VERTEX_SHADER, vertex.c_str(), error);
     if (!v) return 0;
-    const std::string graded = WithGrading(fs);
+    const std::string graded = WithAfterVersion(fs, shaders::kGradeFunctions);
     GLuint f = Compile(GL_FRAGMENT_SHADER, graded.c_str(), error);
     if (!f) {
         glDeleteShader(v);
@@ -202,12 +203,13 @@ bool GlRenderer::Init(std::string& error) {
         Program* p;
         const char* vs;
         const char* fs;
-    } programs[] = {{&lit_, shaders::kLitVertex, shaders::kLitFragment},
+        bool instanced = false;
+    } programs[] = {{&lit_, shaders::kLitVertex, shaders::kLitFragment, true},
                     {&depth_, shaders::kDepthVertex, shaders::kDepthFragment},
                     {&sky_, shaders::kSkyVertex, shaders::kSkyFragment},
                     {&outline_, shaders::kOutlineVertex, shaders::kColorFragment},
                     {&particle_, shaders::kParticleVertex, shaders::kParticleFragment},
-                    {&sketch_, shaders::kSketchVertex, shaders::kSketchFragment},
+                    {&sketch_, shaders::kSketchVertex, shaders::kSketchFragment, true},
                     {&edge_, shaders::kScreenVertex, shaders::kEdgeFragment},
                     {&pencil_, shaders::kScreenVertex, shaders::kPencilFragment},
                     {&ao_, shaders::kScreenVertex, shaders::kAmbientOcclusionFragment},
@@ -218,7 +220,7 @@ bool GlRenderer::Init(std::string& error) {
                     {&uber_, shaders::kScreenVertex, shaders::kUberFragment},
                     {&fxaa_, shaders::kScreenVertex, shaders::kFxaaFragment}};
     for (auto& p : programs) {
-        p.p->id = Link(p.vs, p.fs, error);
+        p.p->id = Link(p.vs, p.fs, p.instanced, error);
         if (!p.p->id) return false;
     }
     glGenVertexArrays(1, &emptyVao_);

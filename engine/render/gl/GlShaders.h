@@ -2,10 +2,11 @@
 
 // The built-in programs. Instanced meshes carry their model matrix in attributes
 // 3..6, the normal matrix in 7..9, colour and emission in 10 and 11. Fragment shaders of the scene
-// get the grading functions (GlPostShaders.h) inserted after their first line.
+// get the grading functions (GlPostShaders.h) inserted after their first line; the vertex
+// shaders of instanced meshes get the mesh and instance attributes (kInstancedInputs) there.
 namespace engine::detail::shaders {
 
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kInstancedInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -16,6 +17,9 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
+)";
+
+inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmission;
 uniform mat4 uViewProj;
