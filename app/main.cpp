@@ -186,10 +186,12 @@ int main(int argc, char** argv) {
     Options o;
     app.add_flag("--headless", o.headless, "Run without window or sound (virtual 1280x720 screen)");
     app.add_option("--frames", o.frames, "Run N frames, then quit cleanly")
-        ->check(CLI::Range(1, 2000000000));
+        ->check(CLI::Range(1, 2000000000))
+        ->type_name("N");
     app.add_option("--data-dir", o.dataDir,
                    "Folder for saves, levels, preferences and the log "
-                   "(default: $XDG_DATA_HOME/zarnoth)");
+                   "(default: $XDG_DATA_HOME/zarnoth, else ~/.local/share/zarnoth)")
+        ->type_name("DIR");
     app.add_option("--workshop-dir", o.workshopDir,
                    "Folder that shared levels are copied to, e.g. a synced one (default: "
                    "workshop/ in the data folder)")
@@ -208,9 +210,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot,
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
-    app.add_option("--demo", o.demo,
-                   "Show a demo scene instead of the game: render, ui, species, fused, ragdoll, "
-                   "pause, sketch, pencil, map:N")
+    app.add_option(
+           "--demo", o.demo,
+           "Show a scene for looking at content instead of the game: render, ui, species, "
+           "fused, ragdoll, pause, sketch, pencil, map:N (battle map N, 0-15; 16 the garage)")
         ->check([](const std::string& v) {
             static const std::vector<std::string> names = {"render",  "ui",    "species", "fused",
                                                            "ragdoll", "pause", "sketch",  "pencil"};
@@ -227,8 +230,9 @@ int main(int argc, char** argv) {
                    "LANG's, else Chinese)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
-    app.add_option("--log-level", o.logLevel, "Log level")
-        ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
+    app.add_option("--log-level", o.logLevel, "Log level (default: info)")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}))
+        ->type_name("LEVEL");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
