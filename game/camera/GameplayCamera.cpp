@@ -194,7 +194,8 @@ void GameplayCamera::Update() {
     presses_.dodgeRight = presses_.dodgeRight || ControllersManager::IsDodgeRightPressed();
     presses_.attack = presses_.attack || ControllersManager::IsAttackPressed();
     presses_.wheel += Input::GetAxis("Mouse ScrollWheel");
-    if (ControllersManager::IsFastForwardPressed()) BattleSpeed::Cycle();
+    // The result is watched at ×1.
+    if (ControllersManager::IsFastForwardPressed() && !GameEnded()) BattleSpeed::Cycle();
 }
 
 void GameplayCamera::DriveSelectedUnit() {

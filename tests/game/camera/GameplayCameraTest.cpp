@@ -337,6 +337,11 @@ TEST_F(GameplayCameraTest, OnceTheBattleIsOverTheCameraHoldsItsShot) {
     EXPECT_EQ(camera->transform()->position(), held);
     EXPECT_GT(Vector3::Dot(camera->transform()->forward(), look), 0.99f) << "the sway drifts";
     EXPECT_EQ(engine::Time::timeScale(), 1);
+    // Fast-forward no longer runs.
+    Keys().TapKey(KeyCode::F);
+    Step(2);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(BattleSpeed::factor(), 1);
 }
 
 TEST_F(GameplayCameraTest, FastForwardCyclesTheSpeedAndCloseUpsAndPauseComeBackToIt) {
