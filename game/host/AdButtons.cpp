@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "army/AnimalPlacer.h"
 #include "army/DailyOffer.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "host/Advertisment.h"
@@ -105,8 +107,14 @@ void ADAnimalDeternal::OnDisable() {
 }
 
 void ADAnimalDeternal::Update() {
+    // Invincibility is of no use once the result is shown: the button leaves the screen.
+    const bool over = AnimalPlacer::gameEnded;
+    auto* group = GetComponent<engine::CanvasGroup>();
+    if (!group) group = gameObject()->AddComponent<engine::CanvasGroup>();
+    group->alpha = over ? 0.0f : 1.0f;
+    group->blocksRaycasts = !over;
     if (auto* button = GetComponent<engine::Button>())
-        button->SetInteractable(Player::animalSelected() != nullptr);
+        button->SetInteractable(!over && Player::animalSelected() != nullptr);
 }
 
 void RegisterAdButtons() {

@@ -2,8 +2,10 @@
 
 #include "../army/ArmyFixture.h"
 #include "ScriptedHost.h"
+#include "army/AnimalPlacer.h"
 #include "battle/AnimalDeternalBuff.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "host/AndroidTool.h"
 #include "input/Player.h"
@@ -64,6 +66,12 @@ TEST_F(BattleRewardTest, TheButtonWorksForTheControlledUnitOnly) {
     engine::Ref<zarnoth::AnimalDeternalBuff> held(buff);
     Run(20.5f);
     EXPECT_FALSE(held);
+
+    // With the result on screen the button is gone from it.
+    zarnoth::AnimalPlacer::gameEnded = true;
+    Step();
+    EXPECT_FALSE(button->interactable());
+    EXPECT_EQ(UiComponent<engine::CanvasGroup>(kButton)->alpha, 0.0f);
 }
 
 }  // namespace
