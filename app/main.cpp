@@ -115,7 +115,9 @@ int RunGame(const Options& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Headless: a deterministic clock of 1/60 s a frame, as fast as the machine goes.
-    // In a window: the wall clock (the renderer paces frames to the target rate).
+    // In a window: the wall clock (the renderer paces frames to the target rate), except
+    // under a script, whose frames then mean the same game time on any machine.
+    const bool fixedClock = o.headless || !o.script.empty();
     FrameClock clock;
     const auto start = std::chrono::steady_clock::now();
     auto now = [&] {
@@ -124,7 +126,7 @@ int RunGame(const Options& o) {
     clock.Advance(now());
     long long ran = 0;
     while (!stopSignal && !engine.quitRequested() && (o.frames == 0 || ran < o.frames)) {
-        engine.Frame(o.headless ? 1.0 / 60.0 : clock.Advance(now()));
+        engine.Frame(fixedClock ? 1.0 / 60.0 : clock.Advance(now()));
         ++ran;
         // The pause panel over the running game, once the menu scene has settled.
         if (o.demo == "pause" && ran == 60) zarnoth::CTools::setPauseLCLState(true);

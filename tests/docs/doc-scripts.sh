@@ -44,8 +44,12 @@ run_example() {
         mkdir -p "$(dirname "$root/$shot")"
     done
     local log="$root/output.txt"
+    # The low graphics level: the test checks that the script plays, not the picture, and a
+    # software renderer draws the higher levels' screen effects slowly.
+    mkdir -p "$root/data"
+    echo '{"graphicQuality": 0}' >"$root/data/preferences.json"
     # shellcheck disable=SC2086
-    (cd "$root" && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null timeout 300 \
+    (cd "$root" && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=2 timeout 300 \
         "$zarnoth" $run --data-dir "$root/data" >"$log" 2>&1)
     local status=$?
     local why=""
