@@ -25,6 +25,7 @@
 #include "core/ContentPaths.h"
 #include "core/ContextUnitServices.h"
 #include "core/EventManager.h"
+#include "core/GameBoot.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -71,6 +72,7 @@ class Battle {
         engine::Random::InitState(1);
         engine::Time::SetFixedDeltaTime(kDt);
         world = engine::physics::Install(eng);
+        zarnoth::ConfigurePhysics();
         engine::animation::Install(eng)->SetPosing(false);
         eng.SetGuiPass(false);
         engine::GameObject::Create("events")->AddComponent<zarnoth::EventManager>();
@@ -166,6 +168,8 @@ class BareScene {
         : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
+        // The solver as the game sets it (ConfigurePhysics).
+        world_.getSolverInfo().m_numIterations = 5;
         std::map<const engine::Rigidbody*, btRigidBody*> bodies;
         std::map<const engine::Rigidbody*, std::vector<engine::Collider*>> owned;
         for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {

@@ -86,6 +86,11 @@ VoiceParams AudioSource::ParamsFrom(Vector3 listener, float deltaTime) {
 
 void AudioSource::Sync(AudioSystem& system, Vector3 listener, float deltaTime) {
     AudioBackend& b = system.backend();
+    if (oneShots_.empty() && (!voice_ || b.state(voice_) == VoiceState::Stopped)) {
+        // Silent: nothing to place; Play places it afresh.
+        hasLastPosition_ = false;
+        return;
+    }
     VoiceParams p = ParamsFrom(listener, deltaTime);
     if (voice_) b.SetParams(voice_, p);
     p.loop = false;

@@ -27,6 +27,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     return scene_->IgnoresLayerCollision(layerA, layerB);
 }
 
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    scene_->SetSolverIterations(iterations);
+}
+
 PhysicsWorld* PhysicsWorld::Find() {
     return Engine::HasCurrent() ? Engine::Current().GetSystem<PhysicsWorld>() : nullptr;
 }

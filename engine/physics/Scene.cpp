@@ -229,6 +229,10 @@ void Scene::SetIgnoreLayerCollision(int a, int b, bool ignore) {
     for (Rigidbody* rb : bodies_) rb->state_->body->activate();
 }
 
+void Scene::SetSolverIterations(int iterations) {
+    world_->getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
 bool Scene::IgnoresLayerCollision(int a, int b) const {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
     return (ignore_[a] & (1u << b)) != 0;

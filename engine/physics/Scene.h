@@ -33,6 +33,7 @@ class Scene {
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 gravity);
     void SetIgnoreLayerCollision(int a, int b, bool ignore);
+    void SetSolverIterations(int iterations);
     bool IgnoresLayerCollision(int a, int b) const;
 
     void AddBody(Rigidbody& rb);

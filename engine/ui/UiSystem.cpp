@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -69,7 +70,15 @@ void UiSystem::Draw() {
     painter_->EndFrame();
 }
 
+namespace {
+// Nobody sees or touches the UI of a run without a GUI pass.
+bool Unwatched() {
+    return Engine::HasCurrent() && !Engine::Current().guiPass();
+}
+}  // namespace
+
 void UiSystem::OnFrameBegin() {
+    if (Unwatched()) return;
     UpdateLayout();
     UiInput input;
     if (source_) source_(input);
@@ -85,6 +94,7 @@ void UiSystem::OnFrameBegin() {
 }
 
 void UiSystem::OnGUIBegin() {
+    if (Unwatched()) return;
     UpdateLayout();
     Draw();
 }

@@ -132,7 +132,10 @@ void AnimalBodyBehaviour::Update() {
                   Quaternion::AngleAxis(static_cast<float>(_num) * 90.0f, Vector3::up())
             : t->rotation();
     MoveStep(d >= 0.8f ? 1.0f : 0.8f, wanted);
-    CheckFront(dir);
+    // What stands in front changes slowly next to a frame: a running unit looks on one
+    // frame of every few, its own by its phase, so the cost is spread evenly; between
+    // looks it keeps what it saw.
+    if ((probeClock_++ + unit->randomb) % kFrontProbeEvery == 0) CheckFront(dir);
     if (d < 0.22f) {
         hasMoveTarget = false;
         moveWithPriority = false;
@@ -148,7 +151,7 @@ void AnimalBodyBehaviour::MoveStep(float factor, Quaternion rotation) {
     const float dt = engine::Time::deltaTime();
     const float speed = static_cast<float>(unit->moveSpeed) / 40.0f * k;
     engine::Transform* t = transform();
-    if (auto* rb = GetComponent<engine::Rigidbody>())
+    if (auto* rb = RunningBody())
         rb->MovePosition(rb->position() + t->forward() * dt * speed * f);
     else
         t->Translate(Vector3::forward() * (dt * speed * f / 2), engine::Space::Self);
@@ -181,6 +184,15 @@ void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
             unit->randomb + static_cast<int>(Now() / static_cast<float>(unit->randoma));
         _num = phase % 2 != 0 ? -1 : 1;
     }
+}
+
+engine::Rigidbody* AnimalBodyBehaviour::RunningBody() {
+    engine::Rigidbody* rb = runningBody_.get();
+    if (!rb || !rb->alive()) {
+        rb = GetComponent<engine::Rigidbody>();
+        runningBody_ = rb;
+    }
+    return rb;
 }
 
 AnimalBody* AnimalBodyBehaviour::GetAliveAnimalInRange() const {
@@ -316,7 +328,7 @@ engine::Routine AnimalBodyBehaviour::JinkRoutine(bool left) {
             co_return;
         }
         if (!unit->isAlive()) co_return;
-        if (auto* rb = GetComponent<engine::Rigidbody>()) {
+        if (auto* rb = RunningBody()) {
             const Vector3 side = left ? -transform()->right() : transform()->right();
             rb->MovePosition(rb->position() + side * (engine::Time::deltaTime() * 6.5f));
         }

@@ -5,6 +5,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace zarnoth {
 
 class AnimalBody;
@@ -49,6 +53,8 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     void MoveStep(float factor, engine::Quaternion rotation);
     // The front probe: detour past friends, notice the enemy in contact.
     void CheckFront(engine::Vector3 dir);
+    // A running unit probes its front on one frame of this many, each on its own.
+    static constexpr int kFrontProbeEvery = 3;
     // The nearest valid enemy, the earliest listed on a tie; null when none.
     AnimalBody* GetAliveAnimalInRange() const;
 
@@ -80,8 +86,13 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     // The timed hit test of an attack: hurts at most one unit.
     void HitTest();
     void FadeBody(bool toWalk, float time);
+    // The unit's own rigid body, if it has one (kept, since it is asked every frame).
+    engine::Rigidbody* RunningBody();
 
     engine::Ref<AnimalBody> unit_;
+    engine::Ref<engine::Rigidbody> runningBody_;
+    // Frames run towards a destination, for the rate of the front probe.
+    int probeClock_ = 0;
 };
 
 }  // namespace zarnoth

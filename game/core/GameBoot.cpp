@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "host/AndroidTool.h"
 #include "host/DesktopHost.h"
 #include "menu/MenuScene.h"
@@ -23,8 +24,20 @@ void BootGame() {
     BootGame(*host);
 }
 
+void ConfigurePhysics() {
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Find();
+    if (!world) {
+        engine::Log::Error("ConfigurePhysics: no physics world is installed");
+        return;
+    }
+    // What collides in a battle is upright boxes that never turn and ragdolls of a few
+    // bones: half of the solver's usual passes hold them.
+    world->SetSolverIterations(5);
+}
+
 void BootGame(HostActivity& host) {
     AndroidTool::single().SetHost(&host);
+    ConfigurePhysics();
     engine::Engine& e = engine::Engine::Current();
     e.RegisterScene("menu", [] { BuildMenuScene(); });
     // Campaign and sandbox matches get their own placers on the battlefield.

@@ -9,5 +9,7 @@ class HostActivity;
 void BootGame();
 // The same with `host` behind the bridge; it must outlive the run.
 void BootGame(HostActivity& host);
+// The game's settings of the running engine's physics world (part of BootGame).
+void ConfigurePhysics();
 
 }  // namespace zarnoth

@@ -214,11 +214,12 @@ TEST_F(UnitBehaviourTest, BlockedByAFriendTheUnitTurnsAsideAndSwitchesSide) {
     Pin(self);
     Pin(friendUnit);
     self->randoma = 3;
-    self->randomb = 4;
+    // A multiple of the probe's rate: the running unit looks on its first frame.
+    self->randomb = 6;
     Step();
     AnimalBodyBehaviour& body = Act(self);
     const Vector3 ahead{0, 0, 1};
-    // (4 + trunc(now / 3)) even: to the right.
+    // (6 + trunc(now / 3)) even: to the right.
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, 1);
     EXPECT_FALSE(self->animalBody);
@@ -246,6 +247,50 @@ TEST_F(UnitBehaviourTest, BlockedByAFriendTheUnitTurnsAsideAndSwitchesSide) {
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, 0);
     EXPECT_EQ(self->animalBody.get(), enemy);
+}
+
+// A running unit looks ahead on one frame of every few, on its own frame by its phase,
+// and keeps what it saw until it looks again.
+TEST_F(UnitBehaviourTest, TheRunningUnitProbesAtItsRateAndKeepsWhatItSaw) {
+    constexpr int every = AnimalBodyBehaviour::kFrontProbeEvery;
+    for (int phase = 0; phase < every; ++phase) {
+        SCOPED_TRACE(phase);
+        AnimalBody* self = Place(Unit(0, 1, factionType::ally), {10.0f * phase, 0, 0});
+        AnimalBody* friendUnit = Place(Unit(0, 1, factionType::ally), {10.0f * phase, 0, 1.4f});
+        AnimalBody* enemy = Place(Unit(1, 0, factionType::enemy), {10.0f * phase, 0, -1.3f});
+        Pin(self);
+        Pin(friendUnit);
+        Pin(enemy);
+        self->randoma = 3;
+        self->randomb = phase;
+        Step();
+        AnimalBodyBehaviour& body = Act(self);
+        body.MoveTo({10.0f * phase, 0, 10}, false);
+        // The first look comes on the frame the phase picks, not before.
+        const int first = (every - phase) % every;
+        for (int frame = 0; frame < first; ++frame) {
+            Step();
+            EXPECT_EQ(body._num, 0) << "frame " << frame;
+        }
+        Step();
+        EXPECT_NE(body._num, 0);
+        // Looking away from the friend, at the enemy behind: the unit sees it only at its
+        // next look, and until then keeps the detour it had.
+        body.MoveTo({10.0f * phase, 0, -10}, false);
+        body._num = 1;
+        for (int frame = 1; frame < every; ++frame) {
+            Step();
+            EXPECT_EQ(body._num, 1) << "frame " << frame;
+            EXPECT_FALSE(self->animalBody);
+        }
+        Step();
+        EXPECT_EQ(body._num, 0);
+        EXPECT_EQ(self->animalBody.get(), enemy);
+        engine::Destroy(self->gameObject());
+        engine::Destroy(friendUnit->gameObject());
+        engine::Destroy(enemy->gameObject());
+        Step();
+    }
 }
 
 TEST_F(UnitBehaviourTest, AnAttackHurtsOnlyTheFirstValidUnitInItsCapsule) {

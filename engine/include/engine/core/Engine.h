@@ -115,8 +115,10 @@ class Engine {
     void Destroy(Object* object, float delaySeconds = 0);
     void DestroyImmediate(Object* object);
     void QuitRequested(bool v) { quitRequested_ = v; }
-    // Off: the behaviours' OnGUI calls are skipped (a run that nobody watches).
+    // Off: the behaviours' OnGUI calls and the UI's frame are skipped (a run that nobody
+    // watches or touches).
     void SetGuiPass(bool on) { guiPass_ = on; }
+    bool guiPass() const { return guiPass_; }
     bool quitRequested() const { return quitRequested_; }
 
     // Scenes.

@@ -35,6 +35,9 @@ class PhysicsWorld : public EngineSystem {
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
+    // Passes of the contact and joint solver per step (10 unless set).
+    void SetSolverIterations(int iterations);
+
     // The current engine's world, or null when none is installed.
     static PhysicsWorld* Find();
 
