@@ -316,7 +316,7 @@ class WholeGameTest : public SandboxTest {
         return false;
     }
 
-    // The first two rows of pure animals onto the pads, Fusion, and the result kept.
+    // Two animals of the fusion list onto the pads, Fusion, and the result kept.
     void Fuse() {
         ASSERT_TRUE(Click("MenuGui/MainMenu/experiment"));
         ASSERT_TRUE(RunUntil(
@@ -329,7 +329,7 @@ class WholeGameTest : public SandboxTest {
             zarnoth::FusionItem* row = nullptr;
             ASSERT_TRUE(RunUntil(
                 [&] {
-                    row = FusionRow(pad);
+                    row = FusionRow();
                     return row && zarnoth::FusionItem::pressable && !MenuGui::somethingIsMoving();
                 },
                 5))
@@ -347,16 +347,15 @@ class WholeGameTest : public SandboxTest {
         ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
         Run(0.3f);
     }
-    // The n-th row of the fusion list that can still go onto a pad.
-    static zarnoth::FusionItem* FusionRow(int n) {
+    // The first row of the fusion list with an animal left for a pad: one the machine's
+    // slots do not already hold all of (a species owned twice can fill both pads).
+    static zarnoth::FusionItem* FusionRow() {
         engine::GameObject* content = Ui("MenuGui/experiments/selector/list/Viewport/Content");
         if (!content || !content->activeInHierarchy()) return nullptr;
         for (int i = 0; i < content->transform()->childCount(); ++i) {
             engine::GameObject* child = content->transform()->GetChild(i)->gameObject();
             auto* row = child->alive() ? child->GetComponent<zarnoth::FusionItem>() : nullptr;
-            if (row && row->qnt > 0 && !zarnoth::MixMachine::IsInSlots(row->_animal.get()) &&
-                n-- == 0)
-                return row;
+            if (row && row->qnt > zarnoth::MixMachine::CountInSlots(row->_animal.get())) return row;
         }
         return nullptr;
     }
