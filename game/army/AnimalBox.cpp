@@ -187,7 +187,7 @@ void AnimalBox::Init(GameObject* unit) {
 void AnimalBox::HideBorn() {
     AnimalBox* box = instance.get();
     if (!box || !box->output_animal_pos) return;
-    if (GameObject* shown = StandingAt(box->output_animal_pos.get())) engine::Destroy(shown);
+    ClearStand(box->output_animal_pos.get());
 }
 
 void AnimalBox::Hide() {

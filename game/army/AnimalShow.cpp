@@ -24,13 +24,19 @@ namespace {
 constexpr float kIdleDelay = 1.5f;
 constexpr float kSkipSoundMargin = 1.5f;
 constexpr float kRumbleSeconds = 0.2f;
-}  // namespace
 
+// The animal standing on `stand`: its first child not already on its way out (Destroy
+// waits for the frame's end); null when none.
 engine::GameObject* StandingAt(const engine::Transform* stand) {
     if (!stand) return nullptr;
     for (engine::Transform* child : stand->children())
         if (child->gameObject()->alive()) return child->gameObject();
     return nullptr;
+}
+}  // namespace
+
+void ClearStand(const engine::Transform* stand) {
+    if (engine::GameObject* shown = StandingAt(stand)) engine::Destroy(shown);
 }
 
 engine::AudioClipPtr ShowSound(const std::string& name) {

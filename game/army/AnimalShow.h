@@ -19,9 +19,9 @@ class AnimalBody;
 // What the animal box and the fusion machine share: a new animal standing on a stand as a
 // display copy, and the show that opens on it.
 
-// The animal standing on `stand`: its first child not already on its way out (Destroy
-// waits for the frame's end); null when none.
-engine::GameObject* StandingAt(const engine::Transform* stand);
+// Sends the animal standing on `stand` (its first child not already on its way out), if
+// any, away.
+void ClearStand(const engine::Transform* stand);
 // Makes `unit` a child of `stand` at its origin, unturned; a battle unit becomes a display
 // copy without a running body.
 void PutOnStand(engine::GameObject* unit, engine::Transform* stand);

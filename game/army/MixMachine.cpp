@@ -359,7 +359,7 @@ Transform* View(const char* name, Transform* machine, Vector3 eye, Vector3 targe
 }
 
 void Empty(engine::Ref<AnimalBody>& slot, const engine::Ref<Transform>& frame) {
-    if (GameObject* standing = StandingAt(frame.get())) engine::Destroy(standing);
+    ClearStand(frame.get());
     slot = nullptr;
 }
 
@@ -469,7 +469,7 @@ void MixMachine::InitNewAnimalObject(GameObject* unit) {
 void MixMachine::DestroyPreAnimalObject() {
     MixMachine* machine = instance.get();
     if (!machine) return;
-    if (GameObject* shown = StandingAt(machine->placeAnimal_final.get())) engine::Destroy(shown);
+    ClearStand(machine->placeAnimal_final.get());
 }
 
 void MixMachine::PlayMixMachine_OutPutAnim() {
