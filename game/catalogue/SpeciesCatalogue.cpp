@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "catalogue/FusionRules.h"
+#include "core/ContentNode.h"
 #include "engine/platform/JsonText.h"
 
 namespace zarnoth {
@@ -22,142 +23,7 @@ namespace {
 using nlohmann::json;
 using namespace speciesLimits;
 
-template <typename T>
-std::string Show(T value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
-}
-
-// A value of the file with the JSON pointer that leads to it, so every fault
-// can say where it is.
-class Node {
-  public:
-    Node(std::string_view file, const json& value, std::string path)
-        : file_(file), value_(value), path_(std::move(path)) {}
-
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw SpeciesCatalogueError(std::string(file_) + ": " +
-                                    (path_.empty() ? std::string("(top level)") : path_) + ": " +
-                                    what);
-    }
-
-    const json& value() const { return value_; }
-
-    void ExpectObject() const {
-        if (!value_.is_object()) Fail("expected an object, found " + Describe());
-    }
-
-    // A field that must be there.
-    Node Field(std::string_view key) const {
-        ExpectObject();
-        const auto it = value_.find(key);
-        if (it == value_.end()) Fail("missing field " + Quoted(key));
-        return Node(file_, *it, path_ + "/" + std::string(key));
-    }
-
-    std::optional<Node> OptionalField(std::string_view key) const {
-        ExpectObject();
-        const auto it = value_.find(key);
-        if (it == value_.end()) return std::nullopt;
-        return Node(file_, *it, path_ + "/" + std::string(key));
-    }
-
-    // Rejects fields the game does not read, which are most often misspelt ones.
-    void OnlyFields(std::initializer_list<std::string_view> known) const {
-        ExpectObject();
-        for (const auto& [key, item] : value_.items()) {
-            if (std::find(known.begin(), known.end(), key) == known.end()) {
-                Fail("unknown field " + Quoted(key));
-            }
-        }
-    }
-
-    std::size_t ArraySize() const {
-        if (!value_.is_array()) Fail("expected an array, found " + Describe());
-        return value_.size();
-    }
-
-    Node Element(std::size_t index) const {
-        return Node(file_, value_.at(index), path_ + "/" + std::to_string(index));
-    }
-
-    int Int(int lo, int hi) const {
-        if (!value_.is_number_integer()) {
-            Fail("expected a whole number, found " + Describe());
-        }
-        bool inRange = false;
-        if (value_.is_number_unsigned()) {
-            const auto v = value_.get<std::uint64_t>();
-            inRange = hi >= 0 && v <= static_cast<std::uint64_t>(hi) &&
-                      (lo <= 0 || v >= static_cast<std::uint64_t>(lo));
-        } else {
-            const auto v = value_.get<std::int64_t>();
-            inRange = v >= lo && v <= hi;
-        }
-        if (!inRange) Fail(value_.dump() + " is out of range " + Show(lo) + ".." + Show(hi));
-        return static_cast<int>(value_.get<std::int64_t>());
-    }
-
-    float Float(float lo, float hi) const {
-        if (!value_.is_number()) Fail("expected a number, found " + Describe());
-        // Compared as the float the game keeps, so a written 1.4 meets a limit of 1.4f.
-        const auto v = static_cast<float>(value_.get<double>());
-        if (!std::isfinite(v) || v < lo || v > hi) {
-            Fail(value_.dump() + " is out of range " + Show(lo) + ".." + Show(hi));
-        }
-        return v;
-    }
-
-    bool Bool() const {
-        if (!value_.is_boolean()) Fail("expected true or false, found " + Describe());
-        return value_.get<bool>();
-    }
-
-    std::string String() const {
-        if (!value_.is_string()) Fail("expected a string, found " + Describe());
-        std::string text = value_.get<std::string>();
-        if (text.empty()) Fail("must not be empty");
-        return text;
-    }
-
-    engine::Vector3 Vector(float lo, float hi) const {
-        if (ArraySize() != 3) {
-            Fail("expected three numbers [x, y, z], found " + std::to_string(value_.size()));
-        }
-        return {Element(0).Float(lo, hi), Element(1).Float(lo, hi), Element(2).Float(lo, hi)};
-    }
-
-    engine::Color Colour() const {
-        const std::string text = String();
-        const bool hex = text.size() == 7 && text[0] == '#' &&
-                         std::all_of(text.begin() + 1, text.end(), [](char c) {
-                             return std::isxdigit(static_cast<unsigned char>(c));
-                         });
-        if (!hex) Fail("expected a colour written #rrggbb, found " + Quoted(text));
-        const auto channel = [&](int i) {
-            return static_cast<std::uint8_t>(std::stoi(text.substr(1 + 2 * i, 2), nullptr, 16));
-        };
-        return engine::Color::FromBytes(channel(0), channel(1), channel(2));
-    }
-
-  private:
-    std::string Describe() const {
-        if (!value_.is_structured()) return value_.dump();
-        return std::string("an ") + (value_.is_object() ? "object" : "array");
-    }
-
-    std::string_view file_;
-    const json& value_;
-    std::string path_;
-};
+using Node = ContentNode<SpeciesCatalogueError>;
 
 std::string SoundName(const Node& node) {
     const std::string name = node.String();
@@ -361,7 +227,7 @@ std::vector<SpeciesRow> ParseSpeciesCatalogue(std::string_view text, std::string
         throw SpeciesCatalogueError(std::string(fileName) +
                                     ": not valid JSON: " + engine::Describe(error));
     }
-    const Node root(fileName, document, "");
+    const Node root(fileName, document, "", UnknownFieldAt::object);
     root.OnlyFields({"species"});
     const Node species = root.Field("species");
     if (species.ArraySize() != static_cast<std::size_t>(animalNameCount)) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "catalogue/SpeciesData.h"
+#include "core/ContentNode.h"
 #include "core/ContentPaths.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JsonText.h"
@@ -26,121 +27,7 @@ namespace {
 using nlohmann::json;
 using namespace campaignLimits;
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
-}
-
-template <typename T>
-std::string Show(T value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-// A value of the file with the JSON pointer that leads to it, and the day it belongs to, so
-// every fault can say where it is.
-class Node {
-  public:
-    Node(std::string_view file, const json& value, std::string path, std::string day = {})
-        : file_(file), value_(value), path_(std::move(path)), day_(std::move(day)) {}
-
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw CampaignError(std::string(file_) + ": " +
-                            (path_.empty() ? std::string("(top level)") : path_) + ": " + what +
-                            (day_.empty() ? std::string() : " (" + day_ + ")"));
-    }
-
-    const json& value() const { return value_; }
-    // Names the day in the messages of this value and of everything read below it.
-    Node OfDay(int day) const { return Node(file_, value_, path_, "Day " + std::to_string(day)); }
-
-    void ExpectObject() const {
-        if (!value_.is_object()) Fail("expected an object, found " + Describe());
-    }
-
-    Node Field(std::string_view key) const {
-        const auto field = OptionalField(key);
-        if (!field) Fail("missing field " + Quoted(key));
-        return *field;
-    }
-
-    std::optional<Node> OptionalField(std::string_view key) const {
-        ExpectObject();
-        const auto it = value_.find(key);
-        if (it == value_.end()) return std::nullopt;
-        return Node(file_, *it, path_ + "/" + std::string(key), day_);
-    }
-
-    // Rejects fields the game does not read, which are most often misspelt ones.
-    void OnlyFields(std::initializer_list<std::string_view> known) const {
-        ExpectObject();
-        for (const auto& [key, item] : value_.items()) {
-            if (std::find(known.begin(), known.end(), key) == known.end()) {
-                Node(file_, item, path_ + "/" + key, day_).Fail("unknown field " + Quoted(key));
-            }
-        }
-    }
-
-    std::size_t ArraySize() const {
-        if (!value_.is_array()) Fail("expected an array, found " + Describe());
-        return value_.size();
-    }
-
-    Node Element(std::size_t index) const {
-        return Node(file_, value_.at(index), path_ + "/" + std::to_string(index), day_);
-    }
-
-    int Int(int lo, int hi) const {
-        if (!value_.is_number_integer()) Fail("expected a whole number, found " + Describe());
-        bool inRange = false;
-        if (value_.is_number_unsigned()) {
-            const auto v = value_.get<std::uint64_t>();
-            inRange = hi >= 0 && v <= static_cast<std::uint64_t>(hi) &&
-                      (lo <= 0 || v >= static_cast<std::uint64_t>(lo));
-        } else {
-            const auto v = value_.get<std::int64_t>();
-            inRange = v >= lo && v <= hi;
-        }
-        if (!inRange) Fail(value_.dump() + " is out of range " + Show(lo) + ".." + Show(hi));
-        return static_cast<int>(value_.get<std::int64_t>());
-    }
-
-    float Float(float lo, float hi) const {
-        if (!value_.is_number()) Fail("expected a number, found " + Describe());
-        const auto v = static_cast<float>(value_.get<double>());
-        if (!(v >= lo && v <= hi)) {
-            Fail(value_.dump() + " is out of range " + Show(lo) + ".." + Show(hi));
-        }
-        return v;
-    }
-
-    bool Bool() const {
-        if (!value_.is_boolean()) Fail("expected true or false, found " + Describe());
-        return value_.get<bool>();
-    }
-
-    // A text that may be empty only when `allowEmpty`.
-    std::string String(bool allowEmpty = false) const {
-        if (!value_.is_string()) Fail("expected a string, found " + Describe());
-        std::string text = value_.get<std::string>();
-        if (text.empty() && !allowEmpty) Fail("must not be empty");
-        return text;
-    }
-
-  private:
-    std::string Describe() const {
-        if (!value_.is_structured()) return value_.dump();
-        return std::string("an ") + (value_.is_object() ? "object" : "array");
-    }
-
-    std::string_view file_;
-    const json& value_;
-    std::string path_;
-    std::string day_;
-};
+using Node = ContentNode<CampaignError>;
 
 constexpr const char* kFormationIds[armyPlaceTypeCount] = {"custom", "standard", "circle", "spear",
                                                            "row",    "rows_2",   "rows_3"};
@@ -277,7 +164,7 @@ CampaignDay ParseDay(const Node& node, int expected, const CampaignContent& cont
         number.Fail("expected day " + std::to_string(expected) + ", found " +
                     std::to_string(day.levelIndex) + " (days are numbered 1, 2, 3 ... in order)");
     }
-    const Node entry = node.OfDay(day.levelIndex);
+    const Node entry = node.InGroup("Day " + std::to_string(day.levelIndex));
     entry.OnlyFields(
         {"day", "map", "music", "spawn", "waves", "cutscene", "maxWinPrize", "minWinPrize"});
 
@@ -358,7 +245,7 @@ CampaignContent ParseCampaign(std::string_view text, std::string_view fileName) 
     } catch (const engine::JsonTextError& error) {
         throw CampaignError(std::string(fileName) + ": not valid JSON: " + engine::Describe(error));
     }
-    const Node root(fileName, document, "");
+    const Node root(fileName, document, "", UnknownFieldAt::field);
     root.OnlyFields({"cutscenes", "days", "randomMissions"});
     CampaignContent content;
 
