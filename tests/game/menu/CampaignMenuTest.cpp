@@ -25,13 +25,7 @@ using zarnoth::PersistenData;
 class CampaignMenuTest : public MenuTest {
   protected:
     void OpenSP() {
-        ASSERT_TRUE(Click("MenuGui/MainMenu/b_sp"));
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return MenuGui::_menuGUIType == MenuGui::menuGUIType::singleplayerMenu &&
-                       !MenuGui::menuBusy;
-            },
-            5));
+        ASSERT_TRUE(OpenMenu("MenuGui/MainMenu/b_sp", MenuGui::menuGUIType::singleplayerMenu));
         Run(0.6f);
     }
     static std::vector<LevelStarter*> ShownDays() {

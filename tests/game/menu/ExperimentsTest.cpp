@@ -42,13 +42,7 @@ class ExperimentsTest : public MenuTest {
         Boot();
     }
     void OpenExperiments() {
-        ASSERT_TRUE(Click("MenuGui/MainMenu/experiment"));
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return MenuGui::_menuGUIType == MenuGui::menuGUIType::experimentsMenu &&
-                       !MenuGui::menuBusy;
-            },
-            5));
+        ASSERT_TRUE(OpenMenu("MenuGui/MainMenu/experiment", MenuGui::menuGUIType::experimentsMenu));
         Run(1);
     }
     static std::vector<FusionItem*> Rows() {

@@ -64,10 +64,11 @@ class MenuTest : public testing_support::EngineTest {
         Boot();
     }
 
-    static bool MainMenuOpen() {
-        return zarnoth::MenuGui::_menuGUIType == zarnoth::MenuGui::menuGUIType::mainMenu &&
-               !zarnoth::MenuGui::menuBusy;
+    // That menu is the one shown and it has settled.
+    static bool MenuOpen(zarnoth::MenuGui::menuGUIType type) {
+        return zarnoth::MenuGui::_menuGUIType == type && !zarnoth::MenuGui::menuBusy;
     }
+    static bool MainMenuOpen() { return MenuOpen(zarnoth::MenuGui::menuGUIType::mainMenu); }
 
     // Steps frames until `done` holds or `limit` seconds of game time have passed.
     template <class Done>
@@ -79,6 +80,10 @@ class MenuTest : public testing_support::EngineTest {
             Step();
         }
         return true;
+    }
+    // Clicks a menu button and waits up to 5 s for the menu it opens to settle.
+    bool OpenMenu(const std::string& button, zarnoth::MenuGui::menuGUIType type) {
+        return Click(button) && RunUntil([type] { return MenuOpen(type); }, 5);
     }
     void Run(float seconds) {
         const float end = engine::Time::time() + seconds;

@@ -37,14 +37,7 @@ class FakeWorkshop : public zarnoth::WorkshopService {
 class SandboxTest : public MenuTest {
   protected:
     void OpenSandbox() {
-        ASSERT_TRUE(Click("MenuGui/MainMenu/b_sb"));
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return zarnoth::MenuGui::_menuGUIType ==
-                           zarnoth::MenuGui::menuGUIType::sandboxMenu &&
-                       !zarnoth::MenuGui::menuBusy;
-            },
-            5));
+        ASSERT_TRUE(OpenMenu("MenuGui/MainMenu/b_sb", zarnoth::MenuGui::menuGUIType::sandboxMenu));
         Run(0.6f);
     }
     // The add button, and the maker's slide in.

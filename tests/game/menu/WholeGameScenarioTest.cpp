@@ -226,13 +226,7 @@ class WholeGameTest : public SandboxTest {
     // The single-player panel's newest day, its story run fast on a held Space, the battle,
     // and the result's leave button.
     void WinDayOne() {
-        ASSERT_TRUE(Click("MenuGui/MainMenu/b_sp"));
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return MenuGui::_menuGUIType == MenuGui::menuGUIType::singleplayerMenu &&
-                       !MenuGui::menuBusy;
-            },
-            5));
+        ASSERT_TRUE(OpenMenu("MenuGui/MainMenu/b_sp", MenuGui::menuGUIType::singleplayerMenu));
         Run(0.6f);
         const auto* day = Ui("MenuGui/Singleplayer/Scroll/Viewport/Content/day1")
                               ->GetComponent<zarnoth::LevelStarter>();
@@ -318,13 +312,7 @@ class WholeGameTest : public SandboxTest {
 
     // Two animals of the fusion list onto the pads, Fusion, and the result kept.
     void Fuse() {
-        ASSERT_TRUE(Click("MenuGui/MainMenu/experiment"));
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return MenuGui::_menuGUIType == MenuGui::menuGUIType::experimentsMenu &&
-                       !MenuGui::menuBusy;
-            },
-            5));
+        ASSERT_TRUE(OpenMenu("MenuGui/MainMenu/experiment", MenuGui::menuGUIType::experimentsMenu));
         for (int pad = 0; pad < 2; ++pad) {
             zarnoth::FusionItem* row = nullptr;
             ASSERT_TRUE(RunUntil(
