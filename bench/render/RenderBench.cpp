@@ -30,7 +30,8 @@ namespace {
 
 constexpr int kUnits = 200, kParts = 10, kKinds = 35;
 
-void BuildBattle(bool shadows) {
+// The camera, the sun and the ground that the battle and the floor share.
+void BuildField(bool shadows) {
     GameObject* cam = GameObject::Create("Camera");
     cam->SetTag("MainCamera");
     cam->transform()->SetPosition({0, 22, -30});
@@ -48,6 +49,10 @@ void BuildBattle(bool shadows) {
     auto* groundRenderer = ground->AddComponent<MeshRenderer>();
     groundRenderer->SetSharedMaterial(groundMat);
     groundRenderer->castShadows = false;  // it only receives
+}
+
+void BuildBattle(bool shadows) {
+    BuildField(shadows);
 
     // Each kind: three materials (body, head, accent); part i uses one of four
     // primitives and one of the three materials, so every kind has 10 pairs.
@@ -138,20 +143,7 @@ void BM_InstancedCubeFloor(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    GameObject* cam = GameObject::Create("Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({0, 22, -30});
-    cam->transform()->LookAt({0, 0, 0});
-    cam->AddComponent<Camera>()->fieldOfView = 55;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>()->shadows = LightShadows::None;
-    auto groundMat = std::make_shared<Material>();
-    groundMat->SetColor({0.4f, 0.6f, 0.35f, 1});
-    GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetLocalScale({8, 1, 8});
-    ground->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Shared(Mesh::Primitive::Plane));
-    ground->AddComponent<MeshRenderer>()->SetSharedMaterial(groundMat);
+    BuildField(false);
     auto mat = std::make_shared<Material>();
     mat->SetColor({0.6f, 0.5f, 0.4f, 1});
     const auto cube = Mesh::Shared(Mesh::Primitive::Box);
