@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "BattleReplay.h"
+#include "ToolArguments.h"
 #include "army/AnimalPlacer.h"
 #include "army/BattlePlacer.h"
 #include "battle/AnimalBody.h"
@@ -445,13 +446,7 @@ int ParseBattleOptions(const std::string& command, const std::vector<std::string
                        "the graphics device, as the game does)")
             ->check(CLI::Range(0, 2));
     }
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, msg, err);
-        return status == 0 ? 0 : 2;
-    }
+    if (const int status = ParseToolArguments(app, args, msg, err); status >= 0) return status;
 
     auto fail = [&](const std::string& text) {
         err << "zarnoth " << command << ": " << text << "\n";

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "ToolArguments.h"
 #include "battle/AnimalBody.h"
 #include "core/CTools.h"
 #include "engine/core/Time.h"
@@ -506,13 +507,7 @@ int RunReplayCommand(const std::string& command, const std::vector<std::string>&
                    "Folder for the save files (default: a temporary one, removed afterwards)");
     app.add_option("--log-level", logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, out, err);
-        return status == 0 ? 0 : 2;
-    }
+    if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     ReplayFile replay;
     std::string error;
     if (!ReadReplay(path, replay, error)) {

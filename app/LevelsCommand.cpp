@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ToolArguments.h"
 #include "catalogue/FusionRules.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
@@ -130,13 +131,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         sub->fallthrough();
         sub->footer("Options of zarnoth levels (--data-dir, --log-level) may follow.");
     }
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, out, err);
-        return status == 0 ? 0 : 2;
-    }
+    if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     engine::LogLevel level = engine::LogLevel::Error;
     engine::Log::ParseLevel(logLevel, level);
     const CommandScope scope(dataDir, level);
