@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "../../engine/render/RenderFixture.h"
 #include "battle/AnimationManager.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
@@ -29,13 +29,10 @@ using zarnoth::QualityManager;
 
 // The headless renderer, a main camera with its post-processing and a map look with
 // a grading table; what the renderer did each frame is read back from it.
-class QualityManagerTest : public testing_support::EngineTest {
+class QualityManagerTest : public render_test::HeadlessRenderTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::RenderOptions options;
-        options.headless = true;
-        ASSERT_EQ(engine::render::Install(*engine, options), "");
+        HeadlessRenderTest::SetUp();
         std::string error;
         desert = engine::ColorLookup::LoadCube(
             (zarnoth::ContentDir() / "luts" / "desert.cube").string(), error);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "../../engine/render/RenderFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Install.h"
@@ -27,15 +27,8 @@ using zarnoth::Demo;
 using zarnoth::PencilContourEffect;
 using zarnoth::Sketch;
 
-class ScreenLooksTest : public testing_support::EngineTest {
+class ScreenLooksTest : public render_test::HeadlessRenderTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::RenderOptions options;
-        options.headless = true;
-        ASSERT_EQ(engine::render::Install(*engine, options), "");
-    }
-
     static engine::Camera* MainCamera() {
         auto* go = GameObject::Create("Main Camera");
         go->SetTag("MainCamera");
