@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -10,7 +11,8 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+// Each thread runs its own engine, so two runs can share a process.
+thread_local Engine* current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 100;
 
 enum ListId { kUpdate = 0, kLate = 1, kFixed = 2, kGui = 3 };
@@ -50,6 +52,15 @@ Engine::~Engine() {
 Engine& Engine::Current() {
     if (!current) throw std::logic_error("no engine is running");
     return *current;
+}
+
+size_t Engine::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::MissingService(const char* type) {
+    throw std::logic_error(std::string("the engine has no ") + type + "; nobody provided it");
 }
 
 bool Engine::HasCurrent() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -67,8 +69,31 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine running on this thread (each thread runs at most one at a time).
     static Engine& Current();
     static bool HasCurrent();
+
+    // The run's own objects that a game hands to the engine that runs it, found by type.
+    // The engine only holds the pointer; the owner (a game session) outlives the engine's
+    // objects and withdraws it (Provide<T>(nullptr)) before it goes.
+    template <class T>
+    void Provide(T* service) {
+        const size_t slot = ServiceSlot<T>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
+    }
+    // Null when nobody provided a T.
+    template <class T>
+    T* Find() const {
+        const size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
+    }
+    // Throws std::logic_error naming the missing service.
+    template <class T>
+    T& Get() const {
+        if (T* s = Find<T>()) return *s;
+        MissingService(typeid(T).name());
+    }
 
     // One frame that took `realSeconds` of wall time.
     void Frame(double realSeconds);
@@ -140,6 +165,15 @@ class Engine {
     static int RootScene(const GameObject& o);
 
   private:
+    // One slot number per service type, the same for every engine of the process.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+    [[noreturn]] static void MissingService(const char* type);
+
     void FlushStarts();
     void Dispatch(int list, void (Behaviour::*fn)());
     void ResumeTasks(WaitKind phase);
@@ -176,6 +210,7 @@ class Engine {
     int loadFrames_ = 2;
     std::vector<std::shared_ptr<AsyncOperation>> loads_;
     bool quitRequested_ = false;
+    std::vector<void*> services_;
 };
 
 // Every active object's first component of type T, in creation order.
