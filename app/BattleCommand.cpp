@@ -45,6 +45,7 @@
 #include "engine/ui/ScriptPlayer.h"
 #include "modes/MapScenes.h"
 #include "persistence/PersistenData.h"
+#include "session/GameSession.h"
 
 namespace zarnoth_commands {
 
@@ -189,12 +190,12 @@ std::vector<std::filesystem::path> SavesIn(const std::filesystem::path& dataDir)
 
 void FillMatchRecord(const BattleOptions& o) {
     using zarnoth::GameModeManager;
-    GameModeManager::gameMode = zarnoth::GameModeType::Sandbox;
-    GameModeManager::waves = o.waves;
-    GameModeManager::playerSpawnPos = o.spawn;
-    GameModeManager::levelIndex = -1;
-    GameModeManager::musicIndex = o.musicIndex;
-    GameModeManager::winPrizeSP = 0;
+    GameModeManager::match().gameMode = zarnoth::GameModeType::Sandbox;
+    GameModeManager::match().waves = o.waves;
+    GameModeManager::match().playerSpawnPos = o.spawn;
+    GameModeManager::match().levelIndex = -1;
+    GameModeManager::match().musicIndex = o.musicIndex;
+    GameModeManager::match().winPrizeSP = 0;
     zarnoth::Ondata::currentWave = 0;
 }
 
@@ -569,13 +570,21 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     RunFolder folder(o.dataDir);
     if (!o.dataDir.empty())
         engine::Log::OpenFile((engine::DataFolder::Path() / "zarnoth.log").string());
+    // The battle's lists point into the scene that goes away with the engine: put them
+    // back once it is gone.
+    struct ResetAfterRun {
+        ~ResetAfterRun() { engine::StaticState::ResetAll(); }
+    } resetAfterRun;
+    // The run's session holds its records and its match; it outlives the engine's objects.
+    zarnoth::GameSession session;
+    engine::Engine engine;
+    session.Bind(engine);
     if (!(o.useSaves ? LoadRecords(error) : PrepareRecords(o, error))) return false;
     FillMatchRecord(o);
 
     result = {};
     bool ok = true;
     {
-        engine::Engine engine;
         engine::Runtime runtime;
         engine::RuntimeOptions ro;
         ro.headless = !window;
@@ -715,8 +724,6 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
         }
     }
     result.failedSaves = zarnoth::PersistenData::failedSaves;
-    // The battle's lists point into the scene that just went away.
-    engine::StaticState::ResetAll();
     return ok;
 }
 

@@ -29,6 +29,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiLayout.h"
 #include "persistence/FolderWorkshop.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -66,7 +67,10 @@ int RunGame(const Options& o) {
     }
     Random::InitState(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
 
+    // The session outlives the engine's objects.
+    zarnoth::GameSession session;
     Engine engine;
+    session.Bind(engine);
     Runtime runtime;
     std::string error;
     RuntimeOptions ro;

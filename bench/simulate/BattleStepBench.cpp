@@ -39,6 +39,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ class Battle {
   public:
     Battle() {
         engine::StaticState::ResetAll();
+        session.Bind(eng);
         // The units' list and flags as the game context answers them.
         zarnoth::UnitServices::Provide(&zarnoth::ContextUnitServices::Instance());
         engine::Log::SetLevel(engine::LogLevel::Off);
@@ -115,6 +117,7 @@ class Battle {
         return n ? sum / static_cast<float>(n) : Vector3{};
     }
 
+    zarnoth::GameSession session;
     engine::Engine eng;
     engine::PhysicsWorld* world = nullptr;
 

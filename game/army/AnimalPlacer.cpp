@@ -77,14 +77,14 @@ engine::Transform* AnimalPlacer::GetTransform() {
 engine::Transform* AnimalPlacer::GetPlayerSpawnPoint() {
     BattlefieldManager* field = battlefield();
     if (!field) return nullptr;
-    return GameModeManager::playerSpawnPos == InvertType::inverted ? field->armyPos2.get()
+    return GameModeManager::match().playerSpawnPos == InvertType::inverted ? field->armyPos2.get()
                                                                    : field->armyPos1.get();
 }
 
 engine::Transform* AnimalPlacer::GetEnemySpawnPoint() {
     BattlefieldManager* field = battlefield();
     if (!field) return nullptr;
-    return GameModeManager::playerSpawnPos == InvertType::inverted ? field->armyPos1.get()
+    return GameModeManager::match().playerSpawnPos == InvertType::inverted ? field->armyPos1.get()
                                                                    : field->armyPos2.get();
 }
 
@@ -281,8 +281,8 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
 engine::Vector3 AnimalPlacer::GetEnemyUnitPosition(int index) {
     engine::Transform* spawn = GetEnemySpawnPoint();
     const int wave = Ondata::currentWave;
-    if (!spawn || wave < 0 || wave >= static_cast<int>(GameModeManager::waves.size())) return {};
-    const Ondata& w = GameModeManager::waves[static_cast<std::size_t>(wave)];
+    if (!spawn || wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size())) return {};
+    const Ondata& w = GameModeManager::match().waves[static_cast<std::size_t>(wave)];
     const engine::Vector3 p =
         GetFormationPosition(w.enemyDeployment, index, static_cast<int>(w.enemyAnimals.size()));
     // Only the frame's axes: the spawn point's scale does not spread the enemy.
@@ -291,12 +291,12 @@ engine::Vector3 AnimalPlacer::GetEnemyUnitPosition(int index) {
 
 std::vector<AnimalBody*> AnimalPlacer::SpawnEnemyArmy() {
     const int wave = Ondata::currentWave;
-    if (wave < 0 || wave >= static_cast<int>(GameModeManager::waves.size())) {
+    if (wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size())) {
         engine::Log::Error("No enemy wave " + std::to_string(wave) + " in this match (" +
-                           std::to_string(GameModeManager::waves.size()) + " waves)");
+                           std::to_string(GameModeManager::match().waves.size()) + " waves)");
         return {};
     }
-    const Ondata& w = GameModeManager::waves[static_cast<std::size_t>(wave)];
+    const Ondata& w = GameModeManager::match().waves[static_cast<std::size_t>(wave)];
     engine::Transform* spawn = GetEnemySpawnPoint();
     const engine::Quaternion rotation = spawn ? spawn->rotation() : engine::Quaternion::identity();
     std::vector<AnimalBody*> result(w.enemyAnimals.size(), nullptr);

@@ -44,7 +44,7 @@ class AnimalPlacer : public engine::Behaviour, public BattleState {
     // --- overridable steps ---------------------------------------------------------
     // The placer's own frame.
     virtual engine::Transform* GetTransform();
-    // `armyPos1` or `armyPos2` of the battlefield, as GameModeManager::playerSpawnPos says.
+    // `armyPos1` or `armyPos2` of the battlefield, as GameModeManager::match().playerSpawnPos says.
     virtual engine::Transform* GetPlayerSpawnPoint();
     virtual engine::Transform* GetEnemySpawnPoint();
     // Places both armies. The battle placers and the garage override it.

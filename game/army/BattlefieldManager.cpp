@@ -33,7 +33,7 @@ void BattlefieldManager::ResetStatics() {
 }
 
 void BattlefieldManager::Awake() {
-    const auto mode = static_cast<std::size_t>(GameModeManager::gameMode);
+    const auto mode = static_cast<std::size_t>(GameModeManager::match().gameMode);
     if (mode >= placerMakers.size()) return;
     if (const PlacerMaker& make = placerMakers[mode]) make(*gameObject());
 }

@@ -9,25 +9,29 @@
 namespace zarnoth {
 
 // The match being started: filled by the mission and sandbox starters before a map
-// scene loads, read by the battle flow. Class-level only; the component has no state.
+// scene loads, read by the battle flow. One per game session.
+struct MatchRecord {
+    GameModeType gameMode = GameModeType::Campaign;
+    // The enemy waves; the one being fought is Ondata::currentWave.
+    std::vector<Ondata> waves;
+    // Campaign level number; -1 for a sandbox level.
+    int levelIndex = 0;
+    // Index into the game context's battle music.
+    int musicIndex = -1;
+    InvertType playerSpawnPos = InvertType::standard;
+    // Paid for a victory; 0 for a sandbox level.
+    int winPrizeSP = 0;
+};
+
+// The component has no state; its class gives the running session's match record.
 class GameModeManager : public engine::Component {
   public:
-    static GameModeType gameMode;
-    // The enemy waves; the one being fought is Ondata::currentWave.
-    static std::vector<Ondata> waves;
-    // Campaign level number; -1 for a sandbox level.
-    static int levelIndex;
-    // Index into the game context's battle music.
-    static int musicIndex;
-    static InvertType playerSpawnPos;
-    // Paid for a victory; 0 for a sandbox level.
-    static int winPrizeSP;
+    // The match record of the session the running engine belongs to.
+    static MatchRecord& match();
 
     // In a multiplayer match pause keeps time running, slow motion is refused and hits
     // do no damage.
-    static bool isMultiplayer() { return gameMode == GameModeType::Multiplayer; }
-
-    static void ResetStatics();
+    static bool isMultiplayer() { return match().gameMode == GameModeType::Multiplayer; }
 };
 
 }  // namespace zarnoth

@@ -149,7 +149,7 @@ void MenuGui::CreatePrivateMatch() {
 
 void MenuGui::JoinFriendMatch() {
     if (MatchButtonsBlocked()) return;
-    GameModeManager::gameMode = GameModeType::Multiplayer;
+    GameModeManager::match().gameMode = GameModeType::Multiplayer;
     CTools::PlayOneShotforward();
 }
 

@@ -57,7 +57,7 @@ void RegisterGameModePlacers() {
 }
 
 int CampaignMode::GetPrize(bool won) {
-    return won ? GameModeManager::winPrizeSP : GameModeManager::winPrizeSP / 7;
+    return won ? GameModeManager::match().winPrizeSP : GameModeManager::match().winPrizeSP / 7;
 }
 
 bool CampaignMode::CountsForCampaign() {
@@ -73,7 +73,7 @@ void CampaignMode::OnFightStarted() {
     PersistenData* persistence = PersistenData::instance();
     engine::Behaviour& runner = persistence ? static_cast<engine::Behaviour&>(*persistence) : *this;
     runner.StartCoroutine(PersistenData::SaveRoutine(true, {}));
-    CTools::PlayMusic(GameModeManager::musicIndex);
+    CTools::PlayMusic(GameModeManager::match().musicIndex);
 }
 
 void CampaignMode::OnBattleWon() {
@@ -81,7 +81,7 @@ void CampaignMode::OnBattleWon() {
     GameData& progress = *PersistenData::gameData;
     ++progress.offlGamesWon;
     // Replaying an older mission unlocks nothing.
-    if (GameModeManager::levelIndex == progress.CampaignProgresses())
+    if (GameModeManager::match().levelIndex == progress.CampaignProgresses())
         progress.CampaignProgresses(progress.CampaignProgresses() + 1);
 }
 

@@ -150,13 +150,13 @@ void LevelStarter::PressButton() {
         }
         if (isStarting) return;
         isStarting = true;
-        GameModeManager::gameMode = GameModeType::Campaign;
-        GameModeManager::waves = waves;
+        GameModeManager::match().gameMode = GameModeType::Campaign;
+        GameModeManager::match().waves = waves;
         Ondata::currentWave = 0;
-        GameModeManager::playerSpawnPos = playerSpawnPos;
-        GameModeManager::levelIndex = GetLevelIndex();
-        GameModeManager::musicIndex = musicIndex;
-        GameModeManager::winPrizeSP = GetWinPrize();
+        GameModeManager::match().playerSpawnPos = playerSpawnPos;
+        GameModeManager::match().levelIndex = GetLevelIndex();
+        GameModeManager::match().musicIndex = musicIndex;
+        GameModeManager::match().winPrizeSP = GetWinPrize();
         hasWaves = true;
     } else {
         isStarting = true;
@@ -283,7 +283,7 @@ engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
         CTools::SetMusicVolum(1);
         co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
         // Over the black cover, which stays for the scene change after it.
-        engine::Ref<engine::GameObject> scene(BuildCutscene(*cutscene, GameModeManager::waves));
+        engine::Ref<engine::GameObject> scene(BuildCutscene(*cutscene, GameModeManager::match().waves));
         if (scene) {
             auto* playback = scene->GetComponent<CutscenePlayback>();
             playback->time = 0;

@@ -98,13 +98,13 @@ void SandboxLevel::Play() {
         return;
     }
     playRequested = true;
-    GameModeManager::gameMode = GameModeType::Sandbox;
-    GameModeManager::waves = waves;
+    GameModeManager::match().gameMode = GameModeType::Sandbox;
+    GameModeManager::match().waves = waves;
     Ondata::currentWave = 0;
-    GameModeManager::playerSpawnPos = playerSpawnPos;
-    GameModeManager::levelIndex = -1;
-    GameModeManager::musicIndex = levelData.music_index;
-    GameModeManager::winPrizeSP = 0;
+    GameModeManager::match().playerSpawnPos = playerSpawnPos;
+    GameModeManager::match().levelIndex = -1;
+    GameModeManager::match().musicIndex = levelData.music_index;
+    GameModeManager::match().winPrizeSP = 0;
     if (host_) host_->CloseForMission();
     if (CTools* context = CTools::instance()) context->StartLoadLevelAsync(GetSceneName(map));
 }

@@ -24,7 +24,7 @@ void Ondata::ResetStatics() {
 
 bool Ondata::NextWave() {
     ++currentWave;
-    return currentWave < static_cast<int>(GameModeManager::waves.size());
+    return currentWave < static_cast<int>(GameModeManager::match().waves.size());
 }
 
 SandboxLevelData::SandboxLevelData(std::string author_, std::uint64_t ownerID_,

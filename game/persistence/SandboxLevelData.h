@@ -22,7 +22,7 @@ struct Ondata {
     ArmyPlaceType enemyDeployment = ArmyPlaceType::custom;
 
     static void ResetStatics();
-    // Moves currentWave on; true while it still names a wave of GameModeManager::waves.
+    // Moves currentWave on; true while it still names a wave of GameModeManager::match().waves.
     static bool NextWave();
 
     bool operator==(const Ondata&) const = default;

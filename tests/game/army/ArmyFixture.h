@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../battle/BattleFixture.h"
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "army/AnimalPlacer.h"
 #include "army/BattlePanel.h"
 #include "army/BattlefieldManager.h"
@@ -36,10 +36,10 @@ using zarnoth::factionType;
 inline constexpr int kDeer = static_cast<int>(animalName::deer);
 inline constexpr int kCrow = static_cast<int>(animalName::crow);
 
-class ArmyTest : public testing_support::EngineTest {
+class ArmyTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         std::string error;
         ASSERT_TRUE(engine::InstallRuntime(*engine, {}, runtime, error)) << error;
         zarnoth::BuildSpeciesTemplates(
@@ -56,7 +56,7 @@ class ArmyTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         zarnoth::CToolsCatalogue::animals.clear();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     void BuildArena() {
@@ -98,7 +98,7 @@ class ArmyTest : public testing_support::EngineTest {
         zarnoth::Ondata wave;
         wave.enemyAnimals = std::move(units);
         wave.enemyDeployment = formation;
-        zarnoth::GameModeManager::waves.push_back(wave);
+        zarnoth::GameModeManager::match().waves.push_back(wave);
     }
 
     static std::vector<zarnoth::AnimalBody*> Units(factionType faction) {

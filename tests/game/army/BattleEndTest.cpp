@@ -31,7 +31,7 @@ class BattleEndTest : public ArmyTest {
     }
     // The arena without a battle placer, for the panel alone.
     void GoToQuietArena() {
-        zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Multiplayer;
+        zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Multiplayer;
         GoTo("arena");
     }
     static std::string Text(std::string_view path) {

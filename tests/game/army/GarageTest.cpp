@@ -152,7 +152,7 @@ TEST(FirstArmyChoice, EachElementGivesItsAnimalsBodyFirst) {
         EXPECT_EQ(zarnoth::ChooseFirstArmy::ArmyOf(type), army) << static_cast<int>(type);
 }
 
-class MoneyTest : public testing_support::EngineTest {};
+class MoneyTest : public testing_support::GameTest {};
 
 TEST_F(MoneyTest, TheBalanceNeverGoesBelowZero) {
     PersistenData::gameData = zarnoth::GameData{};

@@ -104,7 +104,7 @@ TEST_F(PlacementTest, EnemyWaveStandsInItsFormationAtTheOtherSpawnPoint) {
 }
 
 TEST_F(PlacementTest, InvertedMatchSwapsTheSpawnPointsAndTheCamera) {
-    zarnoth::GameModeManager::playerSpawnPos = zarnoth::InvertType::inverted;
+    zarnoth::GameModeManager::match().playerSpawnPos = zarnoth::InvertType::inverted;
     Own(kDeer, kDeer, 1);
     Save(kDeer, kDeer);
     Wave({{kCrow, kCrow}});
@@ -125,7 +125,7 @@ TEST_F(PlacementTest, InvertedMatchSwapsTheSpawnPointsAndTheCamera) {
 }
 
 TEST_F(PlacementTest, BasePlacerOnlyWarns) {
-    zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Multiplayer;
+    zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Multiplayer;
     Own(kDeer, kDeer, 1);
     Save(kDeer, kDeer);
     GoTo("arena");

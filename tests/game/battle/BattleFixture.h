@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "FakeUnitServices.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
@@ -69,10 +69,10 @@ inline SpeciesRow FixtureSpecies(animalName animal, int bodyLife, int headLife, 
 // An engine with physics and animation, an event bus, the language hook wired to
 // it, the battle's services handed down as a fake (`services`), and a catalogue of two
 // fixture species (deer: life 100 + 50, scale 1.2; crow: life 80 + 60, scale 0.8).
-class BattleTest : public testing_support::EngineTest {
+class BattleTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         engine::physics::Install(*engine);
         engine::animation::Install(*engine);
         UnitServices::Provide(&services);
@@ -87,7 +87,7 @@ class BattleTest : public testing_support::EngineTest {
     void TearDown() override {
         SetLanguageUpdatedHook(previousHook_);
         CToolsCatalogue::animals.clear();
-        EngineTest::TearDown();
+        GameTest::TearDown();
         UnitServices::Provide(nullptr);
     }
     static AnimalBody* Unit(int body, int head, factionType faction = factionType::none) {

@@ -371,7 +371,7 @@ TEST_F(UnitBehaviourTest, AOneSecondAttackHitsAt0_2BlocksFor1_3AndEndsItsClipAt1
 }
 
 TEST_F(UnitBehaviourTest, MultiplayerHitsShowTheEffectButDealNoDamage) {
-    GameModeManager::gameMode = GameModeType::Multiplayer;
+    GameModeManager::match().gameMode = GameModeType::Multiplayer;
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>();

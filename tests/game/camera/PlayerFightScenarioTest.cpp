@@ -33,7 +33,7 @@ constexpr int kWolf = static_cast<int>(zarnoth::animalName::wolf);
 class PlayerFightTest : public MenuTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         PersistenData::settings = zarnoth::SavedSettings{};
         PersistenData::gameData = zarnoth::GameData{};
         PersistenData::AddAnimalData(kWolf, kWolf);
@@ -42,11 +42,11 @@ class PlayerFightTest : public MenuTest {
     }
 
     void StartBattle(int map, zarnoth::GameModeType mode = zarnoth::GameModeType::Campaign) {
-        GameModeManager::gameMode = mode;
-        GameModeManager::levelIndex = 1;
+        GameModeManager::match().gameMode = mode;
+        GameModeManager::match().levelIndex = 1;
         zarnoth::Ondata wave;
         wave.enemyAnimals = {{kWolf, kWolf}};
-        GameModeManager::waves = {wave};
+        GameModeManager::match().waves = {wave};
         const std::string scene = CTools::instance()->maps[static_cast<size_t>(map)];
         CTools::LoadLevelAsync(scene);
         ASSERT_TRUE(RunUntil(

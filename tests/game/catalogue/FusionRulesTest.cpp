@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "catalogue/FusionRules.h"
 #include "catalogue/PowerData.h"
 #include "engine/core/Random.h"
@@ -54,7 +54,7 @@ TEST(PowerMerge, PureHalvesTheHeadFusedAveragesWithTheBodySpecies) {
     EXPECT_EQ(powerData{}.GetpowerData(powerData{}, false), (powerData{15, 15, 15, 15}));
 }
 
-class PowerRandom : public testing_support::EngineTest {};
+class PowerRandom : public testing_support::GameTest {};
 
 TEST_F(PowerRandom, BaseFifteenGivesTwelveToSeventeen) {
     const powerData power;

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "catalogue/SpeciesCatalogue.h"
 
 namespace zarnoth {
@@ -235,7 +235,7 @@ TEST(SpeciesCatalogueLoad, RejectsTextThatIsNotJson) {
     }
 }
 
-class SpeciesCatalogueFile : public testing_support::EngineTest {};
+class SpeciesCatalogueFile : public testing_support::GameTest {};
 
 TEST_F(SpeciesCatalogueFile, ReadsAFileAndNamesItInFaults) {
     std::filesystem::create_directories(dataDir);

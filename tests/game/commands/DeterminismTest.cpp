@@ -26,7 +26,7 @@ class DeterminismTest : public army_test::ArmyTest {
             zarnoth::GameModeType::Sandbox)] = [](engine::GameObject& field) {
             field.AddComponent<zarnoth::SandboxMode>();
         };
-        zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Sandbox;
+        zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Sandbox;
         Own(kDeer, kDeer, 3);
         for (int i = 0; i < 3; ++i) Save(kDeer, kDeer, {2.5f * static_cast<float>(i - 1), 0, 0});
         for (int w = 0; w < 2; ++w) Wave({{kCrow, kCrow}, {kCrow, kCrow}});

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/CTools.h"
 #include "core/ContextScene.h"
 #include "engine/core/Engine.h"
@@ -18,10 +18,10 @@
 
 namespace context_test {
 
-class ContextTest : public testing_support::EngineTest {
+class ContextTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         std::string error;
         ASSERT_TRUE(engine::InstallRuntime(*engine, {}, runtime, error)) << error;
         for (const char* name : {"menu", "arena"})

@@ -83,7 +83,9 @@ TEST_F(ContextLifetimeTest, PersistenceReachesTheContextThroughItsHooks) {
 }
 
 TEST(ContextWithoutSceneTest, MissingContextAndCanvasAreLogged) {
+    zarnoth::GameSession session;
     engine::Engine e;
+    session.Bind(e);
     CTools::ResetStatics();
     engine::Log::ClearCapture();
     EXPECT_EQ(CTools::instance(), nullptr);

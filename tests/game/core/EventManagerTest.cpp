@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,10 +14,10 @@ using zarnoth::EventManager;
 
 namespace {
 
-class EventManagerTest : public testing_support::EngineTest {
+class EventManagerTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         engine::GameObject::Create("events")->AddComponent<EventManager>();
     }
 };
@@ -72,7 +72,9 @@ TEST_F(EventManagerTest, SettingTheLanguageRaisesLanguageUpdatedEvenWhenUnchange
 }
 
 TEST(EventManagerNoBusTest, WithoutABusNothingHappensButAWarning) {
+    zarnoth::GameSession session;
     engine::Engine e;
+    session.Bind(e);
     EventManager::ResetStatics();
     engine::Log::ClearCapture();
     int calls = 0;

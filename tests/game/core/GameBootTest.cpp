@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/GameBoot.h"
 #include "engine/core/Engine.h"
 
 namespace {
 
-class GameBootTest : public testing_support::EngineTest {};
+class GameBootTest : public testing_support::GameTest {};
 
 TEST_F(GameBootTest, TheGameStartsInTheMenuScene) {
     zarnoth::BootGame();

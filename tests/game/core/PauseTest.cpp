@@ -93,7 +93,7 @@ TEST_F(PauseTest, PausingWhileLoadingDoesNothing) {
 }
 
 TEST_F(PauseTest, AMultiplayerMatchKeepsRunningBehindThePanel) {
-    zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Multiplayer;
+    zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Multiplayer;
     CTools::setPauseLCLState(true);
     EXPECT_TRUE(CTools::isPaused);
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());

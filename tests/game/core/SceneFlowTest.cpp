@@ -46,12 +46,12 @@ TEST_F(SceneFlowTest, ASecondSlowMotionMovesTheEndAndTheLastStretchRampsUpLinear
 }
 
 TEST_F(SceneFlowTest, SlowMotionIsRefusedInMultiplayerAndSetTimeEndsItAtOnce) {
-    zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Multiplayer;
+    zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Multiplayer;
     Context().StartCoroutine(Context().SetTimeScale(1.6f, 0.3f));
     Step();
     EXPECT_EQ(engine::Time::timeScale(), 1);
 
-    zarnoth::GameModeManager::gameMode = zarnoth::GameModeType::Campaign;
+    zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Campaign;
     engine::RoutineHandle slow = Context().StartCoroutine(Context().SetTimeScale(1.6f, 0.3f));
     Step(3);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f);

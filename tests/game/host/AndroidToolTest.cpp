@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "ScriptedHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,10 +34,10 @@ int Count(engine::LogLevel level, const std::string& fragment) {
     return n;
 }
 
-class AndroidToolTest : public testing_support::EngineTest {
+class AndroidToolTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         coinRuns = animalRuns = 0;
         bridge().SetHost(&host);
     }

@@ -39,7 +39,7 @@ int OwnedInAll() {
 class ScriptedRewardsTest : public MenuTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         SeedPlayer();
         std::string error;
         ASSERT_TRUE(engine::InstallRuntime(*engine, {}, runtime, error)) << error;

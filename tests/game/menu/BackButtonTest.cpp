@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/CTools.h"
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptedInput.h"
@@ -13,7 +13,7 @@ namespace {
 
 using zarnoth::BackButton;
 
-class BackButtonTest : public testing_support::EngineTest {
+class BackButtonTest : public testing_support::GameTest {
   protected:
     engine::Button* MakeBackButton(const char* name, int& presses) {
         engine::GameObject* go = engine::GameObject::Create(name);

@@ -103,10 +103,10 @@ TEST_F(CampaignMenuTest, OnePressPerVisitAndNoneWithoutAnArmy) {
     PersistenData::settings->deployedArmy = army;
     ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
     EXPECT_TRUE(LevelStarter::isStarting);
-    EXPECT_EQ(GameModeManager::levelIndex, 1);
-    GameModeManager::levelIndex = 99;
+    EXPECT_EQ(GameModeManager::match().levelIndex, 1);
+    GameModeManager::match().levelIndex = 99;
     day->PressButton();
-    EXPECT_EQ(GameModeManager::levelIndex, 99) << "the second press is ignored";
+    EXPECT_EQ(GameModeManager::match().levelIndex, 99) << "the second press is ignored";
 }
 
 // Day 1 from the single-player panel: its story plays (faster while Space is held), its battle
@@ -147,8 +147,8 @@ TEST_F(CampaignMenuTest, TheEpilogueTellsItsStoryAndReturnsToTheMenuWithTheMatch
     LevelStarter* epilogue = ShownDays().at(0);
     ASSERT_TRUE(epilogue->onlyCutscene());
     ASSERT_TRUE(epilogue->cutscene);
-    GameModeManager::levelIndex = 7;
-    GameModeManager::winPrizeSP = 3;
+    GameModeManager::match().levelIndex = 7;
+    GameModeManager::match().winPrizeSP = 3;
     const float length =
         epilogue->cutscene->secondsPerPage * static_cast<float>(epilogue->cutscene->pages.size());
     const float start = engine::Time::time();
@@ -161,8 +161,8 @@ TEST_F(CampaignMenuTest, TheEpilogueTellsItsStoryAndReturnsToTheMenuWithTheMatch
             return engine->activeSceneName() == "menu" && MainMenuOpen() && !CTools::isLoading;
         },
         15));
-    EXPECT_EQ(GameModeManager::levelIndex, 7);
-    EXPECT_EQ(GameModeManager::winPrizeSP, 3);
+    EXPECT_EQ(GameModeManager::match().levelIndex, 7);
+    EXPECT_EQ(GameModeManager::match().winPrizeSP, 3);
 }
 
 TEST_F(CampaignMenuTest, AnEntryWithoutADayNumberSaysSo) {

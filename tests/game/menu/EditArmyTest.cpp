@@ -39,7 +39,7 @@ int Id(animalName n) {
 class EditArmyTest : public MenuTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         SeedPlayer();
         for (int i = 0; i < 3; ++i)
             PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
@@ -193,10 +193,10 @@ TEST_F(EditArmyTest, LeavingSavesTheArmyThatTheNextBattlePlacesUnchanged) {
     }
 
     using zarnoth::GameModeManager;
-    GameModeManager::gameMode = zarnoth::GameModeType::Sandbox;
+    GameModeManager::match().gameMode = zarnoth::GameModeType::Sandbox;
     zarnoth::Ondata wave;
     wave.enemyAnimals = {{Id(animalName::crow), Id(animalName::crow)}};
-    GameModeManager::waves = {wave};
+    GameModeManager::match().waves = {wave};
     CTools::LoadLevelAsync(CTools::instance()->maps[0]);
     ASSERT_TRUE(RunUntil([] { return CTools::fightStarted; }, 10));
     ASSERT_EQ(CTools::deployedAnimals.size(), 3u);

@@ -33,7 +33,7 @@ int Id(animalName n) {
 class ExperimentsTest : public MenuTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         SeedPlayer();
         PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
         PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));

@@ -24,7 +24,7 @@ using zarnoth::PersistenData;
 // Boots without waiting for the main menu: a new player meets the first-army panel first.
 class FirstStartTest : public MenuTest {
   protected:
-    void SetUp() override { EngineTest::SetUp(); }
+    void SetUp() override { GameTest::SetUp(); }
 
     void BootWithScript(const std::string& lines) {
         const auto file = dataDir / "first-start.script";
@@ -74,13 +74,13 @@ TEST_F(FirstStartTest, AWonBattleRaisesMoneyAndVictoriesAndTheMenuShowsThem) {
 
     // Day 1 against a single crow, as the single-player panel starts it.
     using zarnoth::GameModeManager;
-    GameModeManager::gameMode = zarnoth::GameModeType::Campaign;
-    GameModeManager::levelIndex = 1;
-    GameModeManager::winPrizeSP = 8;
+    GameModeManager::match().gameMode = zarnoth::GameModeType::Campaign;
+    GameModeManager::match().levelIndex = 1;
+    GameModeManager::match().winPrizeSP = 8;
     zarnoth::Ondata wave;
     wave.enemyAnimals = {
         {static_cast<int>(zarnoth::animalName::crow), static_cast<int>(zarnoth::animalName::crow)}};
-    GameModeManager::waves = {wave};
+    GameModeManager::match().waves = {wave};
     CTools::LoadLevelAsync(CTools::instance()->maps[0]);
     ASSERT_TRUE(RunUntil([] { return CTools::fightStarted; }, 10));
     ASSERT_TRUE(RunUntil([] { return AnimalPlacer::gameEnded; }, 240)) << "the battle never ended";

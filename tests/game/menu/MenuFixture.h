@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/CTools.h"
 #include "core/GameBoot.h"
 #include "engine/core/Engine.h"
@@ -23,10 +23,10 @@
 
 namespace menu_test {
 
-class MenuTest : public testing_support::EngineTest {
+class MenuTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         SeedPlayer();
         Boot();
     }
@@ -59,7 +59,9 @@ class MenuTest : public testing_support::EngineTest {
         engine.reset();
         engine::StaticState::ResetAll();
         engine::SystemInfo::SetLocale("");
+        session = std::make_unique<zarnoth::GameSession>();
         engine = std::make_unique<engine::Engine>();
+        session->Bind(*engine);
         runtime = {};
         Boot();
     }

@@ -45,9 +45,9 @@ TEST_F(SandboxTest, ATwoWaveLevelIsMadeKeptPlayedEditedAndDeleted) {
     ASSERT_TRUE(RunUntil([this] { return engine->activeSceneName() != "menu"; }, 30));
     EXPECT_EQ(engine->activeSceneName(),
               zarnoth::CTools::instance()->maps[static_cast<std::size_t>(level.map)]);
-    EXPECT_EQ(GameModeManager::gameMode, zarnoth::GameModeType::Sandbox);
-    EXPECT_EQ(GameModeManager::waves, level.ondate);
-    EXPECT_EQ(GameModeManager::winPrizeSP, 0);
+    EXPECT_EQ(GameModeManager::match().gameMode, zarnoth::GameModeType::Sandbox);
+    EXPECT_EQ(GameModeManager::match().waves, level.ondate);
+    EXPECT_EQ(GameModeManager::match().winPrizeSP, 0);
     ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::gameEnded; }, 300))
         << "the battle never ended";
     ASSERT_GT(zarnoth::AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0)

@@ -89,7 +89,7 @@ class WholeGameTest : public SandboxTest {
   protected:
     // A new player: nothing in the data folder.
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         Boot();
     }
     void TearDown() override {

@@ -43,7 +43,7 @@ class CampaignModeTest : public army_test::ArmyTest {
             Save(kDeer, kDeer, engine::Vector3(2.0f * static_cast<float>(i), 0, 0));
         for (int w = 0; w < waves; ++w)
             Wave(std::vector<zarnoth::Animal>(static_cast<std::size_t>(enemies), {kCrow, kCrow}));
-        GameModeManager::gameMode = mode;
+        GameModeManager::match().gameMode = mode;
     }
     // Leaves the units standing where they are, so only the battle flow moves.
     static void WithoutAI() {
@@ -108,7 +108,7 @@ TEST_F(CampaignModeTest, NextWaveArrivesAfterFourAndAHalfSecondsPlusThePerUnitCl
 TEST_F(CampaignModeTest, BothSidesFallingBetweenTwoCountsIsAVictoryWithWavesLeft) {
     WithoutAI();
     Mission(1, 3, 1);
-    GameModeManager::winPrizeSP = 8;
+    GameModeManager::match().winPrizeSP = 8;
     GoTo("arena");
     Run(0.3f);
     ASSERT_TRUE(zarnoth::CTools::fightStarted);
@@ -148,8 +148,8 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         SetUp();
         WithoutAI();
         Mission(1, 1, 1, c.mode);
-        GameModeManager::winPrizeSP = c.winPrizeSP;
-        GameModeManager::levelIndex = c.levelIndex;
+        GameModeManager::match().winPrizeSP = c.winPrizeSP;
+        GameModeManager::match().levelIndex = c.levelIndex;
         PersistenData::gameData->CampaignProgresses(c.progress);
         const int sp = PersistenData::gameData->SP;
         GoTo("arena");
@@ -177,8 +177,8 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
 // the progress and the money reach the save file.
 TEST_F(CampaignModeTest, ThreeWaveMissionIsWonPaidAndSaved) {
     Mission(5, 3, 1);
-    GameModeManager::winPrizeSP = 8;
-    GameModeManager::levelIndex = 1;
+    GameModeManager::match().winPrizeSP = 8;
+    GameModeManager::match().levelIndex = 1;
     const int sp = PersistenData::gameData->SP;
     GoTo("arena");
     ASSERT_TRUE(RunUntil([] { return AnimalPlacer::gameEnded; }, 180))

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
@@ -11,7 +11,7 @@
 namespace zarnoth {
 namespace {
 
-using EffectTemplates = testing_support::EngineTest;
+using EffectTemplates = testing_support::GameTest;
 
 int Particles(const engine::GameObject& effect) {
     int n = 0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -14,10 +14,10 @@
 namespace zarnoth {
 namespace {
 
-class MapScenes : public testing_support::EngineTest {
+class MapScenes : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         engine::physics::Install(*engine);
     }
     void Load(const std::string& scene) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
@@ -39,10 +39,10 @@ using engine::Vector3;
 // The game's 35 species from the content folder, with a scene around them: an
 // event bus, a sun and a main camera, as a battle has. The renderer comes from
 // the derived fixtures.
-class IconTest : public testing_support::EngineTest {
+class IconTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         engine::physics::Install(*engine);
         engine::animation::Install(*engine);
         if (!InstallRenderer()) return;
@@ -61,7 +61,7 @@ class IconTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         CToolsCatalogue::animals.clear();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     virtual bool InstallRenderer() {
         engine::RenderOptions options;

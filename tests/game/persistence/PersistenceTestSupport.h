@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "engine/core/Math.h"
 #include "persistence/PersistenceSeams.h"
 
@@ -23,10 +23,10 @@ struct Shown {
     engine::Color color;
 };
 
-class PersistenceTest : public testing_support::EngineTest {
+class PersistenceTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         zarnoth::ResetPersistenceHooks();
         zarnoth::Hooks().postMessage = [this](const std::string& text, engine::Color color) {
             messages.push_back({text, color});
@@ -34,7 +34,7 @@ class PersistenceTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         zarnoth::ResetPersistenceHooks();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     std::vector<Shown> messages;

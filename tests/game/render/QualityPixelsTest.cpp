@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/ContentPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -23,10 +23,10 @@ using engine::Vector3;
 
 // One battle frame drawn for real (OpenGL through SDL's offscreen driver, EGL on Mesa):
 // a sandy field, a few units and a glowing orb, at the low and the high level.
-class QualityPixelsTest : public testing_support::EngineTest {
+class QualityPixelsTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::RenderOptions options;
         options.vsync = false;
