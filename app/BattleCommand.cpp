@@ -9,14 +9,17 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "BattleReplay.h"
@@ -725,6 +728,60 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     }
     result.failedSaves = zarnoth::PersistenData::failedSaves;
     return ok;
+}
+
+int DefaultJobs() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::vector<BattleOutcome> RunBattles(
+    const std::vector<BattleOptions>& battles, int jobs,
+    const std::function<void(const std::vector<BattleOutcome>&)>& progress) {
+    std::vector<BattleOutcome> outcomes(battles.size());
+    auto play = [&](std::size_t i, BattleOutcome& outcome) {
+        outcome.ok = RunBattle(battles[i], false, outcome.result, outcome.error);
+        outcome.done = true;
+    };
+    const std::size_t workers =
+        std::min(battles.size(), static_cast<std::size_t>(std::max(1, jobs)));
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < battles.size(); ++i) {
+            play(i, outcomes[i]);
+            if (progress) progress(outcomes);
+        }
+        return outcomes;
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t next = 0, finished = 0;
+    auto work = [&] {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::lock_guard lock(mutex);
+                if (next == battles.size()) return;
+                i = next++;
+            }
+            BattleOutcome outcome;
+            play(i, outcome);
+            std::lock_guard lock(mutex);
+            outcomes[i] = std::move(outcome);
+            ++finished;
+            ended.notify_one();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(work);
+    {
+        std::unique_lock lock(mutex);
+        for (std::size_t seen = 0; seen < battles.size();) {
+            ended.wait(lock, [&] { return finished > seen; });
+            seen = finished;
+            if (progress) progress(outcomes);
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    return outcomes;
 }
 
 int RunBattleCommand(const std::string& command, const std::vector<std::string>& args,

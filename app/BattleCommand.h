@@ -8,6 +8,7 @@
 // music come from a custom level file.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -115,6 +116,25 @@ std::string ResultJson(const BattleResult& result);
 // Plays one battle: headless at full speed (`window` false) or in a window until it is
 // closed. False with `error` set when the run could not be set up.
 bool RunBattle(const BattleOptions& options, bool window, BattleResult& result, std::string& error);
+
+// One battle of a batch: played (`done`), and either its result or why it could not be.
+struct BattleOutcome {
+    bool done = false;
+    bool ok = false;
+    BattleResult result;
+    std::string error;
+};
+
+// One job a core of this machine.
+int DefaultJobs();
+
+// Plays every battle headless (as RunBattle), up to `jobs` at once on threads of their
+// own, each in a session and on an engine of its own; the outcomes come in the order of
+// `battles` and are the same for any number of jobs. `progress`, when given, is called on
+// the calling thread after each battle ends, with the outcomes so far.
+std::vector<BattleOutcome> RunBattles(
+    const std::vector<BattleOptions>& battles, int jobs,
+    const std::function<void(const std::vector<BattleOutcome>&)>& progress = {});
 
 // The whole command: arguments, battle, JSON on `out`. `command` is "simulate" or "battle".
 int RunBattleCommand(const std::string& command, const std::vector<std::string>& args,

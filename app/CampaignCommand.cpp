@@ -94,6 +94,7 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
     bool balance = false;
     int seeds = 4;
     int firstDay = 1, lastDay = 1000;
+    int jobs = 1;
     std::string armiesFile =
         (zarnoth::ContentDir().parent_path() / "bench" / "campaign" / "reference-armies.txt")
             .string();
@@ -103,6 +104,8 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
     app.add_option("--seeds", seeds, "Battles per day, one seed each")->check(CLI::Range(1, 100));
     app.add_option("--first", firstDay, "First day to play")->check(CLI::Range(1, 1000));
     app.add_option("--last", lastDay, "Last day to play")->check(CLI::Range(1, 1000));
+    app.add_option("--jobs", jobs, "Battles played at once, each on a thread of its own")
+        ->check(CLI::Range(1, 256));
     app.add_option("--armies", armiesFile, "The reference armies, \"DAY ARMY\" a line");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -131,45 +134,69 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 1;
     }
 
-    out << "| day | map | waves | enemy units | enemy kg | reference army (kg) | won | median s |\n"
-           "|---|---|---|---|---|---|---|---|\n";
-    for (const zarnoth::CampaignDay& day : campaign.days) {
-        if (day.levelIndex < firstDay || day.levelIndex > lastDay || day.waves.empty()) continue;
-        const std::vector<Animal>& army = ArmyFor(armies, day.levelIndex);
-        int units = 0, enemyWeight = 0;
-        for (const zarnoth::Ondata& wave : day.waves) {
-            units += static_cast<int>(wave.enemyAnimals.size());
-            enemyWeight += catalogue.Weight(wave.enemyAnimals);
-        }
-        int won = 0;
-        std::vector<double> lengths;
+    // Every battle of the table, day by day and seed by seed; each is played in a session of
+    // its own, so they can share the workers in any order and the table stays the same.
+    std::vector<const zarnoth::CampaignDay*> days;
+    for (const zarnoth::CampaignDay& day : campaign.days)
+        if (day.levelIndex >= firstDay && day.levelIndex <= lastDay && !day.waves.empty())
+            days.push_back(&day);
+    std::vector<BattleOptions> battles;
+    for (const zarnoth::CampaignDay* day : days)
         for (int seed = 1; seed <= seeds; ++seed) {
             BattleOptions options;
-            options.map = day.map;
-            options.ally = army;
-            options.waves = day.waves;
-            options.spawn = day.playerSpawnPos;
+            options.map = day->map;
+            options.ally = ArmyFor(armies, day->levelIndex);
+            options.waves = day->waves;
+            options.spawn = day->playerSpawnPos;
             options.seed = static_cast<std::uint32_t>(seed);
-            BattleResult result;
-            if (!RunBattle(options, false, result, error)) {
-                err << "zarnoth campaign: day " << day.levelIndex << ": " << error << "\n";
-                return 1;
-            }
-            won += result.winner == "ally" ? 1 : 0;
-            lengths.push_back(result.gameSeconds);
+            battles.push_back(std::move(options));
         }
-        std::sort(lengths.begin(), lengths.end());
-        const double median = lengths[lengths.size() / 2];
-        std::ostringstream line;
-        line.setf(std::ios::fixed);
-        line.precision(0);
-        line << "| " << day.levelIndex << " | "
-             << zarnoth::MapFileName(day.map).substr(0, zarnoth::MapFileName(day.map).size() - 5)
-             << " | " << day.waves.size() << " | " << units << " | " << enemyWeight << " | "
-             << ArmyText(catalogue, army) << " (" << catalogue.Weight(army) << ") | " << won << "/"
-             << seeds << " | " << median << " |\n";
-        out << line.str() << std::flush;
-    }
+
+    out << "| day | map | waves | enemy units | enemy kg | reference army (kg) | won | median s |\n"
+           "|---|---|---|---|---|---|---|---|\n";
+    std::size_t printed = 0;
+    // A day's row goes out as soon as its battles and every earlier day's are played.
+    const auto printReady = [&](const std::vector<BattleOutcome>& outcomes) {
+        for (; printed < days.size(); ++printed) {
+            const std::size_t first = printed * static_cast<std::size_t>(seeds);
+            const auto begin = outcomes.begin() + static_cast<std::ptrdiff_t>(first);
+            // A day with a battle that could not be played has no row (the error follows).
+            if (!std::all_of(begin, begin + seeds,
+                             [](const BattleOutcome& o) { return o.done && o.ok; }))
+                return;
+            const zarnoth::CampaignDay& day = *days[printed];
+            const std::vector<Animal>& army = ArmyFor(armies, day.levelIndex);
+            int units = 0, enemyWeight = 0;
+            for (const zarnoth::Ondata& wave : day.waves) {
+                units += static_cast<int>(wave.enemyAnimals.size());
+                enemyWeight += catalogue.Weight(wave.enemyAnimals);
+            }
+            int won = 0;
+            std::vector<double> lengths;
+            for (std::size_t i = first; i < first + static_cast<std::size_t>(seeds); ++i) {
+                won += outcomes[i].result.winner == "ally" ? 1 : 0;
+                lengths.push_back(outcomes[i].result.gameSeconds);
+            }
+            std::sort(lengths.begin(), lengths.end());
+            const double median = lengths[lengths.size() / 2];
+            const std::string map = zarnoth::MapFileName(day.map);
+            std::ostringstream line;
+            line.setf(std::ios::fixed);
+            line.precision(0);
+            line << "| " << day.levelIndex << " | " << map.substr(0, map.size() - 5) << " | "
+                 << day.waves.size() << " | " << units << " | " << enemyWeight << " | "
+                 << ArmyText(catalogue, army) << " (" << catalogue.Weight(army) << ") | " << won
+                 << "/" << seeds << " | " << median << " |\n";
+            out << line.str() << std::flush;
+        }
+    };
+    const std::vector<BattleOutcome> outcomes = RunBattles(battles, jobs, printReady);
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        if (!outcomes[i].ok) {
+            err << "zarnoth campaign: day " << days[i / static_cast<std::size_t>(seeds)]->levelIndex
+                << ": " << outcomes[i].error << "\n";
+            return 1;
+        }
     return 0;
 }
 
