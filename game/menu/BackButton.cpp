@@ -3,26 +3,21 @@
 #include <algorithm>
 
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 
 namespace zarnoth {
 
-std::vector<engine::Ref<BackButton>> BackButton::enabled_;
-
-namespace {
-const bool registered = engine::StaticState::Register("BackButton", &BackButton::ResetStatics);
-}
-
-void BackButton::ResetStatics() {
-    enabled_.clear();
+BackButtonStack& BackButton::stack() {
+    return SessionPart<BackButtonStack>();
 }
 
 BackButton* BackButton::This() {
-    while (!enabled_.empty() && !enabled_.back()) enabled_.pop_back();
-    return enabled_.empty() ? nullptr : enabled_.back().get();
+    std::vector<engine::Ref<BackButton>>& enabled = stack().enabled;
+    while (!enabled.empty() && !enabled.back()) enabled.pop_back();
+    return enabled.empty() ? nullptr : enabled.back().get();
 }
 
 void BackButton::OnBackButtonClick() {
@@ -33,14 +28,15 @@ void BackButton::OnBackButtonClick() {
 
 void BackButton::OnEnable() {
     OnDisable();
-    enabled_.emplace_back(this);
+    stack().enabled.emplace_back(this);
 }
 
 void BackButton::OnDisable() {
-    enabled_.erase(
-        std::remove_if(enabled_.begin(), enabled_.end(),
+    std::vector<engine::Ref<BackButton>>& enabled = stack().enabled;
+    enabled.erase(
+        std::remove_if(enabled.begin(), enabled.end(),
                        [this](const engine::Ref<BackButton>& b) { return !b || b == this; }),
-        enabled_.end());
+        enabled.end());
 }
 
 void BackButton::RegisterLayoutComponent() {

@@ -7,6 +7,8 @@
 
 namespace zarnoth {
 
+struct BackButtonStack;
+
 // Marks a button as the one the back action (Escape, the gamepad's B) presses. The
 // most recently enabled back button that is still enabled owns it.
 class BackButton : public engine::Behaviour {
@@ -21,10 +23,15 @@ class BackButton : public engine::Behaviour {
 
     // Lets layouts attach it: {"type": "BackButton"}.
     static void RegisterLayoutComponent();
-    static void ResetStatics();
 
   private:
-    static std::vector<engine::Ref<BackButton>> enabled_;
+    // The back buttons of the session the running engine belongs to.
+    static BackButtonStack& stack();
+};
+
+// The enabled back buttons, the most recently enabled last. One per game session.
+struct BackButtonStack {
+    std::vector<engine::Ref<BackButton>> enabled;
 };
 
 }  // namespace zarnoth

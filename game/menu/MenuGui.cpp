@@ -7,10 +7,10 @@
 #include "army/AnimalPlacerGarage.h"
 #include "core/CTools.h"
 #include "core/EventManager.h"
+#include "core/SessionPart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/DataFolder.h"
@@ -27,18 +27,7 @@
 
 namespace zarnoth {
 
-engine::Ref<MenuGui> MenuGui::_instance;
-engine::Ref<AnimalBody> MenuGui::currentAnimalBody;
-int MenuGui::animalToSellBody = -1;
-int MenuGui::animalToSellHead = -1;
-MenuGui::SellKeepState MenuGui::_sellKeepState = MenuGui::SellKeepState::waiting;
-MenuGui::menuGUIType MenuGui::_menuGUIType = MenuGui::menuGUIType::none;
-bool MenuGui::menuBusy = false;
-float MenuGui::currentGameTime = 0;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("MenuGui", &MenuGui::ResetStatics);
 
 // Where the buy-animal box rests while it is not shown.
 constexpr engine::Vector2 kBoxConfirmRest{600, 30};
@@ -55,20 +44,14 @@ engine::GameObject* CanvasChild(std::string_view path) {
 
 }  // namespace
 
-void MenuGui::ResetStatics() {
-    _instance = nullptr;
-    _menuGUIType = menuGUIType::none;
-    menuBusy = false;
-    currentGameTime = 0;
-    currentAnimalBody = nullptr;
-    animalToSellBody = -1;
-    animalToSellHead = -1;
-    _sellKeepState = SellKeepState::waiting;
+MenuState& MenuGui::state() {
+    return SessionPart<MenuState>();
 }
 
 MenuGui* MenuGui::instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<MenuGui>();
-    return _instance.get();
+    MenuState& menu = state();
+    if (!menu._instance) menu._instance = engine::FindObjectOfType<MenuGui>();
+    return menu._instance.get();
 }
 
 engine::RectTransform* MenuGui::RectOf(engine::GameObject* element) {
@@ -81,7 +64,7 @@ void MenuGui::Select(engine::GameObject* element) {
 }
 
 bool MenuGui::somethingIsMoving() {
-    return currentGameTime > engine::Time::time();
+    return state().currentGameTime > engine::Time::time();
 }
 
 engine::GameObject* MenuGui::Panel(std::string_view path) const {
@@ -94,7 +77,7 @@ engine::GameObject* MenuGui::Panel(std::string_view path) const {
 engine::Routine MenuGui::DoElementMove(engine::RectTransform* element, engine::Vector2 from,
                                        engine::Vector2 to, float seconds) {
     const float end = engine::Time::time() + seconds;
-    if (currentGameTime < end) currentGameTime = end;
+    if (state().currentGameTime < end) state().currentGameTime = end;
     engine::Ref<engine::RectTransform> target(element);
     float elapsed = 0;
     while (target && elapsed < seconds) {
@@ -138,7 +121,7 @@ engine::Routine MenuGui::SelectAfterDelay(engine::GameObject* element, float sec
 engine::Routine MenuGui::CloseCurrentMenu() {
     MenuGui* menu = instance();
     if (!menu) co_return;
-    switch (_menuGUIType) {
+    switch (state()._menuGUIType) {
         case menuGUIType::none:
             co_return;
         case menuGUIType::mainMenu:
@@ -173,7 +156,7 @@ void MenuGui::HideAllPanels() {
         for (int i = 0; i < root->childCount(); ++i)
             root->GetChild(i)->gameObject()->SetActive(false);
     }
-    _menuGUIType = menuGUIType::none;
+    state()._menuGUIType = menuGUIType::none;
 }
 
 std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::string_view name) {
@@ -228,7 +211,7 @@ void MenuGui::DeclineBuyRandomAnimal() {
 }
 
 void MenuGui::ConfirmBuyRandomAnimal() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     CTools::PlayOneShotforward();
     if (!PersistenData::gameData || PersistenData::gameData->SP < 5) {
         CTools::AddMessColor(Language::buyNeedsSP(), engine::Color::red());
@@ -241,19 +224,19 @@ void MenuGui::ConfirmBuyRandomAnimal() {
 // --- main menu ---------------------------------------------------------------------------
 
 void MenuGui::OpenMainMenu() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     StartCoroutine(OpenMainMenuRoutine());
 }
 
 engine::Routine MenuGui::OpenMainMenuRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     co_await CloseCurrentMenu();
     CloseStatisticsPanel(true);
     HideBuyConfirmation();
     engine::GameObject* mainMenu = Panel("MainMenu");
     if (!mainMenu) {
         engine::Log::Error("The menu has no \"MainMenu\" panel");
-        menuBusy = false;
+        state().menuBusy = false;
         co_return;
     }
     mainMenu->SetActive(true);
@@ -277,14 +260,14 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
             co_await engine::WaitForSeconds{0.1f};
         }
     }
-    _menuGUIType = menuGUIType::mainMenu;
-    menuBusy = false;
+    state()._menuGUIType = menuGUIType::mainMenu;
+    state().menuBusy = false;
     engine::Log::Debug("Main menu open");
     RateGame::ShowIfDue(CTools::canvas());
 }
 
 engine::Routine MenuGui::CloseMainMenuUI() {
-    menuBusy = true;
+    state().menuBusy = true;
     HideBuyConfirmation();
     if (engine::GameObject* mainMenu = Panel("MainMenu")) {
         engine::Transform* menu = mainMenu->transform();
@@ -306,31 +289,31 @@ engine::Routine MenuGui::CloseMainMenuUI() {
     if (engine::GameObject* mainMenu = Panel("MainMenu")) mainMenu->SetActive(false);
     if (engine::GameObject* offers = Panel("dailyOffer")) offers->SetActive(false);
     // Only ever awaited as the first half of a menu change, whose routine clears the flag.
-    _menuGUIType = menuGUIType::none;
+    state()._menuGUIType = menuGUIType::none;
 }
 
 // --- single-player menu -------------------------------------------------------------------
 
 void MenuGui::OpenSPMenu() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     engine::Log::Info("此处有广告");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenSPMenuRoutine());
 }
 
 engine::Routine MenuGui::OpenSPMenuRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("Singleplayer");
     if (!panel) {
         engine::Log::Error("The menu has no \"Singleplayer\" panel");
-        menuBusy = false;
+        state().menuBusy = false;
         co_return;
     }
     panel->SetActive(true);
     LayoutMissionRows();
-    _menuGUIType = menuGUIType::singleplayerMenu;
+    state()._menuGUIType = menuGUIType::singleplayerMenu;
     engine::GameObject* back = Panel("Singleplayer/back");
     Select(back);
     SlideX("Singleplayer/randomMission", -110, 120, 0.25f);
@@ -343,11 +326,11 @@ engine::Routine MenuGui::OpenSPMenuRoutine() {
         const float y = rect->anchoredPosition().y;
         co_await DoElementMove(rect, {-70, y}, {70, y}, 0.2f);
     }
-    menuBusy = false;
+    state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseSPMenuRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotbackward();
     SlideX("Singleplayer/randomMission", 120, -110, 0.25f);
     if (engine::RectTransform* title = RectOf(Panel("Singleplayer/title"))) {
@@ -482,7 +465,7 @@ void MenuGui::RegisterLayoutHandlers() {
 
 void MenuGui::Awake() {
     engine::Log::Info("Data folder: " + engine::DataFolder::Path().string());
-    _instance = this;
+    state()._instance = this;
     HideAllPanels();
     OpenMainMenu();
     CTools::PlayMenuMusic();
@@ -490,7 +473,7 @@ void MenuGui::Awake() {
 }
 
 void MenuGui::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (state()._instance == this) state()._instance = nullptr;
     if (MenuSceneControls::current() == this) MenuSceneControls::Provide(nullptr);
 }
 

@@ -30,6 +30,7 @@ namespace zarnoth {
 
 class AnimalBody;
 class AnimalHead;
+struct MenuState;
 
 // What a menu shows when the player gets a new pure animal (the daily offer, a
 // reward): the menu that owns the get-animal show hands it to the offers.
@@ -68,12 +69,8 @@ class MenuGui : public engine::Behaviour,
         sandboxMenu = 6,
     };
 
-    static engine::Ref<MenuGui> _instance;
-    static menuGUIType _menuGUIType;
-    // A menu routine is running; every menu button checks it first.
-    static bool menuBusy;
-    // Game time at which the last started slide ends.
-    static float currentGameTime;
+    // The menu state of the session the running engine belongs to.
+    static MenuState& state();
     // Whole game seconds before which Quit starts nothing.
     int quitBlockedUntil = 0;
 
@@ -87,17 +84,11 @@ class MenuGui : public engine::Behaviour,
     engine::Ref<engine::GameObject> fusionScrollViewItem;
     bool statisticsOpen = false;
     bool fusionListOpen = false;
-    // The deployed unit the undeploy window asks about.
-    static engine::Ref<AnimalBody> currentAnimalBody;
-    // The pair the statistics panel shows, -1 when none.
-    static int animalToSellBody;
-    static int animalToSellHead;
-    static SellKeepState _sellKeepState;
 
     static MenuGui* instance();
-    static bool editingArmy() { return _menuGUIType == menuGUIType::editArmyMenu; }
+    static bool editingArmy();
     static bool isEditArmyMenu() { return editingArmy(); }
-    static bool inMutiplayerMenu() { return _menuGUIType == menuGUIType::multiplayerMenu; }
+    static bool inMutiplayerMenu();
     static bool somethingIsMoving();
 
     // --- slides -----------------------------------------------------------------------
@@ -242,7 +233,6 @@ class MenuGui : public engine::Behaviour,
 
     // Registers the handlers the menu layout names ("MenuGui.OpenSPMenu", ...).
     static void RegisterLayoutHandlers();
-    static void ResetStatics();
 
     void Awake() override;
     void OnDestroy() override;
@@ -285,5 +275,30 @@ class MenuGui : public engine::Behaviour,
     void SlideControl(int index, bool horizontal, float from, float to, float seconds);
     void HideBuyConfirmation();
 };
+
+// What the menu controller keeps for the run, beyond any one menu scene: which menu
+// shows, the busy flag of its routines and the pair the statistics panel is about. One
+// per game session.
+struct MenuState {
+    engine::Ref<MenuGui> _instance;
+    MenuGui::menuGUIType _menuGUIType = MenuGui::menuGUIType::none;
+    // A menu routine is running; every menu button checks it first.
+    bool menuBusy = false;
+    // Game time at which the last started slide ends.
+    float currentGameTime = 0;
+    // The deployed unit the undeploy window asks about.
+    engine::Ref<AnimalBody> currentAnimalBody;
+    // The pair the statistics panel shows, -1 when none.
+    int animalToSellBody = -1;
+    int animalToSellHead = -1;
+    MenuGui::SellKeepState _sellKeepState = MenuGui::SellKeepState::waiting;
+};
+
+inline bool MenuGui::editingArmy() {
+    return state()._menuGUIType == menuGUIType::editArmyMenu;
+}
+inline bool MenuGui::inMutiplayerMenu() {
+    return state()._menuGUIType == menuGUIType::multiplayerMenu;
+}
 
 }  // namespace zarnoth

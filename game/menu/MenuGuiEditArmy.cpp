@@ -108,24 +108,24 @@ void MenuGui::SlideControl(int index, bool horizontal, float from, float to, flo
 // --- opening and closing ------------------------------------------------------------------------
 
 void MenuGui::OpenEditArmyMenu() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     engine::Log::Info("此处有广告");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenEditArmyRoutine());
 }
 
 engine::Routine MenuGui::OpenEditArmyRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("inventoryAnimals");
     if (!panel || !scrollView || !RowContainer()) {
         engine::Log::Error("The menu has no edit-army panel with its list");
-        menuBusy = false;
+        state().menuBusy = false;
         co_return;
     }
     panel->SetActive(true);
-    _menuGUIType = menuGUIType::editArmyMenu;
+    state()._menuGUIType = menuGUIType::editArmyMenu;
     AnimalPlacerGarage::ResetGarageUnits();
     ResetStatisticsPanel();
 
@@ -170,14 +170,14 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
         ++rows;
         co_await engine::WaitForSeconds{0.1f};
         // The player may leave while the list fills.
-        if (_menuGUIType != menuGUIType::editArmyMenu) co_return;
+        if (state()._menuGUIType != menuGUIType::editArmyMenu) co_return;
     }
     EventManager::InvokByMethodName("WeightUpdated");
-    menuBusy = false;
+    state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseEditArmyRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotbackward();
     CloseStatisticsPanel(true);
     AnimalPlacerGarage::SaveGarageArmy();
@@ -204,7 +204,7 @@ void MenuGui::CheckArmyAndOpenMainMenu() {
 // --- placing and removing ----------------------------------------------------------------------
 
 void MenuGui::PlaceSelectedAnimal() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     CTools::PlayOneShotforward();
     AnimalScrollViewItem* row = AnimalScrollViewItem::lastHitted.get();
     if (!row || !row->body || !row->head) return;
@@ -228,14 +228,14 @@ engine::Routine MenuGui::RaiseWeightUpdatedLater() {
 }
 
 void MenuGui::TakeAnimalFromList(int body, int head) {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     StartCoroutine(TakeAnimalFromListRoutine(body, head, true));
 }
 
 engine::Routine MenuGui::TakeAnimalFromListRoutine(int body, int head, bool lock) {
     if (lock) {
-        while (menuBusy) co_await engine::WaitForFixedUpdate{};
-        menuBusy = true;
+        while (state().menuBusy) co_await engine::WaitForFixedUpdate{};
+        state().menuBusy = true;
     }
     const std::vector<AnimalScrollViewItem*> rows = Rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -255,7 +255,7 @@ engine::Routine MenuGui::TakeAnimalFromListRoutine(int body, int head, bool lock
                 StartSlide(rect, rect->anchoredPosition() + engine::Vector2{0, kRowPitch}, 0.25f);
         break;
     }
-    if (lock) menuBusy = false;
+    if (lock) state().menuBusy = false;
 }
 
 engine::Routine MenuGui::ReturnAnimalToList(int body, int head) {
@@ -285,7 +285,7 @@ engine::Routine MenuGui::ReturnAnimalToList(int body, int head) {
 }
 
 void MenuGui::OpenUndeployWindow(AnimalBody& unit) {
-    currentAnimalBody = &unit;
+    state().currentAnimalBody = &unit;
     CTools::PlayOneShotforward();
     CloseStatisticsPanel(false);
     engine::GameObject* window = InventoryControl(kUndeployWindow);
@@ -317,9 +317,9 @@ engine::Routine MenuGui::CloseUndeployWindowRoutine() {
 }
 
 void MenuGui::ConfirmRemove() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     CTools::PlayOneShotforward();
-    AnimalBody* unit = currentAnimalBody.get();
+    AnimalBody* unit = state().currentAnimalBody.get();
     if (!unit) return;
     for (const DeployedAnimalInfo& info : CTools::deployedAnimals)
         if (info._deployedAnimal.get() == unit) {
@@ -430,8 +430,8 @@ void MenuGui::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head, OprationA
     const bool gain = mode == OprationAnimalState::gainAnimal;
     if (engine::GameObject* add1 = part("add1")) add1->SetActive(!gain);
     if (engine::GameObject* add2 = part("add2")) add2->SetActive(gain);
-    animalToSellBody = bodySpecies;
-    animalToSellHead = headSpecies;
+    state().animalToSellBody = bodySpecies;
+    state().animalToSellHead = headSpecies;
 }
 
 engine::Routine MenuGui::AnimateFill(engine::Image* image, float from, float to, int steps) {

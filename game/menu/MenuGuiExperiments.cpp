@@ -43,24 +43,24 @@ AnimalBuyMixStateType MenuGui::CurrentView() const {
 // --- opening and closing ------------------------------------------------------------------------
 
 void MenuGui::OpenExperimentsMenu() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     engine::Log::Info("此处有广告");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenExperimentsRoutine());
 }
 
 engine::Routine MenuGui::OpenExperimentsRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("experiments");
     if (!panel || !MixMachine::instance) {
         engine::Log::Error("The menu has no experiments panel or no fusion machine");
-        menuBusy = false;
+        state().menuBusy = false;
         co_return;
     }
     panel->SetActive(true);
-    _menuGUIType = menuGUIType::experimentsMenu;
+    state()._menuGUIType = menuGUIType::experimentsMenu;
     // The machine idles with its smoke while the player is at it.
     MixMachine::instance->startSmoke();
     if (camera_) camera_->SetView(AnimalBuyMixStateType::mixMachine1);
@@ -74,11 +74,11 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
         const float y = back->anchoredPosition().y;
         co_await DoElementMove(back, {-70, y}, {70, y}, 0.2f);
     }
-    menuBusy = false;
+    state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseExperimentsRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotbackward();
     if (MixMachine::instance) MixMachine::instance->stopSmoke();
     MixMachine::DestroyFirstAnimalBody();
@@ -104,7 +104,7 @@ void MenuGui::SlideMachineControlsAway() {
 // --- the machine's views ------------------------------------------------------------------------
 
 void MenuGui::NextExperimentItem() {
-    if (menuBusy) {
+    if (state().menuBusy) {
         engine::Log::Info("mutex locked");
         return;
     }
@@ -113,7 +113,7 @@ void MenuGui::NextExperimentItem() {
 }
 
 void MenuGui::PreviousExperimentItem() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     CTools::PlayOneShotforward();
     ShowMachineView(camera_ && camera_->PreviousMachineView());
 }
@@ -209,7 +209,7 @@ engine::Routine MenuGui::CloseFusionList() {
 // -----------------------------------------------------------------------------------
 
 void MenuGui::MixSelected() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     if (!PersistenData::gameData || PersistenData::gameData->SP < kFusionGate) {
         CTools::AddMessColor(Language::mixNeedsSP(), engine::Color::red());
         return;
@@ -225,7 +225,7 @@ engine::Routine MenuGui::MixRoutine() {
         CTools::AddMessColor(Language::mixNeedsTwoError());
         co_return;
     }
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotforward();
     CTools::ShowCutScene();
     StartCoroutine(CloseFusionList());
@@ -254,7 +254,7 @@ engine::Routine MenuGui::MixRoutine() {
     CTools::HideCutScene();
     co_await engine::WaitForSeconds{0.5f};
     co_await AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
-    if (_sellKeepState == SellKeepState::keep) {
+    if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(body, head);
         CTools::AddMessColor(Language::GetAddedToWarehouseString(
             CTools::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head))));
@@ -266,12 +266,12 @@ engine::Routine MenuGui::MixRoutine() {
     // The inputs are gone and the result is the player's: saved at once either way, so a
     // fusion can never be lost by leaving the game.
     std::vector<std::string> parameters{"param_animalList", "param_SP"};
-    co_await PersistenData::SaveRoutine(_sellKeepState == SellKeepState::sell,
+    co_await PersistenData::SaveRoutine(state()._sellKeepState == SellKeepState::sell,
                                         std::move(parameters));
     MixMachine::PlayMixMachine_OutPutAnim();
     HideAllPanels();
     if (camera_) camera_->SetView(AnimalBuyMixStateType::garage);
-    menuBusy = false;
+    state().menuBusy = false;
     OpenMainMenu();
 }
 

@@ -52,7 +52,7 @@ void MenuGui::OpenMPMenu() {
         CTools::AddMessColor(Language::noArmyError(), engine::Color::white());
         return;
     }
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     StartCoroutine(OpenMPMenuRoutine());
 }
 
@@ -74,7 +74,7 @@ engine::Routine MenuGui::GrowDivisor(bool grow) {
 }
 
 engine::Routine MenuGui::OpenMPMenuRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotforward();
     co_await CloseCurrentMenu();
     // On the game context, which outlives the menu, so the check always ends.
@@ -83,11 +83,11 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
     engine::GameObject* panel = Panel("Multiplayer");
     if (!panel) {
         engine::Log::Error("The menu has no \"Multiplayer\" panel");
-        menuBusy = false;
+        state().menuBusy = false;
         co_return;
     }
     panel->SetActive(true);
-    _menuGUIType = menuGUIType::multiplayerMenu;
+    state()._menuGUIType = menuGUIType::multiplayerMenu;
     engine::GameObject* back = Panel("Multiplayer/back");
     engine::RectTransform* backRect = RectOf(back);
     if (backRect) backRect->SetAnchoredPosition({-70, backRect->anchoredPosition().y});
@@ -112,11 +112,11 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
         while (PersistenData::checkingID) co_await engine::WaitForFixedUpdate{};
         CTools::LoadingFinish();
     }
-    menuBusy = false;
+    state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseMPMenuRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotbackward();
     for (const MpSlide& slide : kMpSlides) {
         engine::RectTransform* rect = RectOf(Panel(slide.path));

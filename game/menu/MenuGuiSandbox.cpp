@@ -63,22 +63,22 @@ engine::Transform* MenuGui::SandboxRowContainer() const {
 }
 
 void MenuGui::OpenSBMenu() {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     StartCoroutine(OpenSBMenuRoutine());
 }
 
 engine::Routine MenuGui::OpenSBMenuRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("Sandbox");
     if (!panel) {
         engine::Log::Error("The menu has no \"Sandbox\" panel");
-        menuBusy = false;
+        state().menuBusy = false;
         co_return;
     }
     panel->SetActive(true);
-    _menuGUIType = menuGUIType::sandboxMenu;
+    state()._menuGUIType = menuGUIType::sandboxMenu;
     CloseCustomLevelWindow();
     SetInteractable("Sandbox/play", false);
     SetInteractable("Sandbox/edit", false);
@@ -99,11 +99,11 @@ engine::Routine MenuGui::OpenSBMenuRoutine() {
         const float y = rect->anchoredPosition().y;
         co_await DoElementMove(rect, {-70, y}, {70, y}, 0.2f);
     }
-    menuBusy = false;
+    state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseSBMenuRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotbackward();
     CloseDeleteSBLevelWindow();
     SlideTo("Sandbox/play", {-50, -110}, {-250, 30}, 0.25f);

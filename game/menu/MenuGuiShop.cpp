@@ -63,7 +63,7 @@ int MenuGui::DrawRandomSpecies() {
 }
 
 void MenuGui::ShowGetAnimalUI(int species) {
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     if (species >= static_cast<int>(CToolsCatalogue::animals.size())) {
         engine::Log::Error("No such species to give: " + std::to_string(species));
         return;
@@ -72,7 +72,7 @@ void MenuGui::ShowGetAnimalUI(int species) {
 }
 
 engine::Routine MenuGui::GetAnimalRoutine(int species) {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotforward();
     CTools::ShowCutScene();
     co_await CloseCurrentMenu();
@@ -94,7 +94,7 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
     co_await engine::WaitForSeconds{0.5f};
 
     co_await AskSellOrKeep(species, species, OprationAnimalState::gainAnimal);
-    if (_sellKeepState == SellKeepState::keep) {
+    if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(species, species);
         CTools::AddMessColor(Language::GetAddedToWarehouseString(CTools::GetNewName(
             static_cast<animalName>(species), static_cast<animalName>(species))));
@@ -108,15 +108,15 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
     }
     AnimalBox::Hide();
     if (camera_) camera_->ShowGarageView();
-    menuBusy = false;
+    state().menuBusy = false;
     OpenMainMenu();
 }
 
 engine::Routine MenuGui::AskSellOrKeep(int body, int head, OprationAnimalState mode) {
-    _sellKeepState = SellKeepState::waiting;
+    state()._sellKeepState = SellKeepState::waiting;
     ShowAnimalStatistics(CToolsCatalogue::GetAnimalBody(body), CToolsCatalogue::GetAnimalHead(head),
                          mode);
-    while (_sellKeepState == SellKeepState::waiting) co_await engine::WaitForFixedUpdate{};
+    while (state()._sellKeepState == SellKeepState::waiting) co_await engine::WaitForFixedUpdate{};
 }
 
 void MenuGui::StatisticMenuSell() {
@@ -125,24 +125,24 @@ void MenuGui::StatisticMenuSell() {
         return;
     }
     if (!editingArmy()) {
-        _sellKeepState = SellKeepState::sell;
+        state()._sellKeepState = SellKeepState::sell;
         return;
     }
-    if (menuBusy) return;
+    if (state().menuBusy) return;
     StartCoroutine(SellRoutine());
 }
 
 void MenuGui::StatisticMenuKeep() {
-    if (!editingArmy()) _sellKeepState = SellKeepState::keep;
+    if (!editingArmy()) state()._sellKeepState = SellKeepState::keep;
 }
 
 engine::Routine MenuGui::SellRoutine() {
-    menuBusy = true;
+    state().menuBusy = true;
     CTools::PlayOneShotbackward();
-    const int body = animalToSellBody;
-    const int head = animalToSellHead;
+    const int body = state().animalToSellBody;
+    const int head = state().animalToSellHead;
     if (PersistenData::GetOwnedCount(body, head) <= 0) {
-        menuBusy = false;
+        state().menuBusy = false;
         co_return;
     }
     PersistenData::RemoveAnimalData(body, head);
@@ -155,7 +155,7 @@ engine::Routine MenuGui::SellRoutine() {
         if (AnimalPlacerGarage* garage = AnimalPlacerGarage::instance.get()) garage->PlaceArmies();
     StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(true)));
     co_await TakeAnimalFromListRoutine(body, head, false);
-    menuBusy = false;
+    state().menuBusy = false;
 }
 
 }  // namespace zarnoth

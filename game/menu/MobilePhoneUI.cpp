@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "camera/GameplayCamera.h"
+#include "core/SessionPart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -18,12 +18,7 @@
 
 namespace zarnoth {
 
-bool MobilePhoneUI::touchInUse = false;
-
 namespace {
-
-const bool registered =
-    engine::StaticState::Register("MobilePhoneUI", &MobilePhoneUI::ResetStatics);
 
 template <class T>
 engine::Ref<T> Part(engine::GameObject& root, const std::string& path) {
@@ -37,17 +32,17 @@ engine::Ref<T> Part(engine::GameObject& root, const std::string& path) {
 
 }  // namespace
 
-void MobilePhoneUI::ResetStatics() {
-    touchInUse = false;
+TouchChoice& MobilePhoneUI::touch() {
+    return SessionPart<TouchChoice>();
 }
 
 void MobilePhoneUI::FollowInputDevice() {
     using engine::Input;
     if (Input::touchCount() > 0) {
-        touchInUse = true;
+        touch().touchInUse = true;
     } else if (Input::anyKeyDown() || Input::mouseDelta().sqrMagnitude() > 0 ||
                Input::mouseScrollDelta().sqrMagnitude() > 0) {
-        touchInUse = false;
+        touch().touchInUse = false;
     }
 }
 
@@ -59,7 +54,7 @@ void MobilePhoneUI::Awake() {
 }
 
 void MobilePhoneUI::OnEnable() {
-    ShowControls(touchInUse);
+    ShowControls(touch().touchInUse);
 }
 
 void MobilePhoneUI::Start() {
@@ -77,7 +72,7 @@ void MobilePhoneUI::Start() {
 
 void MobilePhoneUI::Update() {
     FollowInputDevice();
-    ShowControls(touchInUse);
+    ShowControls(touch().touchInUse);
 }
 
 void MobilePhoneUI::OnDestroy() {

@@ -14,6 +14,7 @@ namespace zarnoth {
 
 class GameplayCamera;
 class TouchJoystick;
+struct TouchChoice;
 
 // The phone battle controls: the movement stick and the change-unit and attack buttons,
 // shown while the player plays by touch. Touch counts as in use from the first finger on
@@ -28,7 +29,8 @@ class MobilePhoneUI : public engine::Behaviour, public TouchStick {
     // How a layout names the three parts: name paths below this object.
     std::string joystickPath, changeRolePath, attackPath;
 
-    static bool touchInUse;
+    // The touch choice of the session the running engine belongs to.
+    static TouchChoice& touch();
     // Follows this frame's input: a finger on the screen or the keyboard and mouse.
     static void FollowInputDevice();
 
@@ -44,7 +46,6 @@ class MobilePhoneUI : public engine::Behaviour, public TouchStick {
     // Lets layouts attach it: {"type": "MobilePhoneUI", "joystick": "...",
     // "ChangeRoleButton": "...", "AttackButton": "..."}.
     static void RegisterLayoutComponent();
-    static void ResetStatics();
 
   private:
     void ShowControls(bool show);
@@ -52,6 +53,11 @@ class MobilePhoneUI : public engine::Behaviour, public TouchStick {
     GameplayCamera* BattleCamera();
 
     bool cameraMissingReported_ = false;
+};
+
+// Whether the player plays by touch, kept for the run. One per game session.
+struct TouchChoice {
+    bool touchInUse = false;
 };
 
 }  // namespace zarnoth

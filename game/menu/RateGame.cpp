@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/ContentPaths.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -16,11 +16,7 @@
 
 namespace zarnoth {
 
-bool RateGame::shownThisRun_ = false;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("RateGame", &RateGame::ResetStatics);
 
 RateGame* PromptOf(const engine::UiEventArgs& args) {
     return args.sender ? args.sender->GetComponentInParent<RateGame>() : nullptr;
@@ -28,8 +24,8 @@ RateGame* PromptOf(const engine::UiEventArgs& args) {
 
 }  // namespace
 
-void RateGame::ResetStatics() {
-    shownThisRun_ = false;
+RatePrompt& RateGame::prompt() {
+    return SessionPart<RatePrompt>();
 }
 
 std::filesystem::path RateGame::LayoutFile() {
@@ -81,11 +77,11 @@ engine::Routine RateGame::SlideOut() {
 }
 
 bool RateGame::ShowIfDue(engine::GameObject* canvas) {
-    if (!canvas || shownThisRun_) return false;
+    if (!canvas || prompt().shownThisRun) return false;
     if (!PersistenData::settings || PersistenData::settings->ratedOnSteam) return false;
     if (!PersistenData::gameData || PersistenData::gameData->offlGamesWon < kWinsBeforeAsking)
         return false;
-    shownThisRun_ = true;
+    prompt().shownThisRun = true;
     engine::UiLayoutResult ui = engine::UiLayout::LoadFile(LayoutFile(), canvas->transform());
     if (!ui) {
         engine::Log::Error("Error: " + ui.error);

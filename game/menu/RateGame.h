@@ -12,6 +12,8 @@ class GameObject;
 
 namespace zarnoth {
 
+struct RatePrompt;
+
 // The rate-the-game prompt: it slides up from below the screen when it starts and away
 // again once answered, taking its parent object with it. It answers once; a second press
 // of either button does nothing.
@@ -41,14 +43,20 @@ class RateGame : public engine::Behaviour {
     // Lets layouts attach it ({"type": "RateGame"}) and bind its buttons
     // ("RateGame.Rate", "RateGame.Later").
     static void RegisterLayoutComponent();
-    static void ResetStatics();
+
+    // The prompt's record of the session the running engine belongs to.
+    static RatePrompt& prompt();
 
   private:
     engine::Routine Slide(engine::Vector2 from, engine::Vector2 to);
     engine::Routine SlideOut();
 
     engine::RoutineHandle slideIn_;
-    static bool shownThisRun_;
+};
+
+// Whether the rate prompt has been shown in this run. One per game session.
+struct RatePrompt {
+    bool shownThisRun = false;
 };
 
 }  // namespace zarnoth

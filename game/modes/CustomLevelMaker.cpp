@@ -9,9 +9,9 @@
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusionRules.h"
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/Button.h"
@@ -29,12 +29,7 @@
 
 namespace zarnoth {
 
-bool CustomLevelMaker::uploading = false;
-
 namespace {
-
-const bool registered =
-    engine::StaticState::Register("CustomLevelMaker", &CustomLevelMaker::ResetStatics);
 
 // Rows of the species and map lists, small enough for the whole list to fit on the screen.
 constexpr float kSpeciesItemHeight = 18;
@@ -73,8 +68,8 @@ std::string Today() {
 
 }  // namespace
 
-void CustomLevelMaker::ResetStatics() {
-    uploading = false;
+LevelUpload& CustomLevelMaker::upload() {
+    return SessionPart<LevelUpload>();
 }
 
 engine::GameObject* CustomLevelMaker::Part(std::string_view path) const {
@@ -409,7 +404,7 @@ void CustomLevelMaker::Share() {
 engine::Routine CustomLevelMaker::UploadRoutine(SandboxLevelData record,
                                                 std::shared_ptr<WorkshopService> workshop,
                                                 engine::Ref<CustomLevelMaker> maker) {
-    uploading = true;
+    upload().uploading = true;
     CTools::StartLoading("");
     co_await engine::WaitForSecondsRealtime{0.1f};
     std::string error;
@@ -417,13 +412,13 @@ engine::Routine CustomLevelMaker::UploadRoutine(SandboxLevelData record,
         engine::Log::Error("The level maker has no workshop to share to");
         error = Language::uploadFailed();
     } else if (workshop->Upload(record, error)) {
-        uploading = false;
+        upload().uploading = false;
     } else if (error.empty()) {
         error = Language::uploadFailed();
     }
-    for (int second = 0; second < kUploadSeconds && uploading && error.empty(); ++second)
+    for (int second = 0; second < kUploadSeconds && upload().uploading && error.empty(); ++second)
         co_await engine::WaitForSecondsRealtime{1.0f};
-    if (!uploading) {
+    if (!upload().uploading) {
         record.uploaded = true;
         PersistenData::SaveSandboxLevel(record);
         if (maker && maker->host_) maker->host_->RefreshSandboxList();
@@ -433,7 +428,7 @@ engine::Routine CustomLevelMaker::UploadRoutine(SandboxLevelData record,
     } else {
         CTools::AddMessColor(Language::uploadFailed(), engine::Color::yellow());
     }
-    uploading = false;
+    upload().uploading = false;
     CTools::LoadingFinish();
 }
 

@@ -21,6 +21,8 @@ class RectTransform;
 
 namespace zarnoth {
 
+struct LevelUpload;
+
 // What the level maker asks of the sandbox menu it is a panel of.
 class LevelMakerHost {
   public:
@@ -52,8 +54,8 @@ class CustomLevelMaker : public engine::Behaviour {
     int selectedSlotIndex = 0;
     // The slot being edited; null when none is open.
     engine::Ref<engine::GameObject> selectedSlot;
-    // A share is waiting for the workshop.
-    static bool uploading;
+    // The share of the session the running engine belongs to.
+    static LevelUpload& upload();
 
     void SetHost(LevelMakerHost* host) { host_ = host; }
     void SetWorkshop(std::shared_ptr<WorkshopService> workshop) { workshop_ = std::move(workshop); }
@@ -91,7 +93,6 @@ class CustomLevelMaker : public engine::Behaviour {
 
     // Registers the handlers the level maker's layout names ("CustomLevelMaker.Share", ...).
     static void RegisterLayoutHandlers();
-    static void ResetStatics();
 
     void Awake() override;
     void OnEnable() override;
@@ -105,6 +106,12 @@ class CustomLevelMaker : public engine::Behaviour {
     LevelMakerHost* host_ = nullptr;
     std::shared_ptr<WorkshopService> workshop_;
     bool created_ = false;
+};
+
+// Whether a shared level is on its way to the workshop. One per game session.
+struct LevelUpload {
+    // A share is waiting for the workshop.
+    bool uploading = false;
 };
 
 }  // namespace zarnoth

@@ -11,10 +11,10 @@
 #include "core/ContentPaths.h"
 #include "core/EnumValues.h"
 #include "core/GameModeManager.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -27,11 +27,7 @@
 
 namespace zarnoth {
 
-bool LevelStarter::isStarting = false;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("LevelStarter", &LevelStarter::ResetStatics);
 
 int Progress() {
     return PersistenData::gameData ? PersistenData::gameData->CampaignProgresses() : 1;
@@ -72,8 +68,8 @@ class CutscenePlayback : public engine::Behaviour {
 
 }  // namespace
 
-void LevelStarter::ResetStatics() {
-    isStarting = false;
+MissionLaunch& LevelStarter::launch() {
+    return SessionPart<MissionLaunch>();
 }
 
 void LevelStarter::Configure(const CampaignDay& day, const CampaignContent& content) {
@@ -88,7 +84,7 @@ void LevelStarter::Configure(const CampaignDay& day, const CampaignContent& cont
 }
 
 bool LevelStarter::ShowIfUnlocked() {
-    isStarting = false;
+    launch().isStarting = false;
     if (Progress() < levelIndex) {
         gameObject()->SetActive(false);
         return false;
@@ -148,8 +144,8 @@ void LevelStarter::PressButton() {
             CTools::AddMessColor(Language::noArmyError());
             return;
         }
-        if (isStarting) return;
-        isStarting = true;
+        if (launch().isStarting) return;
+        launch().isStarting = true;
         GameModeManager::match().gameMode = GameModeType::Campaign;
         GameModeManager::match().waves = waves;
         Ondata::currentWave = 0;
@@ -159,7 +155,7 @@ void LevelStarter::PressButton() {
         GameModeManager::match().winPrizeSP = GetWinPrize();
         hasWaves = true;
     } else {
-        isStarting = true;
+        launch().isStarting = true;
     }
     CTools* context = CTools::instance();
     if (!context) return;
@@ -283,7 +279,8 @@ engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
         CTools::SetMusicVolum(1);
         co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
         // Over the black cover, which stays for the scene change after it.
-        engine::Ref<engine::GameObject> scene(BuildCutscene(*cutscene, GameModeManager::match().waves));
+        engine::Ref<engine::GameObject> scene(
+            BuildCutscene(*cutscene, GameModeManager::match().waves));
         if (scene) {
             auto* playback = scene->GetComponent<CutscenePlayback>();
             playback->time = 0;

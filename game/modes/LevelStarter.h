@@ -19,6 +19,8 @@ namespace zarnoth {
 
 // What a mission entry asks of the menu it stands in: to close every panel once the
 // mission starts.
+struct MissionLaunch;
+
 class MissionMenu {
   public:
     virtual ~MissionMenu() = default;
@@ -29,8 +31,8 @@ class MissionMenu {
 // and pressing it plays the day's story, if any, and starts its battle.
 class LevelStarter : public engine::Behaviour {
   public:
-    // A mission has been started from the menu; further presses are ignored.
-    static bool isStarting;
+    // The mission launch of the session the running engine belongs to.
+    static MissionLaunch& launch();
 
     // The story scene before the battle; null for none.
     const CutsceneDef* cutscene = nullptr;
@@ -55,8 +57,6 @@ class LevelStarter : public engine::Behaviour {
     int GetMainElement() const;
     std::string GetSceneName(PlacerStateType m) const;
 
-    static void ResetStatics();
-
     void OnEnable() override;
 
   protected:
@@ -64,6 +64,12 @@ class LevelStarter : public engine::Behaviour {
     bool ShowIfUnlocked();
     void SetLabels(const std::string& text, const std::string& info);
     MissionMenu* menu_ = nullptr;
+};
+
+// Whether a mission has been started from the menu. One per game session.
+struct MissionLaunch {
+    // A mission has been started from the menu; further presses are ignored.
+    bool isStarting = false;
 };
 
 // The entry that makes a new mission of random waves each time it is shown.

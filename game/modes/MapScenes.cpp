@@ -5,9 +5,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
 #include "core/ContentPaths.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -338,7 +340,8 @@ void BuildEffect(const EffectSpec& e, Transform* parent) {
 
 // The map's grading table, read once per run; a missing or broken file grades nothing.
 std::shared_ptr<engine::Texture> GradingTable(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<engine::Texture>> tables;
+    std::map<std::string, std::shared_ptr<engine::Texture>>& tables =
+        SessionPart<MapSceneState>().gradingTables;
     auto it = tables.find(name);
     if (it != tables.end()) return it->second;
     std::string error;
@@ -416,9 +419,13 @@ Transform* CameraStart(const CameraSpec& c, Transform* parent) {
     return go->transform();
 }
 
-// Parsed maps, kept with the text they came from.
+// Parsed maps, kept with the text they came from. The descriptions never change once
+// parsed, so every run in the process shares them; the lock lets two runs on two threads
+// ask at once (a parsed map stays where it is, so the reference outlives the lock).
 const MapDescription& Cached(const std::string& file, bool battle) {
+    static std::mutex lock;
     static std::map<std::string, MapDescription> cache;
+    const std::lock_guard<std::mutex> held(lock);
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
     MapDescription m = ParseMapDescription(EmbeddedText(file), file);
@@ -429,10 +436,10 @@ const MapDescription& Cached(const std::string& file, bool battle) {
     return cache.emplace(file, std::move(m)).first->second;
 }
 
-int previewIndex = 0;
 constexpr const char* kPreviewScene = "MapPreview";
 
 void BuildPreview() {
+    const int previewIndex = SessionPart<MapSceneState>().previewIndex;
     const CameraSpec* view = nullptr;
     MapDescription fallback;
     if (previewIndex == kMenuPreviewIndex) {
@@ -582,7 +589,7 @@ bool ShowMapForScreenshot(int index) {
                            std::to_string(kMenuPreviewIndex) + ", the last one the garage)");
         return false;
     }
-    previewIndex = index;
+    SessionPart<MapSceneState>().previewIndex = index;
     if (!engine::SceneManager::HasScene(kPreviewScene))
         engine::SceneManager::RegisterScene(kPreviewScene, BuildPreview);
     engine::SceneManager::LoadScene(kPreviewScene);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,10 @@
 #include "core/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "modes/MapDescription.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace zarnoth {
 
@@ -92,5 +98,15 @@ inline constexpr int kMenuPreviewIndex = placerStateTypeCount;
 // for the garage) with a camera at its camera start, at the end of this frame.
 // False (and an error in the log) for an index out of range.
 bool ShowMapForScreenshot(int index);
+
+// What the map scenes keep for the run. One per game session: the grading tables are
+// textures the run's renderer uploads, so each run reads its own.
+struct MapSceneState {
+    // Each map's grading table by name, read on the first scene that grades with it; null
+    // for a missing or broken file.
+    std::map<std::string, std::shared_ptr<engine::Texture>> gradingTables;
+    // The map ShowMapForScreenshot shows next.
+    int previewIndex = 0;
+};
 
 }  // namespace zarnoth

@@ -5,9 +5,9 @@
 
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -17,11 +17,7 @@
 
 namespace zarnoth {
 
-engine::Ref<ProgressMenu> ProgressMenu::This;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("ProgressMenu", &ProgressMenu::ResetStatics);
 
 constexpr engine::Vector2 kClosedPosition{600, 0};
 
@@ -46,8 +42,8 @@ void SetLabel(engine::GameObject& holder, std::string_view path, const std::stri
 
 }  // namespace
 
-void ProgressMenu::ResetStatics() {
-    This = nullptr;
+ProgressSheet& ProgressMenu::sheet() {
+    return SessionPart<ProgressSheet>();
 }
 
 std::string ProgressMenu::VictoriesText(const std::string& label, std::int32_t won,
@@ -68,19 +64,19 @@ int ProgressMenu::CampaignPercent(std::int32_t progress) {
 }
 
 void ProgressMenu::OnEnable() {
-    This = this;
+    sheet().This = this;
     ShowProgressMenuUI();
 }
 
 void ProgressMenu::ShowProgressMenuUI() {
-    ProgressMenu* sheet = This.get();
-    if (!sheet) return;
+    ProgressMenu* shown = sheet().This.get();
+    if (!shown) return;
     if (!PersistenData::gameData) {
         CTools::AddMessColor("   ");
         return;
     }
     GameData& data = *PersistenData::gameData;
-    engine::GameObject& holder = *sheet->gameObject();
+    engine::GameObject& holder = *shown->gameObject();
     engine::Log::Info(holder.name() + " (ProgressMenu)");
     if (engine::Transform* panel = holder.transform()->Find("Progresses"))
         panel->gameObject()->SetActive(true);

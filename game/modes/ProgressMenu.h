@@ -13,12 +13,14 @@ class GameObject;
 
 namespace zarnoth {
 
+struct ProgressSheet;
+
 // The progress sheet of the main menu: the labels of its "Progresses" panel, filled from
 // the progress record. It sits on the object that holds the panel.
 class ProgressMenu : public engine::Behaviour {
   public:
-    // The sheet last enabled; the one ShowProgressMenuUI fills.
-    static engine::Ref<ProgressMenu> This;
+    // The sheet of the session the running engine belongs to.
+    static ProgressSheet& sheet();
     // A win rate is shown only after more games than this.
     static constexpr int minGamesForRate = 4;
 
@@ -34,8 +36,12 @@ class ProgressMenu : public engine::Behaviour {
     static int CampaignPercent(std::int32_t progress);
 
     void OnEnable() override;
+};
 
-    static void ResetStatics();
+// Which progress sheet the run fills. One per game session.
+struct ProgressSheet {
+    // The sheet last enabled; the one ProgressMenu::ShowProgressMenuUI fills.
+    engine::Ref<ProgressMenu> This;
 };
 
 // The layout of the "Progresses" panel.

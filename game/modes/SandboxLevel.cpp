@@ -2,9 +2,9 @@
 
 #include "core/CTools.h"
 #include "core/GameModeManager.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -13,11 +13,7 @@
 
 namespace zarnoth {
 
-engine::Ref<SandboxLevel> SandboxLevel::selectedLevel_;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("SandboxLevel", &SandboxLevel::ResetStatics);
 
 engine::Button* ButtonOf(engine::GameObject* go) {
     return go ? go->GetComponent<engine::Button>() : nullptr;
@@ -31,14 +27,18 @@ void SetChildText(engine::Transform* root, int index, const std::string& text) {
 
 }  // namespace
 
-void SandboxLevel::ResetStatics() {
-    selectedLevel_ = nullptr;
+SandboxSelection& SandboxLevel::selection() {
+    return SessionPart<SandboxSelection>();
+}
+
+SandboxLevel* SandboxLevel::selectedLevel() {
+    return selection().selectedLevel.get();
 }
 
 void SandboxLevel::selectedLevel(SandboxLevel* value) {
-    SandboxLevel* old = selectedLevel_.get();
+    SandboxLevel* old = selectedLevel();
     if (old) old->ShowUnselected();
-    selectedLevel_ = value;
+    selection().selectedLevel = value;
     if (value) value->ShowSelected();
     SandboxMenuHost* host = value ? value->host_ : old ? old->host_ : nullptr;
     if (!host) return;

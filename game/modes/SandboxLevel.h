@@ -9,6 +9,8 @@
 
 namespace zarnoth {
 
+struct SandboxSelection;
+
 // What a level entry asks of the sandbox menu it stands in.
 class SandboxMenuHost {
   public:
@@ -34,7 +36,7 @@ class SandboxLevel : public LevelStarter {
     // This entry has started its level; further plays are ignored.
     bool playRequested = false;
 
-    static SandboxLevel* selectedLevel() { return selectedLevel_.get(); }
+    static SandboxLevel* selectedLevel();
     // Restores the old selection's colour, highlights the new one and lets the menu enable
     // or disable its buttons.
     static void selectedLevel(SandboxLevel* value);
@@ -52,14 +54,19 @@ class SandboxLevel : public LevelStarter {
     // Starts the level's battle, pays nothing; refused without a saved army.
     void Play();
 
-    static void ResetStatics();
-
     void Start() override;
     void OnEnable() override {}
 
   private:
-    static engine::Ref<SandboxLevel> selectedLevel_;
+    // The selection of the session the running engine belongs to.
+    static SandboxSelection& selection();
+
     SandboxMenuHost* host_ = nullptr;
+};
+
+// The entry selected in the sandbox menu's row, if any. One per game session.
+struct SandboxSelection {
+    engine::Ref<SandboxLevel> selectedLevel;
 };
 
 }  // namespace zarnoth

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "battle/CToolsCatalogue.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
@@ -17,8 +17,6 @@
 #include "engine/ui/Sprite.h"
 
 namespace zarnoth {
-
-std::vector<std::shared_ptr<const engine::Sprite>> SpeciesIcons::icons_;
 
 namespace {
 
@@ -151,13 +149,19 @@ std::shared_ptr<engine::Texture> BlankIcon(const std::string& name) {
     return texture;
 }
 
-const bool registered = engine::StaticState::Register("SpeciesIcons", &SpeciesIcons::ResetStatics);
-
 }  // namespace
+
+SpeciesIconSet& SpeciesIcons::set() {
+    return SessionPart<SpeciesIconSet>();
+}
+
+bool SpeciesIcons::made() {
+    return !set().icons.empty();
+}
 
 bool SpeciesIcons::RenderAll() {
     if (made()) {
-        for (const auto& icon : icons_) engine::SpriteRegistry::Register(icon);
+        for (const auto& icon : set().icons) engine::SpriteRegistry::Register(icon);
         return true;
     }
     if (CToolsCatalogue::animals.empty()) {
@@ -184,8 +188,9 @@ bool SpeciesIcons::RenderAll() {
             icons.push_back(std::move(sprite));
         }
     }
-    icons_ = std::move(icons);
-    for (const auto& icon : icons_) engine::SpriteRegistry::Register(icon);
+    SpeciesIconSet& iconSet = set();
+    iconSet.icons = std::move(icons);
+    for (const auto& icon : iconSet.icons) engine::SpriteRegistry::Register(icon);
     return true;
 }
 
@@ -202,8 +207,9 @@ std::shared_ptr<engine::Texture> SpeciesIcons::GetIcon(std::string_view nameID) 
 
 std::shared_ptr<const engine::Sprite> SpeciesIcons::GetSprite(int index) {
     if (!made()) RenderAll();
-    if (index < 0 || static_cast<size_t>(index) >= icons_.size()) return nullptr;
-    return icons_[static_cast<size_t>(index)];
+    const std::vector<std::shared_ptr<const engine::Sprite>>& icons = set().icons;
+    if (index < 0 || static_cast<size_t>(index) >= icons.size()) return nullptr;
+    return icons[static_cast<size_t>(index)];
 }
 
 std::string SpeciesIcons::SpriteName(std::string_view nameID) {
@@ -261,10 +267,6 @@ void SpeciesIcons::FrameAnimal(engine::Camera& camera, engine::GameObject& anima
     camera.fieldOfView = kFieldOfView;
     camera.nearClipPlane = std::max(0.01f, (distance - halfDepth) * 0.8f);
     camera.farClipPlane = (distance + halfDepth) * 1.2f + 0.1f;
-}
-
-void SpeciesIcons::ResetStatics() {
-    icons_.clear();
 }
 
 }  // namespace zarnoth

@@ -14,6 +14,8 @@ struct Sprite;
 
 namespace zarnoth {
 
+struct SpeciesIconSet;
+
 // The picture of every pure species (its body with its own head) for the animal
 // lists, the shop and the fusion machine: 128x128, seen three-quarter from the
 // front, lit by a light of its own, on a transparent background, the animal
@@ -34,7 +36,7 @@ class SpeciesIcons {
     // icons are made once; a later call only registers the sprites again (after a
     // registry clear). False, with nothing made, while the catalogue is empty.
     static bool RenderAll();
-    static bool made() { return !icons_.empty(); }
+    static bool made();
 
     // The icon of catalogue row `index` or of the species with that text id,
     // rendering every icon on the first request; null outside the catalogue.
@@ -49,10 +51,15 @@ class SpeciesIcons {
     // filling most of the frame, the clip planes tight around them.
     static void FrameAnimal(engine::Camera& camera, engine::GameObject& animal);
 
-    static void ResetStatics();
-
   private:
-    static std::vector<std::shared_ptr<const engine::Sprite>> icons_;
+    // The icons of the session the running engine belongs to.
+    static SpeciesIconSet& set();
+};
+
+// The rendered icons, one per catalogue row; empty until they are made. They are
+// textures drawn by the run's own renderer, so each game session makes its own.
+struct SpeciesIconSet {
+    std::vector<std::shared_ptr<const engine::Sprite>> icons;
 };
 
 }  // namespace zarnoth

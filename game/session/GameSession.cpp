@@ -6,6 +6,17 @@ namespace zarnoth {
 
 void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&match);
+    // The menus and the modes.
+    engine.Provide(&menu);
+    engine.Provide(&ratePrompt);
+    engine.Provide(&touch);
+    engine.Provide(&backButtons);
+    engine.Provide(&speciesIcons);
+    engine.Provide(&sandboxSelection);
+    engine.Provide(&progressSheet);
+    engine.Provide(&missionLaunch);
+    engine.Provide(&levelUpload);
+    engine.Provide(&mapScenes);
 }
 
 }  // namespace zarnoth

@@ -1,6 +1,16 @@
 #pragma once
 
 #include "core/GameModeManager.h"
+#include "menu/BackButton.h"
+#include "menu/MenuGui.h"
+#include "menu/MobilePhoneUI.h"
+#include "menu/RateGame.h"
+#include "modes/CustomLevelMaker.h"
+#include "modes/LevelStarter.h"
+#include "modes/MapScenes.h"
+#include "modes/ProgressMenu.h"
+#include "modes/SandboxLevel.h"
+#include "modes/SpeciesIcons.h"
 
 namespace engine {
 class Engine;
@@ -25,6 +35,18 @@ class GameSession {
     void Bind(engine::Engine& engine);
 
     MatchRecord match;
+
+    // The menus and the modes (menu controller, menu components, level entries, map scenes).
+    MenuState menu;
+    RatePrompt ratePrompt;
+    TouchChoice touch;
+    BackButtonStack backButtons;
+    SpeciesIconSet speciesIcons;
+    SandboxSelection sandboxSelection;
+    ProgressSheet progressSheet;
+    MissionLaunch missionLaunch;
+    LevelUpload levelUpload;
+    MapSceneState mapScenes;
 };
 
 }  // namespace zarnoth

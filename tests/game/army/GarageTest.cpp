@@ -58,14 +58,14 @@ TEST_F(GarageTest, UnitsPushedOutOfTheRectangleArePutBackOnItsEdgeWithinAMoment)
 }
 
 TEST_F(GarageTest, NoUnitWandersWhileTheArmyIsBeingEdited) {
-    zarnoth::MenuGui::_menuGUIType = zarnoth::MenuGui::menuGUIType::editArmyMenu;
+    zarnoth::MenuGui::state()._menuGUIType = zarnoth::MenuGui::menuGUIType::editArmyMenu;
     AnimalPlacerGarage::ResetGarageUnits();
     std::vector<engine::Vector3> before;
     for (int i = 0; i < 3; ++i) before.push_back(Unit(i)->transform()->position());
     Run(10);
     for (int i = 0; i < 3; ++i)
         EXPECT_LT(engine::Vector3::Distance(Unit(i)->transform()->position(), before[i]), 0.5f);
-    zarnoth::MenuGui::_menuGUIType = zarnoth::MenuGui::menuGUIType::mainMenu;
+    zarnoth::MenuGui::state()._menuGUIType = zarnoth::MenuGui::menuGUIType::mainMenu;
     Run(12);
     float moved = 0;
     for (int i = 0; i < 3; ++i)

@@ -153,7 +153,7 @@ TEST_F(ScriptedRewardsTest, ALateAnswerAfterASceneChangePaysSPButFindsNoAnimalSh
     EXPECT_TRUE(engine::Log::Contains("no menu to hand the animal to"));
     Run(3);
     EXPECT_EQ(OwnedInAll(), owned);
-    EXPECT_FALSE(MenuGui::menuBusy);
+    EXPECT_FALSE(MenuGui::state().menuBusy);
 }
 
 TEST_F(ScriptedRewardsTest, AnAnimalRewardOutsideTheCatalogueGrantsNothingAndCostsNothing) {
@@ -165,7 +165,7 @@ TEST_F(ScriptedRewardsTest, AnAnimalRewardOutsideTheCatalogueGrantsNothingAndCos
     }
     Run(2);
     EXPECT_EQ(PersistenData::gameData->SP, 30) << "-1 must not become a paid random animal";
-    EXPECT_FALSE(MenuGui::menuBusy);
+    EXPECT_FALSE(MenuGui::state().menuBusy);
 }
 
 // The game as the player runs it, with the desktop host.

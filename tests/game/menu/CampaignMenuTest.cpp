@@ -96,13 +96,13 @@ TEST_F(CampaignMenuTest, OnePressPerVisitAndNoneWithoutAnArmy) {
     const auto army = PersistenData::settings->deployedArmy;
     PersistenData::settings->deployedArmy.clear();
     day->PressButton();
-    EXPECT_FALSE(LevelStarter::isStarting);
+    EXPECT_FALSE(LevelStarter::launch().isStarting);
     ASSERT_FALSE(CTools::ColorMessList.empty());
     EXPECT_EQ(CTools::ColorMessList.back().mess, zarnoth::Language::noArmyError());
 
     PersistenData::settings->deployedArmy = army;
     ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
-    EXPECT_TRUE(LevelStarter::isStarting);
+    EXPECT_TRUE(LevelStarter::launch().isStarting);
     EXPECT_EQ(GameModeManager::match().levelIndex, 1);
     GameModeManager::match().levelIndex = 99;
     day->PressButton();

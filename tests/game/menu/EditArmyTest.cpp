@@ -49,11 +49,12 @@ class EditArmyTest : public MenuTest {
 
     void OpenEditArmy() {
         ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
-        ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+        ASSERT_TRUE(
+            RunUntil([] { return MenuGui::editingArmy() && !MenuGui::state().menuBusy; }, 5));
         Run(0.3f);
     }
     void Settle() {
-        RunUntil([] { return !MenuGui::menuBusy && !MenuGui::somethingIsMoving(); }, 3);
+        RunUntil([] { return !MenuGui::state().menuBusy && !MenuGui::somethingIsMoving(); }, 3);
         Run(0.3f);
     }
     static std::vector<AnimalScrollViewItem*> Rows() {
@@ -265,7 +266,7 @@ namespace {
 // unit in the garage, the formation list, the weight check and a restart.
 TEST_F(EditArmyTest, AnArmyEditedByHandIsTheArmyOfTheNextStart) {
     ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
-    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::state().menuBusy; }, 5));
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/Scroll/Viewport/Content/animalRow"));
     Run(0.3f);

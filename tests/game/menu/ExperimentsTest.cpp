@@ -97,7 +97,7 @@ TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
     Menu().MixSelected();
     Run(0.5f);
     EXPECT_TRUE(Told(zarnoth::Language::mixNeedsSP()));
-    EXPECT_FALSE(MenuGui::menuBusy);
+    EXPECT_FALSE(MenuGui::state().menuBusy);
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 2);
 }
 
@@ -107,14 +107,14 @@ TEST_F(ExperimentsTest, TwoCopiesOfOneSpeciesFuseIntoThatPureAnimal) {
     MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
     PersistenData::gameData->SP = 2;
     Menu().MixSelected();
-    EXPECT_TRUE(MenuGui::menuBusy) << "busy through the machine's show";
+    EXPECT_TRUE(MenuGui::state().menuBusy) << "busy through the machine's show";
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     Run(0.3f);
     EXPECT_EQ(PersistenData::gameData->SP, 0);
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 0)
         << "both copies used";
-    EXPECT_EQ(MenuGui::animalToSellBody, Id(animalName::crow));
-    EXPECT_EQ(MenuGui::animalToSellHead, Id(animalName::crow));
+    EXPECT_EQ(MenuGui::state().animalToSellBody, Id(animalName::crow));
+    EXPECT_EQ(MenuGui::state().animalToSellHead, Id(animalName::crow));
     ASSERT_TRUE(Click("MenuGui/statistics/add2"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 1);
@@ -130,8 +130,8 @@ TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::fox), Id(animalName::fox)), 1);
     EXPECT_EQ(PersistenData::settings->deployedArmy.size(), 2u) << "one fox left the army";
     EXPECT_EQ(CTools::deployedAnimals.size(), 2u) << "and the garage";
-    const int body = MenuGui::animalToSellBody;
-    const int head = MenuGui::animalToSellHead;
+    const int body = MenuGui::state().animalToSellBody;
+    const int head = MenuGui::state().animalToSellHead;
     EXPECT_NE(body, head);
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/statistics/add2"));
@@ -156,7 +156,7 @@ TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
     ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 10));
     Run(0.3f);
-    const int bought = MenuGui::animalToSellBody;
+    const int bought = MenuGui::state().animalToSellBody;
     const int before = PersistenData::GetOwnedCount(bought, bought);
     ASSERT_TRUE(Click("MenuGui/statistics/add2"));
     Click("MenuGui/statistics/add2");
@@ -165,7 +165,7 @@ TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
 
     // Sell a crow from the edit-army list.
     ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
-    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::state().menuBusy; }, 5));
     Run(0.5f);
     zarnoth::AnimalScrollViewItem* crowRow = nullptr;
     engine::Transform* content =
@@ -195,15 +195,15 @@ TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
     ASSERT_TRUE(Click("MenuGui/experiments/fusion"));
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     Run(0.3f);
-    const int body = MenuGui::animalToSellBody;
-    const int head = MenuGui::animalToSellHead;
+    const int body = MenuGui::state().animalToSellBody;
+    const int head = MenuGui::state().animalToSellHead;
     ASSERT_TRUE(Click("MenuGui/statistics/add2"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     EXPECT_EQ(PersistenData::GetOwnedCount(body, head), 1);
 
     // Put the fused animal into the army.
     ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
-    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::state().menuBusy; }, 5));
     Run(0.5f);
     for (int i = 0; i < content->childCount(); ++i)
         if (auto* row =

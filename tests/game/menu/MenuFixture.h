@@ -68,7 +68,8 @@ class MenuTest : public testing_support::GameTest {
 
     // That menu is the one shown and it has settled.
     static bool MenuOpen(zarnoth::MenuGui::menuGUIType type) {
-        return zarnoth::MenuGui::_menuGUIType == type && !zarnoth::MenuGui::menuBusy;
+        const zarnoth::MenuState& menu = zarnoth::MenuGui::state();
+        return menu._menuGUIType == type && !menu.menuBusy;
     }
     static bool MainMenuOpen() { return MenuOpen(zarnoth::MenuGui::menuGUIType::mainMenu); }
 

@@ -81,11 +81,11 @@ TEST_F(MenuTest, SandboxButtonPositionsFollowTheMultiplayerButton) {
 
 TEST_F(MenuTest, ButtonsDoNothingWhileAMenuChangeRuns) {
     ASSERT_TRUE(Click("MenuGui/MainMenu/b_sp"));
-    EXPECT_TRUE(MenuGui::menuBusy);
+    EXPECT_TRUE(MenuGui::state().menuBusy);
     Menu().OpenMainMenu();
     Menu().OpenSPMenu();
-    ASSERT_TRUE(RunUntil([] { return !MenuGui::menuBusy; }, 3));
-    EXPECT_EQ(MenuGui::_menuGUIType, Type::singleplayerMenu);
+    ASSERT_TRUE(RunUntil([] { return !MenuGui::state().menuBusy; }, 3));
+    EXPECT_EQ(MenuGui::state()._menuGUIType, Type::singleplayerMenu);
     EXPECT_TRUE(Shown("MenuGui/Singleplayer"));
     EXPECT_FALSE(Shown("MenuGui/MainMenu"));
     EXPECT_EQ(Rect("MenuGui/Singleplayer/back")->anchoredPosition().x, 70);
@@ -94,9 +94,9 @@ TEST_F(MenuTest, ButtonsDoNothingWhileAMenuChangeRuns) {
     // button while it slides back in does nothing.
     runtime.scripted->TapKey(engine::KeyCode::Escape);
     Step(2);
-    EXPECT_TRUE(MenuGui::menuBusy);
+    EXPECT_TRUE(MenuGui::state().menuBusy);
     const float closed = engine::Time::time();
-    ASSERT_TRUE(RunUntil([] { return MenuGui::_menuGUIType == Type::none; }, 2));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::state()._menuGUIType == Type::none; }, 2));
     Menu().OpenSPMenu();
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 3));
     const int children = Ui("MenuGui/MainMenu")->transform()->childCount();
@@ -118,7 +118,7 @@ TEST_F(MenuTest, QuitStartsOnceAndEachPressExtendsTheBlock) {
     for (const auto& entry : engine::Log::Captured())
         routines += entry.message == "Quit from the main menu" ? 1 : 0;
     EXPECT_EQ(routines, 1);
-    EXPECT_EQ(MenuGui::_menuGUIType, Type::none) << "the menu closed before the fade";
+    EXPECT_EQ(MenuGui::state()._menuGUIType, Type::none) << "the menu closed before the fade";
 }
 
 TEST_F(MenuTest, ProgressSheetOpensOverTheMenuAndClosesToItsRest) {
@@ -126,7 +126,7 @@ TEST_F(MenuTest, ProgressSheetOpensOverTheMenuAndClosesToItsRest) {
     Run(0.3f);
     EXPECT_TRUE(Shown("Progresses"));
     EXPECT_EQ(Rect("Progresses")->anchoredPosition(), engine::Vector2(0, 50));
-    EXPECT_EQ(MenuGui::_menuGUIType, Type::mainMenu) << "an overlay, not a menu";
+    EXPECT_EQ(MenuGui::state()._menuGUIType, Type::mainMenu) << "an overlay, not a menu";
     ASSERT_TRUE(Click("Progresses/close"));
     EXPECT_FALSE(Shown("Progresses"));
     Run(0.3f);
@@ -143,9 +143,9 @@ TEST_F(MenuTest, ReturnPressesTheFocusedButton) {
     runtime.scripted->TapKey(engine::KeyCode::Return);
     ASSERT_TRUE(RunUntil(
         [] {
-            return zarnoth::MenuGui::_menuGUIType ==
+            return zarnoth::MenuGui::state()._menuGUIType ==
                        zarnoth::MenuGui::menuGUIType::singleplayerMenu &&
-                   !zarnoth::MenuGui::menuBusy;
+                   !zarnoth::MenuGui::state().menuBusy;
         },
         3));
     EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(),

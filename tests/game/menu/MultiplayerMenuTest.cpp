@@ -30,7 +30,7 @@ class MultiplayerTest : public MenuTest {
         OR::ResetSender();
         MenuTest::TearDown();
     }
-    static bool InMenu() { return MenuGui::inMutiplayerMenu() && !MenuGui::menuBusy; }
+    static bool InMenu() { return MenuGui::inMutiplayerMenu() && !MenuGui::state().menuBusy; }
     void Leave() {
         ASSERT_TRUE(Click("MenuGui/Multiplayer/back"));
         ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
@@ -74,7 +74,7 @@ TEST_F(MultiplayerTest, EachOpeningAsksForAMatchIdOnceAndWaitsForTheAnswer) {
         ASSERT_TRUE(RunUntil([] { return CTools::isLoading; }, 5)) << opening;
         ASSERT_EQ(sent.size(), static_cast<std::size_t>(opening));
         EXPECT_EQ(sent.back(), "https://example.invalid/ZRN/fnc_100.php?fnc=match_id&sid=0");
-        EXPECT_TRUE(MenuGui::menuBusy) << "the menu waits for the answer";
+        EXPECT_TRUE(MenuGui::state().menuBusy) << "the menu waits for the answer";
         EXPECT_FALSE(Shown("MenuGui/Multiplayer")) << "under the loading panel";
         const std::size_t messages = CTools::ColorMessList.size();
         Menu().CreatePrivateMatch();
@@ -95,13 +95,13 @@ TEST_F(MultiplayerTest, AnOpeningDuringALoadWaitsForItsEnd) {
     CTools::StartLoading();
     Run(2);
     EXPECT_TRUE(MenuGui::inMutiplayerMenu());
-    EXPECT_TRUE(MenuGui::menuBusy);
+    EXPECT_TRUE(MenuGui::state().menuBusy);
     Menu().CreatePrivateMatch();
     EXPECT_TRUE(CTools::ColorMessList.empty() ||
                 CTools::ColorMessList.back().mess != "Creating private match...");
     CTools::LoadingFinish();
     Step(2);
-    EXPECT_FALSE(MenuGui::menuBusy);
+    EXPECT_FALSE(MenuGui::state().menuBusy);
 }
 
 TEST_F(MultiplayerTest, WithoutAnArmyTheMenuStaysShut) {

@@ -51,7 +51,7 @@ TEST_F(RateGameTest, ShownOncePerRunToAWinnerWhoHasNotAnswered) {
     for (const Case& c : std::vector<Case>{{"three wins", false, 3, true},
                                            {"two wins", false, 2, false},
                                            {"already rated", true, 9, false}}) {
-        zarnoth::RateGame::ResetStatics();
+        RateGame::prompt() = {};
         PersistenData::settings->ratedOnSteam = c.rated;
         PersistenData::gameData->offlGamesWon = c.wins;
         EXPECT_EQ(RateGame::ShowIfDue(CTools::canvas()), c.shown) << c.what;
@@ -62,7 +62,7 @@ TEST_F(RateGameTest, ShownOncePerRunToAWinnerWhoHasNotAnswered) {
     EXPECT_TRUE(RateGame::ShowIfDue(CTools::canvas()));
     EXPECT_FALSE(RateGame::ShowIfDue(CTools::canvas())) << "once in a run";
 
-    RateGame::ResetStatics();
+    RateGame::prompt() = {};
     PersistenData::gameData.reset();
     EXPECT_FALSE(RateGame::ShowIfDue(CTools::canvas())) << "no progress record yet";
     EXPECT_FALSE(RateGame::ShowIfDue(nullptr));

@@ -242,8 +242,8 @@ TEST_F(SandboxTest, SharingHandsTheLevelToTheWorkshopOnceAndMarksItUploaded) {
     FillSlot(0, 2, 3);
     NameLevel("Shared");
     ClickMaker("share");
-    EXPECT_TRUE(CustomLevelMaker::uploading);
-    EXPECT_TRUE(RunUntil([] { return !CustomLevelMaker::uploading; }, 5));
+    EXPECT_TRUE(CustomLevelMaker::upload().uploading);
+    EXPECT_TRUE(RunUntil([] { return !CustomLevelMaker::upload().uploading; }, 5));
     ASSERT_EQ(workshop->uploads.size(), 1u);
     EXPECT_EQ(workshop->uploads[0].levelName, "Shared");
     EXPECT_TRUE(ReadLevel("Shared").uploaded);
@@ -271,7 +271,7 @@ TEST_F(SandboxTest, AWorkshopThatRefusesLeavesTheLevelSavedAndUnshared) {
     FillSlot(0, 2, 2);
     NameLevel("Kept");
     ClickMaker("share");
-    EXPECT_TRUE(RunUntil([] { return !CustomLevelMaker::uploading; }, 5));
+    EXPECT_TRUE(RunUntil([] { return !CustomLevelMaker::upload().uploading; }, 5));
     EXPECT_EQ(LastMessage(), "The workshop folder is full");
     EXPECT_EQ(LastMessageColor(), engine::Color::yellow());
     EXPECT_FALSE(ReadLevel("Kept").uploaded);
@@ -284,7 +284,7 @@ TEST_F(SandboxTest, TheDesktopWorkshopIsAFolderThatGetsTheSharedLevel) {
     FillSlot(0, 2, 2);
     NameLevel("Shared");
     ClickMaker("share");
-    EXPECT_TRUE(RunUntil([] { return !CustomLevelMaker::uploading; }, 5));
+    EXPECT_TRUE(RunUntil([] { return !CustomLevelMaker::upload().uploading; }, 5));
     const zarnoth::SandboxLevelData level = ReadLevel("Shared");
     EXPECT_TRUE(level.uploaded);
     EXPECT_TRUE(std::filesystem::is_regular_file(zarnoth::FolderWorkshop::ConfiguredFolder() /
@@ -305,7 +305,7 @@ TEST_F(SandboxTest, PressingAnEntryWhileTheMakerIsOpenClosesTheMaker) {
     zarnoth::BackButton::OnBackButtonClick();
     Step();
     EXPECT_FALSE(Shown("MenuGui/Sandbox/CustomLevel"));
-    EXPECT_TRUE(MenuGui::_menuGUIType == MenuGui::menuGUIType::sandboxMenu);
+    EXPECT_TRUE(MenuGui::state()._menuGUIType == MenuGui::menuGUIType::sandboxMenu);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
     BuyRandom();
     EXPECT_EQ(PersistenData::gameData->SP, 0) << "a balance of 7 buys, and ends at 0";
     EXPECT_TRUE(Told("50 SP " + zarnoth::Language::hasBeenRemoved()));
-    const int species = MenuGui::animalToSellBody;
-    EXPECT_EQ(MenuGui::animalToSellHead, species) << "a pure animal";
-    EXPECT_EQ(MenuGui::_sellKeepState, MenuGui::SellKeepState::waiting);
+    const int species = MenuGui::state().animalToSellBody;
+    EXPECT_EQ(MenuGui::state().animalToSellHead, species) << "a pure animal";
+    EXPECT_EQ(MenuGui::state()._sellKeepState, MenuGui::SellKeepState::waiting);
 
     // Pressing a button while the show is on is ignored; the question stays open.
     Menu().ConfirmBuyRandomAnimal();
@@ -76,7 +76,7 @@ TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
     ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
     EXPECT_TRUE(Told(zarnoth::Language::buyNeedsSP()));
     EXPECT_EQ(PersistenData::gameData->SP, 4);
-    EXPECT_FALSE(MenuGui::menuBusy);
+    EXPECT_FALSE(MenuGui::state().menuBusy);
     ASSERT_TRUE(Click("MenuGui/boxConfirm/no"));
     Run(0.3f);
     EXPECT_FALSE(Shown("MenuGui/boxConfirm"));
@@ -88,7 +88,7 @@ TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
     ASSERT_TRUE(Click("MenuGui/statistics/sell"));
     Run(0.5f);
     EXPECT_TRUE(Told(zarnoth::Language::tooFewToSell()));
-    EXPECT_EQ(MenuGui::_sellKeepState, MenuGui::SellKeepState::waiting);
+    EXPECT_EQ(MenuGui::state()._sellKeepState, MenuGui::SellKeepState::waiting);
     ASSERT_TRUE(Click("MenuGui/statistics/add2"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     EXPECT_EQ(OwnedInAll(), 4);
@@ -112,7 +112,7 @@ TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
     for (int i = 0; i < 2; ++i)
         PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
     ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
-    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+    ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::state().menuBusy; }, 5));
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/Scroll/Viewport/Content/animalRow"));
     Run(0.3f);
@@ -126,11 +126,11 @@ TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
 
     // A pair the player does not own sells for nothing.
     const int balance = PersistenData::gameData->SP;
-    MenuGui::animalToSellBody = MenuGui::animalToSellHead = Id(animalName::shark);
+    MenuGui::state().animalToSellBody = MenuGui::state().animalToSellHead = Id(animalName::shark);
     Menu().StatisticMenuSell();
     Run(0.5f);
     EXPECT_EQ(PersistenData::gameData->SP, balance);
-    EXPECT_FALSE(MenuGui::menuBusy);
+    EXPECT_FALSE(MenuGui::state().menuBusy);
 }
 
 }  // namespace

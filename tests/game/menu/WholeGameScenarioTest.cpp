@@ -195,7 +195,8 @@ class WholeGameTest : public SandboxTest {
     // army up in a row and Back saves it.
     void EditArmy() {
         ASSERT_TRUE(Click("MenuGui/MainMenu/editArmy"));
-        ASSERT_TRUE(RunUntil([] { return MenuGui::editingArmy() && !MenuGui::menuBusy; }, 5));
+        ASSERT_TRUE(
+            RunUntil([] { return MenuGui::editingArmy() && !MenuGui::state().menuBusy; }, 5));
         Run(0.3f);
         runtime.scripted->TapKey(engine::KeyCode::Q);
         Run(0.4f);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +13,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Texture.h"
 #include "modes/MapScenes.h"
+#include "session/GameSession.h"
 
 namespace zarnoth {
 namespace {
@@ -107,6 +114,52 @@ TEST_F(MapScenes, ScreenshotHookLoadsAMapWithACamera) {
     EXPECT_EQ(engine::GameObject::Find(sceneNames::battlefield), nullptr);
     EXPECT_FALSE(ShowMapForScreenshot(kMenuPreviewIndex + 1));
     EXPECT_TRUE(engine::Log::Contains("No map 17 to show"));
+}
+
+// The desert's grading table as the scene built in this thread's run left it.
+std::shared_ptr<engine::Texture> BuildDesertLook() {
+    BuildMapScene(BuiltInMap(PlacerStateType::desert));
+    return engine::RenderSettings::Current().colorLookup;
+}
+
+TEST_F(MapScenes, EachRunReadsItsOwnGradingTableOnce) {
+    const std::shared_ptr<engine::Texture> first = BuildDesertLook();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(BuildDesertLook(), first) << "read once in a run";
+
+    // Another run, on its own thread as a second battle runs; this one waits meanwhile.
+    std::shared_ptr<engine::Texture> other;
+    std::thread second([&other] {
+        GameSession session;
+        engine::Engine engine;
+        session.Bind(engine);
+        engine::physics::Install(engine);
+        other = BuildDesertLook();
+    });
+    second.join();
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first) << "each run uploads its own table";
+    EXPECT_EQ(other->pixels(), first->pixels());
+    EXPECT_EQ(BuildDesertLook(), first) << "the first run keeps its table";
+}
+
+TEST(MapDescriptions, RunsOnSeveralThreadsShareOneParsedCopy) {
+    constexpr int kRuns = 4;
+    std::latch ready(kRuns);
+    std::vector<const MapDescription*> maps(kRuns), menus(kRuns);
+    std::vector<std::thread> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.emplace_back([&, i] {
+            ready.arrive_and_wait();
+            maps[static_cast<size_t>(i)] = &BuiltInMap(PlacerStateType::forrest);
+            menus[static_cast<size_t>(i)] = &BuiltInMenu();
+        });
+    for (std::thread& run : runs) run.join();
+    for (int i = 0; i < kRuns; ++i) {
+        EXPECT_EQ(maps[static_cast<size_t>(i)], &BuiltInMap(PlacerStateType::forrest));
+        EXPECT_EQ(menus[static_cast<size_t>(i)], &BuiltInMenu());
+    }
+    EXPECT_EQ(BuiltInMap(PlacerStateType::forrest).file, "forrest.json");
 }
 
 }  // namespace

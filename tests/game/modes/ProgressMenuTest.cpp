@@ -52,7 +52,7 @@ TEST_F(ProgressMenuTest, TheSheetWaitsClosedUnderTheCanvas) {
     EXPECT_FALSE(panel->activeSelf()) << "loaded with a record, still closed";
     EXPECT_EQ(panel->GetComponent<engine::RectTransform>()->anchoredPosition(),
               engine::Vector2(600, 0));
-    EXPECT_EQ(ProgressMenu::This, CTools::canvas()->GetComponent<ProgressMenu>());
+    EXPECT_EQ(ProgressMenu::sheet().This, CTools::canvas()->GetComponent<ProgressMenu>());
     EXPECT_EQ(panel->transform()->GetSiblingIndex() + 1,
               Ui("PausePanel")->transform()->GetSiblingIndex());
 
@@ -129,7 +129,7 @@ TEST_F(ProgressMenuTest, WithoutARecordOnlyABlankMessage) {
     ASSERT_EQ(CTools::ColorMessList.size(), 1u);
     EXPECT_EQ(CTools::ColorMessList[0].mess, "   ");
 
-    ProgressMenu::This = nullptr;
+    ProgressMenu::sheet().This = nullptr;
     ProgressMenu::ShowProgressMenuUI();
     EXPECT_EQ(CTools::ColorMessList.size(), 1u) << "no sheet, nothing at all";
 }
