@@ -13,6 +13,8 @@
 namespace zarnoth {
 
 ContextUnitServices& ContextUnitServices::Instance() {
+    // Shared by every run of the process: it holds nothing, each call finds the state of
+    // the session running on its thread.
     static ContextUnitServices services;
     return services;
 }
