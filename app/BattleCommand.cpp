@@ -241,7 +241,7 @@ class RunFolder {
 class DeathWatch {
   public:
     void Update() {
-        for (zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals) {
+        for (zarnoth::AnimalBody* unit : zarnoth::CTools::battle().aliveAnimals) {
             if (!unit) continue;
             auto it = seen_.find(unit);
             // A stale entry: an earlier unit at the same address is gone.
@@ -267,7 +267,7 @@ class DeathWatch {
 
 std::vector<UnitState> Survivors(factionType side) {
     std::vector<UnitState> out;
-    for (const zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals) {
+    for (const zarnoth::AnimalBody* unit : zarnoth::CTools::battle().aliveAnimals) {
         if (!unit || unit->faction != side || !unit->isAlive()) continue;
         const zarnoth::AnimalHead* head = unit->selected_head.get();
         out.push_back({SpeciesOf(unit->animal), SpeciesOf(head ? head->animal : unit->animal),
@@ -568,7 +568,6 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     engine::Log::ParseLevel(o.logLevel, level);
     engine::Log::SetLevel(level);
     engine::Random::InitState(o.seed);
-    zarnoth::CTools::RNG.Seed(o.seed);
 
     RunFolder folder(o.dataDir);
     if (!o.dataDir.empty())
@@ -580,6 +579,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     } resetAfterRun;
     // The run's session holds its records and its match; it outlives the engine's objects.
     zarnoth::GameSession session;
+    session.RNG.Seed(o.seed);
     engine::Engine engine;
     session.Bind(engine);
     if (!(o.useSaves ? LoadRecords(error) : PrepareRecords(o, error))) return false;
@@ -607,9 +607,9 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
             if (!o.language.empty()) {
                 zarnoth::LanguageType language{};
                 if (zarnoth::ParseLanguageName(o.language, language))
-                    zarnoth::CTools::startLanguage = language;
+                    session.context.startLanguage = language;
             }
-            if (o.quality >= 0) zarnoth::CTools::savedGraphicSetting = o.quality;
+            if (o.quality >= 0) session.context.savedGraphicSetting = o.quality;
             zarnoth::BootGame();
             const std::string scene = zarnoth::MapSceneNames()[static_cast<std::size_t>(o.map)];
             bool loadAsked = false;
@@ -685,7 +685,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                     zarnoth::CTools::LoadLevelAsync(scene);
                     loadAsked = true;
                 }
-                if (!fighting && inMap && zarnoth::CTools::fightStarted) {
+                if (!fighting && inMap && zarnoth::CTools::battle().fightStarted) {
                     fighting = true;
                     fightStart = engine::Time::time();
                     fightWallStart = Clock::now();

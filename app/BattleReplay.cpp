@@ -474,8 +474,8 @@ bool ReadReplay(const std::string& path, ReplayFile& out, std::string& error) {
 std::string BattleStateHash() {
     StateHash hash;
     hash.Add(engine::Time::time());
-    hash.Add(static_cast<std::uint64_t>(zarnoth::CTools::aliveAnimals.size()));
-    for (const zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals) {
+    hash.Add(static_cast<std::uint64_t>(zarnoth::CTools::battle().aliveAnimals.size()));
+    for (const zarnoth::AnimalBody* unit : zarnoth::CTools::battle().aliveAnimals) {
         if (!unit) continue;
         const engine::Transform* t = unit->transform();
         const engine::Vector3 p = t->position();

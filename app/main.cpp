@@ -109,7 +109,7 @@ int RunGame(const Options& o) {
         if (!o.language.empty()) {
             zarnoth::LanguageType start{};
             zarnoth::ParseLanguageName(o.language, start);
-            zarnoth::CTools::startLanguage = start;
+            session.context.startLanguage = start;
         }
         zarnoth::BootGame();
     } else if (!RegisterGameDemo(o.demo)) {

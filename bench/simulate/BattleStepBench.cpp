@@ -95,11 +95,11 @@ class Battle {
         }
         eng.Frame(kDt);
         zarnoth::AIAnimalController::GiveBattleAIToAll();
-        zarnoth::CTools::fightStarted = true;
+        zarnoth::CTools::battle().fightStarted = true;
         while (engine::Time::time() < kWarmUp) eng.Frame(kDt);
     }
     ~Battle() {
-        zarnoth::CTools::fightStarted = false;
+        zarnoth::CTools::battle().fightStarted = false;
         zarnoth::CToolsCatalogue::animals.clear();
     }
 

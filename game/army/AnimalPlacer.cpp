@@ -78,14 +78,14 @@ engine::Transform* AnimalPlacer::GetPlayerSpawnPoint() {
     BattlefieldManager* field = battlefield();
     if (!field) return nullptr;
     return GameModeManager::match().playerSpawnPos == InvertType::inverted ? field->armyPos2.get()
-                                                                   : field->armyPos1.get();
+                                                                           : field->armyPos1.get();
 }
 
 engine::Transform* AnimalPlacer::GetEnemySpawnPoint() {
     BattlefieldManager* field = battlefield();
     if (!field) return nullptr;
     return GameModeManager::match().playerSpawnPos == InvertType::inverted ? field->armyPos1.get()
-                                                                   : field->armyPos2.get();
+                                                                           : field->armyPos2.get();
 }
 
 // --- start of the scene ------------------------------------------------------------
@@ -136,7 +136,7 @@ void AnimalPlacer::PlaceArmies() {
 
 void AnimalPlacer::StartFight() {
     ArmyLifeUI::CheckGameIsEnd();
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
 }
 
 // --- formations --------------------------------------------------------------------
@@ -223,7 +223,7 @@ int AnimalPlacer::GetAvailableCount(int bodyID, int headID) {
         return 0;
     }
     int deployed = 0;
-    for (const DeployedAnimalInfo& info : CTools::deployedAnimals)
+    for (const DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
         if (info._bodyID == bodyID && info._headID == headID) ++deployed;
     return owned->_count - deployed;
 }
@@ -239,16 +239,16 @@ AnimalBody* AnimalPlacer::DeployAnimal(int bodyID, int headID, engine::Vector3 r
     engine::GameObject* go = CTools::MegerAnimal(bodyID, headID);
     AnimalBody* unit = go ? go->GetComponent<AnimalBody>() : nullptr;
     if (!unit) return nullptr;
-    CTools::deployedAnimals.emplace_back(engine::Ref<AnimalBody>(unit), bodyID, headID,
-                                         resetPosition);
+    CTools::battle().deployedAnimals.emplace_back(engine::Ref<AnimalBody>(unit), bodyID, headID,
+                                                  resetPosition);
     unit->Setfaction(factionType::ally);
     return unit;
 }
 
 void AnimalPlacer::ClearDeployedAnimals() {
-    for (DeployedAnimalInfo& info : CTools::deployedAnimals)
+    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
         if (AnimalBody* unit = info._deployedAnimal.get()) engine::Destroy(unit->gameObject());
-    CTools::deployedAnimals.clear();
+    CTools::battle().deployedAnimals.clear();
 }
 
 std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
@@ -281,7 +281,8 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
 engine::Vector3 AnimalPlacer::GetEnemyUnitPosition(int index) {
     engine::Transform* spawn = GetEnemySpawnPoint();
     const int wave = Ondata::currentWave;
-    if (!spawn || wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size())) return {};
+    if (!spawn || wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size()))
+        return {};
     const Ondata& w = GameModeManager::match().waves[static_cast<std::size_t>(wave)];
     const engine::Vector3 p =
         GetFormationPosition(w.enemyDeployment, index, static_cast<int>(w.enemyAnimals.size()));
@@ -325,7 +326,7 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnEnemyArmy() {
 
 int AnimalPlacer::CountLivingUnits(factionType faction) {
     int count = 0;
-    for (const AnimalBody* unit : CTools::aliveAnimals)
+    for (const AnimalBody* unit : CTools::battle().aliveAnimals)
         if (unit && unit->faction == faction && unit->currentpartlife > 0) ++count;
     return count;
 }

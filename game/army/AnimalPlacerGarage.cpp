@@ -66,7 +66,7 @@ engine::Transform* AnimalPlacerGarage::GetTransform() {
 
 void AnimalPlacerGarage::Start() {
     instance = this;
-    CTools::deployedAnimals.clear();
+    CTools::battle().deployedAnimals.clear();
     if (!loadingArmy) StartCoroutine(LoadRoutine());
     _transform = GetTransform();
     _placeLimitsX = AnimalPlacer::placeLimitsX;
@@ -127,7 +127,7 @@ AnimalBody* AnimalPlacerGarage::DeployGarageAnimal(int bodyID, int headID,
 }
 
 bool AnimalPlacerGarage::RemoveGarageUnit(AnimalBody* unit) {
-    auto& deployed = CTools::deployedAnimals;
+    auto& deployed = CTools::battle().deployedAnimals;
     const auto it = std::find_if(
         deployed.begin(), deployed.end(),
         [unit](const DeployedAnimalInfo& d) { return unit && d._deployedAnimal.get() == unit; });
@@ -138,7 +138,7 @@ bool AnimalPlacerGarage::RemoveGarageUnit(AnimalBody* unit) {
 }
 
 void AnimalPlacerGarage::ResetGarageUnits() {
-    for (DeployedAnimalInfo& info : CTools::deployedAnimals) {
+    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
         AnimalBody* unit = info._deployedAnimal.get();
         if (!unit) continue;
         AnimalBodyBehaviour::Of(*unit).StopMoving(false);
@@ -150,7 +150,7 @@ void AnimalPlacerGarage::SaveGarageArmy() {
     std::vector<std::int32_t> bodies, heads;
     std::vector<engine::Vector3> positions;
     engine::Transform* frame = GarageFrame();
-    for (DeployedAnimalInfo& info : CTools::deployedAnimals) {
+    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
         AnimalBody* unit = info._deployedAnimal.get();
         const engine::Vector3 world =
             unit ? unit->transform()->position() : ToWorld(info._resetPosition);
@@ -240,14 +240,14 @@ void AnimalPlacerGarage::FixedUpdate() {
     const float now = engine::Time::time();
     if (now > delyTime) {
         delyTime = now + 0.15f;
-        for (DeployedAnimalInfo& info : CTools::deployedAnimals)
+        for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
             if (AnimalBody* unit = info._deployedAnimal.get())
                 unit->transform()->SetPosition(
                     CaculateDeployedAnimalPos(unit->transform()->position()));
     }
     if (now > nextWanderTime && !MenuGui::editingArmy()) {
         nextWanderTime = now + static_cast<float>(engine::Random::Range(2, 5));
-        for (DeployedAnimalInfo& info : CTools::deployedAnimals) {
+        for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
             AnimalBody* unit = info._deployedAnimal.get();
             if (engine::Random::Range(0, 100) >= 67 && unit)
                 AnimalBodyBehaviour::Of(*unit).MoveTo(GetRandomPosInLimit(), false);

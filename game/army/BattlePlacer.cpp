@@ -68,7 +68,7 @@ void BattlePlacer::OnBattleWon() {}
 void BattlePlacer::AddAIControllers() {
     if (!GiveBattleAI) return;
     // A copy: giving a unit its AI must not disturb the walk over the list.
-    const std::vector<AnimalBody*> units = CTools::aliveAnimals;
+    const std::vector<AnimalBody*> units = CTools::battle().aliveAnimals;
     for (AnimalBody* unit : units)
         if (unit) GiveBattleAI(*unit);
 }
@@ -124,7 +124,7 @@ engine::Routine BattlePlacer::SpawnNextWave() {
     co_await engine::WaitForEndOfFrame{};
     co_await engine::WaitForSeconds{1.0f};
     std::vector<AnimalBody*> fallen;
-    for (AnimalBody* unit : CTools::aliveAnimals)
+    for (AnimalBody* unit : CTools::battle().aliveAnimals)
         if (unit && !unit->isAlive()) fallen.push_back(unit);
     for (auto it = fallen.rbegin(); it != fallen.rend(); ++it) engine::Destroy((*it)->gameObject());
     co_await engine::WaitForSeconds{1.0f};
@@ -138,12 +138,12 @@ engine::Routine BattlePlacer::SpawnNextWave() {
 }
 
 void BattlePlacer::OnGUI() {
-    if (CTools::isPaused || !CTools::guiEnabled() || CTools::fightStarted) return;
-    CTools::labelGuiStyle.fontSize = 40;
+    if (CTools::state().isPaused || !CTools::guiEnabled() || CTools::battle().fightStarted) return;
+    CTools::state().labelGuiStyle.fontSize = 40;
     const engine::Rect rect(static_cast<float>(engine::Screen::width() / 2) - 150,
                             0.5f * static_cast<float>(engine::Screen::height()), 300, 30);
     CTools::DrawGUI(rect, Language::GetFightCountDownText(FightCountDownTime),
-                    CTools::labelGuiStyle, 1);
+                    CTools::state().labelGuiStyle, 1);
 }
 
 }  // namespace zarnoth

@@ -36,7 +36,7 @@ void PlayEffect(const engine::AudioClipPtr& clip) {
 
 int CToolsBattle::GetTotalAliveAnimalLife(factionType faction) {
     int total = 0;
-    for (const AnimalBody* unit : CTools::aliveAnimals)
+    for (const AnimalBody* unit : CTools::battle().aliveAnimals)
         if (unit && unit->faction == faction) total += std::max(0, unit->currentpartlife);
     return total;
 }
@@ -53,7 +53,7 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
     }
     // The result panel takes the screen: the units' names, life bars and floating texts
     // stop drawing over it (the scene's next context allows them again).
-    CTools::guiState = false;
+    CTools::state().guiState = false;
     engine::Transform* t = panel->transform();
     t->SetLocalScale({0, kEndPanelHeightScale, 1});
     panel->SetActive(true);
@@ -79,9 +79,9 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
 }
 
 void CToolsBattle::PressEndGameButton() {
-    if (CTools::pressedEndGameButton) return;
+    if (CTools::battle().pressedEndGameButton) return;
     Advertisment::ShowInsertAdWhileBtnMenuClicked();
-    CTools::pressedEndGameButton = true;
+    CTools::battle().pressedEndGameButton = true;
     if (CTools* context = CTools::instance()) context->StartCoroutine(EndGame());
 }
 

@@ -14,7 +14,7 @@ AnimalInfoData* DeployedAnimalLookup::FindOwnedAnimal(int bodyID, int headID) {
 
 DeployedAnimalInfo* DeployedAnimalLookup::FindByUnit(const AnimalBody* unit) {
     if (!unit) return nullptr;
-    for (DeployedAnimalInfo& info : CTools::deployedAnimals)
+    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
         if (info._deployedAnimal.get() == unit) return &info;
     return nullptr;
 }

@@ -4,8 +4,8 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyBehaviour.h"
+#include "battle/BattleRun.h"
 #include "battle/UnitServices.h"
-#include "core/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -21,7 +21,7 @@ AnimalBody* AIAnimalController::target() {
 
 void AIAnimalController::Think() {
     AnimalBody* unit = _animal.get();
-    if (!CTools::fightStarted || !unit || !unit->readyToFight()) return;
+    if (!BattleRun::current().fightStarted || !unit || !unit->readyToFight()) return;
     AnimalBodyBehaviour& body = AnimalBodyBehaviour::Of(*unit);
     const float now = engine::Time::time();
 

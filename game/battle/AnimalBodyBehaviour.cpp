@@ -7,6 +7,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/AnimationManager.h"
+#include "battle/BattleRun.h"
 #include "battle/UnitServices.h"
 #include "battle/UnitShape.h"
 #include "core/CTools.h"
@@ -146,7 +147,7 @@ void AnimalBodyBehaviour::Update() {
 void AnimalBodyBehaviour::MoveStep(float factor, Quaternion rotation) {
     AnimalBody* unit = unit_.get();
     if (!unit || isSliding()) return;
-    const float k = CTools::fightStarted ? fightSpeedFactor : 1.0f;
+    const float k = BattleRun::current().fightStarted ? fightSpeedFactor : 1.0f;
     const float f = isAttacking() ? 0.0f : factor;
     const float dt = engine::Time::deltaTime();
     const float speed = static_cast<float>(unit->moveSpeed) / 40.0f * k;

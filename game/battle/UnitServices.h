@@ -14,8 +14,8 @@ namespace zarnoth {
 
 class AnimalBody;
 
-// What the battle units ask of the scene they stand in: the unit list of the game
-// context (`CTools.aliveAnimals`), the player's control, the screen flash and the
+// What the battle units ask of the scene they stand in: the unit list of the
+// context (`BattleRun::aliveAnimals`), the player's control, the screen flash and the
 // gamepad, the army bars, the progress record, the battle camera, the context's flags
 // and the overlay drawing. The game context hands it down when it is created
 // (UnitServices::Provide); units of a scene without it log an error once and stand in

@@ -52,7 +52,7 @@ struct PartShape {
 // The box round a set of shapes of one frame, as a shape of that frame.
 PartShape BoxAround(const std::vector<PartShape>& shapes);
 
-// The units of `CTools.aliveAnimals` on a grid of the ground, taken as they stand at the
+// The units of `BattleRun::aliveAnimals` on a grid of the ground, taken as they stand at the
 // first question of a frame (or after a unit came, went or died): the living as their
 // parts at rest, the dead and the display copies as their colliders where physics left
 // them. Class-level; reset with the static state.

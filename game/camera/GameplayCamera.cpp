@@ -112,7 +112,7 @@ bool GameplayCamera::GameEnded() const {
 // --- units ---------------------------------------------------------------------------
 
 AnimalBody* GameplayCamera::NextUnit(factionType faction, const AnimalBody* unit) {
-    const std::vector<AnimalBody*>& list = CTools::aliveAnimals;
+    const std::vector<AnimalBody*>& list = CTools::battle().aliveAnimals;
     const auto at = std::find(list.begin(), list.end(), unit);
     if (at != list.end())
         for (auto it = at + 1; it != list.end(); ++it)
@@ -123,7 +123,7 @@ AnimalBody* GameplayCamera::NextUnit(factionType faction, const AnimalBody* unit
 }
 
 AnimalBody* GameplayCamera::PreviousUnit(factionType faction, const AnimalBody* unit) {
-    const std::vector<AnimalBody*>& list = CTools::aliveAnimals;
+    const std::vector<AnimalBody*>& list = CTools::battle().aliveAnimals;
     const auto at = std::find(list.rbegin(), list.rend(), unit);
     if (at != list.rend())
         for (auto it = at + 1; it != list.rend(); ++it)
@@ -144,7 +144,7 @@ void GameplayCamera::SelectUnit(AnimalBody* unit) {
 }
 
 void GameplayCamera::SelectFirstAlly() {
-    for (AnimalBody* unit : CTools::aliveAnimals)
+    for (AnimalBody* unit : CTools::battle().aliveAnimals)
         if (Living(unit, factionType::ally)) {
             SelectUnit(unit);
             return;
@@ -182,7 +182,7 @@ bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
 
 void GameplayCamera::Update() {
     Player::Update();
-    if (CTools::isPaused) {
+    if (CTools::state().isPaused) {
         presses_ = {};
         return;
     }
@@ -217,13 +217,13 @@ void GameplayCamera::DriveSelectedUnit() {
         SetCurrentAnimalBody(PreviousUnit(factionType::enemy, currentAnimalBody.get()));
     } else if (presses_.key2) {
         SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.get()));
-    } else if (CTools::fightStarted && presses_.dodgeLeft) {
+    } else if (CTools::battle().fightStarted && presses_.dodgeLeft) {
         if (Animated(*unit)) orders_->JinkLeft(*unit);
-    } else if (CTools::fightStarted && presses_.dodgeRight && Animated(*unit)) {
+    } else if (CTools::battle().fightStarted && presses_.dodgeRight && Animated(*unit)) {
         orders_->JinkRight(*unit);
     }
     scrollLatch = wheel != 0;
-    if (presses_.attack && CTools::fightStarted) Attack();
+    if (presses_.attack && CTools::battle().fightStarted) Attack();
 
     // The unit may have changed above.
     unit = _animalSelected.get();
@@ -233,7 +233,7 @@ void GameplayCamera::DriveSelectedUnit() {
     float speedFactor = 0;
     const float h = ControllersManager::GetMouseMoveH();
     const float v = ControllersManager::GetMouseMove();
-    if (Animated(*unit) && CTools::fightStarted &&
+    if (Animated(*unit) && CTools::battle().fightStarted &&
         (std::fabs(h) > kStickThreshold || std::fabs(v) > kStickThreshold)) {
         aim = position + transform()->forward() * v + transform()->right() * h;
         aim.y = position.y;
@@ -246,7 +246,7 @@ void GameplayCamera::DriveSelectedUnit() {
 // --- the physics step ----------------------------------------------------------------
 
 void GameplayCamera::FixedUpdate() {
-    if (CTools::isPaused) return;
+    if (CTools::state().isPaused) return;
     const float dt = engine::Time::fixedDeltaTime();
     AnimalBody* selected = _animalSelected.get();
     const bool ended = GameEnded();
@@ -400,7 +400,7 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
 // --- labels ------------------------------------------------------------------------------
 
 void GameplayCamera::OnGUI() {
-    if (CTools::isPaused) return;
+    if (CTools::state().isPaused) return;
     engine::Camera* camera = CTools::mainCamera();
     if (CTools::guiEnabled() && camera) DrawUnitLabels(*camera);
     Player::OnGUI();
@@ -426,7 +426,7 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
     const CTools* context = CTools::instance();
     const std::shared_ptr<engine::Texture> enemyIcon = context ? context->enemyIcon : nullptr;
     // Drawing may change no list, but a copy keeps the walk safe all the same.
-    const std::vector<AnimalBody*> units = CTools::aliveAnimals;
+    const std::vector<AnimalBody*> units = CTools::battle().aliveAnimals;
     for (AnimalBody* unit : units) {
         if (!unit || !unit->alive() || !unit->isAlive()) continue;
         const Vector3 anchor = HeadPosition(*unit) + up;

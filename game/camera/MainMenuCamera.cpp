@@ -168,7 +168,7 @@ bool MainMenuCamera::TargetPose(Vector3& position, Quaternion& rotation) const {
 
 void MainMenuCamera::Update() {
     Player::Update();
-    if (CTools::isPaused) return;
+    if (CTools::state().isPaused) return;
     const float dt = engine::Time::deltaTime();
     if (!CTools::isloading()) PointerAndKeys(engine::Time::time());
 
@@ -211,7 +211,7 @@ void MainMenuCamera::PointerAndKeys(float now) {
 }
 
 void MainMenuCamera::WalkDeployedUnits(bool forward) {
-    const std::vector<DeployedAnimalInfo>& units = CTools::deployedAnimals;
+    const std::vector<DeployedAnimalInfo>& units = CTools::battle().deployedAnimals;
     const int count = static_cast<int>(units.size());
     if (!_animalSelected)
         selectedIndex = 0;

@@ -40,7 +40,7 @@ void OtherPlayerCamera::FixedUpdate() {
 }
 
 void OtherPlayerCamera::OnGUI() {
-    if (!CTools::guiEnabled() || CTools::isPaused) return;
+    if (!CTools::guiEnabled() || CTools::state().isPaused) return;
     engine::Camera* camera = CTools::mainCamera();
     const engine::Transform* t = transform();
     if (!camera || !CTools::InverseTransformPoint(t->position())) return;

@@ -5,15 +5,13 @@
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/GameModeManager.h"
-#include "engine/core/StaticState.h"
+#include "core/SessionPart.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 
 namespace zarnoth {
 
 namespace {
-
-const bool registered = engine::StaticState::Register("BattleSpeed", &BattleSpeed::ResetStatics);
 
 constexpr const char* kLabelPath = "battlePanel/speed";
 
@@ -24,26 +22,28 @@ bool SlowMotionRunning() {
 
 }  // namespace
 
-void BattleSpeed::ResetStatics() {
-    factor_ = 1;
+BattleSpeedState& BattleSpeed::state() {
+    return SessionPart<BattleSpeedState>();
 }
 
 void BattleSpeed::Cycle() {
     // Players of a match share one clock.
     if (GameModeManager::isMultiplayer()) return;
-    factor_ = factor_ >= 4 ? 1.0f : factor_ * 2;
+    float& factor = state().factor;
+    factor = factor >= 4 ? 1.0f : factor * 2;
     Apply();
 }
 
 void BattleSpeed::Reset() {
-    factor_ = 1;
+    state().factor = 1;
     Apply();
 }
 
 void BattleSpeed::Apply() {
-    if (!CTools::isPaused && !SlowMotionRunning()) engine::Time::SetTimeScale(factor_);
+    const float factor = state().factor;
+    if (!CTools::state().isPaused && !SlowMotionRunning()) engine::Time::SetTimeScale(factor);
     if (auto* label = context_ui::Component<engine::Text>(kLabelPath))
-        label->SetText("\xC3\x97" + std::to_string(static_cast<int>(factor_)));
+        label->SetText("\xC3\x97" + std::to_string(static_cast<int>(factor)));
 }
 
 }  // namespace zarnoth

@@ -10,7 +10,7 @@
 #include "core/ContextUnitServices.h"
 #include "core/GameModeManager.h"
 #include "core/Md5.h"
-#include "core/MenuSceneControls.h"
+#include "core/SessionPart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,44 +31,7 @@
 
 namespace zarnoth {
 
-int CTools::gameVersion = 4;
-float CTools::musicLimiter = 0.7f;
-bool CTools::isOnMenu = true;
-engine::GUIStyle CTools::labelGuiStyle;
-bool CTools::animationsON = true;
-std::vector<ColorMess> CTools::ColorMessList;
-bool CTools::loadingState = false;
-bool CTools::isPaused = false;
-bool CTools::guiState = true;
-bool CTools::fightStarted = false;
-std::vector<AnimalBody*> CTools::aliveAnimals;
-std::vector<DeployedAnimalInfo> CTools::deployedAnimals;
-int CTools::savedGraphicSetting = -1;
-bool CTools::alreadyExists = false;
-engine::Ref<engine::AudioSource> CTools::AudioSourceCom;
-engine::Ref<engine::AudioSource> CTools::effectAudioSource;
-engine::Ref<engine::Camera> CTools::currentMainCamera;
-float CTools::fixedScale = 0.02f;
-engine::Ref<CTools> CTools::_instance;
-engine::Ref<engine::GameObject> CTools::_canvas;
-int CTools::currentTime = 0;
-bool CTools::isLoading = false;
-bool CTools::isFading = false;
-bool CTools::musicFading = false;
-float CTools::musicvolume = 1.0f;
-engine::LockedRandom CTools::RNG;
-std::shared_ptr<engine::Texture> CTools::backgroundTex;
-engine::Color CTools::_currentColor = engine::Color::clear();
-bool CTools::pressedEndGameButton = false;
-float CTools::damagetime = 0;
-std::optional<LanguageType> CTools::startLanguage;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("CTools", &CTools::ResetStatics);
-
-// The generator's seed at process start.
-constexpr uint32_t kRngSeed = 0x10c4;
 
 // The persistence code and the language setter reach the context through hooks; the
 // first context connects them when it is created.
@@ -80,8 +43,8 @@ void WireHooks() {
     hooks.startLoading = [](const std::string& text) { CTools::StartLoading(text); };
     hooks.loadingFinish = [] { CTools::LoadingFinish(); };
     hooks.isLoading = [] { return CTools::isloading(); };
-    hooks.alreadyExists = [] { return CTools::alreadyExists; };
-    hooks.gameVersion = [] { return CTools::gameVersion; };
+    hooks.alreadyExists = [] { return CTools::state().alreadyExists; };
+    hooks.gameVersion = [] { return CTools::state().gameVersion; };
     hooks.partLife = [](int body, int head) {
         return CTools::GetPartLife(CTools::GetAnimalBody(body), CTools::GetAnimalHead(head));
     };
@@ -91,45 +54,29 @@ void WireHooks() {
     UnitServices::Provide(&ContextUnitServices::Instance());
 }
 
-}  // namespace
-
-void CTools::ResetStatics() {
-    gameVersion = 4;
-    musicLimiter = 0.7f;
-    isOnMenu = true;
-    labelGuiStyle = engine::GUIStyle{};
-    animationsON = true;
-    ColorMessList.clear();
-    loadingState = false;
-    isPaused = false;
-    guiState = true;
-    fightStarted = false;
-    aliveAnimals.clear();
-    deployedAnimals.clear();
-    savedGraphicSetting = -1;
-    alreadyExists = false;
-    AudioSourceCom.reset();
-    effectAudioSource.reset();
-    currentMainCamera.reset();
-    fixedScale = 0.02f;
-    _instance.reset();
-    _canvas.reset();
-    currentTime = 0;
-    isLoading = false;
-    isFading = false;
-    musicFading = false;
-    musicvolume = 1.0f;
-    RNG.Seed(kRngSeed);
-    backgroundTex.reset();
-    _currentColor = engine::Color::clear();
-    pressedEndGameButton = false;
-    damagetime = 0;
-    startLanguage.reset();
-    // Hooks that lead into a context that no longer exists go back to their defaults.
+// The hooks are process-wide: the ones that lead into a context go back to their defaults
+// with the rest of the process-wide state, so a run without a context does not reach the
+// context of an earlier run.
+void UnwireHooks() {
     ResetPersistenceHooks();
     SetShowCurrentLanguageInSettingsHook(nullptr);
-    MenuSceneControls::ResetStatics();
     UnitServices::Provide(nullptr);
+}
+
+const bool registered = engine::StaticState::Register("CTools", &UnwireHooks);
+
+}  // namespace
+
+ContextState& CTools::state() {
+    return SessionPart<ContextState>();
+}
+
+BattleRun& CTools::battle() {
+    return BattleRun::current();
+}
+
+engine::LockedRandom& CTools::RNG() {
+    return SessionPart<engine::LockedRandom>();
 }
 
 bool CTools::isOnlineMatch() {
@@ -137,14 +84,15 @@ bool CTools::isOnlineMatch() {
 }
 
 bool CTools::timeStopped() {
-    return isPaused && !GameModeManager::isMultiplayer();
+    return state().isPaused && !GameModeManager::isMultiplayer();
 }
 
 bool CTools::inDamageEffect() {
-    return damagetime > engine::Time::time();
+    return state().damagetime > engine::Time::time();
 }
 
 CTools* CTools::instance() {
+    engine::Ref<CTools>& _instance = state()._instance;
     if (!_instance) {
         CTools* found = engine::FindObjectOfType<CTools>();
         if (!found) {
@@ -157,6 +105,7 @@ CTools* CTools::instance() {
 }
 
 engine::GameObject* CTools::canvas() {
+    engine::Ref<engine::GameObject>& _canvas = state()._canvas;
     if (!_canvas || !_canvas->alive()) {
         engine::GameObject* found = engine::GameObject::Find("Canvas");
         if (!found) {
@@ -169,13 +118,15 @@ engine::GameObject* CTools::canvas() {
 }
 
 engine::Camera* CTools::mainCamera() {
+    engine::Ref<engine::Camera>& currentMainCamera = state().currentMainCamera;
     if (!currentMainCamera || !currentMainCamera->isActiveAndEnabled())
         currentMainCamera = engine::Camera::main();
     return currentMainCamera.get();
 }
 
 void CTools::SetsavedGraphicSetting() {
-    int level = savedGraphicSetting;
+    ContextState& context = state();
+    int level = context.savedGraphicSetting;
     if (level < 0) {
         const std::string device = engine::SystemInfo::GraphicsDeviceName();
         const bool intel =
@@ -184,26 +135,29 @@ void CTools::SetsavedGraphicSetting() {
     }
     QualityManager::SetQuality(level);
 
-    deployedAnimals.clear();
-    ColorMessList.clear();
-    aliveAnimals.clear();
-    isPaused = false;
-    fightStarted = false;
-    pressedEndGameButton = false;
+    BattleRun& run = battle();
+    run.deployedAnimals.clear();
+    context.ColorMessList.clear();
+    run.aliveAnimals.clear();
+    context.isPaused = false;
+    run.fightStarted = false;
+    run.pressedEndGameButton = false;
 
-    labelGuiStyle = engine::GUIStyle{};
-    labelGuiStyle.alignment = engine::TextAnchor::MiddleCenter;
+    context.labelGuiStyle = engine::GUIStyle{};
+    context.labelGuiStyle.alignment = engine::TextAnchor::MiddleCenter;
 }
 
 CTools::CTools() = default;
 CTools::~CTools() = default;
 
 void CTools::Awake() {
-    if (alreadyExists) return;
+    ContextState& context = state();
+    if (context.alreadyExists) return;
     engine::DontDestroyOnLoad(gameObject());
-    if (savedGraphicSetting < 0) savedGraphicSetting = QualityManager::RememberedLevel();
+    if (context.savedGraphicSetting < 0)
+        context.savedGraphicSetting = QualityManager::RememberedLevel();
     SetsavedGraphicSetting();
-    fixedScale = engine::Time::fixedDeltaTime();
+    context.fixedScale = engine::Time::fixedDeltaTime();
     WireHooks();
     LoadAssets();
 }
@@ -213,14 +167,14 @@ void CTools::Start() {
             context_ui::Component<engine::Toggle>("PausePanel/SETTINGS/enable_controller"))
         toggle->SetIsOnWithoutNotify(engine::SystemInfo::Platform() == "Switch");
 
-    if (alreadyExists) {
+    if (state().alreadyExists) {
         // The scene brought its own pause panel, whose dropdown knows no language yet.
         SetCurrentLanguage();
         engine::Destroy(gameObject());
         return;
     }
     StartCoroutine(SettleRoutine());
-    Language::currentlanguage(StartingLanguage(startLanguage));
+    Language::currentlanguage(StartingLanguage(state().startLanguage));
 }
 
 LanguageType StartingLanguage(std::optional<LanguageType> commandLine) {
@@ -249,7 +203,7 @@ bool LanguageOfLocale(std::string_view locale, LanguageType& out) {
 
 engine::Routine CTools::SettleRoutine() {
     co_await engine::WaitForSeconds{0.5f};
-    alreadyExists = true;
+    state().alreadyExists = true;
 }
 
 std::string CTools::Getmd5(const std::string& str) {

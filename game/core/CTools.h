@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "army/CToolsBattle.h"
+#include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusedName.h"
-#include "core/ColorMess.h"
-#include "core/DeployedAnimalInfo.h"
+#include "core/ContextState.h"
 #include "core/EnumValues.h"
 #include "core/GameTypes.h"
 #include "engine/audio/AudioClip.h"
@@ -44,10 +44,10 @@ struct BattleTrack {
 };
 
 // The game context: one long-lived component made with the first scene and kept across
-// every scene change. It holds the assets the game reads everywhere, the process-wide
-// state of the run (class-level, so it outlives scenes) and the routines that change it:
-// pause, slow motion, the loading panel, fades, scene changes, the cut-scene bars, music
-// and interface sounds, the damage flash and the on-screen messages.
+// every scene change. It holds the assets the game reads everywhere, finds the state of
+// the run in the running game session (so it outlives scenes) and has the routines that
+// change it: pause, slow motion, the loading panel, fades, scene changes, the cut-scene
+// bars, music and interface sounds, the damage flash and the on-screen messages.
 //
 // Every scene carries a copy of the context object. The first copy keeps itself alive;
 // a copy brought by a later scene destroys itself when it starts.
@@ -96,49 +96,23 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     // Game time of the next purge of expired messages.
     float currenttime = 0;
 
-    // --- class-level state ---------------------------------------------------------
-    static int gameVersion;
-    static float musicLimiter;
-    static bool isOnMenu;
-    static engine::GUIStyle labelGuiStyle;
-    static bool animationsON;
-    static std::vector<ColorMess> ColorMessList;
-    static bool loadingState;
-    static bool isPaused;
-    static bool guiState;
-    static bool fightStarted;
-    // Every battle unit that exists; units add and remove themselves.
-    static std::vector<AnimalBody*> aliveAnimals;
-    static std::vector<DeployedAnimalInfo> deployedAnimals;
-    static int savedGraphicSetting;
-    static bool alreadyExists;
-    static engine::Ref<engine::AudioSource> AudioSourceCom;
-    static engine::Ref<engine::AudioSource> effectAudioSource;
-    static engine::Ref<engine::Camera> currentMainCamera;
-    static float fixedScale;
-    static engine::Ref<CTools> _instance;
-    static engine::Ref<engine::GameObject> _canvas;
-    static int currentTime;
-    static bool isLoading;
-    static bool isFading;
-    static bool musicFading;
-    static float musicvolume;
-    static engine::LockedRandom RNG;
-    static std::shared_ptr<engine::Texture> backgroundTex;
-    static engine::Color _currentColor;
+    // --- the run's state (one of each per game session) ------------------------------
+    // The context's flags, messages, music volume and the objects it found.
+    static ContextState& state();
+    // The battle's units and fight flags.
+    static BattleRun& battle();
+    // The context's random picks (a random map, deployment or side).
+    static engine::LockedRandom& RNG();
     static constexpr const std::array<char16_t, 10>& vowelChars = zarnoth::vowelChars;
-    static bool pressedEndGameButton;
-    static float damagetime;
-    // The language the first context starts in instead of Chinese (--language).
-    static std::optional<LanguageType> startLanguage;
-
-    static void ResetStatics();
 
     // --- derived properties --------------------------------------------------------
-    static bool isloading() { return loadingState; }
+    static bool isloading() { return state().loadingState; }
     static bool isOnlineMatch();
     static bool timeStopped();
-    static bool guiEnabled() { return guiState && !loadingState; }
+    static bool guiEnabled() {
+        const ContextState& s = state();
+        return s.guiState && !s.loadingState;
+    }
     static bool inDamageEffect();
     // The music player and the interface sound player, added to the context object on
     // first use; null without a context.
@@ -198,7 +172,7 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     template <class T>
     static T ConvertToT() {
         const auto& values = EnumValues<T>::values;
-        return values[RNG.Range(0, static_cast<int>(values.size()))];
+        return values[RNG().Range(0, static_cast<int>(values.size()))];
     }
     static std::string Getmd5(const std::string& str);
     static bool InverseTransformPoint(engine::Vector3 point);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,16 +160,22 @@ void CTools::LoadAssets() {
     weak_rock = effects_->ElementIcon(MaterialType::rock);
     weak_air = effects_->ElementIcon(MaterialType::air);
     effects_->RegisterElementIcons();
-    if (animals.empty()) {
-        // The species' attack and die sounds render when first played.
-        static engine::SoundLibrary speciesSounds =
-            engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
-        try {
-            BuildSpeciesTemplates(LoadSpeciesCatalogue(ContentDir() / "species.json"),
-                                  &speciesSounds);
-            SpeciesIcons::RenderAll();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("Error: ") + e.what());
+    {
+        // The species' sound library is shared by every run of the process and caches what
+        // it renders: one run at a time builds from it.
+        static std::mutex speciesSoundsMutex;
+        const std::lock_guard lock(speciesSoundsMutex);
+        if (animals.empty()) {
+            // The species' attack and die sounds render when first played.
+            static engine::SoundLibrary speciesSounds =
+                engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+            try {
+                BuildSpeciesTemplates(LoadSpeciesCatalogue(ContentDir() / "species.json"),
+                                      &speciesSounds);
+                SpeciesIcons::RenderAll();
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("Error: ") + e.what());
+            }
         }
     }
     const ContextSounds& sounds = Sounds();
@@ -181,11 +188,12 @@ void CTools::LoadAssets() {
 }
 
 engine::AudioSource* CTools::audioSource() {
+    engine::Ref<engine::AudioSource>& AudioSourceCom = state().AudioSourceCom;
     if (!AudioSourceCom) {
         CTools* context = instance();
         if (!context) return nullptr;
         auto* source = context->gameObject()->AddComponent<engine::AudioSource>();
-        source->SetVolume(musicLimiter * 0.7f);
+        source->SetVolume(state().musicLimiter * 0.7f);
         source->SetPlayOnAwake(false);
         source->SetLoop(true);
         AudioSourceCom = source;
@@ -194,6 +202,7 @@ engine::AudioSource* CTools::audioSource() {
 }
 
 engine::AudioSource* CTools::effectsSource() {
+    engine::Ref<engine::AudioSource>& effectAudioSource = state().effectAudioSource;
     if (!effectAudioSource) {
         CTools* context = instance();
         if (!context) return nullptr;
@@ -238,7 +247,7 @@ engine::Routine CTools::MenuMusicWhenReady() {
     co_await engine::WaitUntil{
         [&music] { return music.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
     // Unless the player has already left for a battle, whose music then plays.
-    if (isOnMenu) PlauMusicByClip(music.get());
+    if (state().isOnMenu) PlauMusicByClip(music.get());
 }
 
 const std::vector<BattleTrack>& CTools::musics() {
@@ -269,13 +278,14 @@ void CTools::PlayMusicRandom() {
 }
 
 void CTools::PlauMusicByClip(const engine::AudioClipPtr& audioClip) {
-    musicFading = false;
+    ContextState& context = state();
+    context.musicFading = false;
     engine::AudioSource* source = audioSource();
     if (!source) return;
     source->Stop();
     source->SetClip(audioClip);
-    musicvolume = 1;
-    source->SetVolume(musicvolume * SettingsMusicVolume() * musicLimiter);
+    context.musicvolume = 1;
+    source->SetVolume(context.musicvolume * SettingsMusicVolume() * context.musicLimiter);
     source->Play();
 }
 
@@ -284,20 +294,22 @@ void CTools::SetMusicVolum(float volum) {
 }
 
 engine::Routine CTools::MusicFade(float volum) {
-    musicFading = true;
-    const float startValue = musicvolume;
+    // The session outlives the routines of its engine's objects.
+    ContextState& context = state();
+    context.musicFading = true;
+    const float startValue = context.musicvolume;
     float elapsed = 0;
-    while (elapsed < volum && musicFading) {
-        musicvolume = engine::Mathf::Lerp(startValue, 0, elapsed / volum);
+    while (elapsed < volum && context.musicFading) {
+        context.musicvolume = engine::Mathf::Lerp(startValue, 0, elapsed / volum);
         if (engine::AudioSource* source = audioSource())
-            source->SetVolume(musicvolume * SettingsMusicVolume() * musicLimiter);
+            source->SetVolume(context.musicvolume * SettingsMusicVolume() * context.musicLimiter);
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }
     // A clip started meanwhile cleared the flag: its music keeps playing.
-    if (musicFading) {
+    if (context.musicFading) {
         if (engine::AudioSource* source = audioSource()) source->Stop();
-        musicFading = false;
+        context.musicFading = false;
     }
 }
 
@@ -306,7 +318,7 @@ void CTools::UpdateAudioSettings() {
         engine::AudioListener::SetVolume(global->value());
     auto* music = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume");
     engine::AudioSource* source = audioSource();
-    if (music && source) source->SetVolume(music->value() * musicLimiter);
+    if (music && source) source->SetVolume(music->value() * state().musicLimiter);
 }
 
 }  // namespace zarnoth

@@ -1,7 +1,9 @@
 // The on-screen message stack and the outlined label and solid box of every overlay.
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CTools.h"
 #include "engine/core/Time.h"
@@ -17,12 +19,6 @@ namespace {
 constexpr float kLineHeight = 25;
 constexpr float kStackBase = 20;
 
-// The box style of the solid boxes: the shared box look with the 1x1 colour texture.
-engine::GUIStyle& SolidBoxStyle() {
-    static engine::GUIStyle style;
-    return style;
-}
-
 }  // namespace
 
 void CTools::AddMessColor(std::string_view _mess) {
@@ -30,7 +26,7 @@ void CTools::AddMessColor(std::string_view _mess) {
 }
 
 void CTools::AddMessColor(std::string_view _mess, engine::Color color) {
-    ColorMessList.emplace_back(std::string(_mess), color);
+    state().ColorMessList.emplace_back(std::string(_mess), color);
 }
 
 void CTools::AddMessColor(const std::string* _mess, engine::Color color) {
@@ -42,6 +38,7 @@ void CTools::Update() {
 }
 
 void CTools::UpdateMessages() {
+    std::vector<ColorMess>& ColorMessList = state().ColorMessList;
     const float now = engine::Time::time();
     if (now > currenttime) {
         currenttime = now + 0.5f;
@@ -54,7 +51,10 @@ void CTools::UpdateMessages() {
 }
 
 void CTools::OnGUI() {
-    if (isPaused || ColorMessList.empty()) return;
+    ContextState& context = state();
+    const std::vector<ColorMess>& ColorMessList = context.ColorMessList;
+    engine::GUIStyle& labelGuiStyle = context.labelGuiStyle;
+    if (context.isPaused || ColorMessList.empty()) return;
     labelGuiStyle.alignment = engine::TextAnchor::MiddleLeft;
     labelGuiStyle.fontSize = 30;
     const float height = static_cast<float>(engine::Screen::height());
@@ -81,7 +81,10 @@ void CTools::DrawGUI(const engine::Rect& rect, const std::string& str, engine::G
 }
 
 void CTools::SetBackgroundColor(const engine::Rect& rect, engine::Color color) {
-    engine::GUIStyle& style = SolidBoxStyle();
+    ContextState& context = state();
+    engine::GUIStyle& style = context.solidBoxStyle;
+    std::shared_ptr<engine::Texture>& backgroundTex = context.backgroundTex;
+    engine::Color& _currentColor = context._currentColor;
     if (!backgroundTex) {
         backgroundTex = std::make_shared<engine::Texture>(1, 1);
         backgroundTex->SetPixel(0, 0, _currentColor);

@@ -44,8 +44,9 @@ engine::Color FadeScreenColor() {
 // --- pause ------------------------------------------------------------------------
 
 void CTools::setPauseLCLState(bool setpause) {
-    const bool pause = setpause && !loadingState;
-    isPaused = pause;
+    ContextState& context = state();
+    const bool pause = setpause && !context.loadingState;
+    context.isPaused = pause;
     SetActive("PausePanel", pause);
     if (pause) BattleSpeed::Reset();
     try {
@@ -56,7 +57,7 @@ void CTools::setPauseLCLState(bool setpause) {
             if (PersistenData::settings) {
                 if (auto* s =
                         context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume"))
-                    s->SetValue(PersistenData::settings->musicVolume / musicLimiter);
+                    s->SetValue(PersistenData::settings->musicVolume / context.musicLimiter);
             }
             if (auto* s =
                     context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
@@ -74,14 +75,14 @@ void CTools::setPauseLCLState(bool setpause) {
             engine::Time::SetTimeScale(1);
             if (MenuSceneControls* menu = MenuSceneControls::current())
                 menu->SetMenuUiEnabled(true);
-            if (CTools* context = instance()) context->UpdateAudioSettings();
+            if (CTools* tools = instance()) tools->UpdateAudioSettings();
             engine::AudioSource* music = audioSource();
             if (PersistenData::settings && music)
                 PersistenData::settings->musicVolume = music->volume();
-            if (engine::Time::time() > static_cast<float>(currentTime) + 5.0f &&
+            if (engine::Time::time() > static_cast<float>(context.currentTime) + 5.0f &&
                 PersistenData::settings) {
                 PersistenData::SaveSettings();
-                currentTime = static_cast<int>(engine::Time::time());
+                context.currentTime = static_cast<int>(engine::Time::time());
             }
         }
     } catch (const std::exception& e) {
@@ -106,21 +107,23 @@ engine::Routine CTools::SetTimeScale(float float1, float float2) {
 }
 
 engine::Routine CTools::SlowMotion(float float2) {
+    // The session outlives the routines of its engine's objects.
+    const ContextState& context = state();
     while (true) {
         const float now = engine::Time::unscaledTime();
         // The close-up has its own rate; it eases back to the speed the battle is watched at.
         const float normal = BattleSpeed::factor();
         if (ttime <= now) {
-            engine::Time::SetFixedDeltaTime(fixedScale);
-            if (!isPaused) engine::Time::SetTimeScale(normal);
+            engine::Time::SetFixedDeltaTime(context.fixedScale);
+            if (!context.isPaused) engine::Time::SetTimeScale(normal);
             co_return;
         }
-        if (!isPaused) {
+        if (!context.isPaused) {
             const float remaining = ttime - now;
             const float scale =
                 remaining > MAXT ? float2 : float2 + (normal - float2) * (MAXT - remaining) / MAXT;
             engine::Time::SetTimeScale(scale);
-            engine::Time::SetFixedDeltaTime(fixedScale * scale);
+            engine::Time::SetFixedDeltaTime(context.fixedScale * scale);
         }
         co_await engine::WaitForEndOfFrame{};
     }
@@ -128,23 +131,26 @@ engine::Routine CTools::SlowMotion(float float2) {
 
 void CTools::SetTime() {
     if (CTools* context = instance()) context->ttime = 0;
-    engine::Time::SetFixedDeltaTime(fixedScale);
-    if (!isPaused) engine::Time::SetTimeScale(BattleSpeed::factor());
+    const ContextState& context = state();
+    engine::Time::SetFixedDeltaTime(context.fixedScale);
+    if (!context.isPaused) engine::Time::SetTimeScale(BattleSpeed::factor());
 }
 
 // --- loading panel ----------------------------------------------------------------
 
 void CTools::StartLoading(const std::string& str) {
-    loadingState = true;
+    ContextState& context = state();
+    context.loadingState = true;
     if (!str.empty()) AddMessColor(str, engine::Color::gray());
-    isLoading = true;
+    context.isLoading = true;
     SetActive("LoadingPanel", true);
     if (MenuSceneControls* menu = MenuSceneControls::current()) menu->ShowMenuMultiplayer(false);
 }
 
 void CTools::LoadingFinish() {
-    loadingState = false;
-    isLoading = false;
+    ContextState& context = state();
+    context.loadingState = false;
+    context.isLoading = false;
     SetActive("LoadingPanel", false);
     MenuSceneControls* menu = MenuSceneControls::current();
     if (menu && menu->MenuInMultiplayerPage()) menu->ShowMenuMultiplayer(true);
@@ -153,6 +159,7 @@ void CTools::LoadingFinish() {
 // --- screen fades -----------------------------------------------------------------
 
 void CTools::FadeScreenByColor(engine::Color color) {
+    bool& isFading = state().isFading;
     if (isFading) return;
     CTools* context = instance();
     if (!context) return;
@@ -161,12 +168,15 @@ void CTools::FadeScreenByColor(engine::Color color) {
 }
 
 engine::Routine CTools::FadeScreen(engine::Color color1, engine::Color color2) {
+    // The session outlives the routines of its engine's objects.
+    bool& isFading = state().isFading;
     isFading = true;
     // A fade awaited by a routine of a scene that goes away ends with it; the flag must
     // not stay up, or no later fade would run and the screen would stay covered.
     struct EndOfFade {
+        bool& isFading;
         ~EndOfFade() { isFading = false; }
-    } endOfFade;
+    } endOfFade{isFading};
     engine::GameObject* cover = context_ui::Child("fadeScreen");
     engine::Ref<engine::Image> image = cover ? cover->GetComponent<engine::Image>() : nullptr;
     if (cover) cover->SetActive(true);
@@ -189,10 +199,12 @@ void CTools::StartLoadLevelAsync(const std::string& levelname) {
 }
 
 engine::Routine CTools::LoadLevel(std::string levelName) {
-    isOnMenu = levelName == "menu";
+    // The session outlives the routines of its engine's objects.
+    ContextState& context = state();
+    context.isOnMenu = levelName == "menu";
     setPauseLCLState(false);
     SetTime();
-    while (loadingState) co_await engine::NextFrame{};
+    while (context.loadingState) co_await engine::NextFrame{};
     SetMusicVolum(1);
     if (FadeScreenColor() != engine::Color::black())
         co_await FadeScreen(engine::Color::black(), engine::Color::clear());
@@ -255,7 +267,7 @@ engine::Routine CTools::CutSceneBars(bool show) {
 
 void CTools::Damage() {
     const bool running = inDamageEffect();
-    damagetime = engine::Time::time() + 1.0f;
+    state().damagetime = engine::Time::time() + 1.0f;
     if (!running) {
         if (CTools* context = instance()) context->StartCoroutine(context->DamageFlash());
     }
@@ -266,6 +278,8 @@ void CTools::Damage() {
 engine::Routine CTools::DamageFlash() {
     engine::Ref<engine::Image> image = context_ui::Component<engine::Image>("damage");
     if (!image) co_return;
+    // The session outlives the routines of its engine's objects.
+    const float& damagetime = state().damagetime;
     image->SetEnabled(true);
     while (image && damagetime > engine::Time::time()) {
         image->color.a = damagetime - engine::Time::time();

@@ -45,7 +45,7 @@ void CTools::SetCurrentLanguage() {
 }
 
 void CTools::setAnimsEnabledLCL(const engine::Toggle& t) {
-    animationsON = t.isOn();
+    state().animationsON = t.isOn();
 }
 
 void CTools::enableControllerLCL(const engine::Toggle&) {

@@ -21,9 +21,9 @@ std::filesystem::path CommonLayoutFile() {
 engine::GameObject* BuildSceneContext() {
     // A context from an earlier scene means this scene was reached through a scene change,
     // which leaves the screen covered in black until the new scene fades it back.
-    const bool sceneChange = static_cast<bool>(CTools::_instance);
+    const bool sceneChange = static_cast<bool>(CTools::state()._instance);
     // A battle's result panel hid the units' labels; every scene starts with them.
-    CTools::guiState = true;
+    CTools::state().guiState = true;
 
     engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
     // The focus keeper of the scene's menus and panels.

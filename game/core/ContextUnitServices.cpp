@@ -13,21 +13,23 @@
 namespace zarnoth {
 
 ContextUnitServices& ContextUnitServices::Instance() {
+    // Shared by every run of the process: it holds nothing, each call finds the state of
+    // the session running on its thread.
     static ContextUnitServices services;
     return services;
 }
 
 void ContextUnitServices::RegisterAlive(AnimalBody& unit) {
-    CTools::aliveAnimals.push_back(&unit);
+    CTools::battle().aliveAnimals.push_back(&unit);
 }
 
 void ContextUnitServices::UnregisterAlive(AnimalBody& unit) {
-    auto& list = CTools::aliveAnimals;
+    auto& list = CTools::battle().aliveAnimals;
     list.erase(std::remove(list.begin(), list.end(), &unit), list.end());
 }
 
 const std::vector<AnimalBody*>& ContextUnitServices::AliveAnimals() const {
-    return CTools::aliveAnimals;
+    return CTools::battle().aliveAnimals;
 }
 
 bool ContextUnitServices::IsPlayerUnit(const AnimalBody& unit) const {
@@ -56,17 +58,17 @@ void ContextUnitServices::ReportHit(AnimalBody& victim, AnimalBody& attacker) {
 }
 
 const engine::Template* ContextUnitServices::HitEffect() const {
-    CTools* context =
-        CTools::_instance ? CTools::_instance.get() : engine::FindObjectOfType<CTools>();
+    const engine::Ref<CTools>& found = CTools::state()._instance;
+    CTools* context = found ? found.get() : engine::FindObjectOfType<CTools>();
     return context ? context->hitEffect : nullptr;
 }
 
 bool ContextUnitServices::AnimationsON() const {
-    return CTools::animationsON;
+    return CTools::state().animationsON;
 }
 
 bool ContextUnitServices::IsOnMenu() const {
-    return CTools::isOnMenu;
+    return CTools::state().isOnMenu;
 }
 
 bool ContextUnitServices::GuiEnabled() const {
@@ -74,7 +76,7 @@ bool ContextUnitServices::GuiEnabled() const {
 }
 
 bool ContextUnitServices::IsPaused() const {
-    return CTools::isPaused;
+    return CTools::state().isPaused;
 }
 
 bool ContextUnitServices::InFrontOfCamera(engine::Vector3 point) const {

@@ -11,7 +11,7 @@ namespace zarnoth {
 class AnimalBody;
 
 // One ally unit standing in the current scene, placed from the owned collection; the
-// game context's `deployedAnimals` lists them in placement order.
+// battle's `BattleRun::deployedAnimals` lists them in placement order.
 struct DeployedAnimalInfo {
     engine::Ref<AnimalBody> _deployedAnimal;
     std::int32_t _headID = -1;

@@ -3,26 +3,21 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/SessionPart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 
 namespace zarnoth {
-
-engine::Ref<EventManager> EventManager::eventManager;
-
-namespace {
-const bool registered = engine::StaticState::Register("EventManager", &EventManager::ResetStatics);
-}
 
 EventAction::EventAction(std::function<void()> fn)
     : fn_(std::make_shared<std::function<void()>>(std::move(fn))) {}
 
-void EventManager::ResetStatics() {
-    eventManager.reset();
+EventBusLink& EventManager::link() {
+    return SessionPart<EventBusLink>();
 }
 
 EventManager* EventManager::instance() {
+    engine::Ref<EventManager>& eventManager = link().eventManager;
     if (!eventManager) {
         EventManager* found = engine::FindObjectOfType<EventManager>();
         if (!found) {
@@ -50,7 +45,7 @@ void EventManager::addEvent(const std::string& eventname, const EventAction& act
 }
 
 void EventManager::removeEventByName(const std::string& eventname, const EventAction& action) {
-    EventManager* bus = eventManager.get();
+    EventManager* bus = link().eventManager.get();
     if (!bus) return;
     auto it = bus->eventDictionary.find(eventname);
     if (it == bus->eventDictionary.end()) return;

@@ -28,6 +28,13 @@ class EventAction {
     std::shared_ptr<std::function<void()>> fn_;
 };
 
+class EventManager;
+
+// The bus the run found in its scene, kept while it lives. One per game session.
+struct EventBusLink {
+    engine::Ref<EventManager> eventManager;
+};
+
 // The scene's named-event bus: "MoneyUpdated", "WeightUpdated", "LanguageUpdated",
 // "LookSmashed".
 class EventManager : public engine::Behaviour {
@@ -43,10 +50,10 @@ class EventManager : public engine::Behaviour {
     // Subscribers of one name, in subscription order.
     std::map<std::string, std::vector<EventAction>> eventDictionary;
 
-    static void ResetStatics();
+    // The link of the session the running engine belongs to.
+    static EventBusLink& link();
 
   private:
-    static engine::Ref<EventManager> eventManager;
     bool dictionaryReady_ = false;
 };
 

@@ -1,6 +1,16 @@
 #pragma once
 
+#include "core/SessionPart.h"
+
 namespace zarnoth {
+
+class MenuSceneControls;
+
+// The menu controller the menu scene handed down, null outside the menu scene. One per
+// game session.
+struct MenuSceneLink {
+    MenuSceneControls* current = nullptr;
+};
 
 // What the game context asks of the menu scene around its pause and loading panels:
 // whether the scene has the menu camera, and the menu controller's UI. The menu scene
@@ -18,12 +28,10 @@ class MenuSceneControls {
     virtual bool MenuInMultiplayerPage() const = 0;
 
     // The scene's menu controller, or null outside the menu scene.
-    static MenuSceneControls* current() { return current_; }
-    static void Provide(MenuSceneControls* menu) { current_ = menu; }
-    static void ResetStatics() { current_ = nullptr; }
-
-  private:
-    static inline MenuSceneControls* current_ = nullptr;
+    static MenuSceneControls* current() { return link().current; }
+    static void Provide(MenuSceneControls* menu) { link().current = menu; }
+    // The link of the session the running engine belongs to.
+    static MenuSceneLink& link() { return SessionPart<MenuSceneLink>(); }
 };
 
 }  // namespace zarnoth

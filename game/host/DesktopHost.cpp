@@ -131,20 +131,20 @@ void DesktopHost::CloseBreak() {
 void DesktopHost::HoldGame() {
     // The game holds still while the break covers it, as it does behind a video on a phone;
     // the units' names and life bars, drawn over every panel, wait too.
-    hidLabels_ = CTools::guiState;
-    CTools::guiState = false;
-    pausedGame_ = !CTools::isPaused && !GameModeManager::isMultiplayer();
+    hidLabels_ = CTools::state().guiState;
+    CTools::state().guiState = false;
+    pausedGame_ = !CTools::state().isPaused && !GameModeManager::isMultiplayer();
     if (pausedGame_) {
-        CTools::isPaused = true;
+        CTools::state().isPaused = true;
         engine::Time::SetTimeScale(0);
     }
 }
 
 void DesktopHost::ReleaseGame() {
     // A battle that ended meanwhile keeps the labels hidden under its result.
-    if (hidLabels_ && !AnimalPlacer::gameEnded) CTools::guiState = true;
-    if (pausedGame_ && (CTools::isPaused || engine::Time::timeScale() == 0)) {
-        CTools::isPaused = false;
+    if (hidLabels_ && !AnimalPlacer::gameEnded) CTools::state().guiState = true;
+    if (pausedGame_ && (CTools::state().isPaused || engine::Time::timeScale() == 0)) {
+        CTools::state().isPaused = false;
         engine::Time::SetTimeScale(1);
     }
     hidLabels_ = pausedGame_ = false;

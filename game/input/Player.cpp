@@ -74,11 +74,11 @@ void Player::Awake() {
 }
 
 void Player::Update() {
-    if (ControllersManager::IsPausePressed()) CTools::setPauseLCLState(!CTools::isPaused);
+    if (ControllersManager::IsPausePressed()) CTools::setPauseLCLState(!CTools::state().isPaused);
     // While paused or loading the pointer works only the menus. Return reaches the
     // focused control through the UI's event system, which hands it the submit of
     // every frame (a button clicks, a dropdown opens, a toggle flips).
-    if (CTools::isPaused || CTools::isloading()) return;
+    if (CTools::state().isPaused || CTools::isloading()) return;
     PickUnderPointer();
 }
 
@@ -119,7 +119,7 @@ void Player::SetHovered(Usable* candidate) {
 }
 
 void Player::OnGUI() {
-    if (CTools::isPaused || !CTools::guiEnabled()) return;
+    if (CTools::state().isPaused || !CTools::guiEnabled()) return;
     AnimalBody* unit = _animalSelected.get();
     engine::Camera* camera = CTools::mainCamera();
     if (!unit || !camera) return;

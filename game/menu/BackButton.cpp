@@ -22,7 +22,7 @@ BackButton* BackButton::This() {
 
 void BackButton::OnBackButtonClick() {
     BackButton* current = This();
-    if (!current || CTools::isLoading) return;
+    if (!current || CTools::state().isLoading) return;
     if (auto* button = current->GetComponent<engine::Button>()) button->Press();
 }
 

@@ -296,7 +296,7 @@ void MenuGui::OpenUndeployWindow(AnimalBody& unit) {
     window->SetActive(true);
     StartSlide(RectOf(window), kUndeployShown, 0.25f);
     std::string name;
-    for (const DeployedAnimalInfo& info : CTools::deployedAnimals)
+    for (const DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
         if (info._deployedAnimal.get() == &unit)
             name = CTools::GetNewName(static_cast<animalName>(info._bodyID),
                                       static_cast<animalName>(info._headID));
@@ -321,7 +321,7 @@ void MenuGui::ConfirmRemove() {
     CTools::PlayOneShotforward();
     AnimalBody* unit = state().currentAnimalBody.get();
     if (!unit) return;
-    for (const DeployedAnimalInfo& info : CTools::deployedAnimals)
+    for (const DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
         if (info._deployedAnimal.get() == unit) {
             StartCoroutine(ReturnAnimalToList(info._bodyID, info._headID));
             break;
@@ -333,7 +333,7 @@ void MenuGui::ConfirmRemove() {
 
 void MenuGui::UpdateAutoFormation(int value) {
     if (value <= static_cast<int>(ArmyPlaceType::custom)) return;
-    auto& deployed = CTools::deployedAnimals;
+    auto& deployed = CTools::battle().deployedAnimals;
     const int n = static_cast<int>(deployed.size());
     engine::Transform* frame = AnimalPlacerGarage::_transform.get();
     for (int i = 0; i < n; ++i) {

@@ -42,7 +42,7 @@ constexpr int kDivisorSteps = 20;
 
 // The match buttons wait while the menu is loading or asking the service.
 bool MatchButtonsBlocked() {
-    return CTools::isLoading || PersistenData::checkingID;
+    return CTools::state().isLoading || PersistenData::checkingID;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
         const float y = backRect->anchoredPosition().y;
         co_await DoElementMove(backRect, {-70, y}, {70, y}, 0.2f);
     }
-    while (CTools::isLoading) co_await engine::WaitForFixedUpdate{};
+    while (CTools::state().isLoading) co_await engine::WaitForFixedUpdate{};
     if (PersistenData::checkingID) {
         CTools::StartLoading();
         while (PersistenData::checkingID) co_await engine::WaitForFixedUpdate{};

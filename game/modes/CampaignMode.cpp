@@ -104,7 +104,7 @@ engine::Routine CampaignMode::ClearDeadUnits() {
     std::vector<engine::Ref<engine::GameObject>> effects;
     // A copy: the list changes while the routine waits.
     std::vector<engine::Ref<AnimalBody>> units;
-    for (AnimalBody* unit : CTools::aliveAnimals)
+    for (AnimalBody* unit : CTools::battle().aliveAnimals)
         if (unit) units.emplace_back(unit);
     for (const engine::Ref<AnimalBody>& unit : units) {
         if (!unit || unit->isAlive()) continue;
@@ -119,7 +119,7 @@ engine::Routine CampaignMode::ClearDeadUnits() {
     }
     co_await engine::WaitForSeconds{1.0f};
     std::vector<AnimalBody*> fallen;
-    for (AnimalBody* unit : CTools::aliveAnimals)
+    for (AnimalBody* unit : CTools::battle().aliveAnimals)
         if (unit && !unit->isAlive()) fallen.push_back(unit);
     for (auto it = fallen.rbegin(); it != fallen.rend(); ++it) engine::Destroy((*it)->gameObject());
     for (const engine::Ref<engine::GameObject>& effect : effects)
@@ -131,7 +131,7 @@ engine::Routine CampaignMode::ClearDeadUnits() {
 engine::Routine CampaignMode::PlayArrivalEffects(factionType faction) {
     std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<AnimalBody>>> arrivals;
     CTools* context = CTools::instance();
-    for (AnimalBody* unit : CTools::aliveAnimals) {
+    for (AnimalBody* unit : CTools::battle().aliveAnimals) {
         if (!unit || unit->faction != faction || !unit->isAlive()) continue;
         const engine::Template* effect =
             context ? context->GetSpawnEffectByMaterialType(unit->GetAnimalType()) : nullptr;

@@ -9,7 +9,7 @@ namespace zarnoth {
 
 int SavedSettings::GetAllWeight() {
     int weight = 0;
-    for (const DeployedAnimalInfo& unit : CTools::deployedAnimals)
+    for (const DeployedAnimalInfo& unit : CTools::battle().deployedAnimals)
         weight += CToolsCatalogue::GetMass(CToolsCatalogue::GetAnimalBody(unit._bodyID),
                                            CToolsCatalogue::GetAnimalHead(unit._headID));
     return weight;

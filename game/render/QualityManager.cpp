@@ -48,7 +48,7 @@ void QualityManager::SetQuality(int qualituindex) {
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* layer = camera->GetComponent<engine::PostProcessLayer>()) layer->SetEnabled(true);
     AnimationManager::lodDistance = level.lodDistance;
-    CTools::savedGraphicSetting = qualituindex;
+    CTools::state().savedGraphicSetting = qualituindex;
 }
 
 void QualityManager::Start() {

@@ -17,6 +17,13 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&missionLaunch);
     engine.Provide(&levelUpload);
     engine.Provide(&mapScenes);
+    // The game context.
+    engine.Provide(&context);
+    engine.Provide(&battle);
+    engine.Provide(&battleSpeed);
+    engine.Provide(&eventBus);
+    engine.Provide(&menuScene);
+    engine.Provide(&RNG);
 }
 
 }  // namespace zarnoth

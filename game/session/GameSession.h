@@ -1,6 +1,12 @@
 #pragma once
 
+#include "battle/BattleRun.h"
+#include "core/BattleSpeed.h"
+#include "core/ContextState.h"
+#include "core/EventManager.h"
 #include "core/GameModeManager.h"
+#include "core/MenuSceneControls.h"
+#include "engine/core/Random.h"
 #include "menu/BackButton.h"
 #include "menu/MenuGui.h"
 #include "menu/MobilePhoneUI.h"
@@ -47,6 +53,14 @@ class GameSession {
     MissionLaunch missionLaunch;
     LevelUpload levelUpload;
     MapSceneState mapScenes;
+    // The game context: its state, the battle's, the watching speed, the links to the
+    // scene's event bus and menu, and its random stream (seeded by the battle tool).
+    ContextState context;
+    BattleRun battle;
+    BattleSpeedState battleSpeed;
+    EventBusLink eventBus;
+    MenuSceneLink menuScene;
+    engine::LockedRandom RNG;
 };
 
 }  // namespace zarnoth

@@ -37,7 +37,8 @@ void SetMasses(int deer, int crow) {
 // Units standing in the garage now.
 void Deploy(int body, int head, int count = 1) {
     for (int i = 0; i < count; ++i)
-        zarnoth::CTools::deployedAnimals.emplace_back(nullptr, body, head, engine::Vector3{});
+        zarnoth::CTools::battle().deployedAnimals.emplace_back(nullptr, body, head,
+                                                               engine::Vector3{});
 }
 
 // The statistics panel, recorded.
@@ -154,7 +155,7 @@ TEST_F(AnimalListTest, RowsThatNoLongerFitTurnDarkRedAtTheNextWeightUpdate) {
     // A destroyed row has left the bus.
     engine::Destroy(crow->gameObject());
     Step();
-    zarnoth::CTools::deployedAnimals.clear();
+    zarnoth::CTools::battle().deployedAnimals.clear();
     zarnoth::EventManager::InvokByMethodName("WeightUpdated");
     EXPECT_EQ(Background(*deer), engine::Color::white());
 }

@@ -103,7 +103,7 @@ class ArmyTest : public testing_support::GameTest {
 
     static std::vector<zarnoth::AnimalBody*> Units(factionType faction) {
         std::vector<zarnoth::AnimalBody*> out;
-        for (zarnoth::AnimalBody* unit : zarnoth::CTools::aliveAnimals)
+        for (zarnoth::AnimalBody* unit : zarnoth::CTools::battle().aliveAnimals)
             if (unit->faction == faction) out.push_back(unit);
         return out;
     }

@@ -20,7 +20,7 @@ class ArmyLifeUITest : public ArmyTest {
         Wave({{kCrow, kCrow}});
         GoTo("arena");
         Run(0.6f);
-        ASSERT_TRUE(zarnoth::CTools::fightStarted);
+        ASSERT_TRUE(zarnoth::CTools::battle().fightStarted);
         ASSERT_EQ(Units(factionType::ally).size(), 1u);
         ASSERT_EQ(Units(factionType::enemy).size(), 1u);
         ally = Units(factionType::ally)[0];

@@ -24,7 +24,7 @@ class BattleEndTest : public ArmyTest {
         for (int i = 0; i < waves; ++i) Wave({{kCrow, kCrow}});
         GoTo("arena");
         Run(0.5f);
-        ASSERT_TRUE(zarnoth::CTools::fightStarted);
+        ASSERT_TRUE(zarnoth::CTools::battle().fightStarted);
     }
     static void Fall(factionType side) {
         for (zarnoth::AnimalBody* unit : Units(side)) unit->currentpartlife = 0;
@@ -70,7 +70,7 @@ TEST_F(BattleEndTest, LayoutHoldsEveryPartTheCodeLooksUp) {
     EXPECT_LT(Ui("battlePanel")->transform()->GetSiblingIndex(),
               Ui("PausePanel")->transform()->GetSiblingIndex());
     UiComponent<engine::Button>(zarnoth::battlePanelPaths::pause)->Press();
-    EXPECT_TRUE(zarnoth::CTools::isPaused);
+    EXPECT_TRUE(zarnoth::CTools::state().isPaused);
 }
 
 TEST_F(BattleEndTest, ArmyLifeDisplayRefusesAMissingPart) {

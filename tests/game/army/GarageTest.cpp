@@ -27,14 +27,14 @@ class GarageTest : public menu_test::MenuTest {
   protected:
     void SetUp() override {
         MenuTest::SetUp();
-        ASSERT_EQ(CTools::deployedAnimals.size(), 3u);
+        ASSERT_EQ(CTools::battle().deployedAnimals.size(), 3u);
     }
     static int Id(animalName n) { return static_cast<int>(n); }
     static engine::Vector3 Local(engine::Vector3 world) {
         return AnimalPlacerGarage::_transform->InverseTransformPoint(world);
     }
     static zarnoth::AnimalBody* Unit(int i) {
-        return CTools::deployedAnimals[i]._deployedAnimal.get();
+        return CTools::battle().deployedAnimals[i]._deployedAnimal.get();
     }
 };
 
@@ -85,7 +85,7 @@ TEST_F(GarageTest, SavingTheGarageStoresWhereTheUnitsStandAtGroundLevel) {
     for (const auto& unit : army) EXPECT_EQ(unit.posY, 0);
 
     EXPECT_TRUE(AnimalPlacerGarage::RemoveGarageUnit(Unit(2)));
-    EXPECT_EQ(CTools::deployedAnimals.size(), 2u);
+    EXPECT_EQ(CTools::battle().deployedAnimals.size(), 2u);
     EXPECT_FALSE(AnimalPlacerGarage::RemoveGarageUnit(nullptr));
 }
 
@@ -116,8 +116,8 @@ TEST_F(GarageTest, TheDailyOfferSellsForExactlyItsPriceAndRefusesOneSPLess) {
     ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));
     EXPECT_EQ(PersistenData::gameData->SP, cost - 1);
     EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before);
-    ASSERT_FALSE(CTools::ColorMessList.empty());
-    EXPECT_EQ(CTools::ColorMessList.back().mess, zarnoth::Language::notEnoughSP());
+    ASSERT_FALSE(CTools::state().ColorMessList.empty());
+    EXPECT_EQ(CTools::state().ColorMessList.back().mess, zarnoth::Language::notEnoughSP());
 
     PersistenData::gameData->SP = cost;
     ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));

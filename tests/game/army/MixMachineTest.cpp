@@ -123,7 +123,7 @@ TEST_F(MixMachineTest, ASlotHoldsAPureAnimalOfItsSpeciesOutOfPlay) {
                     1e-3f);
         EXPECT_GT(engine::Vector3::Dot(unit->transform()->forward(), frame->forward()), 0.999f);
     }
-    EXPECT_TRUE(zarnoth::CTools::deployedAnimals.empty());
+    EXPECT_TRUE(zarnoth::CTools::battle().deployedAnimals.empty());
 }
 
 struct SlotCase {

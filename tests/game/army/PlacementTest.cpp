@@ -17,9 +17,9 @@ TEST_F(PlacementTest, SavedArmyStandsAtThePlayersSpawnPoint) {
     Save(kDeer, kCrow, {-4, 0, 1});
     GoTo("arena");
 
-    ASSERT_EQ(CTools::deployedAnimals.size(), 2u);
+    ASSERT_EQ(CTools::battle().deployedAnimals.size(), 2u);
     engine::Transform* spawn = Spawn("armyPos1");
-    for (const zarnoth::DeployedAnimalInfo& info : CTools::deployedAnimals) {
+    for (const zarnoth::DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
         AnimalBody* unit = info._deployedAnimal.get();
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->faction, factionType::ally);
@@ -27,8 +27,8 @@ TEST_F(PlacementTest, SavedArmyStandsAtThePlayersSpawnPoint) {
                                               spawn->TransformPoint(info._resetPosition)) < 0.5f);
         EXPECT_EQ(zarnoth::DeployedAnimalLookup::FindByUnit(unit), &info);
     }
-    EXPECT_EQ(CTools::deployedAnimals[1]._bodyID, kDeer);
-    EXPECT_EQ(CTools::deployedAnimals[1]._headID, kCrow);
+    EXPECT_EQ(CTools::battle().deployedAnimals[1]._bodyID, kDeer);
+    EXPECT_EQ(CTools::battle().deployedAnimals[1]._headID, kCrow);
     EXPECT_EQ(zarnoth::AnimalPlacer::GetAvailableCount(kDeer, kDeer), 0);
     EXPECT_EQ(PersistenData::settings->deployedArmy.size(), 2u);
     EXPECT_FALSE(engine::Log::Contains("An error has occurred"));
@@ -36,7 +36,7 @@ TEST_F(PlacementTest, SavedArmyStandsAtThePlayersSpawnPoint) {
 
 TEST_F(PlacementTest, EmptySavedArmyPlacesNoAllyAndLogsNothing) {
     GoTo("arena");
-    EXPECT_TRUE(CTools::deployedAnimals.empty());
+    EXPECT_TRUE(CTools::battle().deployedAnimals.empty());
     EXPECT_TRUE(Units(factionType::ally).empty());
     EXPECT_FALSE(engine::Log::Contains("ERROR"));
     EXPECT_FALSE(engine::Log::Contains("An error has occurred"));
@@ -56,7 +56,7 @@ TEST_F(PlacementTest, OneCopyTooManyKeepsTheOwnedCopiesAndEmptiesTheSavedArmy) {
               1);
     EXPECT_TRUE(engine::Log::Contains(
         "An error has occurred, removing placed units... (index = 2) armyLen = 4\n"));
-    ASSERT_EQ(CTools::deployedAnimals.size(), 2u);
+    ASSERT_EQ(CTools::battle().deployedAnimals.size(), 2u);
     EXPECT_EQ(Units(factionType::ally).size(), 2u) << "the crow after the failure is not placed";
     EXPECT_TRUE(PersistenData::settings->deployedArmy.empty());
 }
@@ -71,7 +71,7 @@ TEST_F(PlacementTest, SoldPairListsTheWholeSavedArmyAndFails) {
     EXPECT_TRUE(engine::Log::Contains(
         "ERROR (animal not owned) array: deer.deer - crow.deer - deer.deer - "));
     EXPECT_TRUE(engine::Log::Contains("(index = 1) armyLen = 3"));
-    EXPECT_EQ(CTools::deployedAnimals.size(), 1u);
+    EXPECT_EQ(CTools::battle().deployedAnimals.size(), 1u);
     EXPECT_TRUE(PersistenData::settings->deployedArmy.empty());
 }
 
@@ -95,10 +95,10 @@ TEST_F(PlacementTest, EnemyWaveStandsInItsFormationAtTheOtherSpawnPoint) {
         EXPECT_NEAR(at.x, expected.x, 0.3f) << "enemy " << i;
         EXPECT_NEAR(at.z, expected.z, 0.3f) << "enemy " << i;
     }
-    EXPECT_EQ(CTools::deployedAnimals.size(), 1u) << "enemies are not deployed animals";
+    EXPECT_EQ(CTools::battle().deployedAnimals.size(), 1u) << "enemies are not deployed animals";
 
     const engine::Vector3 ally =
-        CTools::deployedAnimals[0]._deployedAnimal->transform()->position();
+        CTools::battle().deployedAnimals[0]._deployedAnimal->transform()->position();
     EXPECT_NEAR(ally.x, 6, 0.3f);
     EXPECT_NEAR(ally.z, -15 + 4, 0.3f);
 }
@@ -135,7 +135,7 @@ TEST_F(PlacementTest, BasePlacerOnlyWarns) {
     engine::GameObject::Find("Battlefield")->AddComponent<zarnoth::AnimalPlacer>();
     Step(2);
     EXPECT_TRUE(engine::Log::Contains("Shouldent go here"));
-    EXPECT_TRUE(CTools::deployedAnimals.empty());
+    EXPECT_TRUE(CTools::battle().deployedAnimals.empty());
 }
 
 }  // namespace

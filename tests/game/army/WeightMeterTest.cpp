@@ -47,7 +47,7 @@ class WeightMeterTest : public ArmyTest {
 
     static void Deploy(int body, int head, int count = 1) {
         for (int i = 0; i < count; ++i)
-            CTools::deployedAnimals.emplace_back(nullptr, body, head, engine::Vector3{});
+            CTools::battle().deployedAnimals.emplace_back(nullptr, body, head, engine::Vector3{});
     }
     static void Update() { zarnoth::EventManager::InvokByMethodName("WeightUpdated"); }
 
@@ -110,7 +110,7 @@ TEST_F(WeightMeterTest, TheNeedleEasesToItsShareOfTheLimitAndStopsAtTheEnd) {
     EXPECT_LT(NeedleOff(180), 1e-3f) << "pinned at the end of the dial";
     EXPECT_LE(gauge->displayedAngle, 180.0f);
 
-    CTools::deployedAnimals.clear();
+    CTools::battle().deployedAnimals.clear();
     Deploy(kDeer, kDeer);  // 165 kg of 500
     Update();
     Run(3);

@@ -111,7 +111,7 @@ TEST_F(UnitBehaviourTest, PriorityOrdersOverrideAnyOtherOrder) {
 }
 
 TEST_F(UnitBehaviourTest, AiRunsAtTheNearestEnemyAndStopsWhenNoneIsLeft) {
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     AnimalBody* hunter = Place(Unit(0, 1, factionType::ally), {0, 0, 0});
     AnimalBody* runner = Place(Unit(0, 1, factionType::ally), {-20, 0, 0});
     AnimalBody* enemy = Place(Unit(1, 0, factionType::enemy), {0, 0, 30});
@@ -155,7 +155,7 @@ TEST_F(UnitBehaviourTest, AiWaitsForTheFight) {
     AIAnimalController::GiveBattleAI(*unit);
     Step(60);
     EXPECT_FALSE(Act(unit).hasMoveTarget);
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     Step(2);
     EXPECT_TRUE(Act(unit).hasMoveTarget);
 }
@@ -171,7 +171,7 @@ class SpeedBands : public UnitBehaviourTest, public ::testing::WithParamInterfac
 
 TEST_P(SpeedBands, RunsAtFullSpeedFarAndSlowerNear) {
     const SpeedCase c = GetParam();
-    CTools::fightStarted = c.fight;
+    CTools::battle().fightStarted = c.fight;
     AnimalBody* unit = Place(Unit(0, 1, factionType::ally), {0, 0, 0});
     Step(1, 0.02);
     AnimalBodyBehaviour& body = Act(unit);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SpeedBands,
                                            SpeedCase{0.79f, false, 0.1f}));
 
 TEST_F(UnitBehaviourTest, ArrivesWithin0_22AndTurnsAt160DegreesASecond) {
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     AnimalBody* unit = Place(Unit(0, 1, factionType::ally), {0, 0, 0});
     Step(1, 0.02);
     AnimalBodyBehaviour& body = Act(unit);

@@ -36,7 +36,7 @@ AnimalBody* Pin(AnimalBody* unit) {
 class UnitShapeTest : public BattleTest {
   protected:
     void TearDown() override {
-        CTools::fightStarted = false;
+        CTools::battle().fightStarted = false;
         BattleTest::TearDown();
     }
 };

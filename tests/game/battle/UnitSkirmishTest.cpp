@@ -50,7 +50,7 @@ class UnitSkirmishTest : public BattleTest {
         }
         Step();
         AIAnimalController::GiveBattleAIToAll();
-        CTools::fightStarted = true;
+        CTools::battle().fightStarted = true;
 
         Outcome outcome;
         auto alive = [&](factionType side) {

@@ -65,11 +65,11 @@ class GameplayCameraTest : public BattleSceneTest {
 
 TEST_F(GameplayCameraTest, CreatingTheCameraResetsTheBattleState) {
     Unit(factionType::enemy, {0, 0, 0});
-    CTools::fightStarted = true;
-    ASSERT_FALSE(CTools::aliveAnimals.empty());
+    CTools::battle().fightStarted = true;
+    ASSERT_FALSE(CTools::battle().aliveAnimals.empty());
     MainCameraObject({0, 0, 0})->AddComponent<GameplayCamera>();
-    EXPECT_TRUE(CTools::aliveAnimals.empty());
-    EXPECT_FALSE(CTools::fightStarted);
+    EXPECT_TRUE(CTools::battle().aliveAnimals.empty());
+    EXPECT_FALSE(CTools::battle().fightStarted);
 }
 
 // The camera settles behind and above the unit it follows, farther for heavy units.
@@ -183,7 +183,7 @@ TEST_F(GameplayCameraTest, TakingOverAUnitAndLettingItGo) {
     EXPECT_EQ(moves.back().factor, 0);
 
     // Pushing the stick in the fight runs the unit the way the camera looks.
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     Keys().PressKey(KeyCode::W);
     Step(30);
     const Vector3 heading = moves.back().heading * Vector3::forward();
@@ -279,7 +279,7 @@ TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {
     Step(3);
     EXPECT_TRUE(orders.attacks.empty());
 
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     for (KeyCode key : {KeyCode::Space, KeyCode::GamepadX, KeyCode::Mouse0}) {
         orders.attacks.clear();
         Keys().TapKey(key);
@@ -308,7 +308,7 @@ TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {
 // without a unit to look at it stays where it is instead of flying off.
 TEST_F(GameplayCameraTest, OnceTheBattleIsOverTheCameraHoldsItsShot) {
     AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     Seconds(2);
     ASSERT_EQ(Player::animalSelected(), unit);
     unit->LifeState = LifeStateType::ragdolled;
@@ -346,7 +346,7 @@ TEST_F(GameplayCameraTest, OnceTheBattleIsOverTheCameraHoldsItsShot) {
 
 TEST_F(GameplayCameraTest, FastForwardCyclesTheSpeedAndCloseUpsAndPauseComeBackToIt) {
     AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     Step(3);
     Keys().ConnectGamepad();
     const float cycle[] = {2, 4, 1, 2};
@@ -377,7 +377,7 @@ TEST_F(GameplayCameraTest, OnAutopilotTheFollowedUnitFightsOnItsOwnAndTheCameraM
     } autopilot;
     AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
     AnimalBody* b = Unit(factionType::ally, {3, 0, 0});
-    CTools::fightStarted = true;
+    CTools::battle().fightStarted = true;
     Seconds(1);
     ASSERT_EQ(Player::animalSelected(), a);
     EXPECT_TRUE(moves.empty());

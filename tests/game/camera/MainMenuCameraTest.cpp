@@ -73,7 +73,7 @@ class MainMenuCameraTest : public BattleSceneTest {
     // A unit standing in the garage, listed as deployed.
     AnimalBody* GarageUnit(Vector3 position) {
         AnimalBody* unit = Unit(factionType::ally, position);
-        CTools::deployedAnimals.emplace_back(unit, 0, 0, position);
+        CTools::battle().deployedAnimals.emplace_back(unit, 0, 0, position);
         return unit;
     }
 

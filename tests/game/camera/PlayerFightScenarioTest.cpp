@@ -53,14 +53,15 @@ class PlayerFightTest : public MenuTest {
             [&] {
                 // The fight flag of the scene before stays up until the new camera comes.
                 return engine->activeSceneName() == scene &&
-                       engine::FindObjectOfType<zarnoth::GameplayCamera>() && CTools::fightStarted;
+                       engine::FindObjectOfType<zarnoth::GameplayCamera>() &&
+                       CTools::battle().fightStarted;
             },
             10))
             << "no fight on " << scene;
     }
 
     static AnimalBody* Living(factionType side) {
-        for (AnimalBody* unit : CTools::aliveAnimals)
+        for (AnimalBody* unit : CTools::battle().aliveAnimals)
             if (unit && unit->isAlive() && unit->faction == side) return unit;
         return nullptr;
     }
@@ -130,7 +131,7 @@ bool MissingWireLogged() {
 // place, the battle camera knows the placer that made it, and nothing reported a missing wire.
 TEST_F(PlayerFightTest, EverySceneHandsDownWhatItsUnitsAndCameraNeed) {
     EXPECT_TRUE(zarnoth::UnitServices::provided()) << "menu";
-    EXPECT_FALSE(CTools::aliveAnimals.empty()) << "the garage has its wolf";
+    EXPECT_FALSE(CTools::battle().aliveAnimals.empty()) << "the garage has its wolf";
     for (int map = 0; map < zarnoth::placerStateTypeCount; ++map) {
         StartBattle(map,
                     map % 2 ? zarnoth::GameModeType::Sandbox : zarnoth::GameModeType::Campaign);

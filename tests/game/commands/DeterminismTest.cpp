@@ -21,7 +21,7 @@ class DeterminismTest : public army_test::ArmyTest {
     // battle's time at the end.
     std::string PlayBattle(std::uint32_t seed) {
         engine::Random::InitState(seed);
-        zarnoth::CTools::RNG.Seed(seed);
+        zarnoth::CTools::RNG().Seed(seed);
         zarnoth::BattlefieldManager::placerMakers[static_cast<std::size_t>(
             zarnoth::GameModeType::Sandbox)] = [](engine::GameObject& field) {
             field.AddComponent<zarnoth::SandboxMode>();

@@ -100,7 +100,7 @@ TEST_F(CommonLayoutTest, TheSettingsControlsDriveTheGame) {
     UiComponent<engine::Dropdown>("PausePanel/SETTINGS/Language")->SetValue(1);
     EXPECT_EQ(Language::currentlanguage(), LanguageType::italian);
     UiComponent<engine::Toggle>("PausePanel/SETTINGS/animations")->SetIsOn(false);
-    EXPECT_FALSE(CTools::animationsON);
+    EXPECT_FALSE(CTools::state().animationsON);
     // Not a Nintendo Switch: the controller toggle starts off.
     EXPECT_FALSE(UiComponent<engine::Toggle>("PausePanel/SETTINGS/enable_controller")->isOn());
 }

@@ -21,11 +21,11 @@ class ContextLifetimeTest : public ContextTest {};
 TEST_F(ContextLifetimeTest, TheFirstContextOutlivesTheCopiesOfLaterScenesWithItsLists) {
     CTools* first = CTools::instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(CTools::alreadyExists);
+    EXPECT_FALSE(CTools::state().alreadyExists);
     Run(0.6f);
-    EXPECT_TRUE(CTools::alreadyExists);
+    EXPECT_TRUE(CTools::state().alreadyExists);
 
-    CTools::deployedAnimals.emplace_back(nullptr, 3, 4, engine::Vector3{1, 0, 2});
+    CTools::battle().deployedAnimals.emplace_back(nullptr, 3, 4, engine::Vector3{1, 0, 2});
     CTools::AddMessColor("kept");
 
     for (const char* scene : {"arena", "menu"}) {
@@ -37,10 +37,10 @@ TEST_F(ContextLifetimeTest, TheFirstContextOutlivesTheCopiesOfLaterScenesWithIts
         EXPECT_EQ(engine::FindObjectsOfType<zarnoth::PersistenData>().size(), 1u);
         // The bus belongs to the scene: the new scene's one is the only one.
         EXPECT_EQ(engine::FindObjectsOfType<zarnoth::EventManager>().size(), 1u);
-        ASSERT_EQ(CTools::deployedAnimals.size(), 1u);
-        EXPECT_EQ(CTools::deployedAnimals[0]._bodyID, 3);
-        ASSERT_EQ(CTools::ColorMessList.size(), 1u);
-        EXPECT_EQ(CTools::ColorMessList[0].GetMess(), "kept");
+        ASSERT_EQ(CTools::battle().deployedAnimals.size(), 1u);
+        EXPECT_EQ(CTools::battle().deployedAnimals[0]._bodyID, 3);
+        ASSERT_EQ(CTools::state().ColorMessList.size(), 1u);
+        EXPECT_EQ(CTools::state().ColorMessList[0].GetMess(), "kept");
     }
 }
 
@@ -57,21 +57,23 @@ TEST_F(ContextLifetimeTest, TheCommandLineLanguageReplacesChineseAtStart) {
     engine->RegisterScene("fresh", [] { zarnoth::BuildSceneContext(); });
     engine::Destroy(CTools::instance()->gameObject());
     Step();
-    CTools::ResetStatics();
-    CTools::startLanguage = LanguageType::russian;
+    // As a fresh run would start.
+    CTools::state() = {};
+    CTools::battle() = {};
+    CTools::state().startLanguage = LanguageType::russian;
     GoTo("fresh");
     EXPECT_EQ(zarnoth::Language::currentlanguage(), LanguageType::russian);
 }
 
 TEST_F(ContextLifetimeTest, PersistenceReachesTheContextThroughItsHooks) {
     zarnoth::PostMessage("file damaged", engine::Color::red());
-    ASSERT_EQ(CTools::ColorMessList.size(), 1u);
-    EXPECT_EQ(CTools::ColorMessList[0].color, engine::Color::red());
+    ASSERT_EQ(CTools::state().ColorMessList.size(), 1u);
+    EXPECT_EQ(CTools::state().ColorMessList[0].color, engine::Color::red());
 
     zarnoth::StartLoading("saving");
     EXPECT_TRUE(zarnoth::IsLoading());
     EXPECT_TRUE(Ui("LoadingPanel")->activeSelf());
-    EXPECT_EQ(CTools::ColorMessList.back().color, engine::Color::gray());
+    EXPECT_EQ(CTools::state().ColorMessList.back().color, engine::Color::gray());
     zarnoth::LoadingFinish();
     EXPECT_FALSE(CTools::isloading());
     EXPECT_FALSE(Ui("LoadingPanel")->activeSelf());
@@ -86,7 +88,6 @@ TEST(ContextWithoutSceneTest, MissingContextAndCanvasAreLogged) {
     zarnoth::GameSession session;
     engine::Engine e;
     session.Bind(e);
-    CTools::ResetStatics();
     engine::Log::ClearCapture();
     EXPECT_EQ(CTools::instance(), nullptr);
     EXPECT_EQ(CTools::canvas(), nullptr);

@@ -75,7 +75,6 @@ TEST(EventManagerNoBusTest, WithoutABusNothingHappensButAWarning) {
     zarnoth::GameSession session;
     engine::Engine e;
     session.Bind(e);
-    EventManager::ResetStatics();
     engine::Log::ClearCapture();
     int calls = 0;
     EventManager::addEvent("MoneyUpdated", EventAction([&] { ++calls; }));

@@ -40,9 +40,9 @@ TEST_F(MessagesTest, TenMessagesStackAndTheStackShrinksWhenTheyExpire) {
     EXPECT_NEAR(DrawnRects("message 0").back().y, h - 45 - 9 * 25, 0.5f);
 
     Run(6.4f);
-    EXPECT_EQ(CTools::ColorMessList.size(), 10u);
+    EXPECT_EQ(CTools::state().ColorMessList.size(), 10u);
     Run(0.6f);
-    EXPECT_TRUE(CTools::ColorMessList.empty());
+    EXPECT_TRUE(CTools::state().ColorMessList.empty());
     EXPECT_NEAR(Context().messagesOffset, 20, 0.5f);
     Step();
     EXPECT_TRUE(DrawnRects("message 9").empty());
@@ -77,11 +77,11 @@ TEST_F(MessagesTest, AHalfTransparentMessageKeepsItsAlphaForASecondThenFades) {
 
 TEST_F(MessagesTest, MissingTextsAreIgnoredAndNothingIsDrawnWhilePaused) {
     CTools::AddMessColor(static_cast<const std::string*>(nullptr), engine::Color::red());
-    EXPECT_TRUE(CTools::ColorMessList.empty());
+    EXPECT_TRUE(CTools::state().ColorMessList.empty());
     const std::string empty;
     CTools::AddMessColor(&empty);
-    ASSERT_EQ(CTools::ColorMessList.size(), 1u);
-    EXPECT_EQ(CTools::ColorMessList[0].color, engine::Color::white());
+    ASSERT_EQ(CTools::state().ColorMessList.size(), 1u);
+    EXPECT_EQ(CTools::state().ColorMessList[0].color, engine::Color::white());
 
     CTools::AddMessColor("shown");
     Step();
@@ -126,18 +126,19 @@ TEST_F(MessagesTest, SolidBoxesOfOneColourUpdateTheirTextureOnce) {
     auto* boxes = engine::GameObject::Create("boxes")->AddComponent<Boxes>();
     boxes->colors = {engine::Color::red(), engine::Color::red()};
     Step();
-    ASSERT_NE(CTools::backgroundTex, nullptr);
-    const uint32_t afterFirstFrame = CTools::backgroundTex->version();
+    ASSERT_NE(CTools::state().backgroundTex, nullptr);
+    const uint32_t afterFirstFrame = CTools::state().backgroundTex->version();
     Step();
-    EXPECT_EQ(CTools::backgroundTex->version(), afterFirstFrame);
-    EXPECT_EQ(CTools::backgroundTex->GetPixel(0, 0), engine::Color::red());
+    EXPECT_EQ(CTools::state().backgroundTex->version(), afterFirstFrame);
+    EXPECT_EQ(CTools::state().backgroundTex->GetPixel(0, 0), engine::Color::red());
 
     boxes->colors = {engine::Color::blue(), engine::Color::blue(), engine::Color::red()};
     Step();
-    EXPECT_EQ(CTools::backgroundTex->version(), afterFirstFrame + 2);
+    EXPECT_EQ(CTools::state().backgroundTex->version(), afterFirstFrame + 2);
     int drawn = 0;
     for (const auto& item : engine::GUI::Drawn())
-        if (item.kind == engine::OverlayItem::Kind::Box && item.texture == CTools::backgroundTex)
+        if (item.kind == engine::OverlayItem::Kind::Box &&
+            item.texture == CTools::state().backgroundTex)
             ++drawn;
     EXPECT_EQ(drawn, 3);
 }

@@ -31,7 +31,7 @@ TEST_F(MusicTest, AnIndexOutOfRangePlaysARandomTrack) {
     EXPECT_EQ(CTools::audioSource()->clip(), musics[1].clip);
     EXPECT_TRUE(CTools::audioSource()->isPlaying());
     // No settings record yet: the default music volume.
-    EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.8f * CTools::musicLimiter);
+    EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.8f * CTools::state().musicLimiter);
 
     std::set<const engine::AudioClip*> played;
     for (int i = 0; i < 40; ++i) {
@@ -50,15 +50,16 @@ TEST_F(MusicTest, AFadeOutStopsTheMusicUnlessANewClipStarts) {
     zarnoth::PersistenData::settings->musicVolume = 0.5f;
     CTools::PlauMusicByClip(CTools::musics()[0].clip);
     engine::AudioSource* music = CTools::audioSource();
-    EXPECT_FLOAT_EQ(music->volume(), 0.5f * CTools::musicLimiter);
+    EXPECT_FLOAT_EQ(music->volume(), 0.5f * CTools::state().musicLimiter);
 
     CTools::SetMusicVolum(1);
     Run(0.5f);
-    EXPECT_NEAR(CTools::musicvolume, 0.5f, 0.03f);
-    EXPECT_NEAR(music->volume(), CTools::musicvolume * 0.5f * CTools::musicLimiter, 1e-6f);
+    EXPECT_NEAR(CTools::state().musicvolume, 0.5f, 0.03f);
+    EXPECT_NEAR(music->volume(), CTools::state().musicvolume * 0.5f * CTools::state().musicLimiter,
+                1e-6f);
     Run(0.6f);
     EXPECT_FALSE(music->isPlaying());
-    EXPECT_FALSE(CTools::musicFading);
+    EXPECT_FALSE(CTools::state().musicFading);
 
     CTools::PlauMusicByClip(CTools::musics()[1].clip);
     CTools::SetMusicVolum(1);
@@ -67,7 +68,7 @@ TEST_F(MusicTest, AFadeOutStopsTheMusicUnlessANewClipStarts) {
     Run(1);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(music->clip(), CTools::musics()[2].clip);
-    EXPECT_EQ(CTools::musicvolume, 1);
+    EXPECT_EQ(CTools::state().musicvolume, 1);
 }
 
 TEST_F(MusicTest, ThePlayersAreMadeOnceOnTheContext) {

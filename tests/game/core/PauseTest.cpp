@@ -52,12 +52,12 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     zarnoth::MenuSceneControls::Provide(&menu);
 
     CTools::setPauseLCLState(true);
-    EXPECT_TRUE(CTools::isPaused);
+    EXPECT_TRUE(CTools::state().isPaused);
     EXPECT_TRUE(CTools::timeStopped());
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->value(),
-                0.35f / CTools::musicLimiter, 1e-6f);
+                0.35f / CTools::state().musicLimiter, 1e-6f);
     EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/global_volume")->value(), 0.6f,
                 1e-6f);
     EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Ui("PausePanel/resume"));
@@ -68,12 +68,12 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->SetValue(0.5f);
     UiComponent<engine::Slider>("PausePanel/SETTINGS/global_volume")->SetValue(0.9f);
     CTools::setPauseLCLState(false);
-    EXPECT_FALSE(CTools::isPaused);
+    EXPECT_FALSE(CTools::state().isPaused);
     EXPECT_FALSE(Ui("PausePanel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.9f);
-    EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.5f * CTools::musicLimiter);
-    EXPECT_FLOAT_EQ(PersistenData::settings->musicVolume, 0.5f * CTools::musicLimiter);
+    EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.5f * CTools::state().musicLimiter);
+    EXPECT_FLOAT_EQ(PersistenData::settings->musicVolume, 0.5f * CTools::state().musicLimiter);
     EXPECT_TRUE(menu.uiEnabled);
     zarnoth::MenuSceneControls::Provide(nullptr);
 }
@@ -85,9 +85,9 @@ TEST_F(PauseTest, OutsideTheMenuThePanelOffersTheWayBack) {
 }
 
 TEST_F(PauseTest, PausingWhileLoadingDoesNothing) {
-    CTools::loadingState = true;
+    CTools::state().loadingState = true;
     CTools::setPauseLCLState(true);
-    EXPECT_FALSE(CTools::isPaused);
+    EXPECT_FALSE(CTools::state().isPaused);
     EXPECT_FALSE(Ui("PausePanel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
@@ -95,7 +95,7 @@ TEST_F(PauseTest, PausingWhileLoadingDoesNothing) {
 TEST_F(PauseTest, AMultiplayerMatchKeepsRunningBehindThePanel) {
     zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Multiplayer;
     CTools::setPauseLCLState(true);
-    EXPECT_TRUE(CTools::isPaused);
+    EXPECT_TRUE(CTools::state().isPaused);
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());
     EXPECT_FALSE(CTools::timeStopped());
     EXPECT_EQ(engine::Time::timeScale(), 1);
@@ -110,7 +110,7 @@ TEST_F(PauseTest, ResumesWithinFiveSecondsSaveTheSettingsOnce) {
     };
     pauseAndResume();
     EXPECT_EQ(settingsWrites, 1);
-    EXPECT_EQ(CTools::currentTime, 5);
+    EXPECT_EQ(CTools::state().currentTime, 5);
     Run(2);
     pauseAndResume();
     EXPECT_EQ(settingsWrites, 1);
@@ -132,7 +132,7 @@ TEST_F(PauseTest, TheResumeButtonClosesThePanel) {
     std::string why;
     ASSERT_TRUE(engine::EventSystem::current()->ClickElement(*Ui("PausePanel/resume"), &why))
         << why;
-    EXPECT_FALSE(CTools::isPaused);
+    EXPECT_FALSE(CTools::state().isPaused);
     EXPECT_FALSE(Ui("PausePanel")->activeSelf());
 }
 

@@ -22,7 +22,7 @@ TEST_F(SceneFlowTest, ASecondSlowMotionMovesTheEndAndTheLastStretchRampsUpLinear
     EXPECT_TRUE(first.running());
     Step();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
-    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), CTools::fixedScale * 0.2f);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), CTools::state().fixedScale * 0.2f);
 
     Run(1 - (engine::Time::unscaledTime() - start));
     engine::RoutineHandle second = Context().StartCoroutine(Context().SetTimeScale(2, 0.2f));
@@ -36,13 +36,13 @@ TEST_F(SceneFlowTest, ASecondSlowMotionMovesTheEndAndTheLastStretchRampsUpLinear
         if (!first.running()) break;
         const float expected = remaining > 0.3f ? 0.2f : 0.2f + 0.8f * (0.3f - remaining) / 0.3f;
         ASSERT_NEAR(engine::Time::timeScale(), expected, 1e-5f) << "remaining " << remaining;
-        ASSERT_NEAR(engine::Time::fixedDeltaTime(), CTools::fixedScale * expected, 1e-6f);
+        ASSERT_NEAR(engine::Time::fixedDeltaTime(), CTools::state().fixedScale * expected, 1e-6f);
         if (remaining <= 0.3f) ++rampFrames;
     }
     EXPECT_NEAR(engine::Time::unscaledTime() - start, 3, 0.02f);
     EXPECT_GE(rampFrames, 16);
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), CTools::fixedScale);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), CTools::state().fixedScale);
 }
 
 TEST_F(SceneFlowTest, SlowMotionIsRefusedInMultiplayerAndSetTimeEndsItAtOnce) {
@@ -60,7 +60,7 @@ TEST_F(SceneFlowTest, SlowMotionIsRefusedInMultiplayerAndSetTimeEndsItAtOnce) {
     Step();
     EXPECT_FALSE(slow.running());
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), CTools::fixedScale);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), CTools::state().fixedScale);
 }
 
 TEST_F(SceneFlowTest, TwoFadeRequestsInOneFrameRunOneFade) {
@@ -68,13 +68,13 @@ TEST_F(SceneFlowTest, TwoFadeRequestsInOneFrameRunOneFade) {
     CTools::FadeScreenByColor(engine::Color::black());
     CTools::FadeScreenByColor(engine::Color::red());
     EXPECT_TRUE(Ui("fadeScreen")->activeSelf());
-    EXPECT_TRUE(CTools::isFading);
+    EXPECT_TRUE(CTools::state().isFading);
     Run(0.05f);
     EXPECT_GT(cover->color.a, 0);
     EXPECT_LT(cover->color.a, 1);
     EXPECT_EQ(cover->color.r, 0);
     Run(0.3f);
-    EXPECT_FALSE(CTools::isFading);
+    EXPECT_FALSE(CTools::state().isFading);
     EXPECT_EQ(cover->color, engine::Color::black());
     EXPECT_TRUE(Ui("fadeScreen")->activeSelf());
 }
@@ -91,10 +91,10 @@ TEST_F(SceneFlowTest, AFadeCutShortWithItsSceneLetsTheNextFadeRun) {
     auto* waiter = engine::GameObject::Create("waiter")->AddComponent<FadeWaiter>();
     waiter->StartCoroutine(waiter->Wait());
     Step();
-    ASSERT_TRUE(CTools::isFading);
+    ASSERT_TRUE(CTools::state().isFading);
     engine::Destroy(waiter->gameObject());
     Step();
-    EXPECT_FALSE(CTools::isFading);
+    EXPECT_FALSE(CTools::state().isFading);
     CTools::FadeScreenByColor(engine::Color::clear());
     Run(0.3f);
     EXPECT_EQ(UiComponent<engine::Image>("fadeScreen")->color, engine::Color::clear());
@@ -104,7 +104,7 @@ TEST_F(SceneFlowTest, LoadLevelAsyncChangesSceneBehindBlackAndTracksTheMenu) {
     const std::pair<std::string, bool> cases[] = {{"arena", false}, {"menu", true}};
     for (const auto& [scene, onMenu] : cases) {
         CTools::LoadLevelAsync(scene);
-        EXPECT_EQ(CTools::isOnMenu, onMenu) << scene;
+        EXPECT_EQ(CTools::state().isOnMenu, onMenu) << scene;
         bool sawLoadingPanel = false;
         for (int i = 0; i < 120 && engine->activeSceneName() != scene; ++i) {
             Step();

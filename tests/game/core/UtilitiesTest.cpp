@@ -39,10 +39,10 @@ TEST_F(UtilitiesTest, RandomEnumerationValuesCoverTheTypeAndFollowTheSeed) {
     for (int i = 0; i < 100; ++i) elements.insert(CTools::ConvertToT<MaterialType>());
     EXPECT_EQ(elements.size(), 5u);
 
-    CTools::RNG.Seed(7);
+    CTools::RNG().Seed(7);
     const auto a = CTools::ConvertToT<zarnoth::ArmyPlaceType>();
     const auto b = CTools::ConvertToT<zarnoth::InvertType>();
-    CTools::RNG.Seed(7);
+    CTools::RNG().Seed(7);
     EXPECT_EQ(CTools::ConvertToT<zarnoth::ArmyPlaceType>(), a);
     EXPECT_EQ(CTools::ConvertToT<zarnoth::InvertType>(), b);
 }

@@ -26,7 +26,7 @@ class BattleRewardTest : public army_test::ArmyTest {
         Wave({{kCrow, kCrow}});
         GoTo("arena");
         Run(0.5f);
-        ASSERT_TRUE(zarnoth::CTools::fightStarted);
+        ASSERT_TRUE(zarnoth::CTools::battle().fightStarted);
     }
     static bool Click(const char* path) {
         std::string why;

@@ -209,7 +209,7 @@ TEST_F(DesktopHostTest, CoinButtonBreakCountDownThenAHundredSPKeptAfterARestart)
     ASSERT_TRUE(RunRealUntil([] { return !Shown("HostPanels/breakPanel"); }, 4));
     EXPECT_EQ(PersistenData::gameData->SP, sp + 100);
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_FALSE(zarnoth::CTools::isPaused);
+    EXPECT_FALSE(zarnoth::CTools::state().isPaused);
     Step();
     EXPECT_EQ(Label("MenuGui/MainMenu/money/amount"), std::to_string(sp + 100));
 
@@ -227,10 +227,10 @@ TEST_F(DesktopHostTest, ClosingTheBreakEarlyGivesNothing) {
               "Your reward: a new animal: " +
                   zarnoth::Language::GetAnimalName(static_cast<zarnoth::animalName>(species)));
     RunReal(2);
-    EXPECT_FALSE(zarnoth::CTools::guiState) << "no unit labels over the break";
+    EXPECT_FALSE(zarnoth::CTools::state().guiState) << "no unit labels over the break";
     ASSERT_TRUE(Click("HostPanels/breakPanel/window/close"));
     EXPECT_FALSE(Shown("HostPanels/breakPanel"));
-    EXPECT_TRUE(zarnoth::CTools::guiState);
+    EXPECT_TRUE(zarnoth::CTools::state().guiState);
     const int owned = OwnedInAll();
     Run(6);
     EXPECT_FALSE(engine::Log::Contains("进入获取动物界面"));
@@ -249,7 +249,7 @@ TEST_F(DesktopHostTest, ASceneChangeEndsTheBreakUnansweredAndLetsTheGameGo) {
     RunReal(6);
     EXPECT_EQ(PersistenData::gameData->SP, sp) << "no answer from a break that is gone";
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_FALSE(zarnoth::CTools::isPaused);
+    EXPECT_FALSE(zarnoth::CTools::state().isPaused);
 }
 
 TEST_F(DesktopHostTest, ServiceCallsOpenPanelsAndAdvertisementsShowNothing) {

@@ -224,7 +224,7 @@ TEST_F(ControllersManagerTest, ReturnWhilePausedWorksTheFocusedControlOnce) {
     Step();
     CTools::setPauseLCLState(true);
     Step();
-    ASSERT_TRUE(CTools::isPaused);
+    ASSERT_TRUE(CTools::state().isPaused);
 
     engine::EventSystem::current()->SetSelectedGameObject(button);
     Keys().TapKey(KeyCode::Return);

@@ -148,10 +148,10 @@ TEST_F(PlayerTest, NearObjectsShowTheirTextAndCanBeUsed) {
 
 TEST_F(PlayerTest, NothingIsPickedWhilePaused) {
     AnimalBody* unit = Unit(factionType::enemy, {0, 0, 0});
-    CTools::isPaused = true;
+    CTools::state().isPaused = true;
     PointAt(ColliderCentre(*unit));
     EXPECT_EQ(player->currentPlayerAnimalBody.get(), nullptr);
-    CTools::isPaused = false;
+    CTools::state().isPaused = false;
     Step();
     EXPECT_EQ(player->currentPlayerAnimalBody.get(), unit);
 }

@@ -38,10 +38,10 @@ TEST_F(BackButtonTest, TheLatestEnabledStillEnabledButtonOwnsTheBackAction) {
     BackButton::OnBackButtonClick();
     EXPECT_EQ(pause, 1);
 
-    zarnoth::CTools::isLoading = true;
+    zarnoth::CTools::state().isLoading = true;
     BackButton::OnBackButtonClick();
     EXPECT_EQ(pause, 1) << "nothing while a scene loads";
-    zarnoth::CTools::isLoading = false;
+    zarnoth::CTools::state().isLoading = false;
 
     pauseButton->gameObject()->SetActive(false);
     EXPECT_EQ(BackButton::This(), nullptr);

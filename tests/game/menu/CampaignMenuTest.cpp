@@ -97,8 +97,8 @@ TEST_F(CampaignMenuTest, OnePressPerVisitAndNoneWithoutAnArmy) {
     PersistenData::settings->deployedArmy.clear();
     day->PressButton();
     EXPECT_FALSE(LevelStarter::launch().isStarting);
-    ASSERT_FALSE(CTools::ColorMessList.empty());
-    EXPECT_EQ(CTools::ColorMessList.back().mess, zarnoth::Language::noArmyError());
+    ASSERT_FALSE(CTools::state().ColorMessList.empty());
+    EXPECT_EQ(CTools::state().ColorMessList.back().mess, zarnoth::Language::noArmyError());
 
     PersistenData::settings->deployedArmy = army;
     ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
@@ -153,12 +153,13 @@ TEST_F(CampaignMenuTest, TheEpilogueTellsItsStoryAndReturnsToTheMenuWithTheMatch
         epilogue->cutscene->secondsPerPage * static_cast<float>(epilogue->cutscene->pages.size());
     const float start = engine::Time::time();
     ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day31"));
-    ASSERT_TRUE(RunUntil([] { return CTools::isLoading; }, length + 5));
+    ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, length + 5));
     EXPECT_GE(engine::Time::time() - start, length - 0.6f)
         << "without the skip input it plays at its own pace";
     ASSERT_TRUE(RunUntil(
         [this] {
-            return engine->activeSceneName() == "menu" && MainMenuOpen() && !CTools::isLoading;
+            return engine->activeSceneName() == "menu" && MainMenuOpen() &&
+                   !CTools::state().isLoading;
         },
         15));
     EXPECT_EQ(GameModeManager::match().levelIndex, 7);

@@ -75,13 +75,13 @@ class EditArmyTest : public MenuTest {
             .y;
     }
     static bool Told(const std::string& text, engine::Color color) {
-        for (const zarnoth::ColorMess& m : CTools::ColorMessList)
+        for (const zarnoth::ColorMess& m : CTools::state().ColorMessList)
             if (m.mess == text && m.color == color) return true;
         return false;
     }
     static int Deployed(animalName body, animalName head) {
         int n = 0;
-        for (const auto& info : CTools::deployedAnimals)
+        for (const auto& info : CTools::battle().deployedAnimals)
             n += info._bodyID == Id(body) && info._headID == Id(head) ? 1 : 0;
         return n;
     }
@@ -95,7 +95,7 @@ TEST_F(EditArmyTest, TheListShowsOnlyPairsWithFreeCopiesAndGrowsBackOnAnUndeploy
     EXPECT_EQ(ContentHeight(), 65 + 40);
 
     // The player clicks a fox in the garage (the camera's pick) and confirms.
-    zarnoth::AnimalBody* fox = CTools::deployedAnimals[0]._deployedAnimal.get();
+    zarnoth::AnimalBody* fox = CTools::battle().deployedAnimals[0]._deployedAnimal.get();
     Menu().OpenUndeployWindow(*fox);
     Run(0.3f);
     EXPECT_TRUE(Shown("MenuGui/inventoryAnimals/undeploy"));
@@ -115,7 +115,7 @@ TEST_F(EditArmyTest, TheListShowsOnlyPairsWithFreeCopiesAndGrowsBackOnAnUndeploy
 TEST_F(EditArmyTest, PlacingTheLastFreeCopyTakesTheRowOutAndMovesTheNextUp) {
     // A fox back in the list first, so a row stands below the crows.
     OpenEditArmy();
-    Menu().OpenUndeployWindow(*CTools::deployedAnimals[0]._deployedAnimal.get());
+    Menu().OpenUndeployWindow(*CTools::battle().deployedAnimals[0]._deployedAnimal.get());
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/undeploy/yes"));
     Settle();
@@ -135,7 +135,7 @@ TEST_F(EditArmyTest, PlacingTheLastFreeCopyTakesTheRowOutAndMovesTheNextUp) {
     EXPECT_EQ(Rows()[0]->body->animal, Id(animalName::fox));
     EXPECT_NEAR(Rows()[0]->GetComponent<engine::RectTransform>()->anchoredPosition().y, foxY + 65,
                 0.5f);
-    for (const auto& info : CTools::deployedAnimals) {
+    for (const auto& info : CTools::battle().deployedAnimals) {
         const engine::Vector3 local = AnimalPlacerGarage::_transform->InverseTransformPoint(
             info._deployedAnimal->transform()->position());
         EXPECT_LE(std::abs(local.x), 12.01f);
@@ -146,7 +146,7 @@ TEST_F(EditArmyTest, PlacingTheLastFreeCopyTakesTheRowOutAndMovesTheNextUp) {
 TEST_F(EditArmyTest, FormationsRearrangeInsideTheGarageAndCustomLeavesThemBe) {
     OpenEditArmy();
     std::vector<engine::Vector3> before;
-    for (const auto& info : CTools::deployedAnimals)
+    for (const auto& info : CTools::battle().deployedAnimals)
         before.push_back(info._deployedAnimal->transform()->position());
     auto* dropdown = Ui("MenuGui/inventoryAnimals/formation")->GetComponent<engine::Dropdown>();
     EXPECT_EQ(dropdown->options[1].text,
@@ -154,14 +154,15 @@ TEST_F(EditArmyTest, FormationsRearrangeInsideTheGarageAndCustomLeavesThemBe) {
 
     dropdown->SetValue(0);
     for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(CTools::deployedAnimals[i]._deployedAnimal->transform()->position(), before[i]);
+        EXPECT_EQ(CTools::battle().deployedAnimals[i]._deployedAnimal->transform()->position(),
+                  before[i]);
 
     for (int value = 1; value <= 6; ++value) {
         engine::Log::ClearCapture();
         dropdown->SetValue(value);
-        const int n = static_cast<int>(CTools::deployedAnimals.size());
+        const int n = static_cast<int>(CTools::battle().deployedAnimals.size());
         for (int i = 0; i < n; ++i) {
-            const auto& info = CTools::deployedAnimals[i];
+            const auto& info = CTools::battle().deployedAnimals[i];
             const engine::Vector3 expected = AnimalPlacerGarage::_transform->TransformPoint(
                 zarnoth::AnimalPlacer::GetFormationPosition(
                     static_cast<zarnoth::ArmyPlaceType>(value), i, n));
@@ -199,10 +200,10 @@ TEST_F(EditArmyTest, LeavingSavesTheArmyThatTheNextBattlePlacesUnchanged) {
     wave.enemyAnimals = {{Id(animalName::crow), Id(animalName::crow)}};
     GameModeManager::match().waves = {wave};
     CTools::LoadLevelAsync(CTools::instance()->maps[0]);
-    ASSERT_TRUE(RunUntil([] { return CTools::fightStarted; }, 10));
-    ASSERT_EQ(CTools::deployedAnimals.size(), 3u);
+    ASSERT_TRUE(RunUntil([] { return CTools::battle().fightStarted; }, 10));
+    ASSERT_EQ(CTools::battle().deployedAnimals.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto& info = CTools::deployedAnimals[i];
+        const auto& info = CTools::battle().deployedAnimals[i];
         EXPECT_EQ(info._bodyID, saved[i].body());
         EXPECT_NEAR(info._resetPosition.x, saved[i].posX, 1e-3f);
         EXPECT_NEAR(info._resetPosition.z, saved[i].posZ, 1e-3f);
@@ -274,7 +275,7 @@ TEST_F(EditArmyTest, AnArmyEditedByHandIsTheArmyOfTheNextStart) {
         ASSERT_TRUE(Click("MenuGui/statistics/add1"));
         Run(0.4f);
     }
-    ASSERT_EQ(CTools::deployedAnimals.size(), 6u);
+    ASSERT_EQ(CTools::battle().deployedAnimals.size(), 6u);
 
     // Q picks a unit in the garage and asks whether to take it out.
     runtime.scripted->TapKey(engine::KeyCode::Q);
@@ -282,19 +283,20 @@ TEST_F(EditArmyTest, AnArmyEditedByHandIsTheArmyOfTheNextStart) {
     ASSERT_TRUE(Shown("MenuGui/inventoryAnimals/undeploy"));
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/undeploy/yes"));
     Run(0.5f);
-    ASSERT_EQ(CTools::deployedAnimals.size(), 5u);
+    ASSERT_EQ(CTools::battle().deployedAnimals.size(), 5u);
 
     // The formation list: "Row".
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/formation"));
     Step(2);
     ASSERT_TRUE(Click("Dropdown List/Item 4"));
     Step(2);
-    const int n = static_cast<int>(CTools::deployedAnimals.size());
+    const int n = static_cast<int>(CTools::battle().deployedAnimals.size());
     for (int i = 0; i < n; ++i) {
         const engine::Vector3 expected =
             zarnoth::AnimalPlacer::GetFormationPosition(zarnoth::ArmyPlaceType::row, i, n);
-        EXPECT_LT(engine::Vector3::Distance(CTools::deployedAnimals[i]._resetPosition, expected),
-                  1e-3f);
+        EXPECT_LT(
+            engine::Vector3::Distance(CTools::battle().deployedAnimals[i]._resetPosition, expected),
+            1e-3f);
     }
 
     // A test army over the budget cannot leave; without it the army can.
@@ -318,7 +320,7 @@ TEST_F(EditArmyTest, AnArmyEditedByHandIsTheArmyOfTheNextStart) {
 
     Restart();
     EXPECT_EQ(PersistenData::settings->deployedArmy, army);
-    EXPECT_EQ(CTools::deployedAnimals.size(), 5u);
+    EXPECT_EQ(CTools::battle().deployedAnimals.size(), 5u);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class ExperimentsTest : public MenuTest {
         return nullptr;
     }
     static bool Told(const std::string& text) {
-        for (const zarnoth::ColorMess& m : CTools::ColorMessList)
+        for (const zarnoth::ColorMess& m : CTools::state().ColorMessList)
             if (m.mess == text) return true;
         return false;
     }
@@ -129,7 +129,7 @@ TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::fox), Id(animalName::fox)), 1);
     EXPECT_EQ(PersistenData::settings->deployedArmy.size(), 2u) << "one fox left the army";
-    EXPECT_EQ(CTools::deployedAnimals.size(), 2u) << "and the garage";
+    EXPECT_EQ(CTools::battle().deployedAnimals.size(), 2u) << "and the garage";
     const int body = MenuGui::state().animalToSellBody;
     const int head = MenuGui::state().animalToSellHead;
     EXPECT_NE(body, head);
@@ -224,7 +224,7 @@ TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
     EXPECT_EQ(PersistenData::settings->deployedArmy, army);
     EXPECT_EQ(PersistenData::gameData->SP, sp);
     bool fusedInGarage = false;
-    for (const auto& info : CTools::deployedAnimals)
+    for (const auto& info : CTools::battle().deployedAnimals)
         fusedInGarage |= info._bodyID == body && info._headID == head;
     EXPECT_TRUE(fusedInGarage);
 }

@@ -40,7 +40,7 @@ class FirstStartTest : public MenuTest {
     }
     static int UnitsInGarage() {
         int n = 0;
-        for (const auto& info : CTools::deployedAnimals) n += info._deployedAnimal ? 1 : 0;
+        for (const auto& info : CTools::battle().deployedAnimals) n += info._deployedAnimal ? 1 : 0;
         return n;
     }
 };
@@ -82,7 +82,7 @@ TEST_F(FirstStartTest, AWonBattleRaisesMoneyAndVictoriesAndTheMenuShowsThem) {
         {static_cast<int>(zarnoth::animalName::crow), static_cast<int>(zarnoth::animalName::crow)}};
     GameModeManager::match().waves = {wave};
     CTools::LoadLevelAsync(CTools::instance()->maps[0]);
-    ASSERT_TRUE(RunUntil([] { return CTools::fightStarted; }, 10));
+    ASSERT_TRUE(RunUntil([] { return CTools::battle().fightStarted; }, 10));
     ASSERT_TRUE(RunUntil([] { return AnimalPlacer::gameEnded; }, 240)) << "the battle never ended";
     ASSERT_GT(AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0) << "the army lost";
 
@@ -108,7 +108,7 @@ TEST_F(FirstStartTest, ACorruptProgressFileIsKeptAsideAndTheGameGoesOnWithANewRe
     std::ofstream(saves / "gamedata_.zsv") << "not a save at all";
     BootWithScript("");
     bool told = false;
-    for (const auto& shown : CTools::ColorMessList)
+    for (const auto& shown : CTools::state().ColorMessList)
         told = told || (shown.mess == zarnoth::Language::corruptedSave() &&
                         shown.color == engine::Color::red());
     EXPECT_TRUE(told) << "the player is told, in red";

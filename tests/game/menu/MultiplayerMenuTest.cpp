@@ -43,7 +43,7 @@ TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
     ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
     ASSERT_TRUE(RunUntil([] { return InMenu(); }, 5));
     EXPECT_TRUE(sent.empty());
-    EXPECT_FALSE(CTools::isLoading);
+    EXPECT_FALSE(CTools::state().isLoading);
     engine::GameObject* divisor = Ui("MenuGui/Multiplayer/divisor");
     EXPECT_TRUE(divisor->activeSelf());
     EXPECT_EQ(divisor->transform()->localScale(), engine::Vector3(1, 1, 1));
@@ -58,8 +58,8 @@ TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
             << path;
 
     ASSERT_TRUE(Click("MenuGui/Multiplayer/createPrivate"));
-    EXPECT_EQ(CTools::ColorMessList.back().mess, "Creating private match...");
-    EXPECT_EQ(CTools::ColorMessList.back().color, engine::Color::yellow());
+    EXPECT_EQ(CTools::state().ColorMessList.back().mess, "Creating private match...");
+    EXPECT_EQ(CTools::state().ColorMessList.back().color, engine::Color::yellow());
     ASSERT_TRUE(Click("MenuGui/Multiplayer/JointFriend"));
     EXPECT_TRUE(zarnoth::GameModeManager::isMultiplayer());
     Leave();
@@ -71,20 +71,21 @@ TEST_F(MultiplayerTest, EachOpeningAsksForAMatchIdOnceAndWaitsForTheAnswer) {
     PersistenData::serv_addr = "https://example.invalid";
     for (int opening = 1; opening <= 2; ++opening) {
         ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
-        ASSERT_TRUE(RunUntil([] { return CTools::isLoading; }, 5)) << opening;
+        ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, 5)) << opening;
         ASSERT_EQ(sent.size(), static_cast<std::size_t>(opening));
         EXPECT_EQ(sent.back(), "https://example.invalid/ZRN/fnc_100.php?fnc=match_id&sid=0");
         EXPECT_TRUE(MenuGui::state().menuBusy) << "the menu waits for the answer";
         EXPECT_FALSE(Shown("MenuGui/Multiplayer")) << "under the loading panel";
-        const std::size_t messages = CTools::ColorMessList.size();
+        const std::size_t messages = CTools::state().ColorMessList.size();
         Menu().CreatePrivateMatch();
-        EXPECT_EQ(CTools::ColorMessList.size(), messages) << "no private match while asking";
+        EXPECT_EQ(CTools::state().ColorMessList.size(), messages)
+            << "no private match while asking";
         Run(1);
         EXPECT_EQ(sent.size(), static_cast<std::size_t>(opening)) << "asked once";
         ASSERT_TRUE(pending);
         std::exchange(pending, nullptr)("", "{}");
         ASSERT_TRUE(RunUntil([] { return InMenu(); }, 2));
-        EXPECT_FALSE(CTools::isLoading);
+        EXPECT_FALSE(CTools::state().isLoading);
         EXPECT_TRUE(Shown("MenuGui/Multiplayer"));
         Leave();
     }
@@ -97,8 +98,8 @@ TEST_F(MultiplayerTest, AnOpeningDuringALoadWaitsForItsEnd) {
     EXPECT_TRUE(MenuGui::inMutiplayerMenu());
     EXPECT_TRUE(MenuGui::state().menuBusy);
     Menu().CreatePrivateMatch();
-    EXPECT_TRUE(CTools::ColorMessList.empty() ||
-                CTools::ColorMessList.back().mess != "Creating private match...");
+    EXPECT_TRUE(CTools::state().ColorMessList.empty() ||
+                CTools::state().ColorMessList.back().mess != "Creating private match...");
     CTools::LoadingFinish();
     Step(2);
     EXPECT_FALSE(MenuGui::state().menuBusy);
@@ -109,8 +110,8 @@ TEST_F(MultiplayerTest, WithoutAnArmyTheMenuStaysShut) {
     ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
     Run(1);
     EXPECT_TRUE(MainMenuOpen());
-    EXPECT_EQ(CTools::ColorMessList.back().mess, zarnoth::Language::noArmyError());
-    EXPECT_EQ(CTools::ColorMessList.back().color, engine::Color::white());
+    EXPECT_EQ(CTools::state().ColorMessList.back().mess, zarnoth::Language::noArmyError());
+    EXPECT_EQ(CTools::state().ColorMessList.back().color, engine::Color::white());
 }
 
 }  // namespace

@@ -126,12 +126,14 @@ class SandboxTest : public MenuTest {
         return Ui("MenuGui/Sandbox/" + button)->GetComponent<engine::Button>()->interactable();
     }
     static std::string LastMessage() {
-        return zarnoth::CTools::ColorMessList.empty() ? std::string()
-                                                      : zarnoth::CTools::ColorMessList.back().mess;
+        return zarnoth::CTools::state().ColorMessList.empty()
+                   ? std::string()
+                   : zarnoth::CTools::state().ColorMessList.back().mess;
     }
     static engine::Color LastMessageColor() {
-        return zarnoth::CTools::ColorMessList.empty() ? engine::Color::clear()
-                                                      : zarnoth::CTools::ColorMessList.back().color;
+        return zarnoth::CTools::state().ColorMessList.empty()
+                   ? engine::Color::clear()
+                   : zarnoth::CTools::state().ColorMessList.back().color;
     }
 };
 

@@ -143,7 +143,7 @@ TEST_F(SandboxTest, TheMakerSavesOnlyWavesWithUnitsAndOneChoiceMakesAPureAnimal)
     EXPECT_EQ(saved.map, zarnoth::PlacerStateType::forrest);
     EXPECT_EQ(saved.music_index, -1);
     EXPECT_EQ(saved.author, "");
-    EXPECT_EQ(saved.gameVersionNeeded, zarnoth::CTools::gameVersion);
+    EXPECT_EQ(saved.gameVersionNeeded, zarnoth::CTools::state().gameVersion);
     ASSERT_EQ(Entries().size(), 1u) << "the row is read again";
     EXPECT_EQ(Entries()[0]->levelData, saved);
 }
@@ -230,7 +230,7 @@ TEST_F(SandboxTest, SavingAnEditedLevelUnderItsNameRewritesItsFileAndANewNameMak
     EXPECT_EQ(LevelFiles(), 2);
     EXPECT_EQ(ReadLevel("Arena"), updated) << "the edited level stays as it was";
     EXPECT_EQ(ReadLevel("Arena 2").ondate, updated.ondate);
-    EXPECT_EQ(ReadLevel("Arena 2").gameVersionNeeded, zarnoth::CTools::gameVersion);
+    EXPECT_EQ(ReadLevel("Arena 2").gameVersionNeeded, zarnoth::CTools::state().gameVersion);
     EXPECT_EQ(Entries().size(), 2u);
 }
 
@@ -275,7 +275,7 @@ TEST_F(SandboxTest, AWorkshopThatRefusesLeavesTheLevelSavedAndUnshared) {
     EXPECT_EQ(LastMessage(), "The workshop folder is full");
     EXPECT_EQ(LastMessageColor(), engine::Color::yellow());
     EXPECT_FALSE(ReadLevel("Kept").uploaded);
-    EXPECT_FALSE(zarnoth::CTools::isLoading) << "the loading panel is gone";
+    EXPECT_FALSE(zarnoth::CTools::state().isLoading) << "the loading panel is gone";
 }
 
 TEST_F(SandboxTest, TheDesktopWorkshopIsAFolderThatGetsTheSharedLevel) {

@@ -31,7 +31,7 @@ class ShopTest : public MenuTest {
         return n;
     }
     static bool Told(const std::string& text) {
-        for (const zarnoth::ColorMess& m : CTools::ColorMessList)
+        for (const zarnoth::ColorMess& m : CTools::state().ColorMessList)
             if (m.mess == text) return true;
         return false;
     }
@@ -122,7 +122,7 @@ TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 1);
     EXPECT_EQ(PersistenData::gameData->SP,
               sp + 10 * CToolsCatalogue::Getrarity(Id(animalName::crow), Id(animalName::crow)));
-    EXPECT_EQ(CTools::deployedAnimals.size(), 3u) << "the army keeps its units";
+    EXPECT_EQ(CTools::battle().deployedAnimals.size(), 3u) << "the army keeps its units";
 
     // A pair the player does not own sells for nothing.
     const int balance = PersistenData::gameData->SP;

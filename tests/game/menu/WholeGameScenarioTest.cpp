@@ -123,7 +123,7 @@ class WholeGameTest : public SandboxTest {
     }
     static bool Told(const std::string& text, engine::Color color) {
         return std::any_of(
-            CTools::ColorMessList.begin(), CTools::ColorMessList.end(),
+            CTools::state().ColorMessList.begin(), CTools::state().ColorMessList.end(),
             [&](const zarnoth::ColorMess& m) { return m.mess == text && m.color == color; });
     }
 
@@ -185,8 +185,8 @@ class WholeGameTest : public SandboxTest {
         ASSERT_TRUE(RunUntil([] { return Shown("chooseFirstArmy/window/fire"); }, 5))
             << "a new player is asked for a first army";
         ASSERT_TRUE(Click("chooseFirstArmy/window/fire"));
-        ASSERT_TRUE(
-            RunUntil([] { return CTools::deployedAnimals.size() == 3 && MainMenuOpen(); }, 5));
+        ASSERT_TRUE(RunUntil(
+            [] { return CTools::battle().deployedAnimals.size() == 3 && MainMenuOpen(); }, 5));
         Run(0.5f);
         ASSERT_EQ(PersistenData::ReadSavedSettings().deployedArmy.size(), 3u);
     }
@@ -202,12 +202,12 @@ class WholeGameTest : public SandboxTest {
         Run(0.4f);
         ASSERT_TRUE(Click("MenuGui/inventoryAnimals/undeploy/yes"));
         Run(0.5f);
-        ASSERT_EQ(CTools::deployedAnimals.size(), 2u);
+        ASSERT_EQ(CTools::battle().deployedAnimals.size(), 2u);
         ASSERT_TRUE(Click("MenuGui/inventoryAnimals/Scroll/Viewport/Content/animalRow"));
         Run(0.3f);
         ASSERT_TRUE(Click("MenuGui/statistics/add1"));
         Run(0.5f);
-        ASSERT_EQ(CTools::deployedAnimals.size(), 3u);
+        ASSERT_EQ(CTools::battle().deployedAnimals.size(), 3u);
         ASSERT_TRUE(Click("MenuGui/inventoryAnimals/formation"));
         Step(2);
         ASSERT_TRUE(Click("Dropdown List/Item 4"));
@@ -271,7 +271,7 @@ class WholeGameTest : public SandboxTest {
         ASSERT_TRUE(RunUntil(
             [] {
                 return engine::FindObjectOfType<zarnoth::GameplayCamera>() &&
-                       CTools::fightStarted && !zarnoth::AnimalPlacer::gameEnded;
+                       CTools::battle().fightStarted && !zarnoth::AnimalPlacer::gameEnded;
             },
             30))
             << "no fight began";
@@ -381,7 +381,7 @@ TEST_F(WholeGameTest, EverythingPlayedIsThereAgainAfterARestart) {
     const Holdings played = Now();
     EXPECT_EQ(played.levels, std::vector<std::string>{"Arena"});
     EXPECT_EQ(played.sp, beforeFusion - 20) << "a sandbox battle pays nothing";
-    for (const auto& message : CTools::ColorMessList)
+    for (const auto& message : CTools::state().ColorMessList)
         EXPECT_NE(message.mess, zarnoth::Language::saveFailed());
 
     ASSERT_TRUE(Click("MenuGui/MainMenu/quit"));
@@ -389,7 +389,8 @@ TEST_F(WholeGameTest, EverythingPlayedIsThereAgainAfterARestart) {
     Restart();
     ExpectSame(Now(), played, "after the restart");
     EXPECT_FALSE(Ui("chooseFirstArmy")) << "no first-army question for a player with animals";
-    EXPECT_EQ(CTools::deployedAnimals.size(), played.army.size()) << "the army is in the garage";
+    EXPECT_EQ(CTools::battle().deployedAnimals.size(), played.army.size())
+        << "the army is in the garage";
     EXPECT_EQ(Ui("MenuGui/MainMenu/money/amount")->GetComponent<engine::Text>()->text(),
               std::to_string(played.sp));
     OpenSandbox();
@@ -404,14 +405,14 @@ TEST_F(WholeGameTest, AFolderTurnedReadOnlyHalfwayIsToldAndKeepsWhatWasSaved) {
     ModeBitsBind bind;
     if (!bind.ok()) GTEST_SKIP() << "running as root without the right to drop CAP_DAC_OVERRIDE";
     SetWritable(false);
-    CTools::ColorMessList.clear();
+    CTools::state().ColorMessList.clear();
     engine::Log::ClearCapture();
 
     ASSERT_NO_FATAL_FAILURE(Fuse());
     EXPECT_TRUE(Told(zarnoth::Language::saveFailed(), engine::Color::red()))
         << "the player is told the fusion was not saved";
     EXPECT_TRUE(engine::Log::Contains("the save was not written, the previous file is kept"));
-    CTools::ColorMessList.clear();
+    CTools::state().ColorMessList.clear();
     ASSERT_NO_FATAL_FAILURE(MakeLevel());
     EXPECT_TRUE(Told(zarnoth::Language::saveFailed(), engine::Color::red()))
         << "the player is told the level was not saved";

@@ -57,7 +57,7 @@ class CampaignModeTest : public army_test::ArmyTest {
         return text ? text->text() : "<missing>";
     }
     static bool Shown(const std::string& message) {
-        for (const zarnoth::ColorMess& shown : zarnoth::CTools::ColorMessList)
+        for (const zarnoth::ColorMess& shown : zarnoth::CTools::state().ColorMessList)
             if (shown.mess == message) return true;
         return false;
     }
@@ -84,7 +84,7 @@ TEST_F(CampaignModeTest, NextWaveArrivesAfterFourAndAHalfSecondsPlusThePerUnitCl
         Mission(1, 3, fallen);
         GoTo("arena");
         constexpr double dt = 1.0 / 500.0;
-        ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::fightStarted; }, 1, dt));
+        ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::battle().fightStarted; }, 1, dt));
         Fall(factionType::enemy);
         ASSERT_TRUE(RunUntil([] { return zarnoth::Ondata::currentWave == 1; }, 1, dt));
         const float beaten = engine::Time::time();
@@ -111,7 +111,7 @@ TEST_F(CampaignModeTest, BothSidesFallingBetweenTwoCountsIsAVictoryWithWavesLeft
     GameModeManager::match().winPrizeSP = 8;
     GoTo("arena");
     Run(0.3f);
-    ASSERT_TRUE(zarnoth::CTools::fightStarted);
+    ASSERT_TRUE(zarnoth::CTools::battle().fightStarted);
     Fall(factionType::ally);
     Fall(factionType::enemy);
     Run(2.0f);
@@ -154,7 +154,7 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         const int sp = PersistenData::gameData->SP;
         GoTo("arena");
         Run(0.3f);
-        ASSERT_TRUE(zarnoth::CTools::fightStarted);
+        ASSERT_TRUE(zarnoth::CTools::battle().fightStarted);
         Fall(c.won ? factionType::enemy : factionType::ally);
         Run(2.0f);
         ASSERT_TRUE(AnimalPlacer::gameEnded);

@@ -121,17 +121,17 @@ TEST_F(ProgressMenuTest, WithoutARecordOnlyABlankMessage) {
     const std::string before = Label("kills");
     PersistenData::gameData->Kills = 99;
     PersistenData::gameData.reset();
-    CTools::ColorMessList.clear();
+    CTools::state().ColorMessList.clear();
     panel->SetActive(false);
     ProgressMenu::ShowProgressMenuUI();
     EXPECT_EQ(Label("kills"), before);
     EXPECT_FALSE(panel->activeSelf());
-    ASSERT_EQ(CTools::ColorMessList.size(), 1u);
-    EXPECT_EQ(CTools::ColorMessList[0].mess, "   ");
+    ASSERT_EQ(CTools::state().ColorMessList.size(), 1u);
+    EXPECT_EQ(CTools::state().ColorMessList[0].mess, "   ");
 
     ProgressMenu::sheet().This = nullptr;
     ProgressMenu::ShowProgressMenuUI();
-    EXPECT_EQ(CTools::ColorMessList.size(), 1u) << "no sheet, nothing at all";
+    EXPECT_EQ(CTools::state().ColorMessList.size(), 1u) << "no sheet, nothing at all";
 }
 
 TEST_F(ProgressMenuTest, FitsInEveryLanguage) {

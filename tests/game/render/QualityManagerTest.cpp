@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Slider.h"
 #include "render/QualityManager.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class QualityManagerTest : public render_test::HeadlessRenderTest {
   protected:
     void SetUp() override {
         HeadlessRenderTest::SetUp();
+        session.Bind(*engine);
         std::string error;
         desert = engine::ColorLookup::LoadCube(
             (zarnoth::ContentDir() / "luts" / "desert.cube").string(), error);
@@ -70,6 +72,8 @@ class QualityManagerTest : public render_test::HeadlessRenderTest {
         return far;
     }
 
+    // The run's session, whose context remembers the chosen level; it outlives the engine.
+    zarnoth::GameSession session;
     std::shared_ptr<engine::Texture> desert;
 };
 
@@ -117,7 +121,7 @@ TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDi
         EXPECT_FALSE(FarAt(c.lodDistance - 0.5f));
         EXPECT_TRUE(FarAt(c.lodDistance + 0.5f));
     }
-    EXPECT_EQ(CTools::savedGraphicSetting, 3);
+    EXPECT_EQ(CTools::state().savedGraphicSetting, 3);
     EXPECT_EQ(QualityManager::QualituIndex, 3);
 }
 
@@ -144,13 +148,13 @@ TEST_F(QualityManagerTest, ANeutralTableAtTheLowLevelCostsNothing) {
 TEST_F(QualityManagerTest, TheLevelInForceIsNotAppliedAgain) {
     engine::Camera* camera = MainCamera();
     QualityManager::SetQuality(1);
-    EXPECT_EQ(CTools::savedGraphicSetting, 1);
+    EXPECT_EQ(CTools::state().savedGraphicSetting, 1);
     // Whatever changed since, the same level again touches nothing.
-    CTools::savedGraphicSetting = 7;
+    CTools::state().savedGraphicSetting = 7;
     AnimationManager::lodDistance = 40;
     camera->GetComponent<engine::PostProcessLayer>()->SetEnabled(false);
     QualityManager::SetQuality(1);
-    EXPECT_EQ(CTools::savedGraphicSetting, 7);
+    EXPECT_EQ(CTools::state().savedGraphicSetting, 7);
     EXPECT_EQ(AnimationManager::lodDistance, 40);
     Step();
     EXPECT_EQ(Chain(), nullptr);
@@ -200,7 +204,7 @@ TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
     MainCamera();
     for (const auto& [device, level] : cases) {
         engine::SystemInfo::SetGraphicsDeviceName(device);
-        CTools::savedGraphicSetting = -1;
+        CTools::state().savedGraphicSetting = -1;
         QualityManager::ResetStatics();
         CTools::SetsavedGraphicSetting();
         Step();
@@ -231,7 +235,7 @@ TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
     engine->LoadSceneAsync("battle");
     Step(3);
     ASSERT_EQ(engine->activeSceneName(), "battle");
-    EXPECT_EQ(CTools::savedGraphicSetting, 1);
+    EXPECT_EQ(CTools::state().savedGraphicSetting, 1);
     EXPECT_EQ(Stages(), (std::vector<PostStage>{PostStage::MotionBlur, PostStage::Bloom,
                                                 PostStage::Vignette, PostStage::ColorGrading}));
     EXPECT_FALSE(FarAt(15.5f));

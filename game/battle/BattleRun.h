@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "core/DeployedAnimalInfo.h"
+
+namespace zarnoth {
+
+class AnimalBody;
+
+// The battle of a run as the fight reads it: the units that exist, the allies placed from
+// the owned collection, whether the fight has begun and whether the player has already
+// asked for its end. One per game session; the game context gives it to the code above
+// the battle as `CTools::battle()`.
+struct BattleRun {
+    // Every battle unit that exists; units add and remove themselves.
+    std::vector<AnimalBody*> aliveAnimals;
+    // The ally units placed in the current scene, in placement order.
+    std::vector<DeployedAnimalInfo> deployedAnimals;
+    bool fightStarted = false;
+    bool pressedEndGameButton = false;
+
+    // The battle of the session the running engine belongs to.
+    static BattleRun& current();
+};
+
+}  // namespace zarnoth

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/ColorMess.h"
+#include "core/GameTypes.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/gui/GUI.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+class GameObject;
+class Texture;
+}  // namespace engine
+
+namespace zarnoth {
+
+class CTools;
+
+// The game context's state of a run: what the first context and its routines set and every
+// scene reads (pause, loading, fades, the music's volume, the messages, the objects found
+// once). One per game session; it outlives the scenes of the run. `CTools::state()`.
+struct ContextState {
+    // --- written before the game boots (command line, tools) ---------------------------
+    // The language the first context starts in instead of Chinese (--language).
+    std::optional<LanguageType> startLanguage;
+    // The graphics quality level the first context applies; -1: the remembered one, else
+    // one for the graphics device.
+    int savedGraphicSetting = -1;
+
+    // --- the run's flags ----------------------------------------------------------------
+    int gameVersion = 4;
+    bool isOnMenu = true;
+    bool animationsON = true;
+    bool loadingState = false;
+    bool isLoading = false;
+    bool isPaused = false;
+    bool guiState = true;
+    bool isFading = false;
+    // The first context has settled; copies brought by later scenes destroy themselves.
+    bool alreadyExists = false;
+    // The physics step outside slow motion.
+    float fixedScale = 0.02f;
+    // Whole seconds of game time at the last settings save on resume.
+    int currentTime = 0;
+    // Game time until which the damage flash shows.
+    float damagetime = 0;
+
+    // --- music ----------------------------------------------------------------------------
+    float musicLimiter = 0.7f;
+    bool musicFading = false;
+    float musicvolume = 1.0f;
+
+    // --- on-screen messages and overlay drawing ------------------------------------------
+    std::vector<ColorMess> ColorMessList;
+    engine::GUIStyle labelGuiStyle;
+    // The solid boxes: the shared box look with the 1x1 texture of the current colour.
+    engine::GUIStyle solidBoxStyle;
+    std::shared_ptr<engine::Texture> backgroundTex;
+    engine::Color _currentColor = engine::Color::clear();
+
+    // --- objects found once and kept while they live --------------------------------------
+    engine::Ref<engine::AudioSource> AudioSourceCom;
+    engine::Ref<engine::AudioSource> effectAudioSource;
+    engine::Ref<engine::Camera> currentMainCamera;
+    engine::Ref<CTools> _instance;
+    engine::Ref<engine::GameObject> _canvas;
+};
+
+}  // namespace zarnoth
