@@ -7,7 +7,8 @@
 
 namespace engine {
 
-float AudioListener::volume_ = 1.0f;
+// The master volume of this thread's run.
+thread_local float AudioListener::volume_ = 1.0f;
 
 namespace {
 const bool registered = StaticState::Register("AudioListener", &AudioListener::ResetStatics);

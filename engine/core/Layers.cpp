@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
+    // A run names its layers as it builds its scenes, on its own thread.
+    static thread_local std::array<std::string, 32> names = [] {
         std::array<std::string, 32> n;
         n[0] = "Default";
         return n;

@@ -1,11 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/details/null_mutex.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -50,42 +50,82 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
     }
 }
 
-// Keeps the newest messages for tests and diagnostics.
-class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
-  public:
-    std::vector<Log::Entry> Snapshot() {
-        std::lock_guard lock(mutex_);
-        return {entries_.begin(), entries_.end()};
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        entries_.clear();
-    }
+// The newest messages of one thread. Each thread captures its own lines, so a test reads
+// those of the run on its thread even while another run logs beside it.
+struct ThreadLines {
+    std::deque<Log::Entry> entries;
+    std::vector<Log::Entry> snapshot;
+};
+// Set once the thread's capture is gone (the thread is ending): later lines are not kept.
+thread_local bool captureGone = false;
+struct CaptureOwner {
+    ThreadLines lines;
+    ~CaptureOwner() { captureGone = true; }
+};
+// Null once the thread's capture is gone.
+ThreadLines* ThreadCapture() {
+    if (captureGone) return nullptr;
+    static thread_local CaptureOwner owner;
+    return &owner.lines;
+}
 
+// Files each line in the capture of the thread that logged it.
+class CaptureSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
   protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        entries_.push_back(
+        ThreadLines* c = ThreadCapture();
+        if (!c) return;
+        c->entries.push_back(
             {FromSpd(msg.level), std::string(msg.payload.begin(), msg.payload.end())});
-        if (entries_.size() > kCaptureLimit) entries_.pop_front();
+        if (c->entries.size() > kCaptureLimit) c->entries.pop_front();
     }
     void flush_() override {}
-
-  private:
-    std::deque<Log::Entry> entries_;
 };
 
+// The place of the process's one log file among the sinks: the file can be changed while
+// other threads log, since the logger's own list of sinks never changes.
+class FileSlot : public spdlog::sinks::sink {
+  public:
+    void log(const spdlog::details::log_msg& msg) override {
+        std::lock_guard lock(mutex_);
+        if (file_) file_->log(msg);
+    }
+    void flush() override {
+        std::lock_guard lock(mutex_);
+        if (file_) file_->flush();
+    }
+    void set_pattern(const std::string&) override {}
+    void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
+
+    bool Writes(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return file_ && path_ == path;
+    }
+    // Throws spdlog's error when the file cannot be opened (the file before is kept).
+    void Open(const std::string& path) {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false);
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        std::lock_guard lock(mutex_);
+        file_ = std::move(sink);
+        path_ = path;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::shared_ptr<spdlog::sinks::basic_file_sink_st> file_;
+    std::string path_;
+};
+
+// One log for the process: spdlog's logger and sinks are safe to use from every thread.
 struct State {
     std::shared_ptr<CaptureSink> capture = std::make_shared<CaptureSink>();
     std::shared_ptr<spdlog::sinks::stderr_sink_mt> console =
         std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    std::shared_ptr<FileSlot> file = std::make_shared<FileSlot>();
     std::shared_ptr<spdlog::logger> logger;
-    // The one file sink of the process, if any, and the file it writes.
-    std::shared_ptr<spdlog::sinks::sink> file;
-    std::string filePath;
-    std::vector<Log::Entry> snapshot;
     State() {
-        logger =
-            std::make_shared<spdlog::logger>("zarnoth", spdlog::sinks_init_list{console, capture});
+        logger = std::make_shared<spdlog::logger>("zarnoth",
+                                                  spdlog::sinks_init_list{console, capture, file});
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::warn);
@@ -135,16 +175,10 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 }
 
 bool Log::OpenFile(const std::string& path) {
-    State& s = S();
-    if (s.file && s.filePath == path) return true;
+    FileSlot& file = *S().file;
+    if (file.Writes(path)) return true;
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-        auto& sinks = s.logger->sinks();
-        if (s.file) sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
-        sinks.push_back(sink);
-        s.file = std::move(sink);
-        s.filePath = path;
+        file.Open(path);
         return true;
     } catch (const std::exception& e) {
         Warning(std::string("Cannot open the log file: ") + e.what());
@@ -157,12 +191,15 @@ void Log::SetConsole(bool enabled) {
 }
 
 const std::vector<Log::Entry>& Log::Captured() {
-    S().snapshot = S().capture->Snapshot();
-    return S().snapshot;
+    static const std::vector<Entry> none;
+    ThreadLines* c = ThreadCapture();
+    if (!c) return none;
+    c->snapshot.assign(c->entries.begin(), c->entries.end());
+    return c->snapshot;
 }
 
 void Log::ClearCapture() {
-    S().capture->Clear();
+    if (ThreadLines* c = ThreadCapture()) c->entries.clear();
 }
 
 bool Log::Contains(std::string_view fragment) {

@@ -56,7 +56,8 @@ float RandomGenerator::Range(float a, float b) {
 
 namespace {
 RandomGenerator& Gen() {
-    static RandomGenerator gen;
+    // Each thread's run draws its own stream, seeded by that run.
+    static thread_local RandomGenerator gen;
     return gen;
 }
 }  // namespace

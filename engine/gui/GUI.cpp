@@ -21,7 +21,8 @@ GuiState MakeState() {
 }
 
 GuiState& S() {
-    static GuiState s = MakeState();
+    // The colour and skin that this thread's run draws with.
+    static thread_local GuiState s = MakeState();
     return s;
 }
 

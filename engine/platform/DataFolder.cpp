@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 std::optional<fs::path>& OverridePath() {
-    static std::optional<fs::path> p;
+    // Each thread's run keeps its files in its own folder.
+    static thread_local std::optional<fs::path> p;
     return p;
 }
 
@@ -47,7 +48,8 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 // "<name>.<8 random hex digits>.tmp" beside `path`.
 fs::path TemporaryNameFor(const fs::path& path) {
-    static std::random_device device;
+    // A device per thread: one device object is not safe to draw from on two threads.
+    static thread_local std::random_device device;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
     fs::path tmp = path;

@@ -16,7 +16,8 @@ namespace {
 using nlohmann::json;
 
 std::optional<json>& Cache() {
-    static std::optional<json> cache;
+    // The preferences of the data folder of this thread's run.
+    static thread_local std::optional<json> cache;
     return cache;
 }
 

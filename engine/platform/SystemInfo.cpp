@@ -17,7 +17,8 @@ struct Providers {
     bool imageEffects = true;
 };
 Providers& P() {
-    static Providers p;
+    // A run (or a test) replaces what its own thread reads.
+    static thread_local Providers p;
     return p;
 }
 

@@ -2,17 +2,18 @@
 
 namespace engine::detail {
 
+// Per thread: what a thread's run releases is freed by that run's own backend and context.
 namespace {
-bool tracking = false;
+thread_local bool tracking = false;
 }
 
 std::vector<uint64_t>& ReleasedMeshes() {
-    static std::vector<uint64_t> ids;
+    static thread_local std::vector<uint64_t> ids;
     return ids;
 }
 
 std::vector<uint64_t>& ReleasedTextures() {
-    static std::vector<uint64_t> ids;
+    static thread_local std::vector<uint64_t> ids;
     return ids;
 }
 

@@ -36,7 +36,8 @@ void Light::CopyAuthored(const Component& source) {
 }
 
 RenderSettings& RenderSettings::Current() {
-    static RenderSettings settings;
+    // The sky, fog and ambient light of the scene that this thread's run shows.
+    static thread_local RenderSettings settings;
     return settings;
 }
 

@@ -28,13 +28,15 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
         {"Hidden/Bloom", Kind::Bloom},
         {"Hidden/Uber", Kind::Uber},
         {"Hidden/FXAA", Kind::Fxaa}};
-    static std::map<std::string, std::shared_ptr<Shader>> made;
-    for (auto [shaderName, kind] : extra)
-        if (name == shaderName) {
-            auto& s = made[name];
-            if (!s) s = std::make_shared<Shader>(name, kind);
-            return s;
-        }
+    // Shaders never change once made, so every run of the process shares one of each,
+    // all made (under the static's own once) the first time any is asked for.
+    static const std::map<std::string, std::shared_ptr<Shader>, std::less<>> made = [] {
+        std::map<std::string, std::shared_ptr<Shader>, std::less<>> m;
+        for (auto [shaderName, kind] : extra)
+            m[shaderName] = std::make_shared<Shader>(shaderName, kind);
+        return m;
+    }();
+    if (auto it = made.find(name); it != made.end()) return it->second;
     Log::Warning("Shader '" + name + "' not found; using Standard");
     return standard;
 }

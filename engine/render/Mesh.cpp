@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "GpuLifetime.h"
 
@@ -250,7 +251,11 @@ std::shared_ptr<Mesh> Mesh::Plane(int divisions) {
 }
 
 std::shared_ptr<Mesh> Mesh::Shared(Primitive p) {
+    // The primitives never change once built, so every run of the process shares them; the
+    // lock makes the first runs that ask build each one once.
+    static std::mutex mutex;
     static std::shared_ptr<Mesh> cache[7];
+    std::lock_guard lock(mutex);
     auto& slot = cache[static_cast<int>(p)];
     if (!slot) {
         switch (p) {

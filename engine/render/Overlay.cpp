@@ -6,20 +6,21 @@
 
 namespace engine {
 
+// The overlay of this thread's run, drawn and measured by that run's backend.
 namespace {
 std::vector<OverlayItem>& ItemList() {
-    static std::vector<OverlayItem> items;
+    static thread_local std::vector<OverlayItem> items;
     return items;
 }
 std::function<Vector2(const std::string&, float)>& Measurer() {
-    static std::function<Vector2(const std::string&, float)> m;
+    static thread_local std::function<Vector2(const std::string&, float)> m;
     return m;
 }
 std::set<uint32_t>& Glyphs() {
-    static std::set<uint32_t> glyphs;
+    static thread_local std::set<uint32_t> glyphs;
     return glyphs;
 }
-bool glyphsChanged = false;
+thread_local bool glyphsChanged = false;
 }  // namespace
 
 std::vector<OverlayItem>& Overlay::Items() {

@@ -14,12 +14,13 @@
 namespace engine {
 
 namespace {
+// The stages and lens that this thread's run picked (its quality level).
 std::array<bool, kPostStageCount>& Profile() {
-    static std::array<bool, kPostStageCount> on{};
+    static thread_local std::array<bool, kPostStageCount> on{};
     return on;
 }
 PostProcessProfile::DepthOfField& Lens() {
-    static PostProcessProfile::DepthOfField lens;
+    static thread_local PostProcessProfile::DepthOfField lens;
     return lens;
 }
 const bool registered = StaticState::Register("PostProcessProfile", &PostProcessProfile::Reset);

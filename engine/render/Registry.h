@@ -10,7 +10,8 @@ namespace engine::detail {
 template <class T>
 struct Registry {
     static std::vector<T*>& List() {
-        static std::vector<T*> list;
+        // The components of the engine running on this thread.
+        static thread_local std::vector<T*> list;
         return list;
     }
     static void Add(T* c) {

@@ -16,7 +16,8 @@ struct ScreenState {
     int antiAliasing = 0;
 };
 ScreenState& S() {
-    static ScreenState s;
+    // The screen of this thread's run (a headless run has its own virtual one).
+    static thread_local ScreenState s;
     return s;
 }
 }  // namespace

@@ -58,7 +58,8 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, bool hdr)
 
 namespace {
 std::vector<std::shared_ptr<RenderTexture>>& Pool() {
-    static std::vector<std::shared_ptr<RenderTexture>> pool;
+    // Render textures live on one run's graphics device, so each thread pools its own.
+    static thread_local std::vector<std::shared_ptr<RenderTexture>> pool;
     return pool;
 }
 }  // namespace

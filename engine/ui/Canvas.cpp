@@ -9,11 +9,12 @@
 
 namespace engine {
 
+// The screen and canvases of the engine running on this thread.
 namespace {
-Vector2 screen{1280, 720};
-long long nextSerial = 0;
+thread_local Vector2 screen{1280, 720};
+thread_local long long nextSerial = 0;
 std::vector<Ref<Canvas>>& All() {
-    static std::vector<Ref<Canvas>> all;
+    static thread_local std::vector<Ref<Canvas>> all;
     return all;
 }
 const bool registered = StaticState::Register("Canvas", [] {

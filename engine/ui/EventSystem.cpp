@@ -12,7 +12,8 @@
 namespace engine {
 
 namespace {
-EventSystem* running = nullptr;
+// The event system of the engine running on this thread.
+thread_local EventSystem* running = nullptr;
 
 Graphic* HitNode(const Transform& t, Vector2 p) {
     const GameObject& go = *t.gameObject();

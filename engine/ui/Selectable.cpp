@@ -14,7 +14,8 @@ namespace engine {
 
 namespace {
 std::vector<Selectable*>& List() {
-    static std::vector<Selectable*> list;
+    // The selectables of the engine running on this thread.
+    static thread_local std::vector<Selectable*> list;
     return list;
 }
 const bool registered = StaticState::Register("Selectable", &Selectable::ResetStatics);

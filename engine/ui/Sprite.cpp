@@ -6,7 +6,8 @@ namespace engine::SpriteRegistry {
 
 namespace {
 std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Table() {
-    static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> table;
+    // A run registers its own sprites (their textures belong to its renderer).
+    static thread_local std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> table;
     return table;
 }
 const bool registered = StaticState::Register("SpriteRegistry", [] { Table().clear(); });

@@ -25,12 +25,13 @@
 namespace engine {
 
 namespace {
+// A run registers its handlers and components (they reach its own objects) on its thread.
 std::map<std::string, UiHandler, std::less<>>& Handlers() {
-    static std::map<std::string, UiHandler, std::less<>> table;
+    static thread_local std::map<std::string, UiHandler, std::less<>> table;
     return table;
 }
 std::map<std::string, UiComponentBuilder, std::less<>>& Builders() {
-    static std::map<std::string, UiComponentBuilder, std::less<>> table;
+    static thread_local std::map<std::string, UiComponentBuilder, std::less<>> table;
     return table;
 }
 const bool registered = StaticState::Register("UiLayout", [] {

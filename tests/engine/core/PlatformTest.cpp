@@ -190,7 +190,8 @@ TEST_F(PlatformTest, ProvidersCanBeReplaced) {
     EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "null");
 }
 
-int counterState = 0;
+// Per thread, as the engine's own reset state is: a run on another thread resets its own.
+thread_local int counterState = 0;
 const bool counterRegistered = StaticState::Register("counter", [] { counterState = 0; });
 
 TEST_F(PlatformTest, StaticResetsRestoreStartValues) {

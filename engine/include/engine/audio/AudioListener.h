@@ -8,7 +8,7 @@ namespace engine {
 // its transform. The first enabled listener counts.
 class AudioListener : public Behaviour {
   public:
-    // Master volume of every sound, 0..1 (1 at start).
+    // Master volume of every sound, 0..1 (1 at start); each thread's run has its own.
     static float volume();
     static void SetVolume(float v);
     static void ResetStatics();
@@ -17,7 +17,7 @@ class AudioListener : public Behaviour {
     void OnDisable() override;
 
   private:
-    static float volume_;
+    static thread_local float volume_;
 };
 
 }  // namespace engine

@@ -46,7 +46,8 @@ struct TimeState {
     double fixedAccumulator = 0;
 };
 
-// The world and its loop. The newest engine is the current one (tests make a fresh one).
+// The world and its loop. The newest engine made on a thread is that thread's current one
+// (tests make a fresh one); engines on different threads run side by side (docs/ENGINE.md).
 //
 // A frame, in order:
 //   1. systems' OnFrameBegin (input, window events);

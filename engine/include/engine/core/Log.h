@@ -8,8 +8,9 @@ namespace engine {
 
 enum class LogLevel { Trace, Debug, Info, Warning, Error, Off };
 
-// The engine's one log: stderr, a file in the data folder once opened, and a
-// capture that tests read.
+// The engine's one log, the process's, safe to write from every thread: stderr, a file in
+// the data folder once opened, and a capture that tests read. Each thread captures the
+// lines it logs, so a run's test reads its own run's lines.
 namespace Log {
 void Info(std::string_view message);
 void Warning(std::string_view message);
@@ -32,7 +33,8 @@ struct Entry {
     LogLevel level;
     std::string message;
 };
-// Every message of at least the current level since the last ClearCapture.
+// Every message of at least the current level that this thread logged since its last
+// ClearCapture.
 const std::vector<Entry>& Captured();
 void ClearCapture();
 // True if some captured message contains `fragment`.

@@ -26,7 +26,8 @@ class RandomGenerator {
     uint32_t s_[4];
 };
 
-// The engine's default generator, seeded from --seed.
+// The engine's default generator, seeded from --seed; one per thread, so each run on its
+// own thread draws the same sequence it would draw alone.
 namespace Random {
 void InitState(uint32_t seed);
 // An integer from a (included) to b (excluded); if b < a the range is mirrored

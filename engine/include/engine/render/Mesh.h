@@ -58,7 +58,8 @@ class Mesh {
     static std::shared_ptr<Mesh> Cylinder(int segments = 12);
     static std::shared_ptr<Mesh> Cone(int segments = 12);
     static std::shared_ptr<Mesh> Plane(int divisions = 10);
-    // One shared instance of each primitive (so identical parts batch together).
+    // One shared instance of each primitive (so identical parts batch together), the same
+    // for every run of the process: never edited.
     enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
     static std::shared_ptr<Mesh> Shared(Primitive p);
 
