@@ -17,10 +17,10 @@
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/GameModeManager.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -31,12 +31,7 @@
 
 namespace zarnoth {
 
-bool AnimalPlacer::gameStarted = false;
-bool AnimalPlacer::gameEnded = false;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("AnimalPlacer", &AnimalPlacer::ResetStatics);
 
 constexpr float X = static_cast<float>(AnimalPlacer::placeLimitsX);
 constexpr float Y = static_cast<float>(AnimalPlacer::placeLimitsY);
@@ -58,9 +53,8 @@ float RowOffset(int d) {
 
 }  // namespace
 
-void AnimalPlacer::ResetStatics() {
-    gameStarted = false;
-    gameEnded = false;
+ArmyRun& AnimalPlacer::run() {
+    return SessionPart<ArmyRun>();
 }
 
 // --- frames ------------------------------------------------------------------------
@@ -78,21 +72,22 @@ engine::Transform* AnimalPlacer::GetPlayerSpawnPoint() {
     BattlefieldManager* field = battlefield();
     if (!field) return nullptr;
     return GameModeManager::match().playerSpawnPos == InvertType::inverted ? field->armyPos2.get()
-                                                                   : field->armyPos1.get();
+                                                                           : field->armyPos1.get();
 }
 
 engine::Transform* AnimalPlacer::GetEnemySpawnPoint() {
     BattlefieldManager* field = battlefield();
     if (!field) return nullptr;
     return GameModeManager::match().playerSpawnPos == InvertType::inverted ? field->armyPos1.get()
-                                                                   : field->armyPos2.get();
+                                                                           : field->armyPos2.get();
 }
 
 // --- start of the scene ------------------------------------------------------------
 
 void AnimalPlacer::Start() {
-    gameEnded = false;
-    gameStarted = false;
+    ArmyRun& battle = run();
+    battle.gameEnded = false;
+    battle.gameStarted = false;
     CTools::FadeScreenByColor(engine::Color::clear());
 
     // The battle camera, somewhere over the placing area. Making it resets the scene's
@@ -281,7 +276,8 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
 engine::Vector3 AnimalPlacer::GetEnemyUnitPosition(int index) {
     engine::Transform* spawn = GetEnemySpawnPoint();
     const int wave = Ondata::currentWave;
-    if (!spawn || wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size())) return {};
+    if (!spawn || wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size()))
+        return {};
     const Ondata& w = GameModeManager::match().waves[static_cast<std::size_t>(wave)];
     const engine::Vector3 p =
         GetFormationPosition(w.enemyDeployment, index, static_cast<int>(w.enemyAnimals.size()));

@@ -129,7 +129,6 @@ void CTools::ResetStatics() {
     ResetPersistenceHooks();
     SetShowCurrentLanguageInSettingsHook(nullptr);
     MenuSceneControls::ResetStatics();
-    UnitServices::Provide(nullptr);
 }
 
 bool CTools::isOnlineMatch() {

@@ -159,7 +159,7 @@ void CTools::LoadAssets() {
     weak_rock = effects_->ElementIcon(MaterialType::rock);
     weak_air = effects_->ElementIcon(MaterialType::air);
     effects_->RegisterElementIcons();
-    if (animals.empty()) {
+    if (species().animals.empty()) {
         // The species' attack and die sounds render when first played.
         static engine::SoundLibrary speciesSounds =
             engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");

@@ -188,7 +188,7 @@ int LevelStarterRandom::PickSpecies() const {
     if (!validAnimals.empty())
         return static_cast<int>(validAnimals[static_cast<std::size_t>(
             engine::Random::Range(0, static_cast<int>(validAnimals.size())))]);
-    return engine::Random::Range(0, static_cast<int>(CToolsCatalogue::animals.size()));
+    return engine::Random::Range(0, static_cast<int>(CToolsCatalogue::species().animals.size()));
 }
 
 void LevelStarterRandom::GenerateWaves() {
@@ -283,7 +283,8 @@ engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
         CTools::SetMusicVolum(1);
         co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
         // Over the black cover, which stays for the scene change after it.
-        engine::Ref<engine::GameObject> scene(BuildCutscene(*cutscene, GameModeManager::match().waves));
+        engine::Ref<engine::GameObject> scene(
+            BuildCutscene(*cutscene, GameModeManager::match().waves));
         if (scene) {
             auto* playback = scene->GetComponent<CutscenePlayback>();
             playback->time = 0;

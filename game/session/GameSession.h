@@ -1,6 +1,21 @@
 #pragma once
 
+#include "army/AnimalBox.h"
+#include "army/AnimalPlacer.h"
+#include "army/AnimalPlacerGarage.h"
+#include "army/AnimalScrollViewItem.h"
+#include "army/ArmyLifeUI.h"
+#include "army/BattlefieldManager.h"
+#include "army/FusionItem.h"
+#include "army/MixMachine.h"
+#include "battle/AnimationManager.h"
+#include "battle/CToolsCatalogue.h"
+#include "battle/UnitServices.h"
+#include "battle/UnitShape.h"
+#include "camera/GameplayCamera.h"
 #include "core/GameModeManager.h"
+#include "input/GamepadRumble.h"
+#include "input/Player.h"
 
 namespace engine {
 class Engine;
@@ -25,6 +40,23 @@ class GameSession {
     void Bind(engine::Engine& engine);
 
     MatchRecord match;
+
+    // The army, the battle units, the battle cameras and the player's input.
+    ArmyLife armyLife;
+    GarageState garage;
+    MixSlots mixSlots;
+    AnimalListPick animalListPick;
+    ArmyRun armyRun;
+    FusionPresses fusionPresses;
+    BattlefieldPlacers battlefieldPlacers;
+    AnimalBoxSlot animalBox;
+    AnimationLod animationLod;
+    UnitWiring unitWiring;
+    SpeciesRows species;
+    UnitGridCells unitGrid;
+    CameraDriver cameraDriver;
+    PlayerSeat playerSeat;
+    RumblePad rumblePad;
 };
 
 }  // namespace zarnoth

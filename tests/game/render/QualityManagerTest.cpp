@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Slider.h"
 #include "render/QualityManager.h"
+#include "session/GameSession.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class QualityManagerTest : public render_test::HeadlessRenderTest {
   protected:
     void SetUp() override {
         HeadlessRenderTest::SetUp();
+        session.Bind(*engine);
         std::string error;
         desert = engine::ColorLookup::LoadCube(
             (zarnoth::ContentDir() / "luts" / "desert.cube").string(), error);
@@ -71,6 +73,8 @@ class QualityManagerTest : public render_test::HeadlessRenderTest {
     }
 
     std::shared_ptr<engine::Texture> desert;
+    // The level's animation distance goes to the session's animation drivers.
+    zarnoth::GameSession session;
 };
 
 TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDistance) {
@@ -147,11 +151,11 @@ TEST_F(QualityManagerTest, TheLevelInForceIsNotAppliedAgain) {
     EXPECT_EQ(CTools::savedGraphicSetting, 1);
     // Whatever changed since, the same level again touches nothing.
     CTools::savedGraphicSetting = 7;
-    AnimationManager::lodDistance = 40;
+    AnimationManager::lod().lodDistance = 40;
     camera->GetComponent<engine::PostProcessLayer>()->SetEnabled(false);
     QualityManager::SetQuality(1);
     EXPECT_EQ(CTools::savedGraphicSetting, 7);
-    EXPECT_EQ(AnimationManager::lodDistance, 40);
+    EXPECT_EQ(AnimationManager::lod().lodDistance, 40);
     Step();
     EXPECT_EQ(Chain(), nullptr);
     // Another level switches the main camera's post-processing back on.
