@@ -559,11 +559,6 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
         engine::LogLevel before = engine::Log::level();
         ~LevelKeeper() { engine::Log::SetLevel(before); }
     } keepLevel;
-    // In the window the player drives the followed unit; a simulation has no player.
-    struct AutopilotKeeper {
-        explicit AutopilotKeeper(bool on) { zarnoth::GameplayCamera::autopilot = on; }
-        ~AutopilotKeeper() { zarnoth::GameplayCamera::autopilot = false; }
-    } keepAutopilot(!window && !o.playerControl);
     engine::LogLevel level = engine::LogLevel::Warning;
     engine::Log::ParseLevel(o.logLevel, level);
     engine::Log::SetLevel(level);
@@ -582,6 +577,8 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     session.RNG.Seed(o.seed);
     engine::Engine engine;
     session.Bind(engine);
+    // In the window the player drives the followed unit; a simulation has no player.
+    zarnoth::GameplayCamera::driver().autopilot = !window && !o.playerControl;
     if (!(o.useSaves ? LoadRecords(error) : PrepareRecords(o, error))) return false;
     FillMatchRecord(o);
 
@@ -653,7 +650,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
             auto shotDue = [&] {
                 if (o.screenshotAt >= 0) return engine::Time::time() - fightStart >= o.screenshotAt;
                 // The result panel has had a moment to come up.
-                if (!zarnoth::AnimalPlacer::gameEnded) return false;
+                if (!zarnoth::AnimalPlacer::run().gameEnded) return false;
                 if (!resultShown) resultShown = Clock::now();
                 return wall(*resultShown) >= kResultShotDelay;
             };
@@ -701,7 +698,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 }
                 if (finished) continue;
                 if (inMap) deaths.Update();
-                const bool ended = inMap && zarnoth::AnimalPlacer::gameEnded;
+                const bool ended = inMap && zarnoth::AnimalPlacer::run().gameEnded;
                 if (ended || (!window && engine::Time::time() - fightStart >= o.maxGameSeconds) ||
                     !inMap) {
                     record(ended ? (zarnoth::BattlePlacer::PlayerWon() ? "ally" : "enemy")

@@ -100,7 +100,7 @@ class Battle {
     }
     ~Battle() {
         zarnoth::CTools::battle().fightStarted = false;
-        zarnoth::CToolsCatalogue::animals.clear();
+        zarnoth::CToolsCatalogue::species().animals.clear();
     }
 
     void Frame() { eng.Frame(kDt); }

@@ -8,19 +8,17 @@
 #include "army/AnimalShow.h"
 #include "battle/AnimalBody.h"
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace zarnoth {
-
-engine::Ref<AnimalBox> AnimalBox::instance;
 
 namespace {
 
@@ -30,8 +28,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
-
-const bool registered = engine::StaticState::Register("AnimalBox", &AnimalBox::ResetStatics);
 
 // The show leaves the clip this far before its end, the crate standing open.
 constexpr float kFinalPoseBeforeEnd = 0.06f;
@@ -160,12 +156,12 @@ GameObject* BuildCrate(Transform* box) {
 
 }  // namespace
 
-void AnimalBox::ResetStatics() {
-    instance = nullptr;
+AnimalBoxSlot& AnimalBox::box() {
+    return SessionPart<AnimalBoxSlot>();
 }
 
 void AnimalBox::Awake() {
-    instance = this;
+    box().instance = this;
 }
 
 GameObject* AnimalBox::boxModel() const {
@@ -174,26 +170,26 @@ GameObject* AnimalBox::boxModel() const {
 }
 
 void AnimalBox::Init(GameObject* unit) {
-    AnimalBox* box = instance.get();
-    if (!box || !box->output_animal_pos) {
+    AnimalBox* current = box().instance.get();
+    if (!current || !current->output_animal_pos) {
         engine::Log::Error("AnimalBox: no box with a place for the animal in this scene");
         return;
     }
     if (!unit) return;
     HideBorn();
-    PutOnStand(unit, box->output_animal_pos.get());
+    PutOnStand(unit, current->output_animal_pos.get());
 }
 
 void AnimalBox::HideBorn() {
-    AnimalBox* box = instance.get();
-    if (!box || !box->output_animal_pos) return;
-    ClearStand(box->output_animal_pos.get());
+    AnimalBox* current = box().instance.get();
+    if (!current || !current->output_animal_pos) return;
+    ClearStand(current->output_animal_pos.get());
 }
 
 void AnimalBox::Hide() {
-    AnimalBox* box = instance.get();
-    if (!box) return;
-    if (GameObject* model = box->boxModel()) model->SetActive(false);
+    AnimalBox* current = box().instance.get();
+    if (!current) return;
+    if (GameObject* model = current->boxModel()) model->SetActive(false);
     HideBorn();
 }
 

@@ -12,14 +12,20 @@ class Transform;
 namespace zarnoth {
 
 class AnimalBody;
+class AnimalBox;
+
+// The box of a game session's menu scene.
+struct AnimalBoxSlot {
+    engine::Ref<AnimalBox> instance;
+};
 
 // The crate of the menu scene in which a newly obtained animal is shown: the crate opens
 // (its model's clip and sound), the animal stands inside on `output_animal_pos`, and the
 // menu camera looks on from `cameraPos`. The crate model is the box's first child.
 class AnimalBox : public engine::Behaviour {
   public:
-    // The box of the menu scene.
-    static engine::Ref<AnimalBox> instance;
+    // The box of the session the running engine belongs to.
+    static AnimalBoxSlot& box();
 
     // Where the shown animal stands.
     engine::Ref<engine::Transform> output_animal_pos;
@@ -41,8 +47,6 @@ class AnimalBox : public engine::Behaviour {
     engine::GameObject* boxModel() const;
 
     void Awake() override;
-
-    static void ResetStatics();
 };
 
 // Builds the box at `anchor` (its front along the anchor's forward axis): the crate,

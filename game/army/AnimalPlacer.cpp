@@ -17,10 +17,10 @@
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/GameModeManager.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -31,12 +31,7 @@
 
 namespace zarnoth {
 
-bool AnimalPlacer::gameStarted = false;
-bool AnimalPlacer::gameEnded = false;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("AnimalPlacer", &AnimalPlacer::ResetStatics);
 
 constexpr float X = static_cast<float>(AnimalPlacer::placeLimitsX);
 constexpr float Y = static_cast<float>(AnimalPlacer::placeLimitsY);
@@ -58,9 +53,8 @@ float RowOffset(int d) {
 
 }  // namespace
 
-void AnimalPlacer::ResetStatics() {
-    gameStarted = false;
-    gameEnded = false;
+ArmyRun& AnimalPlacer::run() {
+    return SessionPart<ArmyRun>();
 }
 
 // --- frames ------------------------------------------------------------------------
@@ -91,8 +85,9 @@ engine::Transform* AnimalPlacer::GetEnemySpawnPoint() {
 // --- start of the scene ------------------------------------------------------------
 
 void AnimalPlacer::Start() {
-    gameEnded = false;
-    gameStarted = false;
+    ArmyRun& battle = run();
+    battle.gameEnded = false;
+    battle.gameStarted = false;
     CTools::FadeScreenByColor(engine::Color::clear());
 
     // The battle camera, somewhere over the placing area. Making it resets the scene's

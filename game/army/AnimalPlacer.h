@@ -20,6 +20,14 @@ namespace zarnoth {
 class AnimalBody;
 class BattlefieldManager;
 
+// Where the battle of a game session stands, as the placers tell it.
+struct ArmyRun {
+    // Reset whenever a placer starts.
+    bool gameStarted = false;
+    // Reset whenever a placer starts; set once the battle's result is shown.
+    bool gameEnded = false;
+};
+
 // Puts both armies on a battlefield: the player's saved army at the player's spawn point
 // and the enemy wave being fought, in its formation, at the other. It is the base of the
 // battle placers of the map scenes and of the garage of the menu scene.
@@ -31,15 +39,11 @@ class AnimalPlacer : public engine::Behaviour, public BattleState {
   public:
     static constexpr int placeLimitsX = 12;
     static constexpr int placeLimitsY = 10;
-    // Reset whenever a placer starts.
-    static bool gameStarted;
-    // Reset whenever a placer starts; set once the battle's result is shown.
-    static bool gameEnded;
-
-    static void ResetStatics();
+    // The battle of the session the running engine belongs to.
+    static ArmyRun& run();
 
     // The battle camera it makes asks it whether the battle is over.
-    bool GameEnded() const override { return gameEnded; }
+    bool GameEnded() const override { return run().gameEnded; }
 
     // --- overridable steps ---------------------------------------------------------
     // The placer's own frame.

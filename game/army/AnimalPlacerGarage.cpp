@@ -8,10 +8,10 @@
 #include "battle/AnimalBodyBehaviour.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -23,18 +23,10 @@
 
 namespace zarnoth {
 
-engine::Ref<AnimalPlacerGarage> AnimalPlacerGarage::instance;
-engine::Ref<engine::Transform> AnimalPlacerGarage::_transform;
-int AnimalPlacerGarage::_placeLimitsX = AnimalPlacer::placeLimitsX;
-int AnimalPlacerGarage::_placeLimitsY = AnimalPlacer::placeLimitsY;
-
 namespace {
 
-const bool registered =
-    engine::StaticState::Register("AnimalPlacerGarage", &AnimalPlacerGarage::ResetStatics);
-
 engine::Transform* GarageFrame() {
-    return AnimalPlacerGarage::_transform.get();
+    return AnimalPlacerGarage::garage()._transform.get();
 }
 
 engine::Vector3 ToWorld(engine::Vector3 local) {
@@ -53,11 +45,8 @@ std::filesystem::path FirstArmyLayoutFile() {
 
 }  // namespace
 
-void AnimalPlacerGarage::ResetStatics() {
-    instance = nullptr;
-    _transform = nullptr;
-    _placeLimitsX = AnimalPlacer::placeLimitsX;
-    _placeLimitsY = AnimalPlacer::placeLimitsY;
+GarageState& AnimalPlacerGarage::garage() {
+    return SessionPart<GarageState>();
 }
 
 engine::Transform* AnimalPlacerGarage::GetTransform() {
@@ -65,12 +54,13 @@ engine::Transform* AnimalPlacerGarage::GetTransform() {
 }
 
 void AnimalPlacerGarage::Start() {
-    instance = this;
+    GarageState& g = garage();
+    g.instance = this;
     CTools::battle().deployedAnimals.clear();
     if (!loadingArmy) StartCoroutine(LoadRoutine());
-    _transform = GetTransform();
-    _placeLimitsX = AnimalPlacer::placeLimitsX;
-    _placeLimitsY = AnimalPlacer::placeLimitsY;
+    g._transform = GetTransform();
+    g._placeLimitsX = AnimalPlacer::placeLimitsX;
+    g._placeLimitsY = AnimalPlacer::placeLimitsY;
 }
 
 engine::Routine AnimalPlacerGarage::LoadRoutine() {
@@ -166,18 +156,20 @@ void AnimalPlacerGarage::SaveGarageArmy() {
 }
 
 engine::Vector3 AnimalPlacerGarage::GetRandomPosInLimit() {
-    const float a = static_cast<float>(engine::Random::Range(-_placeLimitsX, _placeLimitsX));
-    const float b = static_cast<float>(engine::Random::Range(-_placeLimitsY, _placeLimitsY));
+    const GarageState& g = garage();
+    const float a = static_cast<float>(engine::Random::Range(-g._placeLimitsX, g._placeLimitsX));
+    const float b = static_cast<float>(engine::Random::Range(-g._placeLimitsY, g._placeLimitsY));
     return ToWorld({a, 0, b});
 }
 
 engine::Vector3 AnimalPlacerGarage::CaculateDeployedAnimalPos(engine::Vector3 worldPoint) {
     engine::Transform* frame = GarageFrame();
     engine::Vector3 local = frame ? frame->InverseTransformPoint(worldPoint) : worldPoint;
-    local.x =
-        std::clamp(local.x, static_cast<float>(-_placeLimitsX), static_cast<float>(_placeLimitsX));
-    local.z =
-        std::clamp(local.z, static_cast<float>(-_placeLimitsY), static_cast<float>(_placeLimitsY));
+    const GarageState& g = garage();
+    local.x = std::clamp(local.x, static_cast<float>(-g._placeLimitsX),
+                         static_cast<float>(g._placeLimitsX));
+    local.z = std::clamp(local.z, static_cast<float>(-g._placeLimitsY),
+                         static_cast<float>(g._placeLimitsY));
     return ToWorld(local);
 }
 
@@ -185,13 +177,14 @@ void AnimalPlacerGarage::BuildFirstArmy() {
     std::vector<std::int32_t> bodies, heads;
     std::vector<engine::Vector3> positions;
     const auto& owned = PersistenData::myAnimals;
+    const GarageState& g = garage();
     for (std::size_t i = 0; i < owned.size() && i < 8; ++i) {
         for (int copy = 0; copy < owned[i]._count; ++copy) {
             bodies.push_back(owned[i]._animal.bodyID);
             heads.push_back(owned[i]._animal.headID);
             positions.emplace_back(
-                static_cast<float>(engine::Random::Range(-_placeLimitsX, _placeLimitsX)), 0.0f,
-                static_cast<float>(engine::Random::Range(-_placeLimitsY, _placeLimitsY)));
+                static_cast<float>(engine::Random::Range(-g._placeLimitsX, g._placeLimitsX)), 0.0f,
+                static_cast<float>(engine::Random::Range(-g._placeLimitsY, g._placeLimitsY)));
         }
     }
     if (PersistenData::settings)

@@ -12,6 +12,16 @@ class Transform;
 namespace zarnoth {
 
 class AnimalBody;
+class AnimalPlacerGarage;
+
+// The garage of the running menu scene and its rectangle, for a game session.
+struct GarageState {
+    engine::Ref<AnimalPlacerGarage> instance;
+    // The garage frame; null until a garage starts.
+    engine::Ref<engine::Transform> _transform;
+    int _placeLimitsX = AnimalPlacer::placeLimitsX;
+    int _placeLimitsY = AnimalPlacer::placeLimitsY;
+};
 
 // The garage of the menu scene: it reads the save records when the menu opens, puts the
 // saved army in its rectangle as live units, keeps them inside it and lets them wander
@@ -29,10 +39,8 @@ class AnimalPlacerGarage : public AnimalPlacer {
     // The load routine is running.
     bool loadingArmy = false;
 
-    static engine::Ref<AnimalPlacerGarage> instance;
-    static engine::Ref<engine::Transform> _transform;
-    static int _placeLimitsX;
-    static int _placeLimitsY;
+    // The garage of the session the running engine belongs to.
+    static GarageState& garage();
 
     engine::Transform* GetTransform() override;
     void PlaceArmies() override;
@@ -56,8 +64,6 @@ class AnimalPlacerGarage : public AnimalPlacer {
     static void BuildFirstArmy();
 
     engine::Routine DoShowSelectFirstArmyMenu();
-
-    static void ResetStatics();
 
     void Start() override;
     void FixedUpdate() override;

@@ -11,9 +11,9 @@
 #include "catalogue/FusionRules.h"
 #include "core/ContentPaths.h"
 #include "core/LayoutTemplate.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -23,13 +23,7 @@
 
 namespace zarnoth {
 
-engine::Ref<AnimalScrollViewItem> AnimalScrollViewItem::lastHitted;
-int AnimalScrollViewItem::lastHittedID = -1;
-
 namespace {
-
-const bool registered =
-    engine::StaticState::Register("AnimalScrollViewItem", &AnimalScrollViewItem::ResetStatics);
 
 constexpr engine::Color kTooHeavy{0.3f, 0, 0, 1};
 
@@ -55,9 +49,8 @@ void ShowIcon(const engine::Component& row, const char* name, int species) {
 
 }  // namespace
 
-void AnimalScrollViewItem::ResetStatics() {
-    lastHitted = nullptr;
-    lastHittedID = -1;
+AnimalListPick& AnimalScrollViewItem::pick() {
+    return SessionPart<AnimalListPick>();
 }
 
 void AnimalScrollViewItem::Setup(AnimalBody* bodyTemplate, AnimalHead* headTemplate, int count,
@@ -133,14 +126,15 @@ void AnimalScrollViewItem::pressButton() {
         reportedNoHost_ = true;
         return;
     }
-    if (lastHitted != this) {
+    AnimalListPick& open = pick();
+    if (open.lastHitted != this) {
         host_->OpenStatistics(body ? body->animal : -1, head ? head->animal : -1, *this);
-        lastHitted = this;
-        lastHittedID = itemId;
+        open.lastHitted = this;
+        open.lastHittedID = itemId;
     } else {
         host_->CloseStatistics();
-        lastHitted = nullptr;
-        lastHittedID = -1;
+        open.lastHitted = nullptr;
+        open.lastHittedID = -1;
     }
 }
 

@@ -27,6 +27,13 @@ struct AnimalListHost {
     virtual void CloseStatistics() = 0;
 };
 
+// The row of the edit-army list whose statistics are open, for a game session.
+struct AnimalListPick {
+    engine::Ref<AnimalScrollViewItem> lastHitted;
+    // Its itemId; -1 when none.
+    int lastHittedID = -1;
+};
+
 // One row of the edit-army list: an owned pair with its icons, its fused name and the
 // copies left to place. Its background turns dark red while the pair would make the
 // army too heavy. Pressing it shows the pair's statistics; pressing it again hides them.
@@ -43,9 +50,8 @@ class AnimalScrollViewItem : public engine::Behaviour {
     // Position in the list, -1 until set.
     int itemId = -1;
 
-    // The row whose statistics are open, and its itemId (-1 when none).
-    static engine::Ref<AnimalScrollViewItem> lastHitted;
-    static int lastHittedID;
+    // The open row of the session the running engine belongs to.
+    static AnimalListPick& pick();
 
     void SetHost(AnimalListHost* host) { host_ = host; }
 
@@ -66,8 +72,6 @@ class AnimalScrollViewItem : public engine::Behaviour {
 
     void Start() override;
     void OnDestroy() override;
-
-    static void ResetStatics();
 
   private:
     void ShowCount();

@@ -1,6 +1,7 @@
 #include "army/AnimalShow.h"
 
 #include <exception>
+#include <mutex>
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimationManager.h"
@@ -41,7 +42,10 @@ void ClearStand(const engine::Transform* stand) {
 
 engine::AudioClipPtr ShowSound(const std::string& name) {
     try {
-        // One library for every show; a recipe renders when first asked for.
+        // One library of content sounds for every show of every session; a recipe renders
+        // when first asked for, under the lock, as sessions on other threads share it.
+        static std::mutex guard;
+        const std::lock_guard<std::mutex> lock(guard);
         static engine::SoundLibrary library =
             engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
         if (library.Has(name)) return library.Get(name);
@@ -95,7 +99,7 @@ engine::Routine PlayAnimalShow(engine::Animation* animationPtr, std::string clip
         if (CTools* context = CTools::instance(); context && context->skip_cutscene)
             if (engine::AudioSource* effects = CTools::effectsSource())
                 effects->PlayOneShot(context->skip_cutscene);
-    if (GamepadRumble* rumble = GamepadRumble::instance.get())
+    if (GamepadRumble* rumble = GamepadRumble::pad().instance.get())
         rumble->SetFrequency(GamepadRumble::FrequencyType::highFrequency, kRumbleSeconds);
     if (animation)
         if (engine::AnimationState* state = animation->GetState(clip)) {

@@ -3,30 +3,20 @@
 #include <string>
 
 #include "army/CToolsBattle.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
 
 namespace zarnoth {
 
-engine::Ref<ArmyLifeUI> ArmyLifeUI::This;
-int ArmyLifeUI::alliesMaxHP = 2000;
-int ArmyLifeUI::enemiesMaxHP = 2000;
-int ArmyLifeUI::currentAlliesHP = 0;
-int ArmyLifeUI::currentEnemiesHP = 0;
-bool ArmyLifeUI::isGameNotEnd = false;
-bool ArmyLifeUI::isAlliesFailed = false;
-bool ArmyLifeUI::isEnemiesFailed = false;
 const std::array<const char*, 6> ArmyLifeUI::kPartNames = {"alliesLife",      "alliesLifeText",
                                                            "isMeCheater",     "enemiesLife",
                                                            "enemiesLifeText", "isOpponentCheater"};
 
 namespace {
-
-const bool registered = engine::StaticState::Register("ArmyLifeUI", &ArmyLifeUI::ResetStatics);
 
 // One side's bar and text; true when that side is gone.
 bool ShowSide(engine::Image* bar, engine::Text* text, int current, int maximum) {
@@ -44,22 +34,16 @@ bool ShowSide(engine::Image* bar, engine::Text* text, int current, int maximum) 
 
 }  // namespace
 
-void ArmyLifeUI::ResetStatics() {
-    This.reset();
-    alliesMaxHP = 2000;
-    enemiesMaxHP = 2000;
-    currentAlliesHP = 0;
-    currentEnemiesHP = 0;
-    isGameNotEnd = false;
-    isAlliesFailed = false;
-    isEnemiesFailed = false;
+ArmyLife& ArmyLifeUI::life() {
+    return SessionPart<ArmyLife>();
 }
 
 void ArmyLifeUI::ShowArmyLifeUI() {
-    alliesMaxHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::ally);
-    enemiesMaxHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::enemy);
+    ArmyLife& l = life();
+    l.alliesMaxHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::ally);
+    l.enemiesMaxHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::enemy);
     DoInit();
-    if (ArmyLifeUI* shown = This.get()) {
+    if (ArmyLifeUI* shown = l.This.get()) {
         if (engine::Text* marker = shown->isMeCheater.get()) marker->gameObject()->SetActive(false);
         if (engine::Text* marker = shown->isOpponentCheater.get())
             marker->gameObject()->SetActive(false);
@@ -67,25 +51,27 @@ void ArmyLifeUI::ShowArmyLifeUI() {
 }
 
 void ArmyLifeUI::DoInit() {
-    if (ArmyLifeUI* shown = This.get()) shown->Init();
+    if (ArmyLifeUI* shown = life().This.get()) shown->Init();
 }
 
 void ArmyLifeUI::CheckGameIsEnd() {
-    isAlliesFailed = false;
-    isEnemiesFailed = false;
-    isGameNotEnd = false;
+    ArmyLife& l = life();
+    l.isAlliesFailed = false;
+    l.isEnemiesFailed = false;
+    l.isGameNotEnd = false;
 }
 
 void ArmyLifeUI::Init() {
-    currentAlliesHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::ally);
-    currentEnemiesHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::enemy);
-    if (ShowSide(alliesLife.get(), alliesLifeText.get(), currentAlliesHP, alliesMaxHP) &&
-        isGameNotEnd)
-        isAlliesFailed = true;
-    if (ShowSide(enemiesLife.get(), enemiesLifeText.get(), currentEnemiesHP, enemiesMaxHP) &&
-        isGameNotEnd)
-        isEnemiesFailed = true;
-    if (currentAlliesHP > 0 && currentEnemiesHP > 0) isGameNotEnd = true;
+    ArmyLife& l = life();
+    l.currentAlliesHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::ally);
+    l.currentEnemiesHP = CToolsBattle::GetTotalAliveAnimalLife(factionType::enemy);
+    if (ShowSide(alliesLife.get(), alliesLifeText.get(), l.currentAlliesHP, l.alliesMaxHP) &&
+        l.isGameNotEnd)
+        l.isAlliesFailed = true;
+    if (ShowSide(enemiesLife.get(), enemiesLifeText.get(), l.currentEnemiesHP, l.enemiesMaxHP) &&
+        l.isGameNotEnd)
+        l.isEnemiesFailed = true;
+    if (l.currentAlliesHP > 0 && l.currentEnemiesHP > 0) l.isGameNotEnd = true;
 }
 
 namespace {
@@ -120,7 +106,7 @@ bool ArmyLifeUI::BindParts() {
 void ArmyLifeUI::OnEnable() {
     // The layout builds the parts after the display, so they are looked up here.
     if (!alliesLife && !partPaths.empty()) BindParts();
-    This = this;
+    life().This = this;
     Init();
 }
 

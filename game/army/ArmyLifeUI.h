@@ -14,6 +14,25 @@ class Text;
 
 namespace zarnoth {
 
+class ArmyLifeUI;
+
+// The army bars' totals and end flags of a game session.
+struct ArmyLife {
+    // The display last shown.
+    engine::Ref<ArmyLifeUI> This;
+    // Totals that fill a bar.
+    int alliesMaxHP = 2000;
+    int enemiesMaxHP = 2000;
+    // Totals at the last refresh.
+    int currentAlliesHP = 0;
+    int currentEnemiesHP = 0;
+    // Both armies have been seen alive since the last reset.
+    bool isGameNotEnd = false;
+    // That army was seen at 0 after both had been alive.
+    bool isAlliesFailed = false;
+    bool isEnemiesFailed = false;
+};
+
 // The two army bars of the battle panel: each side's total life as a bar and a number, or
 // the eliminated text once that side is gone. It also tells the battle whether a side fell
 // after both had been seen alive.
@@ -31,21 +50,8 @@ class ArmyLifeUI : public engine::Behaviour {
     // The field names partPaths must hold.
     static const std::array<const char*, 6> kPartNames;
 
-    // The display last shown.
-    static engine::Ref<ArmyLifeUI> This;
-    // Totals that fill a bar.
-    static int alliesMaxHP;
-    static int enemiesMaxHP;
-    // Totals at the last refresh.
-    static int currentAlliesHP;
-    static int currentEnemiesHP;
-    // Both armies have been seen alive since the last reset.
-    static bool isGameNotEnd;
-    // That army was seen at 0 after both had been alive.
-    static bool isAlliesFailed;
-    static bool isEnemiesFailed;
-
-    static void ResetStatics();
+    // The totals and end flags of the session the running engine belongs to.
+    static ArmyLife& life();
 
     // New full bars from the current totals, a refresh, and the markers hidden.
     static void ShowArmyLifeUI();
@@ -53,9 +59,18 @@ class ArmyLifeUI : public engine::Behaviour {
     static void DoInit();
     // Clears the end flags when a fight starts.
     static void CheckGameIsEnd();
-    static bool GetIsAlliesFailed() { return isGameNotEnd && isAlliesFailed; }
-    static bool GetIsEnemiesFailed() { return isGameNotEnd && isEnemiesFailed; }
-    static int GetAlliesHurt() { return alliesMaxHP - currentAlliesHP; }
+    static bool GetIsAlliesFailed() {
+        const ArmyLife& l = life();
+        return l.isGameNotEnd && l.isAlliesFailed;
+    }
+    static bool GetIsEnemiesFailed() {
+        const ArmyLife& l = life();
+        return l.isGameNotEnd && l.isEnemiesFailed;
+    }
+    static int GetAlliesHurt() {
+        const ArmyLife& l = life();
+        return l.alliesMaxHP - l.currentAlliesHP;
+    }
 
     // Refreshes this display.
     void Init();

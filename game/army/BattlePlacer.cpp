@@ -112,7 +112,7 @@ engine::Routine BattlePlacer::FinishBattle(bool won) {
     co_await PersistenData::SaveRoutine(true, std::move(changed));
     co_await CToolsBattle::Endbattle(
         won ? CToolsBattle::BattleResultType::won : CToolsBattle::BattleResultType::lost, prize);
-    gameEnded = true;
+    run().gameEnded = true;
 }
 
 // Clears the fallen away, then brings in the wave Ondata::currentWave.

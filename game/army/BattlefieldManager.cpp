@@ -2,8 +2,8 @@
 
 #include "army/BattlePlacer.h"
 #include "core/GameModeManager.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 
 namespace zarnoth {
 
@@ -13,29 +13,22 @@ void AddBattlePlacer(engine::GameObject& battlefield) {
     battlefield.AddComponent<BattlePlacer>();
 }
 
+}  // namespace
+
 // Campaign, Multiplayer, Sandbox.
-std::array<BattlefieldManager::PlacerMaker, 3> DefaultPlacerMakers() {
+std::array<PlacerMaker, 3> BattlefieldPlacers::Defaults() {
     return {AddBattlePlacer, nullptr, AddBattlePlacer};
 }
 
-}  // namespace
-
-std::array<BattlefieldManager::PlacerMaker, 3> BattlefieldManager::placerMakers =
-    DefaultPlacerMakers();
-
-namespace {
-const bool registered =
-    engine::StaticState::Register("BattlefieldManager", &BattlefieldManager::ResetStatics);
-}  // namespace
-
-void BattlefieldManager::ResetStatics() {
-    placerMakers = DefaultPlacerMakers();
+BattlefieldPlacers& BattlefieldManager::placers() {
+    return SessionPart<BattlefieldPlacers>();
 }
 
 void BattlefieldManager::Awake() {
     const auto mode = static_cast<std::size_t>(GameModeManager::match().gameMode);
-    if (mode >= placerMakers.size()) return;
-    if (const PlacerMaker& make = placerMakers[mode]) make(*gameObject());
+    const std::array<PlacerMaker, 3>& makers = placers().placerMakers;
+    if (mode >= makers.size()) return;
+    if (const PlacerMaker& make = makers[mode]) make(*gameObject());
 }
 
 BattlefieldManager& SetUpBattlefield(engine::GameObject& battlefield, engine::Transform* armyPos1,

@@ -14,6 +14,18 @@ class Transform;
 
 namespace zarnoth {
 
+// What adds a battle placer to the battlefield object.
+using PlacerMaker = std::function<void(engine::GameObject& battlefield)>;
+
+// The placers a game session's battlefields get, indexed by GameModeType. The campaign and
+// the sandbox start with a BattlePlacer until their modes put in their own placers
+// (RegisterGameModePlacers); a multiplayer match gets none.
+struct BattlefieldPlacers {
+    static std::array<PlacerMaker, 3> Defaults();
+
+    std::array<PlacerMaker, 3> placerMakers = Defaults();
+};
+
 // The battlefield object of a map scene: the two spawn points of the armies, and the
 // battle placer it adds to itself for the game mode of the match.
 class BattlefieldManager : public engine::Behaviour {
@@ -21,13 +33,8 @@ class BattlefieldManager : public engine::Behaviour {
     engine::Ref<engine::Transform> armyPos1;
     engine::Ref<engine::Transform> armyPos2;
 
-    // What adds the battle placer of each game mode to the battlefield object, indexed by
-    // GameModeType. The campaign and the sandbox start with a BattlePlacer until their
-    // modes put in their own placers; a multiplayer match gets none.
-    using PlacerMaker = std::function<void(engine::GameObject& battlefield)>;
-    static std::array<PlacerMaker, 3> placerMakers;
-
-    static void ResetStatics();
+    // The placers of the session the running engine belongs to.
+    static BattlefieldPlacers& placers();
 
     void Awake() override;
 };

@@ -43,7 +43,7 @@ void DailyOffer::ShowOffer() {
         if (engine::GameObject* go = find(pricePath)) price = go->GetComponent<engine::Text>();
     if (!icon)
         if (engine::GameObject* go = find(iconPath)) icon = go->GetComponent<engine::Image>();
-    const int n = static_cast<int>(CToolsCatalogue::animals.size());
+    const int n = static_cast<int>(CToolsCatalogue::species().animals.size());
     if (n == 0) return;
     index = (DayOfYear() + shift * (n / 5)) % n;
     if (price) price->SetText(std::to_string(GetAnimalSellPrice(index) * 10) + " SP");

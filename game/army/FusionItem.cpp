@@ -8,9 +8,9 @@
 #include "catalogue/FusionRules.h"
 #include "core/ContentPaths.h"
 #include "core/LayoutTemplate.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -21,11 +21,7 @@
 
 namespace zarnoth {
 
-bool FusionItem::pressable = true;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("FusionItem", &FusionItem::ResetStatics);
 
 template <class T>
 T* ChildPart(const engine::Component& row, int index) {
@@ -43,8 +39,8 @@ engine::Image* Icon(const engine::Component& row) {
 
 }  // namespace
 
-void FusionItem::ResetStatics() {
-    pressable = true;
+FusionPresses& FusionItem::presses() {
+    return SessionPart<FusionPresses>();
 }
 
 bool FusionItem::Setup(AnimalBody* bodyTemplate, int n) {
@@ -82,7 +78,8 @@ void FusionItem::DisableItem() {
 }
 
 void FusionItem::pressButton() {
-    if (!pressable) return;
+    FusionPresses& list = presses();
+    if (!list.pressable) return;
     if (!host_) {
         if (!reportedNoHost_)
             engine::Log::Error(
@@ -91,7 +88,7 @@ void FusionItem::pressButton() {
         reportedNoHost_ = true;
         return;
     }
-    pressable = false;
+    list.pressable = false;
     const AnimalBuyMixStateType view = host_->CurrentView();
     if (view == AnimalBuyMixStateType::mixMachine2)
         MixMachine::MixSecondAnimalBody(_animal.get());
@@ -101,7 +98,7 @@ void FusionItem::pressButton() {
 }
 
 void FusionItem::EnablePressing() {
-    pressable = true;
+    presses().pressable = true;
 }
 
 // --- the layout ----------------------------------------------------------------------

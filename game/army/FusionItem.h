@@ -26,6 +26,12 @@ struct FusionListHost {
     virtual void FusionItemPicked() = 0;
 };
 
+// The presses of the fusion list of a game session.
+struct FusionPresses {
+    // While false no row takes presses: one species at a time goes into the machine.
+    bool pressable = true;
+};
+
 // One row of the fusion list: an owned pure species with the copies free for the machine.
 // Pressing it loads the species into the slot the camera is looking at. Its first child
 // is the text, its second the icon.
@@ -35,8 +41,8 @@ class FusionItem : public engine::Behaviour {
     engine::Ref<AnimalBody> _animal;
     // Copies available.
     int qnt = 0;
-    // While false no row takes presses: one species at a time goes into the machine.
-    static bool pressable;
+    // The presses of the session the running engine belongs to.
+    static FusionPresses& presses();
 
     void SetHost(FusionListHost* host) { host_ = host; }
 
@@ -51,8 +57,6 @@ class FusionItem : public engine::Behaviour {
     // The row's button.
     void pressButton();
     static void EnablePressing();
-
-    static void ResetStatics();
 
   private:
     FusionListHost* host_ = nullptr;

@@ -10,11 +10,11 @@
 #include "battle/AnimalHead.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -25,10 +25,6 @@
 
 namespace zarnoth {
 
-engine::Ref<MixMachine> MixMachine::instance;
-engine::Ref<AnimalBody> MixMachine::animalBody1;
-engine::Ref<AnimalBody> MixMachine::animalBody;
-
 namespace {
 
 using engine::AnimatedProperty;
@@ -38,8 +34,6 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 using Shape = engine::Mesh::Primitive;
-
-const bool registered = engine::StaticState::Register("MixMachine", &MixMachine::ResetStatics);
 
 // The show leaves the clip this far before its end, the pod standing open.
 constexpr float kFinalPoseBeforeEnd = 0.02f;
@@ -366,7 +360,7 @@ void Empty(engine::Ref<AnimalBody>& slot, const engine::Ref<Transform>& frame) {
 // Loads a slot: a pure animal of the template's species on the slot's pad, as a display copy.
 void Fill(engine::Ref<AnimalBody>& slot, engine::Ref<Transform> MixMachine::*frameField,
           AnimalBody* bodyTemplate) {
-    MixMachine* machine = MixMachine::instance.get();
+    MixMachine* machine = MixMachine::slots().instance.get();
     if (!machine || !(machine->*frameField)) {
         engine::Log::Error("MixMachine: no machine with input pads in this scene");
         return;
@@ -397,14 +391,12 @@ bool SameSpecies(const engine::Ref<AnimalBody>& slot, const AnimalBody* bodyTemp
 
 }  // namespace
 
-void MixMachine::ResetStatics() {
-    instance = nullptr;
-    animalBody1 = nullptr;
-    animalBody = nullptr;
+MixSlots& MixMachine::slots() {
+    return SessionPart<MixSlots>();
 }
 
 void MixMachine::Awake() {
-    instance = this;
+    slots().instance = this;
 }
 
 void MixMachine::Start() {
@@ -416,21 +408,23 @@ engine::Animation* MixMachine::machineAnimation() const {
 }
 
 void MixMachine::MixFirstAnimalBody(AnimalBody* bodyTemplate) {
-    Fill(animalBody1, &MixMachine::placeAnimal_1, bodyTemplate);
+    Fill(slots().animalBody1, &MixMachine::placeAnimal_1, bodyTemplate);
 }
 
 void MixMachine::MixSecondAnimalBody(AnimalBody* bodyTemplate) {
-    Fill(animalBody, &MixMachine::placeAnimal_2, bodyTemplate);
+    Fill(slots().animalBody, &MixMachine::placeAnimal_2, bodyTemplate);
 }
 
 void MixMachine::DestroyFirstAnimalBody() {
-    MixMachine* machine = instance.get();
-    Empty(animalBody1, machine ? machine->placeAnimal_1 : engine::Ref<Transform>());
+    MixSlots& s = slots();
+    MixMachine* machine = s.instance.get();
+    Empty(s.animalBody1, machine ? machine->placeAnimal_1 : engine::Ref<Transform>());
 }
 
 void MixMachine::DestroySecondAnimalBody() {
-    MixMachine* machine = instance.get();
-    Empty(animalBody, machine ? machine->placeAnimal_2 : engine::Ref<Transform>());
+    MixSlots& s = slots();
+    MixMachine* machine = s.instance.get();
+    Empty(s.animalBody, machine ? machine->placeAnimal_2 : engine::Ref<Transform>());
 }
 
 void MixMachine::DestryAllAnimalBodyToMix() {
@@ -439,8 +433,9 @@ void MixMachine::DestryAllAnimalBodyToMix() {
 }
 
 int MixMachine::CountInSlots(const AnimalBody* bodyTemplate) {
-    return (SameSpecies(animalBody1, bodyTemplate) ? 1 : 0) +
-           (SameSpecies(animalBody, bodyTemplate) ? 1 : 0);
+    const MixSlots& s = slots();
+    return (SameSpecies(s.animalBody1, bodyTemplate) ? 1 : 0) +
+           (SameSpecies(s.animalBody, bodyTemplate) ? 1 : 0);
 }
 
 bool MixMachine::IsInSlots(const AnimalBody* bodyTemplate) {
@@ -448,15 +443,15 @@ bool MixMachine::IsInSlots(const AnimalBody* bodyTemplate) {
 }
 
 AnimalBody* MixMachine::GetAnimalBody1() {
-    return animalBody1.get();
+    return slots().animalBody1.get();
 }
 
 AnimalBody* MixMachine::GetAnimalBody() {
-    return animalBody.get();
+    return slots().animalBody.get();
 }
 
 void MixMachine::InitNewAnimalObject(GameObject* unit) {
-    MixMachine* machine = instance.get();
+    MixMachine* machine = slots().instance.get();
     if (!machine || !machine->placeAnimal_final) {
         engine::Log::Error("MixMachine: no machine with an output pod in this scene");
         return;
@@ -467,13 +462,13 @@ void MixMachine::InitNewAnimalObject(GameObject* unit) {
 }
 
 void MixMachine::DestroyPreAnimalObject() {
-    MixMachine* machine = instance.get();
+    MixMachine* machine = slots().instance.get();
     if (!machine) return;
     ClearStand(machine->placeAnimal_final.get());
 }
 
 void MixMachine::PlayMixMachine_OutPutAnim() {
-    MixMachine* machine = instance.get();
+    MixMachine* machine = slots().instance.get();
     engine::Animation* animation = machine ? machine->machineAnimation() : nullptr;
     if (animation && animation->Play(kMixMachineOutputClip)) {
         engine::AnimationState* state = animation->GetState(kMixMachineOutputClip);

@@ -14,18 +14,26 @@ class Transform;
 namespace zarnoth {
 
 class AnimalBody;
+class MixMachine;
+
+// The fusion machine of the running menu scene and its two input slots, for a game session.
+struct MixSlots {
+    // The machine of the menu scene.
+    engine::Ref<MixMachine> instance;
+    // Catalogue body templates of the species in the first and the second input slot.
+    engine::Ref<AnimalBody> animalBody1;
+    engine::Ref<AnimalBody> animalBody;
+};
 
 // The fusion machine of the menu scene: two input pads, each holding one pure species the
 // player picked from the fusion list, and the output pod in which the fused animal is
-// shown. The slots are class-level, so the experiments menu reads them wherever it runs.
+// shown. The slots belong to the game session (MixSlots), so the experiments menu reads them
+// wherever it runs.
 // The machine's object carries the "mixMachine_output" clip and the machine's sound.
 class MixMachine : public engine::Behaviour {
   public:
-    // The machine of the menu scene.
-    static engine::Ref<MixMachine> instance;
-    // Catalogue body templates of the species in the first and the second input slot.
-    static engine::Ref<AnimalBody> animalBody1;
-    static engine::Ref<AnimalBody> animalBody;
+    // The machine and slots of the session the running engine belongs to.
+    static MixSlots& slots();
 
     // Where the first input, the second input and the result stand.
     engine::Ref<engine::Transform> placeAnimal_1, placeAnimal_2, placeAnimal_final;
@@ -68,8 +76,6 @@ class MixMachine : public engine::Behaviour {
 
     void Awake() override;
     void Start() override;
-
-    static void ResetStatics();
 };
 
 // The name of the machine's output clip.

@@ -128,12 +128,13 @@ int AnimalBody::injure(AnimalBody& attacker) {
     const int damage =
         attacker.GetpowerData(attacker.selected_head.get()).GetPowerRandom(animalType);
     currentpartlife = std::max(0, currentpartlife - damage);
-    if (UnitServices::Get().IsPlayerUnit(*this))
-        UnitServices::Get().DamageFlash();
-    else if (UnitServices::Get().IsPlayerUnit(attacker))
-        UnitServices::Get().Rumble(0.15f);
+    UnitServices& services = UnitServices::Get();
+    if (services.IsPlayerUnit(*this))
+        services.DamageFlash();
+    else if (services.IsPlayerUnit(attacker))
+        services.Rumble(0.15f);
     if (currentpartlife <= 0) GetKilled(attacker);
-    UnitServices::Get().RefreshArmyLife();
+    services.RefreshArmyLife();
     return damage;
 }
 
@@ -349,7 +350,7 @@ void AnimalBody::Meger(AnimalHead& head) {
 
 AnimalHead* AnimalBody::GetAnimalHead() {
     if (!animalHead) {
-        for (const AnimalStruct& row : CToolsCatalogue::animals) {
+        for (const AnimalStruct& row : CToolsCatalogue::species().animals) {
             AnimalHead* head = row.head ? row.head->root()->GetComponent<AnimalHead>() : nullptr;
             if (head && head->animal == animal) {
                 animalHead = head;
@@ -405,9 +406,8 @@ void AnimalBody::AddKillText(std::string text, int font) {
 }
 
 void AnimalBody::OnGUI() {
-    if (UnitServices::Get().IsPaused() || !UnitServices::Get().GuiEnabled() ||
-        damageTextList.empty())
-        return;
+    UnitServices& services = UnitServices::Get();
+    if (services.IsPaused() || !services.GuiEnabled() || damageTextList.empty()) return;
     engine::Camera* camera = engine::Camera::main();
     const engine::Transform* anchor = headPosition ? headPosition.get() : transform();
     engine::GUIStyle style;
@@ -418,7 +418,7 @@ void AnimalBody::OnGUI() {
             damageTextList.erase(damageTextList.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
-        if (!camera || !UnitServices::Get().InFrontOfCamera(anchor->position())) continue;
+        if (!camera || !services.InFrontOfCamera(anchor->position())) continue;
         const float p = item.GetTimeDurationPercent();
         style.fontSize = item._font;
         style.normal.textColor = item._color;
@@ -428,25 +428,25 @@ void AnimalBody::OnGUI() {
         engine::Vector3 screen = camera->WorldToScreenPoint(world);
         screen.y = static_cast<float>(engine::Screen::height()) - screen.y;
         const engine::Rect rect{screen.x - 300, screen.y - 30, 600, 60 - 40 * p};
-        UnitServices::Get().DrawFloatingText(rect, item.text, style, 1 - p);
+        services.DrawFloatingText(rect, item.text, style, 1 - p);
     }
 }
 
 void AnimalBody::DrawAnimalLifeBar(const engine::Rect& rect) {
-    UnitServices::Get().DrawBox(rect, engine::Color{0, 0, 0, 0.4f});
+    UnitServices& services = UnitServices::Get();
+    services.DrawBox(rect, engine::Color{0, 0, 0, 0.4f});
     if (isAlive()) {
         const engine::Rect inner{rect.x + 2, rect.y + 2,
                                  (rect.width - 4) * static_cast<float>(lifePerc()) / 100.0f,
                                  rect.height - 4};
-        UnitServices::Get().DrawBox(inner, faction == factionType::enemy
-                                               ? engine::Color{0.45f, 0, 0, 1}
-                                               : engine::Color{0, 0.45f, 0.2f, 1});
+        services.DrawBox(inner, faction == factionType::enemy ? engine::Color{0.45f, 0, 0, 1}
+                                                              : engine::Color{0, 0.45f, 0.2f, 1});
     }
     engine::GUIStyle style;
     style.alignment = engine::TextAnchor::MiddleCenter;
     style.fontSize = 12;
     style.normal.textColor = engine::Color::white();
-    UnitServices::Get().DrawLabel(rect, std::to_string(currentpartlife), style, 1);
+    services.DrawLabel(rect, std::to_string(currentpartlife), style, 1);
 }
 
 // --- the running body ---

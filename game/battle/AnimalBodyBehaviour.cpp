@@ -13,7 +13,6 @@
 #include "core/CTools.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,18 +23,7 @@ namespace zarnoth {
 using engine::Quaternion;
 using engine::Vector3;
 
-float AnimalBodyBehaviour::fightSpeedFactor = 2;
-
-void AnimalBodyBehaviour::ResetStatics() {
-    fightSpeedFactor = 2;
-}
-
 namespace {
-
-const bool registered = [] {
-    AnimalBodyBehaviour::ResetStatics();
-    return engine::StaticState::Register("AnimalBodyBehaviour", &AnimalBodyBehaviour::ResetStatics);
-}();
 
 float Now() {
     return engine::Time::time();

@@ -38,8 +38,7 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     float nextJinkTime = 0;
 
     // Speed multiplier while the fight is on (1 before it starts).
-    static float fightSpeedFactor;
-    static void ResetStatics();
+    static constexpr float fightSpeedFactor = 2;
 
     // The behaviour of `unit`, added when it has none yet.
     static AnimalBodyBehaviour& Of(AnimalBody& unit);

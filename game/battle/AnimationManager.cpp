@@ -5,27 +5,16 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/UnitServices.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 
 namespace zarnoth {
 
-float AnimationManager::lodDistance = 15;
-bool AnimationManager::useLoddedAnimations = true;
-engine::RandomGenerator AnimationManager::lodRandom;
-
-void AnimationManager::ResetStatics() {
-    lodDistance = 15;
-    useLoddedAnimations = true;
-    lodRandom = engine::RandomGenerator();
-}
-
-namespace {
-const bool registered =
-    engine::StaticState::Register("AnimationManager", &AnimationManager::ResetStatics);
+AnimationLod& AnimationManager::lod() {
+    return SessionPart<AnimationLod>();
 }
 
 engine::Animation* AnimationManager::anim() {
@@ -92,13 +81,14 @@ engine::Routine AnimationManager::FadeLater(float delay, engine::AnimationClipPt
 }
 
 float AnimationManager::GetLodInterval(float distance, bool& isFar) {
-    if (useLoddedAnimations && distance > lodDistance) {
+    AnimationLod& settings = lod();
+    if (settings.useLoddedAnimations && distance > settings.lodDistance) {
         isFar = true;
-        const float interval = std::log10((distance - lodDistance) / 5.0f + 1.4f) / 15.0f;
+        const float interval = std::log10((distance - settings.lodDistance) / 5.0f + 1.4f) / 15.0f;
         return std::clamp(interval, 0.01f, 2.0f);
     }
     isFar = false;
-    return lodRandom.Range(0.8f, 1.4f);
+    return settings.lodRandom.Range(0.8f, 1.4f);
 }
 
 void AnimationManager::FixedUpdate() {
@@ -111,7 +101,8 @@ void AnimationManager::FixedUpdate() {
     bool isFar = false;
     const float interval = GetLodInterval(distance, isFar);
     updateTime = now + interval;
-    if (!UnitServices::Get().AnimationsON()) return;
+    UnitServices& services = UnitServices::Get();
+    if (!services.AnimationsON()) return;
     engine::Animation* player = anim();
     if (!player) return;
     if (!player->enabled()) {
@@ -135,7 +126,7 @@ void AnimationManager::FixedUpdate() {
         }
     }
     if (flagstate && animationClip && player->enabled() &&
-        UnitServices::Get().InFrontOfCamera(transform()->position())) {
+        services.InFrontOfCamera(transform()->position())) {
         if (engine::AnimationState* state = player->GetState(animationClip->name())) {
             state->SetEnabled(true);
             state->SetWeight(1);

@@ -9,6 +9,16 @@
 
 namespace zarnoth {
 
+// How a game session's animation drivers treat distant parts.
+struct AnimationLod {
+    // Camera distance beyond which stepped mode is used.
+    float lodDistance = 15;
+    bool useLoddedAnimations = true;
+    // The spread of the near parts' checks. Its own generator: where the camera stands
+    // and what the animation shows must not change the draws a battle is decided by.
+    engine::RandomGenerator lodRandom;
+};
+
 // The animation driver of a body or a head: plays, cross-fades and delays the
 // part's clips, refuses to animate a dead or ragdolled unit, and samples distant
 // parts at a low rate ("stepped mode") instead of playing them every frame.
@@ -22,13 +32,8 @@ class AnimationManager : public engine::Behaviour {
     // Stepped mode: the clip is not played but sampled at intervals.
     bool flagstate = false;
 
-    // Camera distance beyond which stepped mode is used.
-    static float lodDistance;
-    static bool useLoddedAnimations;
-    // The spread of the near parts' checks. Its own generator: where the camera stands
-    // and what the animation shows must not change the draws a battle is decided by.
-    static engine::RandomGenerator lodRandom;
-    static void ResetStatics();
+    // The level of detail of the session the running engine belongs to.
+    static AnimationLod& lod();
 
     // The object's animation player, added (culled by its renderers) when missing.
     engine::Animation* anim();

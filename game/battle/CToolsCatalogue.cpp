@@ -4,24 +4,18 @@
 #include "battle/AnimalHead.h"
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 
 namespace zarnoth {
 
-std::vector<AnimalStruct> CToolsCatalogue::animals;
-
-void CToolsCatalogue::ResetStatics() {
-    animals.clear();
-}
-
-namespace {
-const bool registered =
-    engine::StaticState::Register("CToolsCatalogue", &CToolsCatalogue::ResetStatics);
+SpeciesRows& CToolsCatalogue::species() {
+    return SessionPart<SpeciesRows>();
 }
 
 const AnimalStruct* CToolsCatalogue::GetAnimalStructByIndex(int index) {
+    const std::vector<AnimalStruct>& animals = species().animals;
     if (index < 0 || index >= static_cast<int>(animals.size())) return nullptr;
     return &animals[static_cast<size_t>(index)];
 }

@@ -29,11 +29,18 @@ struct AnimalStruct {
     int price = 20;
 };
 
+// The species catalogue of a game session. Its templates are objects of the session's
+// engine, so each session builds its own (BuildSpeciesTemplates).
+struct SpeciesRows {
+    // One row per species, in `animalName` order.
+    std::vector<AnimalStruct> animals;
+};
+
 // The catalogue operations of the game context. Stateless apart from the catalogue
 // itself; the context derives from it, so they read `CTools::GetMass(...)` in game code.
 struct CToolsCatalogue {
-    // One row per species, in `animalName` order.
-    static std::vector<AnimalStruct> animals;
+    // The catalogue of the session the running engine belongs to.
+    static SpeciesRows& species();
 
     // Row `index`, or null outside the catalogue.
     static const AnimalStruct* GetAnimalStructByIndex(int index);
@@ -57,8 +64,6 @@ struct CToolsCatalogue {
     // A new battle unit in the scene: the body of species `index1` carrying the head
     // of species `index2`. Null (with an error in the log) outside the catalogue.
     static engine::GameObject* MegerAnimal(int index1, int index2);
-
-    static void ResetStatics();
 };
 
 }  // namespace zarnoth

@@ -211,8 +211,9 @@ std::shared_ptr<engine::Template> BuildHeadTemplate(const SpeciesRow& row,
 }
 
 void BuildSpeciesTemplates(const std::vector<SpeciesRow>& rows, engine::SoundLibrary* sounds) {
-    CToolsCatalogue::animals.clear();
-    CToolsCatalogue::animals.reserve(rows.size());
+    std::vector<AnimalStruct>& animals = CToolsCatalogue::species().animals;
+    animals.clear();
+    animals.reserve(rows.size());
     for (const SpeciesRow& row : rows) {
         AnimalStruct entry;
         entry.nameID = row.nameID;
@@ -220,13 +221,14 @@ void BuildSpeciesTemplates(const std::vector<SpeciesRow>& rows, engine::SoundLib
         entry.price = row.price;
         entry.body = BuildBodyTemplate(row);
         entry.head = BuildHeadTemplate(row, sounds);
-        CToolsCatalogue::animals.push_back(std::move(entry));
+        animals.push_back(std::move(entry));
     }
 }
 
 std::vector<engine::GameObject*> LaySpeciesInRow(engine::Vector3 start, float spacing) {
     std::vector<engine::GameObject*> units;
-    for (int i = 0; i < static_cast<int>(CToolsCatalogue::animals.size()); ++i) {
+    const int count = static_cast<int>(CToolsCatalogue::species().animals.size());
+    for (int i = 0; i < count; ++i) {
         engine::GameObject* unit = CToolsCatalogue::MegerAnimal(i, i);
         if (!unit) continue;
         unit->transform()->SetPositionAndRotation(

@@ -1,16 +1,15 @@
 #include "battle/UnitServices.h"
 
+#include "core/SessionPart.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 
 namespace zarnoth {
 
 namespace {
 
-const bool registered = engine::StaticState::Register("UnitServices", &UnitServices::ResetStatics);
-
 // A scene that made units without handing down their services: every answer is "no"
-// and the first question says which wire is missing.
+// and the first question of a session says which wire is missing. It holds nothing of its
+// own, so one serves every session.
 class Unwired : public UnitServices {
   public:
     void RegisterAlive(AnimalBody&) override { Report(); }
@@ -43,19 +42,17 @@ class Unwired : public UnitServices {
         Report();
     }
 
-    void Rearm() { reported_ = false; }
-
   private:
     bool Report() const {
-        if (!reported_)
+        bool& reported = UnitServices::wiring().reportedUnwired;
+        if (!reported)
             engine::Log::Error(
                 "Battle units: no UnitServices handed down (the scene's game context provides "
                 "them with UnitServices::Provide)");
-        reported_ = true;
+        reported = true;
         return false;
     }
-    mutable bool reported_ = false;
-    std::vector<AnimalBody*> none_;
+    const std::vector<AnimalBody*> none_;
 };
 
 Unwired& StandIn() {
@@ -65,13 +62,13 @@ Unwired& StandIn() {
 
 }  // namespace
 
-UnitServices& UnitServices::Get() {
-    return provided_ ? *provided_ : StandIn();
+UnitWiring& UnitServices::wiring() {
+    return SessionPart<UnitWiring>();
 }
 
-void UnitServices::ResetStatics() {
-    provided_ = nullptr;
-    StandIn().Rearm();
+UnitServices& UnitServices::Get() {
+    UnitServices* provided = wiring().provided;
+    return provided ? *provided : StandIn();
 }
 
 }  // namespace zarnoth

@@ -13,6 +13,14 @@ class Template;
 namespace zarnoth {
 
 class AnimalBody;
+class UnitServices;
+
+// The units' services of a game session: the ones handed down, and whether the stand-in
+// has reported the missing wire.
+struct UnitWiring {
+    UnitServices* provided = nullptr;
+    bool reportedUnwired = false;
+};
 
 // What the battle units ask of the scene they stand in: the unit list of the
 // context (`BattleRun::aliveAnimals`), the player's control, the screen flash and the
@@ -64,12 +72,11 @@ class UnitServices {
     // The services of the scene: the ones handed down, or stand-ins that log an error
     // the first time they are asked.
     static UnitServices& Get();
-    static void Provide(UnitServices* services) { provided_ = services; }
-    static bool provided() { return provided_ != nullptr; }
-    static void ResetStatics();
+    static void Provide(UnitServices* services) { wiring().provided = services; }
+    static bool provided() { return wiring().provided != nullptr; }
 
-  private:
-    static inline UnitServices* provided_ = nullptr;
+    // The wiring of the session the running engine belongs to.
+    static UnitWiring& wiring();
 };
 
 }  // namespace zarnoth

@@ -6,8 +6,8 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/UnitServices.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -222,41 +222,8 @@ namespace {
 
 constexpr float kCell = 2.0f;
 
-// One unit on the grid: its shapes in its own frame and where that frame stands (the
-// living), or its shapes in the world (the rest).
-struct Entry {
-    AnimalBody* unit = nullptr;
-    const PartShape* shapes = nullptr;
-    int count = 0;
-    // The box round the shapes, in the same frame; null for the world's.
-    const PartShape* box = nullptr;
-    bool placed = false;
-    Vector3 position;
-    Quaternion inverse = Quaternion::identity();
-    Vector3 lo, hi;
-
-    Vector3 Local(Vector3 p) const { return placed ? inverse * (p - position) : p; }
-};
-
-// The cells cover the box round all units, row by row; each lists its entries in
-// `members` from `start[cell]` up to `start[cell + 1]`. Anything beyond the edge counts
-// as in the edge cell.
-struct Grid {
-    std::vector<Entry> entries;
-    std::vector<PartShape> shapes;
-    int x0 = 0, z0 = 0, columns = 1, rows = 1;
-    std::vector<int> start;
-    std::vector<int> members;
-    std::vector<unsigned> seen;
-    unsigned stamp = 0;
-    long long frame = -1;
-    bool dirty = true;
-};
-
-Grid& TheGrid() {
-    static Grid grid;
-    return grid;
-}
+using Entry = UnitGridCells::Entry;
+using Grid = UnitGridCells;
 
 int CellOf(float v) {
     return static_cast<int>(std::floor(v / kCell));
@@ -356,7 +323,7 @@ void Build(Grid& g) {
 // a part whose ball lies beyond the best distance so far is not measured at all.
 std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float radius,
                                    const AnimalBody* except, const AnimalBody* enemiesOf) {
-    Grid& g = TheGrid();
+    Grid& g = UnitGrid::cells();
     if (g.dirty || g.frame != engine::Time::frameCount()) Build(g);
     const Vector3 lo = Vector3::Min(a, b) - Vector3::one() * radius;
     const Vector3 hi = Vector3::Max(a, b) + Vector3::one() * radius;
@@ -409,13 +376,11 @@ std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float rad
     return out;
 }
 
-void ResetGrid() {
-    TheGrid() = Grid{};
-}
-
-const bool registered = [] { return engine::StaticState::Register("UnitGrid", &ResetGrid); }();
-
 }  // namespace
+
+UnitGridCells& UnitGrid::cells() {
+    return SessionPart<UnitGridCells>();
+}
 
 std::vector<UnitGrid::Found> UnitGrid::Near(Vector3 point, float radius, const AnimalBody* except) {
     return Query(point, point, false, radius, except, nullptr);
@@ -431,11 +396,7 @@ std::vector<UnitGrid::Found> UnitGrid::Near(Vector3 a, Vector3 b, float radius,
 }
 
 void UnitGrid::Invalidate() {
-    TheGrid().dirty = true;
-}
-
-void UnitGrid::ResetStatics() {
-    ResetGrid();
+    cells().dirty = true;
 }
 
 }  // namespace zarnoth

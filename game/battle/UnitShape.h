@@ -52,10 +52,43 @@ struct PartShape {
 // The box round a set of shapes of one frame, as a shape of that frame.
 PartShape BoxAround(const std::vector<PartShape>& shapes);
 
+// The grid of a game session's units (UnitGrid). The cells cover the box round all units,
+// row by row; each lists its entries in `members` from `start[cell]` up to
+// `start[cell + 1]`. Anything beyond the edge counts as in the edge cell.
+struct UnitGridCells {
+    // One unit on the grid: its shapes in its own frame and where that frame stands (the
+    // living), or its shapes in the world (the rest).
+    struct Entry {
+        AnimalBody* unit = nullptr;
+        const PartShape* shapes = nullptr;
+        int count = 0;
+        // The box round the shapes, in the same frame; null for the world's.
+        const PartShape* box = nullptr;
+        bool placed = false;
+        engine::Vector3 position;
+        engine::Quaternion inverse = engine::Quaternion::identity();
+        engine::Vector3 lo, hi;
+
+        engine::Vector3 Local(engine::Vector3 p) const {
+            return placed ? inverse * (p - position) : p;
+        }
+    };
+
+    std::vector<Entry> entries;
+    std::vector<PartShape> shapes;
+    int x0 = 0, z0 = 0, columns = 1, rows = 1;
+    std::vector<int> start;
+    std::vector<int> members;
+    std::vector<unsigned> seen;
+    unsigned stamp = 0;
+    long long frame = -1;
+    bool dirty = true;
+};
+
 // The units of `BattleRun::aliveAnimals` on a grid of the ground, taken as they stand at the
 // first question of a frame (or after a unit came, went or died): the living as their
 // parts at rest, the dead and the display copies as their colliders where physics left
-// them. Class-level; reset with the static state.
+// them. One grid per game session.
 class UnitGrid {
   public:
     struct Found {
@@ -73,7 +106,9 @@ class UnitGrid {
                                    const AnimalBody* except);
     // The unit list or a unit's shape changed: the next question takes the units anew.
     static void Invalidate();
-    static void ResetStatics();
+
+    // The grid of the session the running engine belongs to.
+    static UnitGridCells& cells();
 };
 
 }  // namespace zarnoth

@@ -10,6 +10,7 @@
 #include "camera/BattleState.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,10 @@ int SizeFactor(int weight) {
 }
 
 }  // namespace
+
+CameraDriver& GameplayCamera::driver() {
+    return SessionPart<CameraDriver>();
+}
 
 // --- set-up --------------------------------------------------------------------------
 
@@ -203,7 +208,7 @@ void GameplayCamera::DriveSelectedUnit() {
     if (!unit) return;
     if (AnimalBody* marked = currentAnimalBody.get(); marked && !marked->isAlive())
         SetCurrentAnimalBody(nullptr);
-    if (autopilot) return;
+    if (driver().autopilot) return;
 
     const float wheel = presses_.wheel;
     if (presses_.target) {
@@ -273,7 +278,7 @@ void GameplayCamera::FixedUpdate() {
             restorePending = false;
             transform()->SetPositionAndRotation(savedPosition, savedRotation);
         }
-        if (autopilot && selected && !Animated(*selected) && shotEnded) {
+        if (driver().autopilot && selected && !Animated(*selected) && shotEnded) {
             SelectUnit(NextUnit(factionType::ally, selected));
             selected = _animalSelected.get();
         }

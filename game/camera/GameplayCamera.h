@@ -16,6 +16,14 @@ namespace zarnoth {
 class AnimalBody;
 class BattleState;
 
+// Who drives the battle cameras of a game session.
+struct CameraDriver {
+    // Nobody at the controls (the battle simulator): the followed unit fights under its
+    // own AI, and once it is knocked over and its shot has played the camera follows
+    // the next living ally. Off for a player.
+    bool autopilot = false;
+};
+
 // The camera of a battle map. It follows the selected ally from behind and lets the
 // player drive it, attack and dodge with it, switch to another ally and mark an
 // enemy as the target; with no ally left it flies freely. When the followed unit is
@@ -47,10 +55,8 @@ class GameplayCamera : public Player {
     float followPitchOffset = 0;
     bool scrollLatch = false;
 
-    // Nobody at the controls (the battle simulator): the followed unit fights under its
-    // own AI, and once it is knocked over and its shot has played the camera follows
-    // the next living ally. Off for a player.
-    static inline bool autopilot = false;
+    // Who drives the cameras of the session the running engine belongs to.
+    static CameraDriver& driver();
 
     // Starts the slow-motion shot of a unit knocked over.
     void LookSmashed(AnimalBody& u);

@@ -60,7 +60,6 @@ void WireHooks() {
 void UnwireHooks() {
     ResetPersistenceHooks();
     SetShowCurrentLanguageInSettingsHook(nullptr);
-    UnitServices::Provide(nullptr);
 }
 
 const bool registered = engine::StaticState::Register("CTools", &UnwireHooks);

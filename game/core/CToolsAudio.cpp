@@ -160,22 +160,17 @@ void CTools::LoadAssets() {
     weak_rock = effects_->ElementIcon(MaterialType::rock);
     weak_air = effects_->ElementIcon(MaterialType::air);
     effects_->RegisterElementIcons();
-    {
-        // The species' sound library is shared by every run of the process and caches what
-        // it renders: one run at a time builds from it.
-        static std::mutex speciesSoundsMutex;
-        const std::lock_guard lock(speciesSoundsMutex);
-        if (animals.empty()) {
-            // The species' attack and die sounds render when first played.
-            static engine::SoundLibrary speciesSounds =
-                engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
-            try {
-                BuildSpeciesTemplates(LoadSpeciesCatalogue(ContentDir() / "species.json"),
-                                      &speciesSounds);
-                SpeciesIcons::RenderAll();
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("Error: ") + e.what());
-            }
+    if (species().animals.empty()) {
+        // The species' attack and die sounds render when first played; the library caches
+        // what it renders, so each thread's run keeps its own.
+        static thread_local engine::SoundLibrary speciesSounds =
+            engine::SoundLibrary::LoadFolder(ContentDir() / "sounds");
+        try {
+            BuildSpeciesTemplates(LoadSpeciesCatalogue(ContentDir() / "species.json"),
+                                  &speciesSounds);
+            SpeciesIcons::RenderAll();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Error: ") + e.what());
         }
     }
     const ContextSounds& sounds = Sounds();

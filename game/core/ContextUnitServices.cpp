@@ -53,7 +53,7 @@ void ContextUnitServices::CountAllyKill() {
 }
 
 void ContextUnitServices::ReportHit(AnimalBody& victim, AnimalBody& attacker) {
-    if (auto* camera = dynamic_cast<GameplayCamera*>(Player::instance.get()))
+    if (auto* camera = dynamic_cast<GameplayCamera*>(Player::seat().instance.get()))
         camera->OnUnitHit(victim, attacker);
 }
 

@@ -68,7 +68,7 @@ void ADAnimal::Show() {
     else if (!icon)
         icon = GetComponent<engine::Image>();
     const int a = engine::Random::Range(0, 5);
-    const int n = static_cast<int>(CToolsCatalogue::animals.size());
+    const int n = static_cast<int>(CToolsCatalogue::species().animals.size());
     if (n == 0) return;
     index = (DailyOffer::DayOfYear() + a * (n / 5)) % n;
     if (!icon) return;
@@ -108,7 +108,7 @@ void ADAnimalDeternal::OnDisable() {
 
 void ADAnimalDeternal::Update() {
     // Invincibility is of no use once the result is shown: the button leaves the screen.
-    const bool over = AnimalPlacer::gameEnded;
+    const bool over = AnimalPlacer::run().gameEnded;
     auto* group = GetComponent<engine::CanvasGroup>();
     if (!group) group = gameObject()->AddComponent<engine::CanvasGroup>();
     group->alpha = over ? 0.0f : 1.0f;

@@ -39,7 +39,7 @@ std::optional<int> SpeciesOf(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    if (value < 0 || value >= static_cast<int>(CToolsCatalogue::animals.size()))
+    if (value < 0 || value >= static_cast<int>(CToolsCatalogue::species().animals.size()))
         return std::nullopt;
     return value;
 }

@@ -142,7 +142,7 @@ void DesktopHost::HoldGame() {
 
 void DesktopHost::ReleaseGame() {
     // A battle that ended meanwhile keeps the labels hidden under its result.
-    if (hidLabels_ && !AnimalPlacer::gameEnded) CTools::state().guiState = true;
+    if (hidLabels_ && !AnimalPlacer::run().gameEnded) CTools::state().guiState = true;
     if (pausedGame_ && (CTools::state().isPaused || engine::Time::timeScale() == 0)) {
         CTools::state().isPaused = false;
         engine::Time::SetTimeScale(1);

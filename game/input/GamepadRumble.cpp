@@ -1,24 +1,17 @@
 #include "input/GamepadRumble.h"
 
-#include "engine/core/StaticState.h"
+#include "core/SessionPart.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SystemInfo.h"
 
 namespace zarnoth {
 
-engine::Ref<GamepadRumble> GamepadRumble::instance;
-
-namespace {
-const bool registered =
-    engine::StaticState::Register("GamepadRumble", &GamepadRumble::ResetStatics);
-}  // namespace
-
-void GamepadRumble::ResetStatics() {
-    instance = nullptr;
+RumblePad& GamepadRumble::pad() {
+    return SessionPart<RumblePad>();
 }
 
 void GamepadRumble::Awake() {
-    instance = this;
+    pad().instance = this;
 }
 
 void GamepadRumble::SetFrequency(FrequencyType type, float seconds) {

@@ -2,8 +2,8 @@
 
 #include "battle/AnimalBody.h"
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -17,11 +17,7 @@
 
 namespace zarnoth {
 
-engine::Ref<Player> Player::instance;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("Player", &Player::ResetStatics);
 
 constexpr float kPointerRayLength = 100;
 // Clicking the ground this close to a unit counts as clicking the unit.
@@ -40,12 +36,13 @@ engine::Vector3 HeadPosition(const AnimalBody& unit) {
 
 }  // namespace
 
-void Player::ResetStatics() {
-    instance = nullptr;
+PlayerSeat& Player::seat() {
+    return SessionPart<PlayerSeat>();
 }
 
 AnimalBody* Player::animalSelected() {
-    return instance ? instance->_animalSelected.get() : nullptr;
+    Player* player = seat().instance.get();
+    return player ? player->_animalSelected.get() : nullptr;
 }
 
 bool Player::UpdateSelectedAnimalBody(AnimalBody* unit) {
@@ -61,7 +58,7 @@ AnimalBody* Player::GetCurrentPlayerAnimalBody() const {
 }
 
 void Player::Awake() {
-    instance = this;
+    seat().instance = this;
     // A close lens for the battle's close-ups, left switched off.
     engine::PostProcessProfile::DepthOfField& lens = engine::PostProcessProfile::depthOfField();
     lens.focusDistance = 0.1f;

@@ -8,7 +8,14 @@
 namespace zarnoth {
 
 class AnimalBody;
+class Player;
 class Usable;
+
+// The player's hand of a game session.
+struct PlayerSeat {
+    // The most recently created one.
+    engine::Ref<Player> instance;
+};
 
 // The player's hand in a scene, the base of the battle and menu cameras: what the
 // pointer is on (a battle unit, an interactive object), the unit the player has
@@ -24,8 +31,8 @@ class Player : public engine::Behaviour {
     bool hasPointerHit = false;
     engine::Vector3 pointerHitPoint;
 
-    // The most recently created one.
-    static engine::Ref<Player> instance;
+    // The hand of the session the running engine belongs to.
+    static PlayerSeat& seat();
     // The current instance's selected unit, or null.
     static AnimalBody* animalSelected();
 
@@ -36,8 +43,6 @@ class Player : public engine::Behaviour {
     void Awake() override;
     void Update() override;
     void OnGUI() override;
-
-    static void ResetStatics();
 
   private:
     void PickUnderPointer();

@@ -206,7 +206,7 @@ void MenuGui::CheckArmyAndOpenMainMenu() {
 void MenuGui::PlaceSelectedAnimal() {
     if (state().menuBusy) return;
     CTools::PlayOneShotforward();
-    AnimalScrollViewItem* row = AnimalScrollViewItem::lastHitted.get();
+    AnimalScrollViewItem* row = AnimalScrollViewItem::pick().lastHitted.get();
     if (!row || !row->body || !row->head) return;
     if (!row->CanAdd()) {
         CTools::AddMessColor(TooHeavy(), engine::Color::red());
@@ -335,7 +335,7 @@ void MenuGui::UpdateAutoFormation(int value) {
     if (value <= static_cast<int>(ArmyPlaceType::custom)) return;
     auto& deployed = CTools::battle().deployedAnimals;
     const int n = static_cast<int>(deployed.size());
-    engine::Transform* frame = AnimalPlacerGarage::_transform.get();
+    engine::Transform* frame = AnimalPlacerGarage::garage()._transform.get();
     for (int i = 0; i < n; ++i) {
         const engine::Vector3 local =
             AnimalPlacer::GetFormationPosition(static_cast<ArmyPlaceType>(value), i, n);
@@ -372,8 +372,7 @@ void MenuGui::CloseStatisticsPanel(bool closeUndeploy) {
         StartSlide(rect, kStatisticsRest, 0.25f);
     if (closeUndeploy) CloseUndeployWindow();
     statisticsOpen = false;
-    AnimalScrollViewItem::lastHitted = nullptr;
-    AnimalScrollViewItem::lastHittedID = -1;
+    AnimalScrollViewItem::pick() = {};
 }
 
 void MenuGui::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head, OprationAnimalState mode) {

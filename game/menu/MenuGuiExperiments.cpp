@@ -54,7 +54,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
     CTools::PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("experiments");
-    if (!panel || !MixMachine::instance) {
+    if (!panel || !MixMachine::slots().instance) {
         engine::Log::Error("The menu has no experiments panel or no fusion machine");
         state().menuBusy = false;
         co_return;
@@ -62,7 +62,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
     panel->SetActive(true);
     state()._menuGUIType = menuGUIType::experimentsMenu;
     // The machine idles with its smoke while the player is at it.
-    MixMachine::instance->startSmoke();
+    MixMachine::slots().instance->startSmoke();
     if (camera_) camera_->SetView(AnimalBuyMixStateType::mixMachine1);
     if (engine::RectTransform* fusion = RectOf(Panel("experiments/fusion")))
         fusion->SetAnchoredPosition({0, kFusionDownY});
@@ -80,7 +80,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
 engine::Routine MenuGui::CloseExperimentsRoutine() {
     state().menuBusy = true;
     CTools::PlayOneShotbackward();
-    if (MixMachine::instance) MixMachine::instance->stopSmoke();
+    if (MixMachine* machine = MixMachine::slots().instance.get()) machine->stopSmoke();
     MixMachine::DestroyFirstAnimalBody();
     MixMachine::DestroySecondAnimalBody();
     if (camera_) camera_->SetView(AnimalBuyMixStateType::garage);
@@ -247,9 +247,11 @@ engine::Routine MenuGui::MixRoutine() {
     engine::GameObject* fused = CTools::MegerAnimal(body, head);
     if (fused) MixMachine::InitNewAnimalObject(fused);
     if (PersistenData::settings && PersistenData::settings->TrimArmyToOwned())
-        if (AnimalPlacerGarage* garage = AnimalPlacerGarage::instance.get()) garage->PlaceArmies();
+        if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
+            garage->PlaceArmies();
     AnimalBody* unit = fused ? fused->GetComponent<AnimalBody>() : nullptr;
-    if (MixMachine::instance && unit) co_await MixMachine::instance->DoMixAnimal(*unit);
+    if (MixMachine* machine = MixMachine::slots().instance.get(); machine && unit)
+        co_await machine->DoMixAnimal(*unit);
 
     CTools::HideCutScene();
     co_await engine::WaitForSeconds{0.5f};

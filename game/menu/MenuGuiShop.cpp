@@ -48,7 +48,7 @@ void ShowMoney(int amount, const std::string& what) {
 }  // namespace
 
 int MenuGui::DrawRandomSpecies() {
-    const auto& catalogue = CToolsCatalogue::animals;
+    const auto& catalogue = CToolsCatalogue::species().animals;
     int total = 0;
     for (const AnimalStruct& row : catalogue) total += 6 - row.rarity;
     engine::Log::Info("Random animal weights: " + std::to_string(total));
@@ -64,7 +64,7 @@ int MenuGui::DrawRandomSpecies() {
 
 void MenuGui::ShowGetAnimalUI(int species) {
     if (state().menuBusy) return;
-    if (species >= static_cast<int>(CToolsCatalogue::animals.size())) {
+    if (species >= static_cast<int>(CToolsCatalogue::species().animals.size())) {
         engine::Log::Error("No such species to give: " + std::to_string(species));
         return;
     }
@@ -88,7 +88,8 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
     if (engine::GameObject* animal = CTools::MegerAnimal(species, species)) {
         AnimalBox::Init(animal);
         AnimalBody* unit = animal->GetComponent<AnimalBody>();
-        if (AnimalBox::instance && unit) co_await AnimalBox::instance->Born(*unit);
+        if (AnimalBox* box = AnimalBox::box().instance.get(); box && unit)
+            co_await box->Born(*unit);
     }
     CTools::HideCutScene();
     co_await engine::WaitForSeconds{0.5f};
@@ -152,7 +153,8 @@ engine::Routine MenuGui::SellRoutine() {
     // A pair sold out of the army leaves it: the saved army keeps only what is owned, and
     // a unit standing for a copy no longer owned leaves the garage.
     if (PersistenData::settings && PersistenData::settings->TrimArmyToOwned())
-        if (AnimalPlacerGarage* garage = AnimalPlacerGarage::instance.get()) garage->PlaceArmies();
+        if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
+            garage->PlaceArmies();
     StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(true)));
     co_await TakeAnimalFromListRoutine(body, head, false);
     state().menuBusy = false;

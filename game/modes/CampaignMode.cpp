@@ -11,7 +11,6 @@
 #include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "modes/Effects.h"
@@ -33,13 +32,6 @@ void AddSandboxMode(engine::GameObject& battlefield) {
     battlefield.AddComponent<SandboxMode>();
 }
 
-void PutGameModePlacers() {
-    BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Campaign)] =
-        AddCampaignMode;
-    BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Sandbox)] =
-        AddSandboxMode;
-}
-
 // Destroys an effect copy that is still there.
 void DestroyEffect(const engine::Ref<engine::GameObject>& effect) {
     if (effect) engine::Destroy(effect.get());
@@ -48,12 +40,9 @@ void DestroyEffect(const engine::Ref<engine::GameObject>& effect) {
 }  // namespace
 
 void RegisterGameModePlacers() {
-    // Registered on the first call, after the battlefield's own reset, so a reset puts the
-    // default placers back first and these over them.
-    static const bool registered =
-        engine::StaticState::Register("GameModePlacers", &PutGameModePlacers);
-    (void)registered;
-    PutGameModePlacers();
+    std::array<PlacerMaker, 3>& makers = BattlefieldManager::placers().placerMakers;
+    makers[static_cast<std::size_t>(GameModeType::Campaign)] = AddCampaignMode;
+    makers[static_cast<std::size_t>(GameModeType::Sandbox)] = AddSandboxMode;
 }
 
 int CampaignMode::GetPrize(bool won) {

@@ -37,8 +37,8 @@ class CampaignMode : public BattlePlacer {
     bool IsSandbox() const;
 };
 
-// Puts CampaignMode and SandboxMode in BattlefieldManager::placerMakers, and again after
-// every reset of the class-level state, so every later map scene of those modes uses them.
+// Puts CampaignMode and SandboxMode in the running session's battlefield placers, so every
+// later map scene of those modes in that session uses them.
 void RegisterGameModePlacers();
 
 }  // namespace zarnoth

@@ -54,7 +54,7 @@ void SetLabel(engine::GameObject* go, const std::string& text) {
 // The option list of a species dropdown: "None", then every species of the catalogue.
 std::vector<std::string> SpeciesOptions() {
     std::vector<std::string> options{Language::noneText()};
-    for (std::size_t i = 0; i < CToolsCatalogue::animals.size(); ++i)
+    for (std::size_t i = 0; i < CToolsCatalogue::species().animals.size(); ++i)
         options.push_back(Language::GetAnimalName(static_cast<animalName>(i)));
     return options;
 }

@@ -184,7 +184,7 @@ int LevelStarterRandom::PickSpecies() const {
     if (!validAnimals.empty())
         return static_cast<int>(validAnimals[static_cast<std::size_t>(
             engine::Random::Range(0, static_cast<int>(validAnimals.size())))]);
-    return engine::Random::Range(0, static_cast<int>(CToolsCatalogue::animals.size()));
+    return engine::Random::Range(0, static_cast<int>(CToolsCatalogue::species().animals.size()));
 }
 
 void LevelStarterRandom::GenerateWaves() {

@@ -164,15 +164,16 @@ bool SpeciesIcons::RenderAll() {
         for (const auto& icon : set().icons) engine::SpriteRegistry::Register(icon);
         return true;
     }
-    if (CToolsCatalogue::animals.empty()) {
+    const std::vector<AnimalStruct>& animals = CToolsCatalogue::species().animals;
+    if (animals.empty()) {
         engine::Log::Warning("No species icons: the species catalogue is empty");
         return false;
     }
     std::vector<std::shared_ptr<const engine::Sprite>> icons;
     {
         IconStage stage;
-        for (size_t i = 0; i < CToolsCatalogue::animals.size(); ++i) {
-            const AnimalStruct& row = CToolsCatalogue::animals[i];
+        for (size_t i = 0; i < animals.size(); ++i) {
+            const AnimalStruct& row = animals[i];
             auto sprite = std::make_shared<engine::Sprite>();
             sprite->name = SpriteName(row.nameID);
             sprite->texture = BlankIcon(sprite->name);
@@ -200,8 +201,9 @@ std::shared_ptr<engine::Texture> SpeciesIcons::GetIcon(int index) {
 }
 
 std::shared_ptr<engine::Texture> SpeciesIcons::GetIcon(std::string_view nameID) {
-    for (size_t i = 0; i < CToolsCatalogue::animals.size(); ++i)
-        if (CToolsCatalogue::animals[i].nameID == nameID) return GetIcon(static_cast<int>(i));
+    const std::vector<AnimalStruct>& animals = CToolsCatalogue::species().animals;
+    for (size_t i = 0; i < animals.size(); ++i)
+        if (animals[i].nameID == nameID) return GetIcon(static_cast<int>(i));
     return nullptr;
 }
 

@@ -47,7 +47,7 @@ void QualityManager::SetQuality(int qualituindex) {
     SetOn(PostStage::ColorGrading, level.colorGrading);
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* layer = camera->GetComponent<engine::PostProcessLayer>()) layer->SetEnabled(true);
-    AnimationManager::lodDistance = level.lodDistance;
+    AnimationManager::lod().lodDistance = level.lodDistance;
     CTools::state().savedGraphicSetting = qualituindex;
 }
 

@@ -1,12 +1,27 @@
 #pragma once
 
+#include "army/AnimalBox.h"
+#include "army/AnimalPlacer.h"
+#include "army/AnimalPlacerGarage.h"
+#include "army/AnimalScrollViewItem.h"
+#include "army/ArmyLifeUI.h"
+#include "army/BattlefieldManager.h"
+#include "army/FusionItem.h"
+#include "army/MixMachine.h"
+#include "battle/AnimationManager.h"
 #include "battle/BattleRun.h"
+#include "battle/CToolsCatalogue.h"
+#include "battle/UnitServices.h"
+#include "battle/UnitShape.h"
+#include "camera/GameplayCamera.h"
 #include "core/BattleSpeed.h"
 #include "core/ContextState.h"
 #include "core/EventManager.h"
 #include "core/GameModeManager.h"
 #include "core/MenuSceneControls.h"
 #include "engine/core/Random.h"
+#include "input/GamepadRumble.h"
+#include "input/Player.h"
 #include "menu/BackButton.h"
 #include "menu/MenuGui.h"
 #include "menu/MobilePhoneUI.h"
@@ -61,6 +76,22 @@ class GameSession {
     EventBusLink eventBus;
     MenuSceneLink menuScene;
     engine::LockedRandom RNG;
+    // The army, the battle units, the battle cameras and the player's input.
+    ArmyLife armyLife;
+    GarageState garage;
+    MixSlots mixSlots;
+    AnimalListPick animalListPick;
+    ArmyRun armyRun;
+    FusionPresses fusionPresses;
+    BattlefieldPlacers battlefieldPlacers;
+    AnimalBoxSlot animalBox;
+    AnimationLod animationLod;
+    UnitWiring unitWiring;
+    SpeciesRows species;
+    UnitGridCells unitGrid;
+    CameraDriver cameraDriver;
+    PlayerSeat playerSeat;
+    RumblePad rumblePad;
 };
 
 }  // namespace zarnoth

@@ -64,7 +64,7 @@ class AnimalBoxTest : public ArmyTest {
 };
 
 TEST_F(AnimalBoxTest, TheBoxWaitsHiddenWithItsViewInFront) {
-    EXPECT_EQ(AnimalBox::instance, box);
+    EXPECT_EQ(AnimalBox::box().instance, box);
     ASSERT_NE(box->boxModel(), nullptr);
     EXPECT_FALSE(box->boxModel()->activeSelf());
     ASSERT_TRUE(box->cameraPos && box->output_animal_pos);

@@ -214,18 +214,18 @@ TEST_F(AnimalListTest, PressingARowTwiceOpensThenClosesItsStatistics) {
     EXPECT_EQ(list.calls[0].body, kDeer);
     EXPECT_EQ(list.calls[0].head, kCrow);
     EXPECT_EQ(list.calls[0].row, a);
-    EXPECT_EQ(AnimalScrollViewItem::lastHitted, a);
-    EXPECT_EQ(AnimalScrollViewItem::lastHittedID, 4);
+    EXPECT_EQ(AnimalScrollViewItem::pick().lastHitted, a);
+    EXPECT_EQ(AnimalScrollViewItem::pick().lastHittedID, 4);
 
     b->pressButton();  // another row: its statistics instead
     EXPECT_TRUE(list.calls.back().open);
     EXPECT_EQ(list.calls.back().row, b);
-    EXPECT_EQ(AnimalScrollViewItem::lastHittedID, 7);
+    EXPECT_EQ(AnimalScrollViewItem::pick().lastHittedID, 7);
 
     b->pressButton();
     EXPECT_FALSE(list.calls.back().open);
-    EXPECT_EQ(AnimalScrollViewItem::lastHitted, nullptr);
-    EXPECT_EQ(AnimalScrollViewItem::lastHittedID, -1);
+    EXPECT_EQ(AnimalScrollViewItem::pick().lastHitted, nullptr);
+    EXPECT_EQ(AnimalScrollViewItem::pick().lastHittedID, -1);
     EXPECT_EQ(list.calls.size(), 3u);
 }
 
@@ -235,7 +235,7 @@ TEST_F(AnimalListTest, ARowWithoutAHostSaysSoOnce) {
     row->pressButton();
     row->pressButton();
     EXPECT_EQ(LogCount("the list gave its rows no host"), 1);
-    EXPECT_EQ(AnimalScrollViewItem::lastHitted, nullptr);
+    EXPECT_EQ(AnimalScrollViewItem::pick().lastHitted, nullptr);
 }
 
 }  // namespace

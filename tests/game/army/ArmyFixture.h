@@ -55,7 +55,7 @@ class ArmyTest : public testing_support::GameTest {
         GoTo("menu");
     }
     void TearDown() override {
-        zarnoth::CToolsCatalogue::animals.clear();
+        zarnoth::CToolsCatalogue::species().animals.clear();
         GameTest::TearDown();
     }
 

@@ -52,14 +52,14 @@ TEST_F(ArmyLifeUITest, BarsSlideInFullWithBothTotals) {
     auto* lifes = UiComponent<engine::RectTransform>("battlePanel/lifes");
     EXPECT_EQ(lifes->anchoredPosition(), engine::Vector2(0, -20));
 
-    EXPECT_EQ(ArmyLifeUI::alliesMaxHP, allyLife);
-    EXPECT_EQ(ArmyLifeUI::enemiesMaxHP, enemyLife);
+    EXPECT_EQ(ArmyLifeUI::life().alliesMaxHP, allyLife);
+    EXPECT_EQ(ArmyLifeUI::life().enemiesMaxHP, enemyLife);
     EXPECT_EQ(Text("battlePanel/lifes/allies/alliesLifeText"), std::to_string(allyLife));
     EXPECT_EQ(Text("battlePanel/lifes/enemies/enemiesLifeText"), std::to_string(enemyLife));
     EXPECT_FLOAT_EQ(Fill("battlePanel/lifes/allies/alliesLife"), 1);
     EXPECT_FALSE(Ui("battlePanel/lifes/allies/isMeCheater")->activeSelf());
     EXPECT_FALSE(Ui("battlePanel/lifes/enemies/isOpponentCheater")->activeSelf());
-    EXPECT_TRUE(ArmyLifeUI::isGameNotEnd);
+    EXPECT_TRUE(ArmyLifeUI::life().isGameNotEnd);
 }
 
 TEST_F(ArmyLifeUITest, HitRefreshesTheBarAndAFallenArmyShowsTheEliminatedText) {
@@ -79,13 +79,13 @@ TEST_F(ArmyLifeUITest, HitRefreshesTheBarAndAFallenArmyShowsTheEliminatedText) {
     ArmyLifeUI::DoInit();
     EXPECT_EQ(Text("battlePanel/lifes/enemies/enemiesLifeText"),
               zarnoth::Language::GetEliminatedLanguage());
-    EXPECT_EQ(ArmyLifeUI::currentEnemiesHP, 0) << "the dead add nothing";
+    EXPECT_EQ(ArmyLifeUI::life().currentEnemiesHP, 0) << "the dead add nothing";
     EXPECT_TRUE(ArmyLifeUI::GetIsEnemiesFailed());
     EXPECT_FALSE(ArmyLifeUI::GetIsAlliesFailed());
 
     ArmyLifeUI::CheckGameIsEnd();
     EXPECT_FALSE(ArmyLifeUI::GetIsEnemiesFailed());
-    EXPECT_FALSE(ArmyLifeUI::isGameNotEnd);
+    EXPECT_FALSE(ArmyLifeUI::life().isGameNotEnd);
 }
 
 TEST_F(ArmyLifeUITest, ArmyEmptyBeforeBothWereSeenAliveIsNotFailed) {
@@ -95,8 +95,8 @@ TEST_F(ArmyLifeUITest, ArmyEmptyBeforeBothWereSeenAliveIsNotFailed) {
     ASSERT_TRUE(Units(factionType::ally).empty());
     EXPECT_EQ(UiComponent<engine::Text>("battlePanel/lifes/allies/alliesLifeText")->text(),
               zarnoth::Language::GetEliminatedLanguage());
-    EXPECT_FALSE(ArmyLifeUI::isGameNotEnd);
-    EXPECT_FALSE(ArmyLifeUI::isAlliesFailed);
+    EXPECT_FALSE(ArmyLifeUI::life().isGameNotEnd);
+    EXPECT_FALSE(ArmyLifeUI::life().isAlliesFailed);
     EXPECT_FALSE(ArmyLifeUI::GetIsAlliesFailed());
 }
 
@@ -106,7 +106,7 @@ TEST_F(ArmyLifeUITest, NewWaveFillsTheEnemyBarAgain) {
     ArmyLifeUI::DoInit();
     ASSERT_LT(Fill("battlePanel/lifes/enemies/enemiesLife"), 0.6f);
     ArmyLifeUI::ShowArmyLifeUI();
-    EXPECT_EQ(ArmyLifeUI::enemiesMaxHP, enemyLife / 2);
+    EXPECT_EQ(ArmyLifeUI::life().enemiesMaxHP, enemyLife / 2);
     EXPECT_FLOAT_EQ(Fill("battlePanel/lifes/enemies/enemiesLife"), 1);
 }
 

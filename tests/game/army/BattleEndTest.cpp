@@ -133,7 +133,7 @@ TEST_F(BattleEndTest, BothSidesFallingBetweenTwoCountsIsAVictory) {
     Fall(factionType::enemy);
     Run(2.5f);
     EXPECT_EQ(Text(kResultText), zarnoth::Language::BattleVictory());
-    EXPECT_TRUE(zarnoth::AnimalPlacer::gameEnded);
+    EXPECT_TRUE(zarnoth::AnimalPlacer::run().gameEnded);
     EXPECT_EQ(Text(zarnoth::battlePanelPaths::moneyWon), "+0");
 }
 
@@ -141,10 +141,10 @@ TEST_F(BattleEndTest, FallenArmyIsADefeat) {
     StartBattle(1);
     Fall(factionType::ally);
     Run(1.0f);
-    EXPECT_FALSE(zarnoth::AnimalPlacer::gameEnded) << "the result waits a second";
+    EXPECT_FALSE(zarnoth::AnimalPlacer::run().gameEnded) << "the result waits a second";
     Run(1.5f);
     EXPECT_EQ(Text(kResultText), zarnoth::Language::BattleFailed());
-    EXPECT_TRUE(zarnoth::AnimalPlacer::gameEnded);
+    EXPECT_TRUE(zarnoth::AnimalPlacer::run().gameEnded);
 }
 
 TEST_F(BattleEndTest, BeatenWaveBringsInTheNextOne) {
@@ -161,7 +161,7 @@ TEST_F(BattleEndTest, BeatenWaveBringsInTheNextOne) {
     EXPECT_EQ(zarnoth::Ondata::currentWave, 1);
     Run(1.0f);
     EXPECT_EQ(givenAI, 2 + 2) << "the new wave and the standing army get theirs";
-    EXPECT_FALSE(zarnoth::AnimalPlacer::gameEnded);
+    EXPECT_FALSE(zarnoth::AnimalPlacer::run().gameEnded);
 }
 
 }  // namespace

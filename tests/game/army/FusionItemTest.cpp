@@ -104,7 +104,7 @@ TEST_P(FusionPickTest, APressLoadsTheSlotInViewAndHandsBackToTheMenu) {
     EXPECT_EQ(MixMachine::GetAnimalBody1(), GetParam().first ? deer : nullptr);
     EXPECT_EQ(MixMachine::GetAnimalBody(), GetParam().second ? deer : nullptr);
     EXPECT_EQ(menu.picks, 1);
-    EXPECT_FALSE(FusionItem::pressable);
+    EXPECT_FALSE(FusionItem::presses().pressable);
 
     // Until the menu has moved on, further presses go nowhere.
     menu.view = AnimalBuyMixStateType::mixMachine2;
@@ -134,7 +134,7 @@ TEST_F(FusionItemTest, ADisabledRowIsGreyedAndTakesNoPress) {
     Press(*row);
     EXPECT_EQ(menu.picks, 0);
     EXPECT_EQ(MixMachine::GetAnimalBody1(), nullptr);
-    EXPECT_TRUE(FusionItem::pressable) << "the other rows still take presses";
+    EXPECT_TRUE(FusionItem::presses().pressable) << "the other rows still take presses";
 }
 
 TEST_F(FusionItemTest, ARowWithoutAMenuSaysSoOnceAndKeepsTheListPressable) {
@@ -143,7 +143,7 @@ TEST_F(FusionItemTest, ARowWithoutAMenuSaysSoOnceAndKeepsTheListPressable) {
     Press(*row);
     Press(*row);
     EXPECT_EQ(LogCount("no host"), 1);
-    EXPECT_TRUE(FusionItem::pressable);
+    EXPECT_TRUE(FusionItem::presses().pressable);
     EXPECT_EQ(MixMachine::GetAnimalBody1(), nullptr);
 }
 

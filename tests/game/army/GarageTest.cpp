@@ -31,7 +31,7 @@ class GarageTest : public menu_test::MenuTest {
     }
     static int Id(animalName n) { return static_cast<int>(n); }
     static engine::Vector3 Local(engine::Vector3 world) {
-        return AnimalPlacerGarage::_transform->InverseTransformPoint(world);
+        return AnimalPlacerGarage::garage()._transform->InverseTransformPoint(world);
     }
     static zarnoth::AnimalBody* Unit(int i) {
         return CTools::battle().deployedAnimals[i]._deployedAnimal.get();
@@ -46,7 +46,7 @@ TEST_F(GarageTest, TheSavedArmyStandsOnItsSavedSpots) {
 }
 
 TEST_F(GarageTest, UnitsPushedOutOfTheRectangleArePutBackOnItsEdgeWithinAMoment) {
-    engine::Transform* frame = AnimalPlacerGarage::_transform.get();
+    engine::Transform* frame = AnimalPlacerGarage::garage()._transform.get();
     Unit(0)->transform()->SetPosition(frame->TransformPoint({30, 0, 0}));
     Unit(1)->transform()->SetPosition(frame->TransformPoint({0, 0, -25}));
     Run(0.2f);
@@ -75,7 +75,7 @@ TEST_F(GarageTest, NoUnitWandersWhileTheArmyIsBeingEdited) {
 }
 
 TEST_F(GarageTest, SavingTheGarageStoresWhereTheUnitsStandAtGroundLevel) {
-    engine::Transform* frame = AnimalPlacerGarage::_transform.get();
+    engine::Transform* frame = AnimalPlacerGarage::garage()._transform.get();
     Unit(2)->transform()->SetPosition(frame->TransformPoint({6, 2.5f, 7}));
     AnimalPlacerGarage::SaveGarageArmy();
     const auto army = PersistenData::ReadSavedSettings().deployedArmy;
@@ -162,8 +162,8 @@ TEST_F(MoneyTest, TheBalanceNeverGoesBelowZero) {
 }
 
 TEST_F(GarageTest, DailyPriceOffsetAndSpeciesFollowTheDayOfTheYear) {
-    ASSERT_EQ(zarnoth::CToolsCatalogue::animals.size(), 35u);
-    const int base = zarnoth::CToolsCatalogue::animals[3].price;
+    ASSERT_EQ(zarnoth::CToolsCatalogue::species().animals.size(), 35u);
+    const int base = zarnoth::CToolsCatalogue::species().animals[3].price;
     const std::pair<engine::LocalDate, int> days[] = {{{2027, 1, 1}, +1},
                                                       {{2027, 1, 2}, -1},
                                                       {{2027, 1, 5}, -2},

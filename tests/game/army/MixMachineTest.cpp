@@ -81,7 +81,7 @@ class MixMachineTest : public ArmyTest {
 };
 
 TEST_F(MixMachineTest, TheMachineStandsStillWithAViewOfEachPadAndOfThePod) {
-    EXPECT_EQ(MixMachine::instance, machine);
+    EXPECT_EQ(MixMachine::slots().instance, machine);
     EXPECT_FALSE(machine->smokeEffect->isEmitting());
     for (const auto& [view, place] :
          {std::pair{machine->camPos1, machine->placeAnimal_1},

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "GameFixture.h"
 #include "FakeUnitServices.h"
+#include "GameFixture.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
@@ -86,9 +86,8 @@ class BattleTest : public testing_support::GameTest {
     }
     void TearDown() override {
         SetLanguageUpdatedHook(previousHook_);
-        CToolsCatalogue::animals.clear();
+        CToolsCatalogue::species().animals.clear();
         GameTest::TearDown();
-        UnitServices::Provide(nullptr);
     }
     static AnimalBody* Unit(int body, int head, factionType faction = factionType::none) {
         engine::GameObject* go = CToolsCatalogue::MegerAnimal(body, head);

@@ -19,7 +19,7 @@ TEST_F(BattleTest, EverySpeciesOfTheContentBuildsAUnit) {
         LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json");
     ASSERT_EQ(rows.size(), static_cast<size_t>(animalNameCount));
     BuildSpeciesTemplates(rows);
-    ASSERT_EQ(CToolsCatalogue::animals.size(), rows.size());
+    ASSERT_EQ(CToolsCatalogue::species().animals.size(), rows.size());
     for (int i = 0; i < animalNameCount; ++i) {
         SCOPED_TRACE(rows[size_t(i)].nameID);
         const SpeciesRow& row = rows[size_t(i)];

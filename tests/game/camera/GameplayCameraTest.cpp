@@ -371,10 +371,7 @@ TEST_F(GameplayCameraTest, FastForwardCyclesTheSpeedAndCloseUpsAndPauseComeBackT
 // The simulator has nobody at the controls: the followed unit keeps its AI, and after
 // its close-up the camera follows the next ally.
 TEST_F(GameplayCameraTest, OnAutopilotTheFollowedUnitFightsOnItsOwnAndTheCameraMovesOn) {
-    struct Autopilot {
-        Autopilot() { GameplayCamera::autopilot = true; }
-        ~Autopilot() { GameplayCamera::autopilot = false; }
-    } autopilot;
+    GameplayCamera::driver().autopilot = true;
     AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
     AnimalBody* b = Unit(factionType::ally, {3, 0, 0});
     CTools::battle().fightStarted = true;

@@ -101,7 +101,7 @@ TEST_P(PlayerFightControlsTest, TheTakenOverWolfAttacksAndWins) {
         [&] {
             if (engine::Time::frameCount() % 10 == 0) Keys().TapKey(controls.attack);
             if (mine->isAlive()) mine->currentpartlife = mineFull;
-            return AnimalPlacer::gameEnded;
+            return AnimalPlacer::run().gameEnded;
         },
         120);
     ASSERT_TRUE(ended) << "the enemy still has " << (enemy ? enemy->life() : 0) << " of "

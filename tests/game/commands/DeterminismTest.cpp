@@ -22,18 +22,17 @@ class DeterminismTest : public army_test::ArmyTest {
     std::string PlayBattle(std::uint32_t seed) {
         engine::Random::InitState(seed);
         zarnoth::CTools::RNG().Seed(seed);
-        zarnoth::BattlefieldManager::placerMakers[static_cast<std::size_t>(
-            zarnoth::GameModeType::Sandbox)] = [](engine::GameObject& field) {
-            field.AddComponent<zarnoth::SandboxMode>();
-        };
+        zarnoth::BattlefieldManager::placers()
+            .placerMakers[static_cast<std::size_t>(zarnoth::GameModeType::Sandbox)] =
+            [](engine::GameObject& field) { field.AddComponent<zarnoth::SandboxMode>(); };
         zarnoth::GameModeManager::match().gameMode = zarnoth::GameModeType::Sandbox;
         Own(kDeer, kDeer, 3);
         for (int i = 0; i < 3; ++i) Save(kDeer, kDeer, {2.5f * static_cast<float>(i - 1), 0, 0});
         for (int w = 0; w < 2; ++w) Wave({{kCrow, kCrow}, {kCrow, kCrow}});
         GoTo("arena");
         const float limit = engine::Time::time() + 180;
-        while (!zarnoth::AnimalPlacer::gameEnded && engine::Time::time() < limit) Step();
-        EXPECT_TRUE(zarnoth::AnimalPlacer::gameEnded) << "the battle ended";
+        while (!zarnoth::AnimalPlacer::run().gameEnded && engine::Time::time() < limit) Step();
+        EXPECT_TRUE(zarnoth::AnimalPlacer::run().gameEnded) << "the battle ended";
 
         return zarnoth_commands::BattleStateHash();
     }

@@ -44,14 +44,14 @@ TEST_F(BattleRewardTest, TheButtonWorksForTheControlledUnitOnly) {
     ASSERT_TRUE(Ui(kButton));
     ASSERT_TRUE(Ui(kButton)->activeInHierarchy()) << "shown with the battle panel";
     auto* button = UiComponent<engine::Button>(kButton);
-    if (!zarnoth::Player::instance)
+    if (!zarnoth::Player::seat().instance)
         engine::GameObject::Create("Player")->AddComponent<zarnoth::Player>();
-    zarnoth::Player::instance->UpdateSelectedAnimalBody(nullptr);
+    zarnoth::Player::seat().instance->UpdateSelectedAnimalBody(nullptr);
     Step();
     EXPECT_FALSE(button->interactable()) << "no unit under the player's control";
 
     zarnoth::AnimalBody* mine = Units(army_test::factionType::ally).at(0);
-    zarnoth::Player::instance->UpdateSelectedAnimalBody(mine);
+    zarnoth::Player::seat().instance->UpdateSelectedAnimalBody(mine);
     Step();
     ASSERT_TRUE(button->interactable());
     ASSERT_TRUE(Click(kButton));
@@ -68,7 +68,7 @@ TEST_F(BattleRewardTest, TheButtonWorksForTheControlledUnitOnly) {
     EXPECT_FALSE(held);
 
     // With the result on screen the button is gone from it.
-    zarnoth::AnimalPlacer::gameEnded = true;
+    zarnoth::AnimalPlacer::run().gameEnded = true;
     Step();
     EXPECT_FALSE(button->interactable());
     EXPECT_EQ(UiComponent<engine::CanvasGroup>(kButton)->alpha, 0.0f);

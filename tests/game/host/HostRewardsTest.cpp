@@ -101,7 +101,7 @@ TEST_F(ScriptedRewardsTest, UnwatchedAndWronglyAnsweredVideosGrantNothing) {
 TEST_F(ScriptedRewardsTest, TheAnimalButtonOffersTheSpeciesOfTheDayAndTheShowHandsItOver) {
     auto* button = Ui("MenuGui/MainMenu/ADAnimal")->GetComponent<zarnoth::ADAnimal>();
     ASSERT_TRUE(button);
-    const int n = static_cast<int>(zarnoth::CToolsCatalogue::animals.size());
+    const int n = static_cast<int>(zarnoth::CToolsCatalogue::species().animals.size());
     ASSERT_EQ(n, 35);
     const int day = zarnoth::DailyOffer::DayOfYear();
     bool ofTheDay = false;

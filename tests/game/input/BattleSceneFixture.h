@@ -31,7 +31,7 @@ class BattleSceneTest : public context_test::ContextTest {
         GoTo("arena");
     }
     void TearDown() override {
-        CToolsCatalogue::animals.clear();
+        CToolsCatalogue::species().animals.clear();
         ContextTest::TearDown();
     }
 

@@ -127,13 +127,13 @@ TEST_F(ControllersManagerTest, PointerAxesAreClamped) {
 
 TEST_F(ControllersManagerTest, RumbleRunsTheAskedMotorAtFullStrength) {
     engine::GameObject::Create("rumble")->AddComponent<GamepadRumble>();
-    ASSERT_TRUE(GamepadRumble::instance);
-    GamepadRumble::instance->SetFrequency(GamepadRumble::FrequencyType::lowFrequency, 0.15f);
+    ASSERT_TRUE(GamepadRumble::pad().instance);
+    GamepadRumble::pad().instance->SetFrequency(GamepadRumble::FrequencyType::lowFrequency, 0.15f);
     engine::RumbleRequest r = engine::Input::lastRumble();
     EXPECT_EQ(r.lowFrequency, 1);
     EXPECT_EQ(r.highFrequency, 0);
     EXPECT_FLOAT_EQ(r.seconds, 0.15f);
-    GamepadRumble::instance->SetFrequency(GamepadRumble::FrequencyType::highFrequency, 0.2f);
+    GamepadRumble::pad().instance->SetFrequency(GamepadRumble::FrequencyType::highFrequency, 0.2f);
     r = engine::Input::lastRumble();
     EXPECT_EQ(r.lowFrequency, 0);
     EXPECT_EQ(r.highFrequency, 1);
@@ -142,7 +142,7 @@ TEST_F(ControllersManagerTest, RumbleRunsTheAskedMotorAtFullStrength) {
     // A phone has no motors to ask.
     const int count = engine::Input::rumbleCount();
     engine::SystemInfo::SetPlatform("Android");
-    GamepadRumble::instance->SetFrequency(GamepadRumble::FrequencyType::highFrequency, 0.1f);
+    GamepadRumble::pad().instance->SetFrequency(GamepadRumble::FrequencyType::highFrequency, 0.1f);
     EXPECT_EQ(engine::Input::rumbleCount(), count);
     engine::SystemInfo::Reset();
 }

@@ -125,7 +125,7 @@ TEST_F(CampaignMenuTest, DayOneIsPlayedWonAndDayTwoOpens) {
     if (story) {
         EXPECT_LT(engine::Time::time() - start, storyLength / 2) << "skipping plays the story fast";
     }
-    ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::gameEnded; }, 300))
+    ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::run().gameEnded; }, 300))
         << "the battle never ended";
     ASSERT_GT(zarnoth::AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0)
         << "day 1 was lost";

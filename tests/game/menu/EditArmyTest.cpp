@@ -136,8 +136,9 @@ TEST_F(EditArmyTest, PlacingTheLastFreeCopyTakesTheRowOutAndMovesTheNextUp) {
     EXPECT_NEAR(Rows()[0]->GetComponent<engine::RectTransform>()->anchoredPosition().y, foxY + 65,
                 0.5f);
     for (const auto& info : CTools::battle().deployedAnimals) {
-        const engine::Vector3 local = AnimalPlacerGarage::_transform->InverseTransformPoint(
-            info._deployedAnimal->transform()->position());
+        const engine::Vector3 local =
+            AnimalPlacerGarage::garage()._transform->InverseTransformPoint(
+                info._deployedAnimal->transform()->position());
         EXPECT_LE(std::abs(local.x), 12.01f);
         EXPECT_LE(std::abs(local.z), 10.01f);
     }
@@ -163,9 +164,10 @@ TEST_F(EditArmyTest, FormationsRearrangeInsideTheGarageAndCustomLeavesThemBe) {
         const int n = static_cast<int>(CTools::battle().deployedAnimals.size());
         for (int i = 0; i < n; ++i) {
             const auto& info = CTools::battle().deployedAnimals[i];
-            const engine::Vector3 expected = AnimalPlacerGarage::_transform->TransformPoint(
-                zarnoth::AnimalPlacer::GetFormationPosition(
-                    static_cast<zarnoth::ArmyPlaceType>(value), i, n));
+            const engine::Vector3 expected =
+                AnimalPlacerGarage::garage()._transform->TransformPoint(
+                    zarnoth::AnimalPlacer::GetFormationPosition(
+                        static_cast<zarnoth::ArmyPlaceType>(value), i, n));
             EXPECT_LT(
                 engine::Vector3::Distance(info._deployedAnimal->transform()->position(), expected),
                 1e-3f);

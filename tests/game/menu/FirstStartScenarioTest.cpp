@@ -83,7 +83,8 @@ TEST_F(FirstStartTest, AWonBattleRaisesMoneyAndVictoriesAndTheMenuShowsThem) {
     GameModeManager::match().waves = {wave};
     CTools::LoadLevelAsync(CTools::instance()->maps[0]);
     ASSERT_TRUE(RunUntil([] { return CTools::battle().fightStarted; }, 10));
-    ASSERT_TRUE(RunUntil([] { return AnimalPlacer::gameEnded; }, 240)) << "the battle never ended";
+    ASSERT_TRUE(RunUntil([] { return AnimalPlacer::run().gameEnded; }, 240))
+        << "the battle never ended";
     ASSERT_GT(AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0) << "the army lost";
 
     ASSERT_TRUE(RunUntil([] { return Shown("battlePanel/endBattlePanel"); }, 5));

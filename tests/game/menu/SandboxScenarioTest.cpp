@@ -48,7 +48,7 @@ TEST_F(SandboxTest, ATwoWaveLevelIsMadeKeptPlayedEditedAndDeleted) {
     EXPECT_EQ(GameModeManager::match().gameMode, zarnoth::GameModeType::Sandbox);
     EXPECT_EQ(GameModeManager::match().waves, level.ondate);
     EXPECT_EQ(GameModeManager::match().winPrizeSP, 0);
-    ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::gameEnded; }, 300))
+    ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::run().gameEnded; }, 300))
         << "the battle never ended";
     ASSERT_GT(zarnoth::AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0)
         << "two waves of deer beat the army";

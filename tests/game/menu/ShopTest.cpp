@@ -66,7 +66,8 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
     EXPECT_TRUE(Told(std::to_string(price) + " SP " + zarnoth::Language::hasBeenAdded()));
     EXPECT_EQ(OwnedInAll(), owned) << "sold, not kept";
     EXPECT_EQ(PersistenData::ReadGameData().SP, price) << "the sale is saved";
-    EXPECT_FALSE(zarnoth::AnimalBox::instance->boxModel()->activeSelf()) << "the box is put away";
+    EXPECT_FALSE(zarnoth::AnimalBox::box().instance->boxModel()->activeSelf())
+        << "the box is put away";
 }
 
 TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
@@ -97,15 +98,17 @@ TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
 }
 
 TEST(RandomSpecies, RarityOneIsDrawnFiveTimesAsOftenAsRarityFive) {
-    CToolsCatalogue::animals.clear();
-    CToolsCatalogue::animals.resize(2);
-    CToolsCatalogue::animals[0].rarity = 1;
-    CToolsCatalogue::animals[1].rarity = 5;
+    zarnoth::GameSession session;
+    engine::Engine e;
+    session.Bind(e);
+    std::vector<zarnoth::AnimalStruct>& catalogue = CToolsCatalogue::species().animals;
+    catalogue.resize(2);
+    catalogue[0].rarity = 1;
+    catalogue[1].rarity = 5;
     engine::Random::InitState(7);
     int first = 0;
     for (int i = 0; i < 6000; ++i) first += MenuGui::DrawRandomSpecies() == 0 ? 1 : 0;
     EXPECT_NEAR(first, 5000, 150);
-    CToolsCatalogue::animals.clear();
 }
 
 TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {

@@ -271,11 +271,11 @@ class WholeGameTest : public SandboxTest {
         ASSERT_TRUE(RunUntil(
             [] {
                 return engine::FindObjectOfType<zarnoth::GameplayCamera>() &&
-                       CTools::battle().fightStarted && !zarnoth::AnimalPlacer::gameEnded;
+                       CTools::battle().fightStarted && !zarnoth::AnimalPlacer::run().gameEnded;
             },
             30))
             << "no fight began";
-        ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::gameEnded; }, 300))
+        ASSERT_TRUE(RunUntil([] { return zarnoth::AnimalPlacer::run().gameEnded; }, 300))
             << "the battle never ended";
         ASSERT_GT(zarnoth::AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0)
             << "the battle was lost";
@@ -319,7 +319,8 @@ class WholeGameTest : public SandboxTest {
             ASSERT_TRUE(RunUntil(
                 [&] {
                     row = FusionRow();
-                    return row && zarnoth::FusionItem::pressable && !MenuGui::somethingIsMoving();
+                    return row && zarnoth::FusionItem::presses().pressable &&
+                           !MenuGui::somethingIsMoving();
                 },
                 5))
                 << "pad " << pad;

@@ -29,11 +29,13 @@ class CampaignModeTest : public army_test::ArmyTest {
   protected:
     void SetUp() override {
         ArmyTest::SetUp();
-        using zarnoth::BattlefieldManager;
-        BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Campaign)] =
-            [](engine::GameObject& field) { field.AddComponent<CampaignMode>(); };
-        BattlefieldManager::placerMakers[static_cast<std::size_t>(GameModeType::Sandbox)] =
-            [](engine::GameObject& field) { field.AddComponent<zarnoth::SandboxMode>(); };
+        auto& makers = zarnoth::BattlefieldManager::placers().placerMakers;
+        makers[static_cast<std::size_t>(GameModeType::Campaign)] = [](engine::GameObject& field) {
+            field.AddComponent<CampaignMode>();
+        };
+        makers[static_cast<std::size_t>(GameModeType::Sandbox)] = [](engine::GameObject& field) {
+            field.AddComponent<zarnoth::SandboxMode>();
+        };
     }
 
     // A campaign mission of `waves` waves of `enemies` crows against `allies` deer.
@@ -101,7 +103,7 @@ TEST_F(CampaignModeTest, NextWaveArrivesAfterFourAndAHalfSecondsPlusThePerUnitCl
         Run(1.1f);
         for (zarnoth::AnimalBody* unit : Units(factionType::enemy))
             EXPECT_TRUE(unit->gameObject()->activeSelf());
-        EXPECT_FALSE(AnimalPlacer::gameEnded);
+        EXPECT_FALSE(AnimalPlacer::run().gameEnded);
     }
 }
 
@@ -115,7 +117,7 @@ TEST_F(CampaignModeTest, BothSidesFallingBetweenTwoCountsIsAVictoryWithWavesLeft
     Fall(factionType::ally);
     Fall(factionType::enemy);
     Run(2.0f);
-    EXPECT_TRUE(AnimalPlacer::gameEnded);
+    EXPECT_TRUE(AnimalPlacer::run().gameEnded);
     EXPECT_EQ(ResultText(), zarnoth::Language::BattleVictory());
     EXPECT_EQ(PersistenData::gameData->offlGamesWon, 1);
 }
@@ -157,7 +159,7 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         ASSERT_TRUE(zarnoth::CTools::battle().fightStarted);
         Fall(c.won ? factionType::enemy : factionType::ally);
         Run(2.0f);
-        ASSERT_TRUE(AnimalPlacer::gameEnded);
+        ASSERT_TRUE(AnimalPlacer::run().gameEnded);
         const zarnoth::GameData& record = *PersistenData::gameData;
         EXPECT_EQ(record.SP - sp, c.paid);
         EXPECT_EQ(record.offlGamesPlayed, c.mode == GameModeType::Sandbox ? 0 : 1);
@@ -181,7 +183,7 @@ TEST_F(CampaignModeTest, ThreeWaveMissionIsWonPaidAndSaved) {
     GameModeManager::match().levelIndex = 1;
     const int sp = PersistenData::gameData->SP;
     GoTo("arena");
-    ASSERT_TRUE(RunUntil([] { return AnimalPlacer::gameEnded; }, 180))
+    ASSERT_TRUE(RunUntil([] { return AnimalPlacer::run().gameEnded; }, 180))
         << "wave " << zarnoth::Ondata::currentWave;
     EXPECT_EQ(zarnoth::Ondata::currentWave, 3) << "every wave was fought";
     EXPECT_EQ(ResultText(), zarnoth::Language::BattleVictory());

@@ -60,7 +60,7 @@ class IconTest : public testing_support::GameTest {
         sceneSun->intensity = 3;
     }
     void TearDown() override {
-        CToolsCatalogue::animals.clear();
+        CToolsCatalogue::species().animals.clear();
         GameTest::TearDown();
     }
     virtual bool InstallRenderer() {
@@ -143,7 +143,7 @@ TEST_F(SpeciesIconsTest, IconsAreMadeOnFirstRequestAndOnlyOnce) {
 }
 
 TEST_F(SpeciesIconsTest, EmptyCatalogueMakesNothingAndSaysSo) {
-    CToolsCatalogue::animals.clear();
+    CToolsCatalogue::species().animals.clear();
     EXPECT_FALSE(SpeciesIcons::RenderAll());
     EXPECT_FALSE(SpeciesIcons::made());
     EXPECT_TRUE(engine::Log::Contains("species catalogue is empty"));

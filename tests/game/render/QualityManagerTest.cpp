@@ -151,11 +151,11 @@ TEST_F(QualityManagerTest, TheLevelInForceIsNotAppliedAgain) {
     EXPECT_EQ(CTools::state().savedGraphicSetting, 1);
     // Whatever changed since, the same level again touches nothing.
     CTools::state().savedGraphicSetting = 7;
-    AnimationManager::lodDistance = 40;
+    AnimationManager::lod().lodDistance = 40;
     camera->GetComponent<engine::PostProcessLayer>()->SetEnabled(false);
     QualityManager::SetQuality(1);
     EXPECT_EQ(CTools::state().savedGraphicSetting, 7);
-    EXPECT_EQ(AnimationManager::lodDistance, 40);
+    EXPECT_EQ(AnimationManager::lod().lodDistance, 40);
     Step();
     EXPECT_EQ(Chain(), nullptr);
     // Another level switches the main camera's post-processing back on.
