@@ -53,10 +53,10 @@ void CTools::setPauseLCLState(bool setpause) {
             PlayOneShotforward();
             MenuSceneControls* menu = MenuSceneControls::current();
             SetActive("PausePanel/goToMenu", !(menu && menu->MenuCameraExists()));
-            if (PersistenData::settings) {
+            if (PersistenData::records().settings) {
                 if (auto* s =
                         context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume"))
-                    s->SetValue(PersistenData::settings->musicVolume / musicLimiter);
+                    s->SetValue(PersistenData::records().settings->musicVolume / musicLimiter);
             }
             if (auto* s =
                     context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
@@ -76,10 +76,10 @@ void CTools::setPauseLCLState(bool setpause) {
                 menu->SetMenuUiEnabled(true);
             if (CTools* context = instance()) context->UpdateAudioSettings();
             engine::AudioSource* music = audioSource();
-            if (PersistenData::settings && music)
-                PersistenData::settings->musicVolume = music->volume();
+            if (PersistenData::records().settings && music)
+                PersistenData::records().settings->musicVolume = music->volume();
             if (engine::Time::time() > static_cast<float>(currentTime) + 5.0f &&
-                PersistenData::settings) {
+                PersistenData::records().settings) {
                 PersistenData::SaveSettings();
                 currentTime = static_cast<int>(engine::Time::time());
             }

@@ -34,7 +34,8 @@ namespace {
 const bool registered = engine::StaticState::Register("LevelStarter", &LevelStarter::ResetStatics);
 
 int Progress() {
-    return PersistenData::gameData ? PersistenData::gameData->CampaignProgresses() : 1;
+    std::optional<GameData>& gameData = PersistenData::records().gameData;
+    return gameData ? gameData->CampaignProgresses() : 1;
 }
 
 void SetLabel(engine::Transform* root, const char* name, const std::string& text) {
@@ -144,7 +145,8 @@ std::string LevelStarter::GetSceneName(PlacerStateType m) const {
 void LevelStarter::PressButton() {
     bool hasWaves = false;
     if (!waves.empty()) {
-        if (!PersistenData::settings || PersistenData::settings->deployedArmy.empty()) {
+        if (!PersistenData::records().settings ||
+            PersistenData::records().settings->deployedArmy.empty()) {
             CTools::AddMessColor(Language::noArmyError());
             return;
         }
@@ -152,7 +154,7 @@ void LevelStarter::PressButton() {
         isStarting = true;
         GameModeManager::match().gameMode = GameModeType::Campaign;
         GameModeManager::match().waves = waves;
-        Ondata::currentWave = 0;
+        GameModeManager::match().currentWave = 0;
         GameModeManager::match().playerSpawnPos = playerSpawnPos;
         GameModeManager::match().levelIndex = GetLevelIndex();
         GameModeManager::match().musicIndex = musicIndex;
@@ -283,7 +285,8 @@ engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
         CTools::SetMusicVolum(1);
         co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
         // Over the black cover, which stays for the scene change after it.
-        engine::Ref<engine::GameObject> scene(BuildCutscene(*cutscene, GameModeManager::match().waves));
+        engine::Ref<engine::GameObject> scene(
+            BuildCutscene(*cutscene, GameModeManager::match().waves));
         if (scene) {
             auto* playback = scene->GetComponent<CutscenePlayback>();
             playback->time = 0;

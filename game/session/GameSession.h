@@ -1,6 +1,14 @@
 #pragma once
 
 #include "core/GameModeManager.h"
+#include "host/Advertisment.h"
+#include "host/AndroidTool.h"
+#include "localisation/Language.h"
+#include "persistence/FolderWorkshop.h"
+#include "persistence/OnlineRequests.h"
+#include "persistence/PersistenData.h"
+#include "persistence/PersistenceSeams.h"
+#include "render/QualityManager.h"
 
 namespace engine {
 class Engine;
@@ -25,6 +33,16 @@ class GameSession {
     void Bind(engine::Engine& engine);
 
     MatchRecord match;
+
+    // The player's records, the persistence hooks, the language, the host and the graphics.
+    PlayerRecords records;
+    PersistenceHooks persistenceHooks;
+    OnlineRequests::OnlineLink online;
+    WorkshopSetup workshop;
+    LanguageSetting language;
+    AdRewards adRewards;
+    HostBridge hostBridge;
+    GraphicsQuality quality;
 };
 
 }  // namespace zarnoth
