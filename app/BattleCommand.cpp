@@ -140,23 +140,23 @@ std::vector<zarnoth::AnimalInfoData> OwnedList(const std::vector<zarnoth::Animal
 
 // Writes the player's records into the data folder and reads them back, the way a
 // started game finds them.
-bool PrepareRecords(const BattleOptions& o, std::string& error) {
+bool PrepareRecords(zarnoth::PlayerRecords& records, const BattleOptions& o, std::string& error) {
     using zarnoth::PersistenData;
-    PersistenData::settings.emplace();
-    PersistenData::settings->deployedArmy = ArmyGrid(o.ally);
+    records.settings.emplace();
+    records.settings->deployedArmy = ArmyGrid(o.ally);
     // A new progress record empties the owned list, so the list comes after it.
-    PersistenData::gameData.emplace();
-    PersistenData::gameData->isNewPlayer = false;
-    PersistenData::myAnimals = OwnedList(o.ally);
-    PersistenData::gameData->GetherAnimalList();
+    records.gameData.emplace();
+    records.gameData->isNewPlayer = false;
+    records.myAnimals = OwnedList(o.ally);
+    records.gameData->GetherAnimalList();
     if (!PersistenData::SaveData()) {
         error = "cannot write the save files in " + engine::DataFolder::Path().string();
         return false;
     }
-    PersistenData::settings = PersistenData::ReadSavedSettings();
-    PersistenData::gameData = PersistenData::ReadGameData();
-    PersistenData::myAnimals = PersistenData::gameData->GetMyAnimals();
-    if (PersistenData::settings->deployedArmy.size() != o.ally.size()) {
+    records.settings = PersistenData::ReadSavedSettings();
+    records.gameData = PersistenData::ReadGameData();
+    records.myAnimals = records.gameData->GetMyAnimals();
+    if (records.settings->deployedArmy.size() != o.ally.size()) {
         error = "the saved army did not read back from " + engine::DataFolder::Path().string();
         return false;
     }
@@ -164,13 +164,13 @@ bool PrepareRecords(const BattleOptions& o, std::string& error) {
 }
 
 // Reads the player's own records from the data folder, the way a started game finds them.
-bool LoadRecords(std::string& error) {
+bool LoadRecords(zarnoth::PlayerRecords& records, std::string& error) {
     using zarnoth::PersistenData;
-    PersistenData::settings = PersistenData::ReadSavedSettings();
-    PersistenData::gameData = PersistenData::ReadGameData();
-    PersistenData::myAnimals = PersistenData::gameData->GetMyAnimals();
-    PersistenData::gameData->isNewPlayer = false;
-    if (PersistenData::settings->deployedArmy.empty()) {
+    records.settings = PersistenData::ReadSavedSettings();
+    records.gameData = PersistenData::ReadGameData();
+    records.myAnimals = records.gameData->GetMyAnimals();
+    records.gameData->isNewPlayer = false;
+    if (records.settings->deployedArmy.empty()) {
         error =
             "the saves in " + engine::DataFolder::Path().string() + " hold no army to fight with";
         return false;
@@ -199,7 +199,7 @@ void FillMatchRecord(const BattleOptions& o) {
     GameModeManager::match().levelIndex = -1;
     GameModeManager::match().musicIndex = o.musicIndex;
     GameModeManager::match().winPrizeSP = 0;
-    zarnoth::Ondata::currentWave = 0;
+    GameModeManager::match().currentWave = 0;
 }
 
 // The data folder of one run: the given one, or a fresh temporary one removed at the end.
@@ -579,7 +579,9 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     session.Bind(engine);
     // In the window the player drives the followed unit; a simulation has no player.
     zarnoth::GameplayCamera::driver().autopilot = !window && !o.playerControl;
-    if (!(o.useSaves ? LoadRecords(error) : PrepareRecords(o, error))) return false;
+    if (!(o.useSaves ? LoadRecords(session.records, error)
+                     : PrepareRecords(session.records, o, error)))
+        return false;
     FillMatchRecord(o);
 
     result = {};
@@ -633,7 +635,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 result.winner = winner;
                 result.gameSeconds = fought;
                 result.wavesFought =
-                    std::min(zarnoth::Ondata::currentWave + 1, static_cast<int>(o.waves.size()));
+                    std::min(session.match.currentWave + 1, static_cast<int>(o.waves.size()));
                 result.allyKills = deaths.enemiesDead;
                 result.enemyKills = deaths.alliesDead;
                 result.allySurvivors = Survivors(factionType::ally);
@@ -723,7 +725,7 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
             }
         }
     }
-    result.failedSaves = zarnoth::PersistenData::failedSaves;
+    result.failedSaves = session.records.failedSaves;
     return ok;
 }
 

@@ -4,39 +4,40 @@
 
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <utility>
 #include <vector>
 
 #include "ToolArguments.h"
 #include "catalogue/FusionRules.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "modes/MapScenes.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
+#include "session/GameSession.h"
 
 namespace zarnoth_commands {
 
 namespace {
 
-// The data folder and log level of one command, put back afterwards.
+// The data folder and log level of one command, put back afterwards, and the command's own
+// session (its persistence hooks) on an engine that runs no frame.
 class CommandScope {
   public:
     CommandScope(const std::string& dataDir, engine::LogLevel level)
-        : overridden_(!dataDir.empty()), partLife_(zarnoth::Hooks().partLife) {
+        : overridden_(!dataDir.empty()) {
+        session_.Bind(engine_);
         if (overridden_) engine::DataFolder::Override(dataDir);
         engine::Log::SetLevel(level);
     }
     ~CommandScope() {
         if (overridden_) engine::DataFolder::ClearOverride();
         engine::Log::SetLevel(levelBefore_);
-        zarnoth::Hooks().partLife = std::move(partLife_);
     }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
@@ -44,7 +45,9 @@ class CommandScope {
   private:
     bool overridden_;
     engine::LogLevel levelBefore_ = engine::Log::level();
-    std::function<int(int, int)> partLife_;
+    // The session outlives the engine.
+    zarnoth::GameSession session_;
+    engine::Engine engine_;
 };
 
 // The rewards of the list come from the species' lives, as in the game.

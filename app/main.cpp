@@ -58,7 +58,6 @@ int RunGame(const Options& o) {
     Log::ParseLevel(o.logLevel, level);
     Log::SetLevel(level);
     if (!o.dataDir.empty()) DataFolder::Override(o.dataDir);
-    if (!o.workshopDir.empty()) zarnoth::FolderWorkshop::SetFolder(o.workshopDir);
     try {
         Log::OpenFile((DataFolder::Path() / "zarnoth.log").string());
     } catch (const std::exception& e) {
@@ -71,6 +70,7 @@ int RunGame(const Options& o) {
     zarnoth::GameSession session;
     Engine engine;
     session.Bind(engine);
+    if (!o.workshopDir.empty()) zarnoth::FolderWorkshop::SetFolder(o.workshopDir);
     Runtime runtime;
     std::string error;
     RuntimeOptions ro;

@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "render/QualityManager.h"
+#include "session/GameSession.h"
 
 using namespace engine;
 
@@ -104,7 +105,10 @@ std::string OpenWindow(Engine& engine) {
 }
 
 void BM_BattleAtQualityLevel(benchmark::State& state) {
+    // The session holds the quality level in force; it outlives the engine's objects.
+    zarnoth::GameSession session;
     Engine engine;
+    session.Bind(engine);
     if (std::string error = OpenWindow(engine); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -118,7 +122,6 @@ void BM_BattleAtQualityLevel(benchmark::State& state) {
     }
     BuildBattle(true);
     Camera::main()->gameObject()->AddComponent<PostProcessLayer>();
-    zarnoth::QualityManager::ResetStatics();
     zarnoth::QualityManager::SetQuality(static_cast<int>(state.range(0)));
     engine.RunFrames(3);
     for (auto _ : state) engine.Frame(1.0 / 60.0);

@@ -210,8 +210,8 @@ int AnimalPlacer::GetAvailableCount(int bodyID, int headID) {
     const AnimalInfoData* owned = DeployedAnimalLookup::FindOwnedAnimal(bodyID, headID);
     if (!owned) {
         std::string text = "ERROR (animal not owned) array: ";
-        if (PersistenData::settings) {
-            for (const DeployedUnit& unit : PersistenData::settings->deployedArmy)
+        if (PersistenData::records().settings) {
+            for (const DeployedUnit& unit : PersistenData::records().settings->deployedArmy)
                 text += SpeciesIdName(unit.body()) + "." + SpeciesIdName(unit.head()) + " - ";
         }
         engine::Log::Error(text);
@@ -247,8 +247,8 @@ void AnimalPlacer::ClearDeployedAnimals() {
 }
 
 std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
-    if (!PersistenData::settings) return {};
-    std::vector<DeployedUnit>& army = PersistenData::settings->deployedArmy;
+    if (!PersistenData::records().settings) return {};
+    std::vector<DeployedUnit>& army = PersistenData::records().settings->deployedArmy;
     const std::vector<DeployedUnit> saved = army;
     std::vector<AnimalBody*> result(saved.size(), nullptr);
     engine::Transform* spawn = GetPlayerSpawnPoint();
@@ -275,7 +275,7 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
 
 engine::Vector3 AnimalPlacer::GetEnemyUnitPosition(int index) {
     engine::Transform* spawn = GetEnemySpawnPoint();
-    const int wave = Ondata::currentWave;
+    const int wave = GameModeManager::match().currentWave;
     if (!spawn || wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size()))
         return {};
     const Ondata& w = GameModeManager::match().waves[static_cast<std::size_t>(wave)];
@@ -286,7 +286,7 @@ engine::Vector3 AnimalPlacer::GetEnemyUnitPosition(int index) {
 }
 
 std::vector<AnimalBody*> AnimalPlacer::SpawnEnemyArmy() {
-    const int wave = Ondata::currentWave;
+    const int wave = GameModeManager::match().currentWave;
     if (wave < 0 || wave >= static_cast<int>(GameModeManager::match().waves.size())) {
         engine::Log::Error("No enemy wave " + std::to_string(wave) + " in this match (" +
                            std::to_string(GameModeManager::match().waves.size()) + " waves)");

@@ -55,7 +55,7 @@ class AnimalPlacer : public engine::Behaviour, public BattleState {
     virtual void PlaceArmies();
     // Clears the battle end flags of the army bars and lets the units fight.
     virtual void StartFight();
-    // The enemy army of the wave Ondata::currentWave; none at indexes that failed.
+    // The enemy army of the wave GameModeManager::match().currentWave; none at indexes that failed.
     virtual std::vector<AnimalBody*> SpawnEnemyArmy();
     // Where enemy number `index` of the current wave stands (as SpawnEnemyArmy puts it).
     virtual engine::Vector3 GetEnemyUnitPosition(int index);

@@ -84,12 +84,12 @@ void AnimalPlacerGarage::PlaceArmies() {
 }
 
 void AnimalPlacerGarage::PlaceSavedArmy() {
-    if (PersistenData::myAnimals.empty()) {
+    if (PersistenData::records().myAnimals.empty()) {
         StartCoroutine(DoShowSelectFirstArmyMenu());
         return;
     }
-    if (!PersistenData::settings) return;
-    std::vector<DeployedUnit>& army = PersistenData::settings->deployedArmy;
+    if (!PersistenData::records().settings) return;
+    std::vector<DeployedUnit>& army = PersistenData::records().settings->deployedArmy;
     for (const DeployedUnit& unit : army) {
         const engine::Vector3 p = unit.position();
         AnimalBody* placed = DeployGarageAnimal(unit.body(), unit.head(), p);
@@ -150,8 +150,8 @@ void AnimalPlacerGarage::SaveGarageArmy() {
         heads.push_back(info._headID);
         positions.push_back(local);
     }
-    if (PersistenData::settings)
-        PersistenData::settings->SaveDeployedUnitData(bodies, heads, positions);
+    if (PersistenData::records().settings)
+        PersistenData::records().settings->SaveDeployedUnitData(bodies, heads, positions);
     CTools::AddMessColor(Language::formationUpdated());
 }
 
@@ -176,7 +176,7 @@ engine::Vector3 AnimalPlacerGarage::CaculateDeployedAnimalPos(engine::Vector3 wo
 void AnimalPlacerGarage::BuildFirstArmy() {
     std::vector<std::int32_t> bodies, heads;
     std::vector<engine::Vector3> positions;
-    const auto& owned = PersistenData::myAnimals;
+    const auto& owned = PersistenData::records().myAnimals;
     const GarageState& g = garage();
     for (std::size_t i = 0; i < owned.size() && i < 8; ++i) {
         for (int copy = 0; copy < owned[i]._count; ++copy) {
@@ -187,8 +187,8 @@ void AnimalPlacerGarage::BuildFirstArmy() {
                 static_cast<float>(engine::Random::Range(-g._placeLimitsY, g._placeLimitsY)));
         }
     }
-    if (PersistenData::settings)
-        PersistenData::settings->SaveDeployedUnitData(bodies, heads, positions);
+    if (PersistenData::records().settings)
+        PersistenData::records().settings->SaveDeployedUnitData(bodies, heads, positions);
 }
 
 engine::Routine AnimalPlacerGarage::DoShowSelectFirstArmyMenu() {

@@ -115,7 +115,7 @@ engine::Routine BattlePlacer::FinishBattle(bool won) {
     run().gameEnded = true;
 }
 
-// Clears the fallen away, then brings in the wave Ondata::currentWave.
+// Clears the fallen away, then brings in the wave GameModeManager::match().currentWave.
 engine::Routine BattlePlacer::SpawnNextWave() {
     if (waveSpawning) co_return;
     waveSpawning = true;

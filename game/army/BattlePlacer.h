@@ -48,8 +48,8 @@ class BattlePlacer : public AnimalPlacer {
 
   protected:
     engine::Routine DoFightCountDown();
-    // Clears the beaten wave away and brings in the next one (Ondata::currentWave);
-    // modes with effects between waves override it.
+    // Clears the beaten wave away and brings in the next one
+    // (GameModeManager::match().currentWave); modes with effects between waves override it.
     virtual engine::Routine SpawnNextWave();
     // The result: progress, payment, message, save, the result panel, gameEnded.
     engine::Routine FinishBattle(bool won);

@@ -53,7 +53,7 @@ void DailyOffer::ShowOffer() {
 void DailyOffer::BuyAnimal() {
     if (index < 0) return;
     const int cost = GetAnimalSellPrice(index) * 10;
-    if (!PersistenData::gameData || PersistenData::gameData->SP < cost) {
+    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < cost) {
         CTools::AddMessColor(Language::notEnoughSP(), engine::Color::yellow());
         return;
     }

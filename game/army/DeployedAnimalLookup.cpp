@@ -7,7 +7,7 @@
 namespace zarnoth {
 
 AnimalInfoData* DeployedAnimalLookup::FindOwnedAnimal(int bodyID, int headID) {
-    for (AnimalInfoData& entry : PersistenData::myAnimals)
+    for (AnimalInfoData& entry : PersistenData::records().myAnimals)
         if (entry._animal.bodyID == bodyID && entry._animal.headID == headID) return &entry;
     return nullptr;
 }

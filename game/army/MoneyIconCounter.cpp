@@ -13,18 +13,20 @@
 namespace zarnoth {
 
 void MoneyIconCounter::AddSPMoneyCount(int delta) {
-    if (!PersistenData::gameData) return;
+    std::optional<GameData>& gameData = PersistenData::records().gameData;
+    if (!gameData) return;
     // In 64 bits, so a large prize cannot wrap the balance.
-    const long long balance = static_cast<long long>(PersistenData::gameData->SP) + delta;
-    PersistenData::gameData->SP =
+    const long long balance = static_cast<long long>(gameData->SP) + delta;
+    gameData->SP =
         static_cast<std::int32_t>(balance < 0 ? 0 : (balance > INT32_MAX ? INT32_MAX : balance));
     EventManager::InvokByMethodName("MoneyUpdated");
 }
 
 void MoneyIconCounter::ShowSPUI() {
-    if (!PersistenData::gameData || transform()->childCount() == 0) return;
+    const std::optional<GameData>& gameData = PersistenData::records().gameData;
+    if (!gameData || transform()->childCount() == 0) return;
     if (auto* text = transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
-        text->SetText(std::to_string(PersistenData::gameData->SP));
+        text->SetText(std::to_string(gameData->SP));
 }
 
 void MoneyIconCounter::OnEnable() {

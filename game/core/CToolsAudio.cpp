@@ -110,7 +110,8 @@ const ContextSounds& Sounds() {
 }
 
 float SettingsMusicVolume() {
-    return PersistenData::settings ? PersistenData::settings->musicVolume : 0.8f;
+    const std::optional<SavedSettings>& settings = PersistenData::records().settings;
+    return settings ? settings->musicVolume : 0.8f;
 }
 
 }  // namespace

@@ -54,10 +54,11 @@ void CTools::setPauseLCLState(bool setpause) {
             PlayOneShotforward();
             MenuSceneControls* menu = MenuSceneControls::current();
             SetActive("PausePanel/goToMenu", !(menu && menu->MenuCameraExists()));
-            if (PersistenData::settings) {
+            if (PersistenData::records().settings) {
                 if (auto* s =
                         context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume"))
-                    s->SetValue(PersistenData::settings->musicVolume / context.musicLimiter);
+                    s->SetValue(PersistenData::records().settings->musicVolume /
+                                context.musicLimiter);
             }
             if (auto* s =
                     context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
@@ -77,10 +78,10 @@ void CTools::setPauseLCLState(bool setpause) {
                 menu->SetMenuUiEnabled(true);
             if (CTools* tools = instance()) tools->UpdateAudioSettings();
             engine::AudioSource* music = audioSource();
-            if (PersistenData::settings && music)
-                PersistenData::settings->musicVolume = music->volume();
+            if (PersistenData::records().settings && music)
+                PersistenData::records().settings->musicVolume = music->volume();
             if (engine::Time::time() > static_cast<float>(context.currentTime) + 5.0f &&
-                PersistenData::settings) {
+                PersistenData::records().settings) {
                 PersistenData::SaveSettings();
                 context.currentTime = static_cast<int>(engine::Time::time());
             }

@@ -49,7 +49,7 @@ void ContextUnitServices::RefreshArmyLife() {
 }
 
 void ContextUnitServices::CountAllyKill() {
-    if (PersistenData::gameData) PersistenData::gameData->AddKill();
+    if (PersistenData::records().gameData) PersistenData::records().gameData->AddKill();
 }
 
 void ContextUnitServices::ReportHit(AnimalBody& victim, AnimalBody& attacker) {

@@ -12,8 +12,10 @@ namespace zarnoth {
 // scene loads, read by the battle flow. One per game session.
 struct MatchRecord {
     GameModeType gameMode = GameModeType::Campaign;
-    // The enemy waves; the one being fought is Ondata::currentWave.
+    // The enemy waves.
     std::vector<Ondata> waves;
+    // Index of the wave being fought in `waves`.
+    int currentWave = 0;
     // Campaign level number; -1 for a sandbox level.
     int levelIndex = 0;
     // Index into the game context's battle music.

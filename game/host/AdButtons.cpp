@@ -79,7 +79,7 @@ void ADAnimal::Show() {
 
 void ADAnimal::OnClick() {
     if (index < 0) return;
-    Advertisment::animalButton = this;
+    Advertisment::rewards().animalButton = this;
     Advertisment::GetAnimalBack(std::to_string(index));
 }
 

@@ -9,9 +9,9 @@
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "host/AdButtons.h"
 #include "host/HostTexts.h"
@@ -22,14 +22,7 @@
 
 namespace zarnoth {
 
-int Advertisment::VideoNum = 0;
-int Advertisment::Index = 0;
-std::string Advertisment::_index;
-engine::Ref<ADAnimal> Advertisment::animalButton;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("Advertisment", &Advertisment::ResetStatics);
 
 constexpr int kVideoClick = static_cast<int>(AndroidToolEnum::VideoClick);
 
@@ -57,11 +50,8 @@ engine::GameObject* FindUnder(engine::Transform* root, std::string_view name) {
 
 }  // namespace
 
-void Advertisment::ResetStatics() {
-    VideoNum = 0;
-    Index = 0;
-    _index.clear();
-    animalButton = nullptr;
+AdRewards& Advertisment::rewards() {
+    return SessionPart<AdRewards>();
 }
 
 // --- SP -----------------------------------------------------------------------------------
@@ -72,7 +62,7 @@ void Advertisment::ShowVideoAdWhileBtnCoinClicked() {
 }
 
 void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
-    if (!PersistenData::gameData) {
+    if (!PersistenData::records().gameData) {
         engine::Log::Error("The SP reward found no loaded progress record; nothing granted");
         return;
     }
@@ -86,19 +76,20 @@ void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
 // --- an animal ------------------------------------------------------------------------------
 
 void Advertisment::GetAnimalBack(const std::string& index) {
-    _index = index;
+    rewards()._index = index;
     engine::Log::Info("看广告，得动物");
     AndroidTool::single().CallAdEvent(kVideoClick, &GetAnimalba);
 }
 
 void Advertisment::GetAnimalba() {
-    const std::optional<int> species = SpeciesOf(_index);
+    const AdRewards& pending = rewards();
+    const std::optional<int> species = SpeciesOf(pending._index);
     if (!species) {
-        engine::Log::Error("The animal reward names no species of the catalogue (\"" + _index +
-                           "\"); nothing granted");
+        engine::Log::Error("The animal reward names no species of the catalogue (\"" +
+                           pending._index + "\"); nothing granted");
         return;
     }
-    GetAnimalSequence* sequence = animalButton ? animalButton->sequence() : nullptr;
+    GetAnimalSequence* sequence = pending.animalButton ? pending.animalButton->sequence() : nullptr;
     if (!sequence) {
         engine::Log::Error("The animal reward has no menu to hand the animal to; nothing granted");
         return;
@@ -141,7 +132,7 @@ void Advertisment::GetCoinBack() {
 }
 
 void Advertisment::GetAnimalB(const std::string& xx) {
-    _index = xx;
+    rewards()._index = xx;
     GetAnimalba();
 }
 
@@ -155,9 +146,10 @@ std::string Advertisment::DescribeReward(AdCallBack callBack) {
         return HostTexts::Get(texts.coinReward);
     if (callBack == &GetWudiba) return HostTexts::Get(texts.wudiReward);
     if (callBack == &GetAnimalba) {
-        const std::optional<int> species = SpeciesOf(_index);
+        const std::string& index = rewards()._index;
+        const std::optional<int> species = SpeciesOf(index);
         const std::string name =
-            species ? Language::GetAnimalName(static_cast<animalName>(*species)) : _index;
+            species ? Language::GetAnimalName(static_cast<animalName>(*species)) : index;
         return HostTexts::Get(texts.animalReward, name);
     }
     return {};

@@ -9,16 +9,22 @@ namespace zarnoth {
 
 class ADAnimal;
 
+// The pending rewards of a run. One per game session.
+struct AdRewards {
+    int VideoNum = 0;
+    int Index = 0;
+    // The species of the pending animal reward, as decimal text.
+    std::string _index;
+    // The button that asked for the pending animal reward: its menu shows the animal.
+    engine::Ref<ADAnimal> animalButton;
+};
+
 // The rewards of watched videos, and the advertisement hooks of a few menus. The rewards
 // are requested through the bridge and granted by its callbacks.
 class Advertisment {
   public:
-    static int VideoNum;
-    static int Index;
-    // The species of the pending animal reward, as decimal text.
-    static std::string _index;
-    // The button that asked for the pending animal reward: its menu shows the animal.
-    static engine::Ref<ADAnimal> animalButton;
+    // The pending rewards of the session the running engine belongs to.
+    static AdRewards& rewards();
 
     // The SP a watched video gives.
     static constexpr int coinReward = 100;
@@ -45,8 +51,6 @@ class Advertisment {
     // The player's words for what `callBack` grants; empty for a callback that is not one
     // of the rewards.
     static std::string DescribeReward(AdCallBack callBack);
-
-    static void ResetStatics();
 };
 
 }  // namespace zarnoth

@@ -2,15 +2,14 @@
 
 #include <charconv>
 
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/platform/Preferences.h"
 #include "host/Advertisment.h"
 
 namespace zarnoth {
 
-engine::Ref<AndroidTool> AndroidTool::_single;
 const std::string AndroidTool::objName = "AndroidObj";
 const std::string AndroidTool::gameVideo1 = "GameVideo1";
 const std::string AndroidTool::gameVideo2 = "ChaPing";
@@ -25,8 +24,6 @@ const std::string AndroidTool::Version = "Version";
 const std::string AndroidTool::showPrivacy = "showPrivacy";
 
 namespace {
-
-const bool registered = engine::StaticState::Register("AndroidTool", &AndroidTool::ResetStatics);
 
 constexpr const char* kVersionKey = "VersionNum";
 
@@ -53,17 +50,18 @@ std::string AndroidToolEnumName(int kind) {
     return std::to_string(kind);
 }
 
-void AndroidTool::ResetStatics() {
-    _single = nullptr;
+HostBridge& AndroidTool::bridge() {
+    return SessionPart<HostBridge>();
 }
 
 AndroidTool& AndroidTool::single() {
-    if (!_single) {
-        engine::GameObject* bridge = engine::GameObject::Create(objName);
-        engine::DontDestroyOnLoad(bridge);
-        _single = bridge->AddComponent<AndroidTool>();
+    engine::Ref<AndroidTool>& single = bridge()._single;
+    if (!single) {
+        engine::GameObject* object = engine::GameObject::Create(objName);
+        engine::DontDestroyOnLoad(object);
+        single = object->AddComponent<AndroidTool>();
     }
-    return *_single;
+    return *single;
 }
 
 void AndroidTool::Awake() {

@@ -27,12 +27,18 @@ std::string AndroidToolEnumName(int kind);
 // callback can be found again to remove it.
 using AdCallBack = void (*)();
 
+class AndroidTool;
+
+// The bridge of a run, made on its first use. One per game session.
+struct HostBridge {
+    engine::Ref<AndroidTool> _single;
+};
+
 // The bridge to the host activity: named calls out, and the host's answers in as messages
 // to this component's object, "AndroidObj", which lives from its first use to the end of
 // the run.
 class AndroidTool : public engine::Behaviour, public engine::MessageReceiver, public RewardPreview {
   public:
-    static engine::Ref<AndroidTool> _single;
     // The name of the bridge object, where the host sends its answers.
     static const std::string objName;
     // The host's method names.
@@ -44,9 +50,9 @@ class AndroidTool : public engine::Behaviour, public engine::MessageReceiver, pu
     // The reward to grant per kind when the host reports a watched video.
     std::map<int, AdCallBack> actions;
 
-    // The bridge, made on first use.
+    // The bridge of the session the running engine belongs to, made on first use.
     static AndroidTool& single();
-    static void ResetStatics();
+    static HostBridge& bridge();
 
     // The activity the calls go to; it must outlive the bridge or be replaced first.
     void SetHost(HostActivity* host) { jo = host; }

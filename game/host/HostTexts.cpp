@@ -78,7 +78,7 @@ const HostTexts& HostTexts::table() {
 }
 
 std::string HostTexts::Get(const LanguageCells& cells, const std::string& value) {
-    const int language = static_cast<int>(Language::languageType);
+    const int language = static_cast<int>(Language::currentlanguage());
     std::string text = cells[language >= 0 && language < languageTypeCount ? language : 0];
     if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
     return text;

@@ -3,14 +3,12 @@
 #include <initializer_list>
 #include <span>
 
+#include "core/SessionPart.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "localisation/LanguageEvents.h"
 #include "localisation/LanguageTables.h"
 
 namespace zarnoth {
-
-LanguageType Language::languageType = LanguageType::english;
 
 namespace {
 
@@ -21,7 +19,8 @@ bool IsKnownLanguage(LanguageType type) {
 
 // Column of the current language; English for a value the game does not know.
 int CellIndex() {
-    return IsKnownLanguage(Language::languageType) ? static_cast<int>(Language::languageType) : 0;
+    const LanguageType language = Language::currentlanguage();
+    return IsKnownLanguage(language) ? static_cast<int>(language) : 0;
 }
 
 const std::string& Pick(const LanguageCells& cells) {
@@ -60,7 +59,7 @@ constexpr ElementId elementIds[] = {
 };
 
 std::span<const std::string> ViolentVerbs() {
-    switch (Language::languageType) {
+    switch (Language::currentlanguage()) {
         case LanguageType::italian:
             return Language::violentVerbsIt;
         case LanguageType::spanish:
@@ -79,20 +78,20 @@ std::span<const std::string> ViolentVerbs() {
 
 }  // namespace
 
-namespace {
-const bool registered = engine::StaticState::Register("Language", &Language::ResetStatics);
-}
-
-void Language::ResetStatics() {
-    languageType = LanguageType::english;
+LanguageSetting& Language::setting() {
+    return SessionPart<LanguageSetting>();
 }
 
 LanguageType Language::currentlanguage() {
-    return languageType;
+    if (engine::Engine::HasCurrent()) {
+        if (const LanguageSetting* running = engine::Engine::Current().Find<LanguageSetting>())
+            return running->languageType;
+    }
+    return LanguageSetting{}.languageType;
 }
 
 void Language::currentlanguage(LanguageType value) {
-    languageType = value;
+    setting().languageType = value;
     ShowCurrentLanguageInSettings();
     RaiseLanguageUpdated();
 }
@@ -120,7 +119,7 @@ const std::string& Language::GetNameBymaterialType(MaterialType type) {
 }
 
 const std::string& Language::GetFactionName(factionType faction) {
-    if (!IsKnownLanguage(languageType)) return UnknownLanguageFactionText();
+    if (!IsKnownLanguage(currentlanguage())) return UnknownLanguageFactionText();
     const FactionNames& names = FactionNameTable();
     switch (faction) {
         case factionType::ally:

@@ -8,13 +8,19 @@
 
 namespace zarnoth {
 
-// Every text the player reads, in the current language. All state is
-// class-level; the tables are built into the game and never change, so callers
-// get references into them. A `languageType` outside english..russian reads the
-// English cell everywhere except GetFactionName.
+// The language a run shows its texts in. One per game session.
+struct LanguageSetting {
+    LanguageType languageType = LanguageType::english;
+};
+
+// Every text the player reads, in the running session's language. The tables are
+// built into the game and never change, so callers get references into them. A
+// `languageType` outside english..russian reads the English cell everywhere except
+// GetFactionName.
 class Language {
   public:
-    static LanguageType languageType;
+    // The language setting of the session the running engine belongs to.
+    static LanguageSetting& setting();
 
     static const std::array<std::string, 18> violentVerbsEn;
     static const std::array<std::string, 18> violentVerbsEs;
@@ -23,9 +29,8 @@ class Language {
     static const std::array<std::string, 17> violentVerbsJa;
     static const std::array<std::string, 17> violentVerbsRu;
 
-    // Back to the language the process starts with.
-    static void ResetStatics();
-
+    // The running session's language, read for every text (one look-up in the running
+    // engine); outside a session (content checks of the tools) the one a session starts with.
     static LanguageType currentlanguage();
     // Stores the language, shows it in the settings dropdown and raises
     // "LanguageUpdated", even when the language does not change.

@@ -213,7 +213,7 @@ void MenuGui::DeclineBuyRandomAnimal() {
 void MenuGui::ConfirmBuyRandomAnimal() {
     if (state().menuBusy) return;
     CTools::PlayOneShotforward();
-    if (!PersistenData::gameData || PersistenData::gameData->SP < 5) {
+    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < 5) {
         CTools::AddMessColor(Language::buyNeedsSP(), engine::Color::red());
         return;
     }
@@ -370,7 +370,7 @@ void MenuGui::OpenProgressesMenu() {
     engine::Log::Info("此处有广告");
     AndroidTool::single().Ad2Func();
     CTools::PlayOneShotforward();
-    if (!PersistenData::gameData) return;
+    if (!PersistenData::records().gameData) return;
     ProgressMenu::ShowProgressMenuUI();
     HideBuyConfirmation();
     Select(CanvasChild("Progresses/close"));

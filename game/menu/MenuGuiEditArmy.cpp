@@ -138,8 +138,8 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
     engine::GameObject* dropdownObject = InventoryControl(kFormationDropdown);
     if (auto* dropdown =
             dropdownObject ? dropdownObject->GetComponent<engine::Dropdown>() : nullptr) {
-        const ArmyPlaceType deployment = PersistenData::settings
-                                             ? PersistenData::settings->armyDeployment()
+        const ArmyPlaceType deployment = PersistenData::records().settings
+                                             ? PersistenData::records().settings->armyDeployment()
                                              : ArmyPlaceType::custom;
         for (std::size_t i = 0; i < dropdown->options.size(); ++i)
             dropdown->options[i].text = Language::GetFormationName(static_cast<ArmyPlaceType>(i));
@@ -156,8 +156,9 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
 
     engine::Transform* container = RowContainer();
     int rows = 0;
-    for (std::size_t entry = 0; entry < PersistenData::myAnimals.size(); ++entry) {
-        const Animal pair = PersistenData::myAnimals[entry]._animal;
+    const std::vector<AnimalInfoData>& owned = PersistenData::records().myAnimals;
+    for (std::size_t entry = 0; entry < owned.size(); ++entry) {
+        const Animal pair = owned[entry]._animal;
         const int free = AnimalPlacer::GetAvailableCount(pair.bodyID, pair.headID);
         if (free < 1 || !animalScrollViewItem || !container) continue;
         AnimalScrollViewItem* row = CreateAnimalRow(*animalScrollViewItem, container, this);
@@ -269,7 +270,7 @@ engine::Routine MenuGui::ReturnAnimalToList(int body, int head) {
     engine::Transform* container = RowContainer();
     if (!container || !animalScrollViewItem) co_return;
     int entry = 0;
-    const auto& owned = PersistenData::myAnimals;
+    const auto& owned = PersistenData::records().myAnimals;
     const auto it = std::find_if(owned.begin(), owned.end(), [&](const AnimalInfoData& a) {
         return a._animal.bodyID == body && a._animal.headID == head;
     });

@@ -171,7 +171,7 @@ engine::Routine MenuGui::OpenFusionList() {
     float y = static_cast<float>(static_cast<int>(fusionScrollViewFinalPos * 0.5f) - 2);
     int rows = 0;
     // A copy of the owned list: rows are made across frames.
-    const std::vector<AnimalInfoData> owned = PersistenData::myAnimals;
+    const std::vector<AnimalInfoData> owned = PersistenData::records().myAnimals;
     for (const AnimalInfoData& entry : owned) {
         const int species = entry._animal.bodyID;
         if (species != entry._animal.headID) continue;
@@ -210,7 +210,7 @@ engine::Routine MenuGui::CloseFusionList() {
 
 void MenuGui::MixSelected() {
     if (state().menuBusy) return;
-    if (!PersistenData::gameData || PersistenData::gameData->SP < kFusionGate) {
+    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < kFusionGate) {
         CTools::AddMessColor(Language::mixNeedsSP(), engine::Color::red());
         return;
     }
@@ -246,7 +246,7 @@ engine::Routine MenuGui::MixRoutine() {
     CTools::AddMessColor(std::to_string(kFusionPrice) + " SP " + Language::hasBeenRemoved());
     engine::GameObject* fused = CTools::MegerAnimal(body, head);
     if (fused) MixMachine::InitNewAnimalObject(fused);
-    if (PersistenData::settings && PersistenData::settings->TrimArmyToOwned())
+    if (PersistenData::records().settings && PersistenData::records().settings->TrimArmyToOwned())
         if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
             garage->PlaceArmies();
     AnimalBody* unit = fused ? fused->GetComponent<AnimalBody>() : nullptr;

@@ -42,13 +42,14 @@ constexpr int kDivisorSteps = 20;
 
 // The match buttons wait while the menu is loading or asking the service.
 bool MatchButtonsBlocked() {
-    return CTools::state().isLoading || PersistenData::checkingID;
+    return CTools::state().isLoading || PersistenData::records().checkingID;
 }
 
 }  // namespace
 
 void MenuGui::OpenMPMenu() {
-    if (!PersistenData::settings || PersistenData::settings->deployedArmy.empty()) {
+    if (!PersistenData::records().settings ||
+        PersistenData::records().settings->deployedArmy.empty()) {
         CTools::AddMessColor(Language::noArmyError(), engine::Color::white());
         return;
     }
@@ -107,9 +108,9 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
         co_await DoElementMove(backRect, {-70, y}, {70, y}, 0.2f);
     }
     while (CTools::state().isLoading) co_await engine::WaitForFixedUpdate{};
-    if (PersistenData::checkingID) {
+    if (PersistenData::records().checkingID) {
         CTools::StartLoading();
-        while (PersistenData::checkingID) co_await engine::WaitForFixedUpdate{};
+        while (PersistenData::records().checkingID) co_await engine::WaitForFixedUpdate{};
         CTools::LoadingFinish();
     }
     state().menuBusy = false;

@@ -30,7 +30,7 @@ int SalePrice(int body, int head) {
 
 int OwnedInAll() {
     long long total = 0;
-    for (const AnimalInfoData& entry : PersistenData::myAnimals) total += entry._count;
+    for (const AnimalInfoData& entry : PersistenData::records().myAnimals) total += entry._count;
     return static_cast<int>(total);
 }
 
@@ -152,7 +152,7 @@ engine::Routine MenuGui::SellRoutine() {
     ShowMoney(price, Language::hasBeenAdded());
     // A pair sold out of the army leaves it: the saved army keeps only what is owned, and
     // a unit standing for a copy no longer owned leaves the garage.
-    if (PersistenData::settings && PersistenData::settings->TrimArmyToOwned())
+    if (PersistenData::records().settings && PersistenData::records().settings->TrimArmyToOwned())
         if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
             garage->PlaceArmies();
     StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(true)));

@@ -39,8 +39,8 @@ void RateGame::Start() {
 void RateGame::Rate() {
     if (answered) return;
     answered = true;
-    if (PersistenData::settings) {
-        PersistenData::settings->ratedOnSteam = true;
+    if (PersistenData::records().settings) {
+        PersistenData::records().settings->ratedOnSteam = true;
         PersistenData::SaveSettings();
     }
     StartCoroutine(SlideOut());
@@ -78,8 +78,10 @@ engine::Routine RateGame::SlideOut() {
 
 bool RateGame::ShowIfDue(engine::GameObject* canvas) {
     if (!canvas || prompt().shownThisRun) return false;
-    if (!PersistenData::settings || PersistenData::settings->ratedOnSteam) return false;
-    if (!PersistenData::gameData || PersistenData::gameData->offlGamesWon < kWinsBeforeAsking)
+    if (!PersistenData::records().settings || PersistenData::records().settings->ratedOnSteam)
+        return false;
+    if (!PersistenData::records().gameData ||
+        PersistenData::records().gameData->offlGamesWon < kWinsBeforeAsking)
         return false;
     prompt().shownThisRun = true;
     engine::UiLayoutResult ui = engine::UiLayout::LoadFile(LayoutFile(), canvas->transform());

@@ -58,7 +58,8 @@ bool CampaignMode::IsSandbox() const {
 }
 
 void CampaignMode::OnFightStarted() {
-    if (!IsSandbox() && PersistenData::gameData) ++PersistenData::gameData->offlGamesPlayed;
+    if (!IsSandbox() && PersistenData::records().gameData)
+        ++PersistenData::records().gameData->offlGamesPlayed;
     PersistenData* persistence = PersistenData::instance();
     engine::Behaviour& runner = persistence ? static_cast<engine::Behaviour&>(*persistence) : *this;
     runner.StartCoroutine(PersistenData::SaveRoutine(true, {}));
@@ -66,8 +67,8 @@ void CampaignMode::OnFightStarted() {
 }
 
 void CampaignMode::OnBattleWon() {
-    if (!CountsForCampaign() || IsSandbox() || !PersistenData::gameData) return;
-    GameData& progress = *PersistenData::gameData;
+    if (!CountsForCampaign() || IsSandbox() || !PersistenData::records().gameData) return;
+    GameData& progress = *PersistenData::records().gameData;
     ++progress.offlGamesWon;
     // Replaying an older mission unlocks nothing.
     if (GameModeManager::match().levelIndex == progress.CampaignProgresses())

@@ -29,8 +29,8 @@ class CampaignMode : public BattlePlacer {
     // Counts the won game and unlocks the next mission when this was the newest one.
     void OnBattleWon() override;
 
-    // The beaten wave cleared away and the next one (Ondata::currentWave) brought in,
-    // about 4.5 seconds plus 0.03 seconds per fallen unit after it was found beaten.
+    // The beaten wave cleared away and the next one (GameModeManager::match().currentWave) brought
+    // in, about 4.5 seconds plus 0.03 seconds per fallen unit after it was found beaten.
     engine::Routine SpawnNextWave() override;
 
   private:

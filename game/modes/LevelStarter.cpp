@@ -30,7 +30,8 @@ namespace zarnoth {
 namespace {
 
 int Progress() {
-    return PersistenData::gameData ? PersistenData::gameData->CampaignProgresses() : 1;
+    std::optional<GameData>& gameData = PersistenData::records().gameData;
+    return gameData ? gameData->CampaignProgresses() : 1;
 }
 
 void SetLabel(engine::Transform* root, const char* name, const std::string& text) {
@@ -140,7 +141,8 @@ std::string LevelStarter::GetSceneName(PlacerStateType m) const {
 void LevelStarter::PressButton() {
     bool hasWaves = false;
     if (!waves.empty()) {
-        if (!PersistenData::settings || PersistenData::settings->deployedArmy.empty()) {
+        if (!PersistenData::records().settings ||
+            PersistenData::records().settings->deployedArmy.empty()) {
             CTools::AddMessColor(Language::noArmyError());
             return;
         }
@@ -148,7 +150,7 @@ void LevelStarter::PressButton() {
         launch().isStarting = true;
         GameModeManager::match().gameMode = GameModeType::Campaign;
         GameModeManager::match().waves = waves;
-        Ondata::currentWave = 0;
+        GameModeManager::match().currentWave = 0;
         GameModeManager::match().playerSpawnPos = playerSpawnPos;
         GameModeManager::match().levelIndex = GetLevelIndex();
         GameModeManager::match().musicIndex = musicIndex;

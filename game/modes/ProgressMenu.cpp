@@ -71,11 +71,11 @@ void ProgressMenu::OnEnable() {
 void ProgressMenu::ShowProgressMenuUI() {
     ProgressMenu* shown = sheet().This.get();
     if (!shown) return;
-    if (!PersistenData::gameData) {
+    if (!PersistenData::records().gameData) {
         CTools::AddMessColor("   ");
         return;
     }
-    GameData& data = *PersistenData::gameData;
+    GameData& data = *PersistenData::records().gameData;
     engine::GameObject& holder = *shown->gameObject();
     engine::Log::Info(holder.name() + " (ProgressMenu)");
     if (engine::Transform* panel = holder.transform()->Find("Progresses"))
@@ -90,7 +90,8 @@ void ProgressMenu::ShowProgressMenuUI() {
         holder, "Progresses/onl_wins",
         VictoriesText(Language::multiplayerVictories(), data.onlGamesWon, data.onlGamesPlayed));
     SetLabel(holder, "Progresses/owned_animals",
-             Language::ownedAnimals() + ": " + std::to_string(PersistenData::myAnimals.size()));
+             Language::ownedAnimals() + ": " +
+                 std::to_string(PersistenData::records().myAnimals.size()));
     SetLabel(holder, "Progresses/campaign_progresses",
              Language::campaignProgress() + ": " +
                  std::to_string(CampaignPercent(data.CampaignProgresses())) + "%");

@@ -93,14 +93,15 @@ void SandboxLevel::PressButton() {
 
 void SandboxLevel::Play() {
     if (playRequested) return;
-    if (!PersistenData::settings || PersistenData::settings->deployedArmy.empty()) {
+    if (!PersistenData::records().settings ||
+        PersistenData::records().settings->deployedArmy.empty()) {
         CTools::AddMessColor(Language::noArmyError());
         return;
     }
     playRequested = true;
     GameModeManager::match().gameMode = GameModeType::Sandbox;
     GameModeManager::match().waves = waves;
-    Ondata::currentWave = 0;
+    GameModeManager::match().currentWave = 0;
     GameModeManager::match().playerSpawnPos = playerSpawnPos;
     GameModeManager::match().levelIndex = -1;
     GameModeManager::match().musicIndex = levelData.music_index;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/SessionPart.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/platform/DataFolder.h"
 #include "persistence/LevelCheck.h"
 #include "persistence/PersistenData.h"
@@ -16,12 +16,7 @@ namespace zarnoth {
 
 namespace fs = std::filesystem;
 
-fs::path FolderWorkshop::configured_;
-
 namespace {
-
-const bool registered =
-    engine::StaticState::Register("FolderWorkshop", &FolderWorkshop::ResetStatics);
 
 // Larger than any level picture.
 constexpr std::size_t kMaxPictureSize = std::size_t{16} << 20;
@@ -62,16 +57,17 @@ std::string TextOf(const std::vector<std::uint8_t>& bytes) {
 
 FolderWorkshop::FolderWorkshop(fs::path folder) : folder_(std::move(folder)) {}
 
+WorkshopSetup& FolderWorkshop::setup() {
+    return SessionPart<WorkshopSetup>();
+}
+
 void FolderWorkshop::SetFolder(fs::path folder) {
-    configured_ = std::move(folder);
+    setup().folder = std::move(folder);
 }
 
 fs::path FolderWorkshop::ConfiguredFolder() {
-    return configured_.empty() ? engine::DataFolder::Path() / "workshop" : configured_;
-}
-
-void FolderWorkshop::ResetStatics() {
-    configured_.clear();
+    const fs::path& configured = setup().folder;
+    return configured.empty() ? engine::DataFolder::Path() / "workshop" : configured;
 }
 
 fs::path FolderWorkshop::folder() const {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SessionPart.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JsonText.h"
 #include "persistence/PersistenData.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr int kMaxAnswerDepth = 64;
 // Answers nested deeper than this are not read at all.
 constexpr std::size_t kMaxAnswerParseDepth = 512;
-
-GetSender DefaultSender() {
-    return [](const std::string&, std::function<void(std::string, std::string)> done) {
-        done("this build has no online client", "");
-    };
-}
 
 std::vector<std::string> SplitKey(const std::string& key) {
     std::vector<std::string> parts;
@@ -107,17 +102,18 @@ const JsonDocument* FindElement(const JsonDocument& node, const std::vector<std:
 
 }  // namespace
 
-GetSender& Sender() {
-    static GetSender sender = DefaultSender();
-    return sender;
+GetSender DefaultSender() {
+    return [](const std::string&, std::function<void(std::string, std::string)> done) {
+        done("this build has no online client", "");
+    };
 }
 
-void ResetSender() {
-    Sender() = DefaultSender();
+GetSender& Sender() {
+    return SessionPart<OnlineLink>().sender;
 }
 
 std::string RequestUrl(const std::string& function, const std::string& parameters) {
-    return PersistenData::serv_addr + kScriptPath + "?fnc=" + function + parameters;
+    return PersistenData::records().serv_addr + kScriptPath + "?fnc=" + function + parameters;
 }
 
 std::string param_getID() {
@@ -125,23 +121,24 @@ std::string param_getID() {
 }
 
 std::string param_SP() {
-    return "&SP=" + std::to_string(PersistenData::gameData ? PersistenData::gameData->SP : 0);
+    const std::optional<GameData>& gameData = PersistenData::records().gameData;
+    return "&SP=" + std::to_string(gameData ? gameData->SP : 0);
 }
 
 std::string param_animalList() {
-    return "&animals=" +
-           (PersistenData::gameData ? PersistenData::gameData->GetPackedAnimalList() : "");
+    std::optional<GameData>& gameData = PersistenData::records().gameData;
+    return "&animals=" + (gameData ? gameData->GetPackedAnimalList() : "");
 }
 
 std::string param_CampaignProgresses() {
-    const int progress =
-        PersistenData::gameData ? PersistenData::gameData->CampaignProgresses() : 1;
+    std::optional<GameData>& gameData = PersistenData::records().gameData;
+    const int progress = gameData ? gameData->CampaignProgresses() : 1;
     return "&CampaignProgresses=" + std::to_string(progress);
 }
 
 std::string param_gamesPlayeds() {
-    const GameData data =
-        PersistenData::gameData ? *PersistenData::gameData : GameData(GameData::Stored{});
+    const std::optional<GameData>& gameData = PersistenData::records().gameData;
+    const GameData data = gameData ? *gameData : GameData(GameData::Stored{});
     return "&on_Gplayed=" + std::to_string(data.onlGamesPlayed) +
            "&on_Gwon=" + std::to_string(data.onlGamesWon) +
            "&off_Gplayed=" + std::to_string(data.offlGamesPlayed) +
@@ -149,12 +146,13 @@ std::string param_gamesPlayeds() {
 }
 
 engine::Routine CheckMatchId(std::uint64_t sid) {
-    if (!PersistenData::useServer || PersistenData::checkingID) co_return;
-    if (PersistenData::serv_addr.empty()) {
+    PlayerRecords& player = PersistenData::records();
+    if (!player.useServer || player.checkingID) co_return;
+    if (player.serv_addr.empty()) {
         engine::Log::Warning("No online service is configured; the match id is not checked.");
         co_return;
     }
-    PersistenData::checkingID = true;
+    player.checkingID = true;
     auto answered = std::make_shared<bool>(false);
     Sender()(RequestUrl("match_id", "&sid=" + std::to_string(sid)),
              [answered](std::string error, std::string) {
@@ -163,7 +161,7 @@ engine::Routine CheckMatchId(std::uint64_t sid) {
              });
     while (!*answered) co_await engine::NextFrame{};
     LoadingFinish();
-    PersistenData::checkingID = false;
+    player.checkingID = false;
 }
 
 std::optional<JsonDocument> ParseJson(const std::string& text) {

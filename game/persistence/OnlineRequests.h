@@ -1,8 +1,8 @@
 #pragma once
 
 // The small client of the online service: query parameters, the match-id check and the reading
-// of JSON answers. The service is switched off (`PersistenData::useServer` is false and no
-// endpoint is configured), so nothing is ever sent; the shapes stay fixed for whoever uses them.
+// of JSON answers. The service is switched off (`PersistenData::records().useServer` is false and
+// no endpoint is configured), so nothing is ever sent; the shapes stay fixed for whoever uses them.
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +25,15 @@ inline constexpr const char* kScriptPath = "/ZRN/fnc_100.php";
 // answer's body. Replaceable; the default has no client and answers with an error at once.
 using GetSender = std::function<void(
     const std::string& url, std::function<void(std::string error, std::string body)> done)>;
+GetSender DefaultSender();
+
+// The way a run reaches the online service. One per game session.
+struct OnlineLink {
+    GetSender sender = DefaultSender();
+};
+
+// The sender of the session the running engine belongs to.
 GetSender& Sender();
-void ResetSender();
 
 // serv_addr + the script path + "?fnc=" + the function name + the parameters.
 std::string RequestUrl(const std::string& function, const std::string& parameters);

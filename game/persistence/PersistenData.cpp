@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "core/EventManager.h"
+#include "core/SessionPart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SystemInfo.h"
 #include "localisation/Language.h"
@@ -21,22 +21,7 @@ namespace zarnoth {
 
 namespace fs = std::filesystem;
 
-engine::Ref<PersistenData> PersistenData::instance_;
-std::optional<GameData> PersistenData::gameData;
-std::optional<SavedSettings> PersistenData::settings;
-std::vector<AnimalInfoData> PersistenData::myAnimals;
-int PersistenData::maxWeight = 500;
-bool PersistenData::useServer = false;
-bool PersistenData::enableMP_switch = false;
-int PersistenData::onlineGamesID = 0;
-bool PersistenData::checkingID = false;
-std::string PersistenData::serv_addr;
-int PersistenData::failedSaves = 0;
-
 namespace {
-
-const bool registered =
-    engine::StaticState::Register("PersistenData", &PersistenData::ResetStatics);
 
 // Characters a file name may not hold here, besides the backslash that IsValidPathName
 // treats as a folder separator.
@@ -88,7 +73,7 @@ std::optional<std::string> CurrentBytes(const fs::path& path) {
 
 bool WriteFile(const fs::path& path, const std::string& data) {
     std::string error;
-    if (Hooks().writeFile && Hooks().writeFile(path, data, &error)) return true;
+    if (HooksInUse().writeFile && HooksInUse().writeFile(path, data, &error)) return true;
     engine::Log::Error("Error: the save was not written, the previous file is kept: " +
                        (error.empty() ? path.string() : error));
     return false;
@@ -99,7 +84,7 @@ std::string BytesOf(const std::vector<std::uint8_t>& bytes) {
 }
 
 void ReportSaveFailure() {
-    ++PersistenData::failedSaves;
+    ++PersistenData::records().failedSaves;
     PostMessage(Language::saveFailed(), engine::Color::red());
 }
 
@@ -216,33 +201,23 @@ bool IsControl(char c) {
 
 }  // namespace
 
-void PersistenData::ResetStatics() {
-    instance_.reset();
-    gameData.reset();
-    settings.reset();
-    myAnimals.clear();
-    maxWeight = 500;
-    useServer = false;
-    enableMP_switch = false;
-    onlineGamesID = 0;
-    checkingID = false;
-    serv_addr.clear();
-    failedSaves = 0;
+PlayerRecords& PersistenData::records() {
+    return SessionPart<PlayerRecords>();
 }
 
 PersistenData* PersistenData::instance() {
-    if (!instance_ && engine::Engine::HasCurrent()) {
-        instance_ = engine::FindObjectOfType<PersistenData>();
-    }
-    return instance_.get();
+    if (!engine::Engine::HasCurrent()) return nullptr;
+    engine::Ref<PersistenData>& component = records().component;
+    if (!component) component = engine::FindObjectOfType<PersistenData>();
+    return component.get();
 }
 
 void PersistenData::Awake() {
-    if (Hooks().alreadyExists && Hooks().alreadyExists()) {
+    if (HooksInUse().alreadyExists && HooksInUse().alreadyExists()) {
         engine::Destroy(this);
         return;
     }
-    instance_ = this;
+    records().component = this;
 }
 
 fs::path PersistenData::persistentPath() {
@@ -293,21 +268,23 @@ GameData PersistenData::ReadGameData() {
 }
 
 bool PersistenData::SaveData() {
-    if (!gameData || !settings) {
+    PlayerRecords& player = records();
+    if (!player.gameData || !player.settings) {
         engine::Log::Warning("Nothing to save: the save records are not loaded.");
         return false;
     }
-    gameData->SetSteamAchievement();
-    const std::string settingsBytes = BytesOf(SaveFormat::Encode(*settings));
+    player.gameData->SetSteamAchievement();
+    const std::string settingsBytes = BytesOf(SaveFormat::Encode(*player.settings));
     // The progress file gets its own stamp, as a write of it alone would.
-    gameData->SetSteamAchievement();
-    const std::string progressBytes = BytesOf(SaveFormat::Encode(*gameData));
+    player.gameData->SetSteamAchievement();
+    const std::string progressBytes = BytesOf(SaveFormat::Encode(*player.gameData));
     if (WritePair(settingsBytes, progressBytes)) return true;
     ReportSaveFailure();
     return false;
 }
 
 bool PersistenData::SaveSettings() {
+    const std::optional<SavedSettings>& settings = records().settings;
     if (!settings) return false;
     if (WritePair(BytesOf(SaveFormat::Encode(*settings)), std::nullopt)) return true;
     ReportSaveFailure();
@@ -315,6 +292,7 @@ bool PersistenData::SaveSettings() {
 }
 
 bool PersistenData::SaveGameData() {
+    std::optional<GameData>& gameData = records().gameData;
     if (!gameData) return false;
     gameData->SetSteamAchievement();
     if (WritePair(std::nullopt, BytesOf(SaveFormat::Encode(*gameData)))) return true;
@@ -324,14 +302,15 @@ bool PersistenData::SaveGameData() {
 
 engine::Routine PersistenData::LoadAllRoutine() {
     CheckPair();
-    settings = ReadSavedSettings();
+    records().settings = ReadSavedSettings();
     co_await LoadGameDataRoutine();
 }
 
 engine::Routine PersistenData::LoadGameDataRoutine() {
-    gameData = ReadGameData();
-    myAnimals = gameData->GetMyAnimals();
-    if (gameData->isNewPlayer) gameData->isNewPlayer = false;
+    PlayerRecords& player = records();
+    player.gameData = ReadGameData();
+    player.myAnimals = player.gameData->GetMyAnimals();
+    if (player.gameData->isNewPlayer) player.gameData->isNewPlayer = false;
     EventManager::InvokByMethodName("MoneyUpdated");
     co_return;
 }
@@ -346,6 +325,7 @@ engine::Routine PersistenData::SaveRoutine(bool showLoadingScreen, std::vector<s
 }
 
 bool PersistenData::AddAnimalData(int bodyID, int headID) {
+    std::vector<AnimalInfoData>& myAnimals = records().myAnimals;
     for (AnimalInfoData& entry : myAnimals) {
         if (entry._animal.bodyID == bodyID && entry._animal.headID == headID) {
             ++entry._count;
@@ -361,6 +341,7 @@ bool PersistenData::AddOwnedAnimal(int bodyID, int headID) {
 }
 
 bool PersistenData::RemoveAnimalData(int bodyID, int headID) {
+    std::vector<AnimalInfoData>& myAnimals = records().myAnimals;
     auto entry = std::find_if(myAnimals.begin(), myAnimals.end(), [&](const AnimalInfoData& a) {
         return a._animal.bodyID == bodyID && a._animal.headID == headID;
     });
@@ -371,7 +352,7 @@ bool PersistenData::RemoveAnimalData(int bodyID, int headID) {
 
 int PersistenData::GetOwnedCount(int bodyID, int headID) {
     long long count = 0;
-    for (const AnimalInfoData& entry : myAnimals) {
+    for (const AnimalInfoData& entry : records().myAnimals) {
         if (entry._animal.bodyID == bodyID && entry._animal.headID == headID) count += entry._count;
     }
     return static_cast<int>(std::clamp<long long>(count, INT32_MIN, INT32_MAX));
@@ -395,8 +376,8 @@ bool PersistenData::SaveSandboxLevel(const SandboxLevelData& level, std::string*
     }
     std::string writeError;
     const fs::path path = sandboxPath() / level.fileName();
-    if (Hooks().writeFile &&
-        Hooks().writeFile(path, BytesOf(SaveFormat::Encode(level)), &writeError))
+    if (HooksInUse().writeFile &&
+        HooksInUse().writeFile(path, BytesOf(SaveFormat::Encode(level)), &writeError))
         return true;
     engine::Log::Error("Error: the save was not written, the previous file is kept: " +
                        (writeError.empty() ? path.string() : writeError));

@@ -15,8 +15,34 @@
 
 namespace zarnoth {
 
-// The process-wide persistence object: the player's two save records, the owned animals as a
-// working list, the save files and the custom level files.
+class PersistenData;
+
+// The player's records of one run: the two save records as loaded, the owned animals as a
+// working list, and the switches of the online service. One per game session.
+struct PlayerRecords {
+    // Loaded by LoadAllRoutine; absent until then.
+    std::optional<GameData> gameData;
+    std::optional<SavedSettings> settings;
+    // The owned animals; gameData.packedAnimalList is their stored form.
+    std::vector<AnimalInfoData> myAnimals;
+    // Not read: the weight budget keeps its own limit.
+    int maxWeight = 500;
+    // Online switches; nothing turns them on.
+    bool useServer = false;
+    bool enableMP_switch = false;
+    int onlineGamesID = 0;
+    // A match-id request is out.
+    bool checkingID = false;
+    // Host of the online service, empty when none is configured.
+    std::string serv_addr;
+    // Saves that could not be written since the start (each one shown to the player).
+    int failedSaves = 0;
+    // The registered component (PersistenData::instance()).
+    engine::Ref<PersistenData> component;
+};
+
+// The persistence object: the player's records (in the running session), the save files and
+// the custom level files.
 //
 // Saving is safe against crashes and full disks: every file is written whole beside the old
 // one and then put in its place, so a failed save leaves the previous file as it was. A save
@@ -28,23 +54,8 @@ class PersistenData : public engine::Behaviour {
     // The registered component, else the first one in the scene (null when there is none).
     static PersistenData* instance();
 
-    // Loaded by LoadAllRoutine; absent until then.
-    static std::optional<GameData> gameData;
-    static std::optional<SavedSettings> settings;
-    // The owned animals; gameData.packedAnimalList is their stored form.
-    static std::vector<AnimalInfoData> myAnimals;
-    // Not read: the weight budget keeps its own limit.
-    static int maxWeight;
-    // Online switches; nothing turns them on.
-    static bool useServer;
-    static bool enableMP_switch;
-    static int onlineGamesID;
-    // A match-id request is out.
-    static bool checkingID;
-    // Host of the online service, empty when none is configured.
-    static std::string serv_addr;
-    // Saves that could not be written since the start (each one shown to the player).
-    static int failedSaves;
+    // The player's records of the session the running engine belongs to.
+    static PlayerRecords& records();
 
     // The player's id on the online service.
     static std::uint64_t ID() { return 0; }
@@ -113,12 +124,7 @@ class PersistenData : public engine::Behaviour {
     // Most level files listed at once.
     static constexpr std::size_t kMaxLevelFiles = 1000;
 
-    static void ResetStatics();
-
     void Awake() override;
-
-  private:
-    static engine::Ref<PersistenData> instance_;
 };
 
 }  // namespace zarnoth

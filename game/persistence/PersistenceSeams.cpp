@@ -1,5 +1,7 @@
 #include "persistence/PersistenceSeams.h"
 
+#include "core/SessionPart.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
@@ -8,49 +10,57 @@ namespace zarnoth {
 namespace {
 // This build's content version: levels that need a newer one are refused.
 constexpr int kGameVersion = 4;
-
-PersistenceHooks Defaults() {
-    PersistenceHooks hooks;
-    hooks.postMessage = [](const std::string& text, engine::Color) { engine::Log::Info(text); };
-    hooks.startLoading = [](const std::string& text) {
-        engine::Log::Info(text.empty() ? "Loading..." : "Loading: " + text);
-    };
-    hooks.loadingFinish = [] {};
-    hooks.isLoading = [] { return false; };
-    hooks.alreadyExists = [] { return false; };
-    hooks.gameVersion = [] { return kGameVersion; };
-    hooks.partLife = [](int, int) { return 0; };
-    hooks.writeFile = [](const std::filesystem::path& path, const std::string& bytes,
-                         std::string* error) {
-        return engine::WriteFileAtomically(path, bytes, error);
-    };
-    return hooks;
-}
 }  // namespace
 
+PersistenceHooks::PersistenceHooks() {
+    postMessage = [](const std::string& text, engine::Color) { engine::Log::Info(text); };
+    startLoading = [](const std::string& text) {
+        engine::Log::Info(text.empty() ? "Loading..." : "Loading: " + text);
+    };
+    loadingFinish = [] {};
+    isLoading = [] { return false; };
+    alreadyExists = [] { return false; };
+    gameVersion = [] { return kGameVersion; };
+    partLife = [](int, int) { return 0; };
+    writeFile = [](const std::filesystem::path& path, const std::string& bytes,
+                   std::string* error) { return engine::WriteFileAtomically(path, bytes, error); };
+}
+
 PersistenceHooks& Hooks() {
-    static PersistenceHooks hooks = Defaults();
-    return hooks;
+    return SessionPart<PersistenceHooks>();
 }
 
 void ResetPersistenceHooks() {
-    Hooks() = Defaults();
+    if (!engine::Engine::HasCurrent()) return;
+    if (PersistenceHooks* hooks = engine::Engine::Current().Find<PersistenceHooks>())
+        *hooks = PersistenceHooks();
+}
+
+const PersistenceHooks& HooksInUse() {
+    if (engine::Engine::HasCurrent()) {
+        if (const PersistenceHooks* hooks = engine::Engine::Current().Find<PersistenceHooks>())
+            return *hooks;
+    }
+    // A tool that only reads level files runs no session.
+    static const PersistenceHooks defaults;
+    return defaults;
 }
 
 void PostMessage(const std::string& text, engine::Color color) {
-    if (Hooks().postMessage) Hooks().postMessage(text, color);
+    if (const auto& hook = HooksInUse().postMessage) hook(text, color);
 }
 
 void StartLoading(const std::string& text) {
-    if (Hooks().startLoading) Hooks().startLoading(text);
+    if (const auto& hook = HooksInUse().startLoading) hook(text);
 }
 
 void LoadingFinish() {
-    if (Hooks().loadingFinish) Hooks().loadingFinish();
+    if (const auto& hook = HooksInUse().loadingFinish) hook();
 }
 
 bool IsLoading() {
-    return Hooks().isLoading && Hooks().isLoading();
+    const auto& hook = HooksInUse().isLoading;
+    return hook && hook();
 }
 
 }  // namespace zarnoth

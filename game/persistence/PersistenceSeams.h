@@ -2,8 +2,9 @@
 
 // What the persistence code needs from the game context, which sits above it: on-screen
 // messages, the loading panel, the game's version and the catalogue's unit lives. Each is a
-// replaceable hook; the game context installs its own at start. Until then messages and the
-// loading panel go to the log, the version is this build's and lives are 0.
+// replaceable hook of the running session; the game context installs its own at start.
+// Until then (and outside a session) messages and the loading panel go to the log, the
+// version is this build's and lives are 0.
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,9 @@
 namespace zarnoth {
 
 struct PersistenceHooks {
+    // The defaults described above.
+    PersistenceHooks();
+
     std::function<void(const std::string& text, engine::Color color)> postMessage;
     std::function<void(const std::string& text)> startLoading;
     std::function<void()> loadingFinish;
@@ -30,10 +34,12 @@ struct PersistenceHooks {
         writeFile;
 };
 
-// The hooks in use; replace members to wire them.
+// The hooks of the session the running engine belongs to; replace members to wire them.
 PersistenceHooks& Hooks();
-// Back to the defaults described above.
+// The running session's hooks back to the defaults; nothing to do outside a session.
 void ResetPersistenceHooks();
+// The hooks to call: the running session's, else the defaults.
+const PersistenceHooks& HooksInUse();
 
 void PostMessage(const std::string& text, engine::Color color = engine::Color::white());
 void StartLoading(const std::string& text = "");

@@ -1,30 +1,22 @@
 #include "persistence/SandboxLevelData.h"
 
 #include "core/GameModeManager.h"
-#include "engine/core/StaticState.h"
 #include "localisation/Language.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 
 namespace zarnoth {
 
-int Ondata::currentWave = 0;
-
 namespace {
-const bool registered = engine::StaticState::Register("Ondata", &Ondata::ResetStatics);
-
 bool IsSpecies(std::int32_t id) {
     return id >= 0 && id < animalNameCount;
 }
 }  // namespace
 
-void Ondata::ResetStatics() {
-    currentWave = 0;
-}
-
 bool Ondata::NextWave() {
-    ++currentWave;
-    return currentWave < static_cast<int>(GameModeManager::match().waves.size());
+    MatchRecord& match = GameModeManager::match();
+    ++match.currentWave;
+    return match.currentWave < static_cast<int>(match.waves.size());
 }
 
 SandboxLevelData::SandboxLevelData(std::string author_, std::uint64_t ownerID_,
@@ -38,7 +30,7 @@ SandboxLevelData::SandboxLevelData(std::string author_, std::uint64_t ownerID_,
       music_index(music_index_),
       ondate(std::move(ondate_)),
       uploaded(false),
-      gameVersionNeeded(Hooks().gameVersion ? Hooks().gameVersion() : 0) {}
+      gameVersionNeeded(HooksInUse().gameVersion ? HooksInUse().gameVersion() : 0) {}
 
 std::string SandboxLevelData::MakeFileName(const std::string& author,
                                            const std::string& levelName) {
@@ -50,12 +42,13 @@ std::string SandboxLevelData::fileImage() const {
 }
 
 int SandboxLevelData::GetWinPrize() const {
+    const auto& partLife = HooksInUse().partLife;
     long long life = 0;
     for (const Ondata& wave : ondate) {
         for (const Animal& unit : wave.enemyAnimals) {
             // A level file may name species this build does not have: they add nothing.
-            if (!IsSpecies(unit.bodyID) || !IsSpecies(unit.headID) || !Hooks().partLife) continue;
-            life += Hooks().partLife(unit.bodyID, unit.headID);
+            if (!IsSpecies(unit.bodyID) || !IsSpecies(unit.headID) || !partLife) continue;
+            life += partLife(unit.bodyID, unit.headID);
         }
     }
     return static_cast<int>(life / 350);
@@ -68,7 +61,8 @@ std::string SandboxLevelData::GetInfoText() const {
 }
 
 bool SandboxLevelData::IsPlayable() const {
-    const int version = Hooks().gameVersion ? Hooks().gameVersion() : 0;
+    const auto& gameVersion = HooksInUse().gameVersion;
+    const int version = gameVersion ? gameVersion() : 0;
     return version >= gameVersionNeeded;
 }
 

@@ -15,14 +15,11 @@ namespace zarnoth {
 
 // One enemy wave.
 struct Ondata {
-    // Index of the wave being fought in the match's wave list.
-    static int currentWave;
-
     std::vector<Animal> enemyAnimals;
     ArmyPlaceType enemyDeployment = ArmyPlaceType::custom;
 
-    static void ResetStatics();
-    // Moves currentWave on; true while it still names a wave of GameModeManager::match().waves.
+    // Moves the match's current wave on; true while it still names a wave of
+    // GameModeManager::match().waves.
     static bool NextWave();
 
     bool operator==(const Ondata&) const = default;

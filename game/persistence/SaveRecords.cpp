@@ -6,16 +6,11 @@
 
 #include "core/Md5.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
 
-int GameData::campaignMissionNumber = 31;
-
 namespace {
-
-const bool registered = engine::StaticState::Register("GameData", &GameData::ResetStatics);
 
 // Salt of the integrity digest; writing and checking must agree on it.
 constexpr int kDigestSalt = 738291;
@@ -57,7 +52,7 @@ std::string AnimalInfoData::ToString() const {
 }
 
 int AnimalInfoData::GetOwnedIndex(animalName body, animalName head) {
-    const auto& owned = PersistenData::myAnimals;
+    const auto& owned = PersistenData::records().myAnimals;
     for (std::size_t i = 0; i < owned.size(); ++i) {
         if (owned[i]._animal.bodyID == static_cast<std::int32_t>(body) &&
             owned[i]._animal.headID == static_cast<std::int32_t>(head)) {
@@ -118,11 +113,7 @@ bool SavedSettings::TrimArmyToOwned() {
 }
 
 GameData::GameData() {
-    PersistenData::myAnimals.clear();
-}
-
-void GameData::ResetStatics() {
-    campaignMissionNumber = 31;
+    PersistenData::records().myAnimals.clear();
 }
 
 std::int32_t GameData::CampaignProgresses() {
@@ -137,7 +128,7 @@ void GameData::SetSteamAchievement() {
 }
 
 void GameData::GetherAnimalList() {
-    packedAnimalList = PackAnimalList(PersistenData::myAnimals);
+    packedAnimalList = PackAnimalList(PersistenData::records().myAnimals);
 }
 
 std::string GameData::GetPackedAnimalList() {

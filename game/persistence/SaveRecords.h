@@ -98,7 +98,7 @@ struct SavedSettings {
 // Root of the progress file.
 struct GameData {
     // Missions of the campaign; the progress menu divides the campaign progress by it.
-    static int campaignMissionNumber;
+    static constexpr int campaignMissionNumber = 31;
     // What a new record holds in `validationSTR`: never the digest of any list.
     static constexpr const char* kNoDigest = "NOT-A-DIGEST";
 
@@ -138,8 +138,6 @@ struct GameData {
     std::string calculatedValidationSTR() const;
     // True when the stored digest does not match (the record is not valid).
     bool isValidationSTR() const { return calculatedValidationSTR() != validationSTR; }
-
-    static void ResetStatics();
 
     bool operator==(const GameData&) const = default;
 };

@@ -4,9 +4,9 @@
 
 #include "battle/AnimationManager.h"
 #include "core/CTools.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
@@ -15,26 +15,20 @@
 
 namespace zarnoth {
 
-int QualityManager::levelCount = 3;
-int QualityManager::QualituIndex = -1;
-
 namespace {
-const bool registered =
-    engine::StaticState::Register("QualityManager", &QualityManager::ResetStatics);
-
 int RowOf(int level) {
     return level == 0 || level == 1 ? level : 2;
 }
 }  // namespace
 
-void QualityManager::ResetStatics() {
-    levelCount = 3;
-    QualituIndex = -1;
+GraphicsQuality& QualityManager::quality() {
+    return SessionPart<GraphicsQuality>();
 }
 
 void QualityManager::SetQuality(int qualituindex) {
-    if (qualituindex == QualituIndex) return;
-    QualituIndex = qualituindex;
+    int& inForce = quality().QualituIndex;
+    if (qualituindex == inForce) return;
+    inForce = qualituindex;
     const QualityLevelSettings& level = kQualityLevels[RowOf(qualituindex)];
     engine::QualitySettings::SetQualityLevel(level.engineQualityLevel);
     using engine::PostStage;
@@ -66,8 +60,9 @@ void QualityManager::updateSlider() {
         return;
     }
     const float value = slider->value();
-    const int before = QualituIndex;
-    switch (QualituIndex) {
+    const int& inForce = quality().QualituIndex;
+    const int before = inForce;
+    switch (inForce) {
         case 1:
             if (value > 0.66f)
                 SetQuality(2);
@@ -81,8 +76,8 @@ void QualityManager::updateSlider() {
             if (value < 0.66f) SetQuality(1);
             break;
     }
-    if (QualituIndex != before) {
-        engine::Preferences::SetInt(kQualityPreference, QualituIndex);
+    if (inForce != before) {
+        engine::Preferences::SetInt(kQualityPreference, inForce);
         engine::Preferences::Save();
     }
 }

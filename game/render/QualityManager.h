@@ -35,14 +35,21 @@ inline constexpr std::array<QualityLevelSettings, 3> kQualityLevels = {{
 // The preference that remembers the quality level chosen on the settings slider.
 inline constexpr const char* kQualityPreference = "graphicQuality";
 
+// The graphics quality of a run. One per game session.
+struct GraphicsQuality {
+    // The level in force, -1 until one is applied.
+    int QualituIndex = -1;
+};
+
 // The graphics quality switch and its settings slider.
 class QualityManager : public engine::Behaviour {
   public:
     engine::Ref<engine::Slider> slider;
 
-    static int levelCount;
-    // The level in force, -1 until one is applied.
-    static int QualituIndex;
+    static constexpr int levelCount = 3;
+
+    // The graphics quality of the session the running engine belongs to.
+    static GraphicsQuality& quality();
 
     // Applies a level: 0 low, 1 medium, anything else high (and that value is what the
     // game context keeps as its saved setting). The level in force again does nothing.
@@ -57,8 +64,6 @@ class QualityManager : public engine::Behaviour {
     static int RememberedLevel();
 
     void Start() override;
-
-    static void ResetStatics();
 };
 
 }  // namespace zarnoth

@@ -41,6 +41,15 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&cameraDriver);
     engine.Provide(&playerSeat);
     engine.Provide(&rumblePad);
+    // The player's records, the persistence hooks, the language, the host and the graphics.
+    engine.Provide(&records);
+    engine.Provide(&persistenceHooks);
+    engine.Provide(&online);
+    engine.Provide(&workshop);
+    engine.Provide(&language);
+    engine.Provide(&adRewards);
+    engine.Provide(&hostBridge);
+    engine.Provide(&quality);
 }
 
 }  // namespace zarnoth

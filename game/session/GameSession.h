@@ -20,8 +20,11 @@
 #include "core/GameModeManager.h"
 #include "core/MenuSceneControls.h"
 #include "engine/core/Random.h"
+#include "host/Advertisment.h"
+#include "host/AndroidTool.h"
 #include "input/GamepadRumble.h"
 #include "input/Player.h"
+#include "localisation/Language.h"
 #include "menu/BackButton.h"
 #include "menu/MenuGui.h"
 #include "menu/MobilePhoneUI.h"
@@ -32,6 +35,11 @@
 #include "modes/ProgressMenu.h"
 #include "modes/SandboxLevel.h"
 #include "modes/SpeciesIcons.h"
+#include "persistence/FolderWorkshop.h"
+#include "persistence/OnlineRequests.h"
+#include "persistence/PersistenData.h"
+#include "persistence/PersistenceSeams.h"
+#include "render/QualityManager.h"
 
 namespace engine {
 class Engine;
@@ -92,6 +100,15 @@ class GameSession {
     CameraDriver cameraDriver;
     PlayerSeat playerSeat;
     RumblePad rumblePad;
+    // The player's records, the persistence hooks, the language, the host and the graphics.
+    PlayerRecords records;
+    PersistenceHooks persistenceHooks;
+    OnlineRequests::OnlineLink online;
+    WorkshopSetup workshop;
+    LanguageSetting language;
+    AdRewards adRewards;
+    HostBridge hostBridge;
+    GraphicsQuality quality;
 };
 
 }  // namespace zarnoth

@@ -113,8 +113,6 @@ public enum PlacerStateType
 [Serializable]
 public class Ondata
 {
-    public static int currentWave;
-
     public Animal[] enemyAnimals;
     public ArmyPlaceType enemyDeployment;
 }

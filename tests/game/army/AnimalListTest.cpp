@@ -102,7 +102,7 @@ TEST_F(AnimalListTest, WeightsSumTheUnitsStandingAndTheSavedArmy) {
     SetMasses(150, 40);
     Save(kDeer, kCrow);  // 97 + 14, each share truncated on its own
     Save(kCrow, kCrow);  // 26 + 14
-    SavedSettings& settings = *zarnoth::PersistenData::settings;
+    SavedSettings& settings = *zarnoth::PersistenData::records().settings;
     EXPECT_EQ(settings.GetTotalWeight(), 111 + 40);
     // Life: a fused animal keeps both parts', a pure one their average.
     EXPECT_EQ(settings.GetallLife(), (100 + 60) + (80 + 60) / 2);

@@ -49,9 +49,9 @@ class ArmyTest : public testing_support::GameTest {
                                                   {0.1f, 0.1f, 0.1f, 1})});
         engine->RegisterScene("menu", [] { zarnoth::BuildSceneContext(); });
         engine->RegisterScene("arena", [this] { BuildArena(); });
-        zarnoth::PersistenData::gameData.emplace();
-        zarnoth::PersistenData::settings.emplace();
-        zarnoth::PersistenData::myAnimals.clear();
+        zarnoth::PersistenData::records().gameData.emplace();
+        zarnoth::PersistenData::records().settings.emplace();
+        zarnoth::PersistenData::records().myAnimals.clear();
         GoTo("menu");
     }
     void TearDown() override {
@@ -88,10 +88,10 @@ class ArmyTest : public testing_support::GameTest {
     }
 
     static void Own(int body, int head, int count) {
-        zarnoth::PersistenData::myAnimals.emplace_back(body, head, count);
+        zarnoth::PersistenData::records().myAnimals.emplace_back(body, head, count);
     }
     static void Save(int body, int head, engine::Vector3 position = {}) {
-        zarnoth::PersistenData::settings->deployedArmy.emplace_back(body, head, position);
+        zarnoth::PersistenData::records().settings->deployedArmy.emplace_back(body, head, position);
     }
     static void Wave(std::vector<zarnoth::Animal> units,
                      zarnoth::ArmyPlaceType formation = zarnoth::ArmyPlaceType::row) {

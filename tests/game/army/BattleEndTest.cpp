@@ -158,7 +158,7 @@ TEST_F(BattleEndTest, BeatenWaveBringsInTheNextOne) {
     Run(1.0f);
     ASSERT_EQ(Units(factionType::enemy).size(), 1u);
     EXPECT_TRUE(Units(factionType::enemy)[0]->isAlive());
-    EXPECT_EQ(zarnoth::Ondata::currentWave, 1);
+    EXPECT_EQ(zarnoth::GameModeManager::match().currentWave, 1);
     Run(1.0f);
     EXPECT_EQ(givenAI, 2 + 2) << "the new wave and the standing army get theirs";
     EXPECT_FALSE(zarnoth::AnimalPlacer::run().gameEnded);

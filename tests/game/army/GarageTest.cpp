@@ -90,12 +90,12 @@ TEST_F(GarageTest, SavingTheGarageStoresWhereTheUnitsStandAtGroundLevel) {
 }
 
 TEST_F(GarageTest, FirstArmyTakesEveryCopyOfTheFirstEightPairs) {
-    PersistenData::myAnimals.clear();
+    PersistenData::records().myAnimals.clear();
     for (int i = 0; i < 10; ++i) PersistenData::AddAnimalData(i, i);
     PersistenData::AddAnimalData(0, 0);
     PersistenData::AddAnimalData(0, 0);
     AnimalPlacerGarage::BuildFirstArmy();
-    const auto& army = PersistenData::settings->deployedArmy;
+    const auto& army = PersistenData::records().settings->deployedArmy;
     EXPECT_EQ(army.size(), 10u) << "3 copies of the first pair and one of each of the next 7";
     for (const auto& unit : army) {
         EXPECT_LT(unit.body(), 8);
@@ -112,16 +112,16 @@ TEST_F(GarageTest, TheDailyOfferSellsForExactlyItsPriceAndRefusesOneSPLess) {
     const int cost = zarnoth::DailyOffer::GetAnimalSellPrice(offer->index) * 10;
     const int before = PersistenData::GetOwnedCount(offer->index, offer->index);
 
-    PersistenData::gameData->SP = cost - 1;
+    PersistenData::records().gameData->SP = cost - 1;
     ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));
-    EXPECT_EQ(PersistenData::gameData->SP, cost - 1);
+    EXPECT_EQ(PersistenData::records().gameData->SP, cost - 1);
     EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before);
     ASSERT_FALSE(CTools::state().ColorMessList.empty());
     EXPECT_EQ(CTools::state().ColorMessList.back().mess, zarnoth::Language::notEnoughSP());
 
-    PersistenData::gameData->SP = cost;
+    PersistenData::records().gameData->SP = cost;
     ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));
-    EXPECT_EQ(PersistenData::gameData->SP, 0);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 0);
     Run(0.5f);
     EXPECT_EQ(PersistenData::ReadGameData().SP, 0) << "paid and saved at once";
     EXPECT_EQ(Ui("MenuGui/MainMenu/money/amount")->GetComponent<engine::Text>()->text(), "0");
@@ -155,10 +155,10 @@ TEST(FirstArmyChoice, EachElementGivesItsAnimalsBodyFirst) {
 class MoneyTest : public testing_support::GameTest {};
 
 TEST_F(MoneyTest, TheBalanceNeverGoesBelowZero) {
-    PersistenData::gameData = zarnoth::GameData{};
-    PersistenData::gameData->SP = 30;
+    PersistenData::records().gameData = zarnoth::GameData{};
+    PersistenData::records().gameData->SP = 30;
     zarnoth::MoneyIconCounter::AddSPMoneyCount(-50);
-    EXPECT_EQ(PersistenData::gameData->SP, 0);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 0);
 }
 
 TEST_F(GarageTest, DailyPriceOffsetAndSpeciesFollowTheDayOfTheYear) {

@@ -30,7 +30,7 @@ TEST_F(PlacementTest, SavedArmyStandsAtThePlayersSpawnPoint) {
     EXPECT_EQ(CTools::battle().deployedAnimals[1]._bodyID, kDeer);
     EXPECT_EQ(CTools::battle().deployedAnimals[1]._headID, kCrow);
     EXPECT_EQ(zarnoth::AnimalPlacer::GetAvailableCount(kDeer, kDeer), 0);
-    EXPECT_EQ(PersistenData::settings->deployedArmy.size(), 2u);
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy.size(), 2u);
     EXPECT_FALSE(engine::Log::Contains("An error has occurred"));
 }
 
@@ -58,7 +58,7 @@ TEST_F(PlacementTest, OneCopyTooManyKeepsTheOwnedCopiesAndEmptiesTheSavedArmy) {
         "An error has occurred, removing placed units... (index = 2) armyLen = 4\n"));
     ASSERT_EQ(CTools::battle().deployedAnimals.size(), 2u);
     EXPECT_EQ(Units(factionType::ally).size(), 2u) << "the crow after the failure is not placed";
-    EXPECT_TRUE(PersistenData::settings->deployedArmy.empty());
+    EXPECT_TRUE(PersistenData::records().settings->deployedArmy.empty());
 }
 
 TEST_F(PlacementTest, SoldPairListsTheWholeSavedArmyAndFails) {
@@ -72,7 +72,7 @@ TEST_F(PlacementTest, SoldPairListsTheWholeSavedArmyAndFails) {
         "ERROR (animal not owned) array: deer.deer - crow.deer - deer.deer - "));
     EXPECT_TRUE(engine::Log::Contains("(index = 1) armyLen = 3"));
     EXPECT_EQ(CTools::battle().deployedAnimals.size(), 1u);
-    EXPECT_TRUE(PersistenData::settings->deployedArmy.empty());
+    EXPECT_TRUE(PersistenData::records().settings->deployedArmy.empty());
 }
 
 TEST_F(PlacementTest, EnemyWaveStandsInItsFormationAtTheOtherSpawnPoint) {

@@ -34,10 +34,10 @@ class PlayerFightTest : public MenuTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        PersistenData::settings = zarnoth::SavedSettings{};
-        PersistenData::gameData = zarnoth::GameData{};
+        PersistenData::records().settings = zarnoth::SavedSettings{};
+        PersistenData::records().gameData = zarnoth::GameData{};
         PersistenData::AddAnimalData(kWolf, kWolf);
-        PersistenData::settings->SaveDeployedUnitData({kWolf}, {kWolf}, {{0, 0, 0}});
+        PersistenData::records().settings->SaveDeployedUnitData({kWolf}, {kWolf}, {{0, 0, 0}});
         Boot();
     }
 

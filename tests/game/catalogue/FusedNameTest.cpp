@@ -5,22 +5,25 @@
 
 #include "catalogue/FusedName.h"
 #include "catalogue/Utf16.h"
+#include "engine/core/Engine.h"
 #include "localisation/Language.h"
+#include "session/GameSession.h"
 
 namespace zarnoth {
 namespace {
 
 using enum animalName;
 
-// Sets the display language directly and puts back the one it found.
+// Sets the display language of a fresh session directly.
 class FusedName : public ::testing::Test {
   protected:
-    void SetUp() override { saved = Language::languageType; }
-    void TearDown() override { Language::languageType = saved; }
-    static void Use(LanguageType type) { Language::languageType = type; }
+    FusedName() { session.Bind(engine); }
+    static void Use(LanguageType type) { Language::setting().languageType = type; }
 
   private:
-    LanguageType saved = LanguageType::english;
+    // The session holds the language; it outlives the engine.
+    GameSession session;
+    engine::Engine engine;
 };
 
 struct NameCase {

@@ -90,7 +90,7 @@ TEST_F(CommonLayoutTest, AnUnknownIdLeavesTheLabelAndTheControllerToggleRefreshe
     EXPECT_EQ(label->text(), "as authored");
 
     translator->translationID = "resume";
-    Language::languageType = LanguageType::spanish;
+    Language::setting().languageType = LanguageType::spanish;
     auto* controller = UiComponent<engine::Toggle>("PausePanel/SETTINGS/enable_controller");
     controller->SetIsOn(true);
     EXPECT_EQ(label->text(), *Language::GetText("resume"));

@@ -46,8 +46,8 @@ TEST_F(MusicTest, AnIndexOutOfRangePlaysARandomTrack) {
 }
 
 TEST_F(MusicTest, AFadeOutStopsTheMusicUnlessANewClipStarts) {
-    zarnoth::PersistenData::settings = zarnoth::SavedSettings{};
-    zarnoth::PersistenData::settings->musicVolume = 0.5f;
+    zarnoth::PersistenData::records().settings = zarnoth::SavedSettings{};
+    zarnoth::PersistenData::records().settings->musicVolume = 0.5f;
     CTools::PlauMusicByClip(CTools::musics()[0].clip);
     engine::AudioSource* music = CTools::audioSource();
     EXPECT_FLOAT_EQ(music->volume(), 0.5f * CTools::state().musicLimiter);

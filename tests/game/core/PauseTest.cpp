@@ -45,8 +45,8 @@ struct FakeMenu : zarnoth::MenuSceneControls {
 };
 
 TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
-    PersistenData::settings = zarnoth::SavedSettings{};
-    PersistenData::settings->musicVolume = 0.35f;
+    PersistenData::records().settings = zarnoth::SavedSettings{};
+    PersistenData::records().settings->musicVolume = 0.35f;
     engine::AudioListener::SetVolume(0.6f);
     FakeMenu menu;
     zarnoth::MenuSceneControls::Provide(&menu);
@@ -73,7 +73,8 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.9f);
     EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.5f * CTools::state().musicLimiter);
-    EXPECT_FLOAT_EQ(PersistenData::settings->musicVolume, 0.5f * CTools::state().musicLimiter);
+    EXPECT_FLOAT_EQ(PersistenData::records().settings->musicVolume,
+                    0.5f * CTools::state().musicLimiter);
     EXPECT_TRUE(menu.uiEnabled);
     zarnoth::MenuSceneControls::Provide(nullptr);
 }
@@ -102,7 +103,7 @@ TEST_F(PauseTest, AMultiplayerMatchKeepsRunningBehindThePanel) {
 }
 
 TEST_F(PauseTest, ResumesWithinFiveSecondsSaveTheSettingsOnce) {
-    PersistenData::settings = zarnoth::SavedSettings{};
+    PersistenData::records().settings = zarnoth::SavedSettings{};
     Run(5.5f);
     auto pauseAndResume = [] {
         CTools::setPauseLCLState(true);

@@ -31,7 +31,7 @@ constexpr int kVideo = static_cast<int>(zarnoth::AndroidToolEnum::VideoClick);
 
 int OwnedInAll() {
     int n = 0;
-    for (const auto& entry : PersistenData::myAnimals) n += entry._count;
+    for (const auto& entry : PersistenData::records().myAnimals) n += entry._count;
     return n;
 }
 
@@ -45,7 +45,7 @@ class ScriptedRewardsTest : public MenuTest {
         ASSERT_TRUE(engine::InstallRuntime(*engine, {}, runtime, error)) << error;
         zarnoth::BootGame(host);
         ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 10));
-        PersistenData::gameData->SP = 30;
+        PersistenData::records().gameData->SP = 30;
     }
     // Takes the animal the get-animal show offers and waits for the main menu.
     void KeepOfferedAnimal() {
@@ -69,7 +69,7 @@ TEST_F(ScriptedRewardsTest, TheCoinButtonAddsAHundredSPShowsThemAndSaves) {
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     EXPECT_EQ(host.calls.back(), (ScriptedHost::Request{"GameVideo1", "1"}));
     EXPECT_TRUE(engine::Log::Contains("看广告，得金币"));
-    EXPECT_EQ(PersistenData::gameData->SP, 130);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 130);
     EXPECT_EQ(PersistenData::ReadGameData().SP, 130) << "saved at once";
     Step();
     EXPECT_EQ(Ui("MenuGui/MainMenu/money/amount")->GetComponent<engine::Text>()->text(), "130");
@@ -81,12 +81,12 @@ TEST_F(ScriptedRewardsTest, UnwatchedAndWronglyAnsweredVideosGrantNothing) {
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     Run(1);
     EXPECT_EQ(host.VideoRequests(), 2);
-    EXPECT_EQ(PersistenData::gameData->SP, 30);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 30);
 
     host.answer = ScriptedHost::Answer::unknownKind;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     EXPECT_TRUE(engine::Log::Contains("此委托没有数据99"));
-    EXPECT_EQ(PersistenData::gameData->SP, 30);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 30);
 
     // Two requests, then their answers: the one waiting request pays once.
     host.answer = ScriptedHost::Answer::later;
@@ -94,7 +94,7 @@ TEST_F(ScriptedRewardsTest, UnwatchedAndWronglyAnsweredVideosGrantNothing) {
     host.AnswerHeld();
     host.AnswerHeld();
     engine::SendMessage("AndroidObj", "AdSuccessCallBack", "1");
-    EXPECT_EQ(PersistenData::gameData->SP, 130);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 130);
     EXPECT_EQ(PersistenData::ReadGameData().SP, 130);
 }
 
@@ -114,13 +114,13 @@ TEST_F(ScriptedRewardsTest, TheAnimalButtonOffersTheSpeciesOfTheDayAndTheShowHan
     host.answer = ScriptedHost::Answer::later;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADAnimal"));
-    EXPECT_EQ(Advertisment::_index, std::to_string(species));
+    EXPECT_EQ(Advertisment::rewards()._index, std::to_string(species));
     EXPECT_TRUE(engine::Log::Contains("看广告，得动物"));
     host.AnswerHeld();
     EXPECT_TRUE(engine::Log::Contains("进入获取动物界面"));
     KeepOfferedAnimal();
     EXPECT_EQ(PersistenData::GetOwnedCount(species, species), owned + 1);
-    EXPECT_EQ(PersistenData::gameData->SP, 30) << "no SP with the animal, and none paid";
+    EXPECT_EQ(PersistenData::records().gameData->SP, 30) << "no SP with the animal, and none paid";
     EXPECT_EQ(PersistenData::ReadGameData().SP, 30);
 }
 
@@ -140,9 +140,9 @@ TEST_F(ScriptedRewardsTest, ALateAnswerAfterASceneChangePaysSPButFindsNoAnimalSh
     host.answer = ScriptedHost::Answer::later;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     ChangeScene();
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
     host.AnswerHeld();
-    EXPECT_EQ(PersistenData::gameData->SP, sp + 100) << "the bridge outlives the scene";
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp + 100) << "the bridge outlives the scene";
     EXPECT_EQ(PersistenData::ReadGameData().SP, sp + 100);
 
     const int owned = OwnedInAll();
@@ -157,14 +157,16 @@ TEST_F(ScriptedRewardsTest, ALateAnswerAfterASceneChangePaysSPButFindsNoAnimalSh
 }
 
 TEST_F(ScriptedRewardsTest, AnAnimalRewardOutsideTheCatalogueGrantsNothingAndCostsNothing) {
-    Advertisment::animalButton = Ui("MenuGui/MainMenu/ADAnimal")->GetComponent<zarnoth::ADAnimal>();
+    Advertisment::rewards().animalButton =
+        Ui("MenuGui/MainMenu/ADAnimal")->GetComponent<zarnoth::ADAnimal>();
     for (const char* index : {"-1", "35", "deer", ""}) {
         engine::Log::ClearCapture();
         Advertisment{}.GetAnimalB(index);
         EXPECT_TRUE(engine::Log::Contains("names no species")) << index;
     }
     Run(2);
-    EXPECT_EQ(PersistenData::gameData->SP, 30) << "-1 must not become a paid random animal";
+    EXPECT_EQ(PersistenData::records().gameData->SP, 30)
+        << "-1 must not become a paid random animal";
     EXPECT_FALSE(MenuGui::state().menuBusy);
 }
 
@@ -197,29 +199,29 @@ class DesktopHostTest : public MenuTest {
 };
 
 TEST_F(DesktopHostTest, CoinButtonBreakCountDownThenAHundredSPKeptAfterARestart) {
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     ASSERT_TRUE(Shown("HostPanels/breakPanel"));
     EXPECT_EQ(Label("HostPanels/breakPanel/window/reward"), "Your reward: +100 SP");
     EXPECT_EQ(Label("HostPanels/breakPanel/window/count"), "5");
     RunReal(2.5f);
     EXPECT_EQ(Label("HostPanels/breakPanel/window/count"), "3");
-    EXPECT_EQ(PersistenData::gameData->SP, sp) << "nothing before the count-down ends";
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp) << "nothing before the count-down ends";
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the game holds still during the break";
     ASSERT_TRUE(RunRealUntil([] { return !Shown("HostPanels/breakPanel"); }, 4));
-    EXPECT_EQ(PersistenData::gameData->SP, sp + 100);
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp + 100);
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(zarnoth::CTools::state().isPaused);
     Step();
     EXPECT_EQ(Label("MenuGui/MainMenu/money/amount"), std::to_string(sp + 100));
 
     Restart();
-    EXPECT_EQ(PersistenData::gameData->SP, sp + 100);
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp + 100);
     EXPECT_EQ(Label("MenuGui/MainMenu/money/amount"), std::to_string(sp + 100));
 }
 
 TEST_F(DesktopHostTest, ClosingTheBreakEarlyGivesNothing) {
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADAnimal"));
     ASSERT_TRUE(Shown("HostPanels/breakPanel"));
     const int species = Ui("MenuGui/MainMenu/ADAnimal")->GetComponent<zarnoth::ADAnimal>()->index;
@@ -235,19 +237,19 @@ TEST_F(DesktopHostTest, ClosingTheBreakEarlyGivesNothing) {
     Run(6);
     EXPECT_FALSE(engine::Log::Contains("进入获取动物界面"));
     EXPECT_EQ(OwnedInAll(), owned);
-    EXPECT_EQ(PersistenData::gameData->SP, sp);
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp);
     EXPECT_TRUE(MainMenuOpen());
 }
 
 TEST_F(DesktopHostTest, ASceneChangeEndsTheBreakUnansweredAndLetsTheGameGo) {
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
     engine::Ref<MenuGui> old(MenuGui::instance());
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     RunReal(1);
     zarnoth::CTools::LoadLevelAsync("menu");
     ASSERT_TRUE(RunRealUntil([&] { return !old && MenuGui::instance() && MainMenuOpen(); }, 15));
     RunReal(6);
-    EXPECT_EQ(PersistenData::gameData->SP, sp) << "no answer from a break that is gone";
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp) << "no answer from a break that is gone";
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(zarnoth::CTools::state().isPaused);
 }

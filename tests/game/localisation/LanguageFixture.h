@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "core/GameTypes.h"
+#include "engine/core/Engine.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageEvents.h"
+#include "session/GameSession.h"
 
 namespace zarnoth {
 
@@ -17,27 +19,27 @@ inline constexpr std::array<LanguageType, languageTypeCount> allLanguages = {
     LanguageType::chinese, LanguageType::japanese, LanguageType::russian,
 };
 
-// Starts every test in English with the language-change hooks unwired, and puts
-// back the language and the hooks it found.
+// Starts every test in English (a fresh session) with the language-change hooks unwired,
+// and puts back the hooks it found.
 class LanguageTest : public ::testing::Test {
   protected:
+    LanguageTest() { session.Bind(engine); }
     void SetUp() override {
-        savedLanguage = Language::languageType;
         savedUpdatedHook = SetLanguageUpdatedHook(nullptr);
         savedSettingsHook = SetShowCurrentLanguageInSettingsHook(nullptr);
-        Language::ResetStatics();
     }
     void TearDown() override {
-        Language::languageType = savedLanguage;
         SetLanguageUpdatedHook(std::move(savedUpdatedHook));
         SetShowCurrentLanguageInSettingsHook(std::move(savedSettingsHook));
     }
 
     // Selects a language without going through the setter's notifications.
-    static void Use(LanguageType type) { Language::languageType = type; }
+    static void Use(LanguageType type) { Language::setting().languageType = type; }
 
   private:
-    LanguageType savedLanguage = LanguageType::english;
+    // The session holds the language; it outlives the engine.
+    GameSession session;
+    engine::Engine engine;
     std::function<void()> savedUpdatedHook;
     std::function<void()> savedSettingsHook;
 };

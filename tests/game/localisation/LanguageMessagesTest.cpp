@@ -254,7 +254,9 @@ class LanguageChangeTest : public LanguageTest {
         SetLanguageUpdatedHook([this] { calls.push_back("LanguageUpdated " + Name()); });
     }
 
-    static std::string Name() { return std::to_string(static_cast<int>(Language::languageType)); }
+    static std::string Name() {
+        return std::to_string(static_cast<int>(Language::setting().languageType));
+    }
 
     std::vector<std::string> calls;
 };
@@ -262,14 +264,14 @@ class LanguageChangeTest : public LanguageTest {
 TEST_F(LanguageChangeTest, StartsInEnglishAndResetsToIt) {
     EXPECT_EQ(Language::currentlanguage(), LanguageType::english);
     Language::currentlanguage(LanguageType::russian);
-    Language::ResetStatics();
+    Language::setting() = {};
     EXPECT_EQ(Language::currentlanguage(), LanguageType::english);
 }
 
 TEST_F(LanguageChangeTest, StoresTheLanguageThenShowsItThenRaisesTheEvent) {
     Language::currentlanguage(LanguageType::chinese);
     EXPECT_EQ(Language::currentlanguage(), LanguageType::chinese);
-    EXPECT_EQ(Language::languageType, LanguageType::chinese);
+    EXPECT_EQ(Language::setting().languageType, LanguageType::chinese);
     EXPECT_EQ(calls, (std::vector<std::string>{"settings 3", "LanguageUpdated 3"}));
     EXPECT_EQ(Language::wavesText(), "波数");
 }

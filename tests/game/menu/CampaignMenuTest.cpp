@@ -60,7 +60,7 @@ TEST_F(CampaignMenuTest, ANewPlayerSeesDayOneWithItsTypeWavesAndReward) {
 }
 
 TEST_F(CampaignMenuTest, OlderDaysPayLessAndTheNewestPaysMost) {
-    PersistenData::gameData->CampaignProgresses(6);
+    PersistenData::records().gameData->CampaignProgresses(6);
     OpenSP();
     const auto days = ShownDays();
     ASSERT_EQ(days.size(), 6u);
@@ -75,7 +75,7 @@ TEST_F(CampaignMenuTest, OlderDaysPayLessAndTheNewestPaysMost) {
 }
 
 TEST_F(CampaignMenuTest, RandomMissionsMakeTwoToFourWavesAndPayByProgress) {
-    PersistenData::gameData->CampaignProgresses(12);
+    PersistenData::records().gameData->CampaignProgresses(12);
     OpenSP();
     auto* random = Ui("MenuGui/Singleplayer/randomMission")->GetComponent<LevelStarterRandom>();
     ASSERT_TRUE(random);
@@ -93,14 +93,14 @@ TEST_F(CampaignMenuTest, RandomMissionsMakeTwoToFourWavesAndPayByProgress) {
 TEST_F(CampaignMenuTest, OnePressPerVisitAndNoneWithoutAnArmy) {
     OpenSP();
     LevelStarter* day = ShownDays().at(0);
-    const auto army = PersistenData::settings->deployedArmy;
-    PersistenData::settings->deployedArmy.clear();
+    const auto army = PersistenData::records().settings->deployedArmy;
+    PersistenData::records().settings->deployedArmy.clear();
     day->PressButton();
     EXPECT_FALSE(LevelStarter::launch().isStarting);
     ASSERT_FALSE(CTools::state().ColorMessList.empty());
     EXPECT_EQ(CTools::state().ColorMessList.back().mess, zarnoth::Language::noArmyError());
 
-    PersistenData::settings->deployedArmy = army;
+    PersistenData::records().settings->deployedArmy = army;
     ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
     EXPECT_TRUE(LevelStarter::launch().isStarting);
     EXPECT_EQ(GameModeManager::match().levelIndex, 1);
@@ -132,17 +132,17 @@ TEST_F(CampaignMenuTest, DayOneIsPlayedWonAndDayTwoOpens) {
     zarnoth::CToolsBattle::PressEndGameButton();
     ASSERT_TRUE(
         RunUntil([this] { return engine->activeSceneName() == "menu" && MainMenuOpen(); }, 15));
-    EXPECT_EQ(PersistenData::gameData->CampaignProgresses(), 2);
+    EXPECT_EQ(PersistenData::records().gameData->CampaignProgresses(), 2);
     zarnoth::GameData saved = PersistenData::ReadGameData();
     EXPECT_EQ(saved.CampaignProgresses(), 2) << "saved";
-    EXPECT_EQ(saved.SP, PersistenData::gameData->SP);
+    EXPECT_EQ(saved.SP, PersistenData::records().gameData->SP);
     OpenSP();
     ASSERT_EQ(ShownDays().size(), 2u);
     EXPECT_EQ(ShownDays()[0]->levelIndex, 2);
 }
 
 TEST_F(CampaignMenuTest, TheEpilogueTellsItsStoryAndReturnsToTheMenuWithTheMatchUntouched) {
-    PersistenData::gameData->CampaignProgresses(31);
+    PersistenData::records().gameData->CampaignProgresses(31);
     OpenSP();
     LevelStarter* epilogue = ShownDays().at(0);
     ASSERT_TRUE(epilogue->onlyCutscene());

@@ -317,11 +317,11 @@ TEST_F(EditArmyTest, AnArmyEditedByHandIsTheArmyOfTheNextStart) {
     runtime.scripted->TapKey(engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     std::vector<zarnoth::DeployedUnit> army;
-    for (const auto& unit : PersistenData::settings->deployedArmy) army.push_back(unit);
+    for (const auto& unit : PersistenData::records().settings->deployedArmy) army.push_back(unit);
     ASSERT_EQ(army.size(), 5u);
 
     Restart();
-    EXPECT_EQ(PersistenData::settings->deployedArmy, army);
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy, army);
     EXPECT_EQ(CTools::battle().deployedAnimals.size(), 5u);
 }
 

@@ -85,15 +85,15 @@ TEST_F(ExperimentsTest, TheListHoldsPureSpeciesLessTheCopiesInTheMachine) {
 
 TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
     OpenExperiments();
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
     Menu().MixSelected();
     Run(0.5f);
     EXPECT_TRUE(Told(zarnoth::Language::mixNeedsTwoError()));
-    EXPECT_EQ(PersistenData::gameData->SP, sp);
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp);
 
     MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
     MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::goose)));
-    PersistenData::gameData->SP = 1;
+    PersistenData::records().gameData->SP = 1;
     Menu().MixSelected();
     Run(0.5f);
     EXPECT_TRUE(Told(zarnoth::Language::mixNeedsSP()));
@@ -105,12 +105,12 @@ TEST_F(ExperimentsTest, TwoCopiesOfOneSpeciesFuseIntoThatPureAnimal) {
     OpenExperiments();
     MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
     MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
-    PersistenData::gameData->SP = 2;
+    PersistenData::records().gameData->SP = 2;
     Menu().MixSelected();
     EXPECT_TRUE(MenuGui::state().menuBusy) << "busy through the machine's show";
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     Run(0.3f);
-    EXPECT_EQ(PersistenData::gameData->SP, 0);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 0);
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 0)
         << "both copies used";
     EXPECT_EQ(MenuGui::state().animalToSellBody, Id(animalName::crow));
@@ -128,7 +128,8 @@ TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
     Menu().MixSelected();
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::fox), Id(animalName::fox)), 1);
-    EXPECT_EQ(PersistenData::settings->deployedArmy.size(), 2u) << "one fox left the army";
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy.size(), 2u)
+        << "one fox left the army";
     EXPECT_EQ(CTools::battle().deployedAnimals.size(), 2u) << "and the garage";
     const int body = MenuGui::state().animalToSellBody;
     const int head = MenuGui::state().animalToSellHead;
@@ -149,7 +150,7 @@ namespace {
 
 // Every way the collection changes, through the player's clicks, then a restart.
 TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
-    PersistenData::gameData->SP = 200;
+    PersistenData::records().gameData->SP = 200;
     // Buy a random animal and keep it; pressing keep twice keeps one.
     ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
     Run(0.3f);
@@ -215,14 +216,14 @@ TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
     Run(0.5f);
     runtime.scripted->TapKey(engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
-    const auto owned = PersistenData::myAnimals;
-    const auto army = PersistenData::settings->deployedArmy;
-    const int sp = PersistenData::gameData->SP;
+    const auto owned = PersistenData::records().myAnimals;
+    const auto army = PersistenData::records().settings->deployedArmy;
+    const int sp = PersistenData::records().gameData->SP;
 
     Restart();
-    EXPECT_EQ(PersistenData::myAnimals, owned);
-    EXPECT_EQ(PersistenData::settings->deployedArmy, army);
-    EXPECT_EQ(PersistenData::gameData->SP, sp);
+    EXPECT_EQ(PersistenData::records().myAnimals, owned);
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy, army);
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp);
     bool fusedInGarage = false;
     for (const auto& info : CTools::battle().deployedAnimals)
         fusedInGarage |= info._bodyID == body && info._headID == head;

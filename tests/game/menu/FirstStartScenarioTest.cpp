@@ -53,7 +53,7 @@ TEST_F(FirstStartTest, WaterArmyIsChosenSavedAndStandsInTheGarageAgainAfterARest
     const auto army = SavedArmy();
     ASSERT_EQ(army.size(), 3u);
     for (const auto& unit : army) EXPECT_EQ(unit.posY, 0);
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
 
     // Quit from the main menu, the way the player leaves.
     ASSERT_TRUE(Click("MenuGui/MainMenu/quit"));
@@ -63,14 +63,14 @@ TEST_F(FirstStartTest, WaterArmyIsChosenSavedAndStandsInTheGarageAgainAfterARest
     EXPECT_FALSE(Ui("chooseFirstArmy")) << "no first-army panel for a player with animals";
     EXPECT_EQ(UnitsInGarage(), 3);
     EXPECT_EQ(SavedArmy(), army);
-    EXPECT_EQ(PersistenData::gameData->SP, sp);
-    EXPECT_EQ(PersistenData::myAnimals.size(), 3u);
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp);
+    EXPECT_EQ(PersistenData::records().myAnimals.size(), 3u);
 }
 
 TEST_F(FirstStartTest, AWonBattleRaisesMoneyAndVictoriesAndTheMenuShowsThem) {
     BootWithScript("90 click chooseFirstArmy/window/fire\n");
     ASSERT_TRUE(RunUntil([] { return UnitsInGarage() == 3; }, 5));
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
 
     // Day 1 against a single crow, as the single-player panel starts it.
     using zarnoth::GameModeManager;
@@ -91,7 +91,7 @@ TEST_F(FirstStartTest, AWonBattleRaisesMoneyAndVictoriesAndTheMenuShowsThem) {
     zarnoth::CToolsBattle::PressEndGameButton();
     ASSERT_TRUE(
         RunUntil([this] { return engine->activeSceneName() == "menu" && MainMenuOpen(); }, 10));
-    EXPECT_EQ(PersistenData::gameData->SP, sp + 80);
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp + 80);
     EXPECT_EQ(PersistenData::ReadGameData().SP, sp + 80) << "saved";
     EXPECT_EQ(PersistenData::ReadGameData().offlGamesWon, 1);
     auto* amount = Ui("MenuGui/MainMenu/money/amount")->GetComponent<engine::Text>();
@@ -118,7 +118,7 @@ TEST_F(FirstStartTest, ACorruptProgressFileIsKeptAsideAndTheGameGoesOnWithANewRe
         keptAside +=
             entry.path().filename().string().starts_with("gamedata_.zsv.unreadable-") ? 1 : 0;
     EXPECT_EQ(keptAside, 1);
-    ASSERT_TRUE(PersistenData::gameData);
+    ASSERT_TRUE(PersistenData::records().gameData);
     EXPECT_TRUE(Ui("chooseFirstArmy")) << "a new record: the first-army choice";
 }
 

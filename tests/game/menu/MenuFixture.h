@@ -35,12 +35,12 @@ class MenuTest : public testing_support::GameTest {
     static void SeedPlayer() {
         using zarnoth::animalName;
         auto id = [](animalName n) { return static_cast<int>(n); };
-        zarnoth::PersistenData::settings = zarnoth::SavedSettings{};
-        zarnoth::PersistenData::gameData = zarnoth::GameData{};
+        zarnoth::PersistenData::records().settings = zarnoth::SavedSettings{};
+        zarnoth::PersistenData::records().gameData = zarnoth::GameData{};
         zarnoth::PersistenData::AddAnimalData(id(animalName::fox), id(animalName::fox));
         zarnoth::PersistenData::AddAnimalData(id(animalName::fox), id(animalName::fox));
         zarnoth::PersistenData::AddAnimalData(id(animalName::deer), id(animalName::snake));
-        zarnoth::PersistenData::settings->SaveDeployedUnitData(
+        zarnoth::PersistenData::records().settings->SaveDeployedUnitData(
             {id(animalName::fox), id(animalName::fox), id(animalName::deer)},
             {id(animalName::fox), id(animalName::fox), id(animalName::snake)},
             {{-3, 0, 2}, {4, 0, -1}, {0, 0, 0}});

@@ -182,19 +182,19 @@ TEST(StartingLanguage, CommandLineThenTheChosenOneThenTheLocaleThenChinese) {
 
 TEST_F(MenuTest, TheQualityChosenOnTheSliderIsTheNextStartsAndABadOneIsLeftToTheDevice) {
     using zarnoth::QualityManager;
-    ASSERT_EQ(QualityManager::QualituIndex, 2) << "this device starts high";
+    ASSERT_EQ(QualityManager::quality().QualituIndex, 2) << "this device starts high";
     auto* slider = Ui("PausePanel/SETTINGS/graphic_quality")->GetComponent<engine::Slider>();
     ASSERT_NE(slider, nullptr);
     slider->SetValue(0.4f);
-    EXPECT_EQ(QualityManager::QualituIndex, 1);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 1);
 
     Restart();
-    EXPECT_EQ(QualityManager::QualituIndex, 1);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 1);
 
     engine::Preferences::SetInt(zarnoth::kQualityPreference, 7);
     ASSERT_TRUE(engine::Preferences::Save());
     Restart();
-    EXPECT_EQ(QualityManager::QualituIndex, 2);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 2);
     EXPECT_TRUE(engine::Log::Contains("The remembered graphics quality 7 is not a level"));
 }
 

@@ -26,10 +26,6 @@ class MultiplayerTest : public MenuTest {
             pending = std::move(done);
         };
     }
-    void TearDown() override {
-        OR::ResetSender();
-        MenuTest::TearDown();
-    }
     static bool InMenu() { return MenuGui::inMutiplayerMenu() && !MenuGui::state().menuBusy; }
     void Leave() {
         ASSERT_TRUE(Click("MenuGui/Multiplayer/back"));
@@ -67,8 +63,8 @@ TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
 }
 
 TEST_F(MultiplayerTest, EachOpeningAsksForAMatchIdOnceAndWaitsForTheAnswer) {
-    PersistenData::useServer = true;
-    PersistenData::serv_addr = "https://example.invalid";
+    PersistenData::records().useServer = true;
+    PersistenData::records().serv_addr = "https://example.invalid";
     for (int opening = 1; opening <= 2; ++opening) {
         ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
         ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, 5)) << opening;
@@ -106,7 +102,7 @@ TEST_F(MultiplayerTest, AnOpeningDuringALoadWaitsForItsEnd) {
 }
 
 TEST_F(MultiplayerTest, WithoutAnArmyTheMenuStaysShut) {
-    PersistenData::settings->deployedArmy.clear();
+    PersistenData::records().settings->deployedArmy.clear();
     ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
     Run(1);
     EXPECT_TRUE(MainMenuOpen());

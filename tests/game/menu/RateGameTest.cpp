@@ -27,9 +27,9 @@ class RateGameTest : public context_test::ContextTest {
   protected:
     void SetUp() override {
         ContextTest::SetUp();
-        PersistenData::settings.emplace();
-        PersistenData::gameData.emplace();
-        PersistenData::gameData->offlGamesWon = RateGame::kWinsBeforeAsking;
+        PersistenData::records().settings.emplace();
+        PersistenData::records().gameData.emplace();
+        PersistenData::records().gameData->offlGamesWon = RateGame::kWinsBeforeAsking;
     }
 
     static engine::GameObject* Prompt() { return Ui("RatePrompt"); }
@@ -52,18 +52,18 @@ TEST_F(RateGameTest, ShownOncePerRunToAWinnerWhoHasNotAnswered) {
                                            {"two wins", false, 2, false},
                                            {"already rated", true, 9, false}}) {
         RateGame::prompt() = {};
-        PersistenData::settings->ratedOnSteam = c.rated;
-        PersistenData::gameData->offlGamesWon = c.wins;
+        PersistenData::records().settings->ratedOnSteam = c.rated;
+        PersistenData::records().gameData->offlGamesWon = c.wins;
         EXPECT_EQ(RateGame::ShowIfDue(CTools::canvas()), c.shown) << c.what;
         if (engine::GameObject* prompt = Prompt()) engine::DestroyImmediate(prompt);
     }
-    PersistenData::settings->ratedOnSteam = false;
-    PersistenData::gameData->offlGamesWon = 5;
+    PersistenData::records().settings->ratedOnSteam = false;
+    PersistenData::records().gameData->offlGamesWon = 5;
     EXPECT_TRUE(RateGame::ShowIfDue(CTools::canvas()));
     EXPECT_FALSE(RateGame::ShowIfDue(CTools::canvas())) << "once in a run";
 
     RateGame::prompt() = {};
-    PersistenData::gameData.reset();
+    PersistenData::records().gameData.reset();
     EXPECT_FALSE(RateGame::ShowIfDue(CTools::canvas())) << "no progress record yet";
     EXPECT_FALSE(RateGame::ShowIfDue(nullptr));
 }
@@ -86,7 +86,7 @@ TEST_F(RateGameTest, RateRemembersTheAnswerAndTakesThePromptAway) {
     ASSERT_TRUE(RateGame::ShowIfDue(CTools::canvas()));
     Run(0.4f);
     Press("rate");
-    EXPECT_TRUE(PersistenData::settings->ratedOnSteam);
+    EXPECT_TRUE(PersistenData::records().settings->ratedOnSteam);
     EXPECT_TRUE(PersistenData::ReadSavedSettings().ratedOnSteam) << "saved at once";
     Run(0.15f);
     ASSERT_NE(Prompt(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(RateGameTest, LaterThenRateLeavesTheSettingsAlone) {
     Run(0.4f);
     Press("maybe_later");
     Press("rate");
-    EXPECT_FALSE(PersistenData::settings->ratedOnSteam);
+    EXPECT_FALSE(PersistenData::records().settings->ratedOnSteam);
     EXPECT_FALSE(PersistenData::ReadSavedSettings().ratedOnSteam);
     Run(0.4f);
     EXPECT_EQ(Prompt(), nullptr);

@@ -107,7 +107,7 @@ TEST_F(SandboxTest, ALevelTooNewOrWithoutAnArmyDoesNotStart) {
     EXPECT_EQ(LastMessage(), Language::updateNeeded());
     EXPECT_EQ(SandboxLevel::selectedLevel(), nullptr);
 
-    PersistenData::settings->deployedArmy.clear();
+    PersistenData::records().settings->deployedArmy.clear();
     ASSERT_TRUE(Click("MenuGui/Sandbox/Scroll/Viewport/Content/Old"));
     ASSERT_TRUE(Press("play"));
     EXPECT_EQ(LastMessage(), Language::noArmyError());

@@ -37,8 +37,8 @@ TEST_F(SandboxTest, ATwoWaveLevelIsMadeKeptPlayedEditedAndDeleted) {
     const zarnoth::SandboxLevelData level = Entries()[0]->levelData;
     ASSERT_EQ(level.ondate.size(), 2u);
     EXPECT_EQ(level.ondate[1].enemyAnimals.size(), 2u);
-    const int sp = PersistenData::gameData->SP;
-    const int won = PersistenData::gameData->offlGamesWon;
+    const int sp = PersistenData::records().gameData->SP;
+    const int won = PersistenData::records().gameData->offlGamesWon;
 
     ASSERT_TRUE(Click("MenuGui/Sandbox/Scroll/Viewport/Content/Duel"));
     ASSERT_TRUE(Press("play"));
@@ -52,9 +52,9 @@ TEST_F(SandboxTest, ATwoWaveLevelIsMadeKeptPlayedEditedAndDeleted) {
         << "the battle never ended";
     ASSERT_GT(zarnoth::AnimalPlacer::CountLivingUnits(zarnoth::factionType::ally), 0)
         << "two waves of deer beat the army";
-    EXPECT_EQ(zarnoth::Ondata::currentWave, 2) << "both waves were fought";
-    EXPECT_EQ(PersistenData::gameData->SP, sp) << "a sandbox battle pays nothing";
-    EXPECT_EQ(PersistenData::gameData->offlGamesWon, won);
+    EXPECT_EQ(zarnoth::GameModeManager::match().currentWave, 2) << "both waves were fought";
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp) << "a sandbox battle pays nothing";
+    EXPECT_EQ(PersistenData::records().gameData->offlGamesWon, won);
     zarnoth::CToolsBattle::PressEndGameButton();
     ASSERT_TRUE(
         RunUntil([this] { return engine->activeSceneName() == "menu" && MainMenuOpen(); }, 15));

@@ -27,7 +27,7 @@ class ShopTest : public MenuTest {
   protected:
     static int OwnedInAll() {
         int n = 0;
-        for (const auto& entry : PersistenData::myAnimals) n += entry._count;
+        for (const auto& entry : PersistenData::records().myAnimals) n += entry._count;
         return n;
     }
     static bool Told(const std::string& text) {
@@ -48,9 +48,9 @@ class ShopTest : public MenuTest {
 TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarity) {
     PersistenData::AddAnimalData(Id(animalName::crow),
                                  Id(animalName::crow));  // four in all: may sell
-    PersistenData::gameData->SP = 7;
+    PersistenData::records().gameData->SP = 7;
     BuyRandom();
-    EXPECT_EQ(PersistenData::gameData->SP, 0) << "a balance of 7 buys, and ends at 0";
+    EXPECT_EQ(PersistenData::records().gameData->SP, 0) << "a balance of 7 buys, and ends at 0";
     EXPECT_TRUE(Told("50 SP " + zarnoth::Language::hasBeenRemoved()));
     const int species = MenuGui::state().animalToSellBody;
     EXPECT_EQ(MenuGui::state().animalToSellHead, species) << "a pure animal";
@@ -62,7 +62,7 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
     ASSERT_TRUE(Click("MenuGui/statistics/sell"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     const int price = 10 * CToolsCatalogue::Getrarity(species, species);
-    EXPECT_EQ(PersistenData::gameData->SP, price);
+    EXPECT_EQ(PersistenData::records().gameData->SP, price);
     EXPECT_TRUE(Told(std::to_string(price) + " SP " + zarnoth::Language::hasBeenAdded()));
     EXPECT_EQ(OwnedInAll(), owned) << "sold, not kept";
     EXPECT_EQ(PersistenData::ReadGameData().SP, price) << "the sale is saved";
@@ -71,19 +71,19 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
 }
 
 TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
-    PersistenData::gameData->SP = 4;
+    PersistenData::records().gameData->SP = 4;
     ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
     EXPECT_TRUE(Told(zarnoth::Language::buyNeedsSP()));
-    EXPECT_EQ(PersistenData::gameData->SP, 4);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 4);
     EXPECT_FALSE(MenuGui::state().menuBusy);
     ASSERT_TRUE(Click("MenuGui/boxConfirm/no"));
     Run(0.3f);
     EXPECT_FALSE(Shown("MenuGui/boxConfirm"));
 
     // With 3 animals in all, the question cannot be answered by selling.
-    PersistenData::gameData->SP = 50;
+    PersistenData::records().gameData->SP = 50;
     BuyRandom();
     ASSERT_EQ(OwnedInAll(), 3);
     ASSERT_TRUE(Click("MenuGui/statistics/sell"));
@@ -93,7 +93,8 @@ TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
     ASSERT_TRUE(Click("MenuGui/statistics/add2"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     EXPECT_EQ(OwnedInAll(), 4);
-    EXPECT_EQ(PersistenData::ReadGameData().GetMyAnimals().size(), PersistenData::myAnimals.size())
+    EXPECT_EQ(PersistenData::ReadGameData().GetMyAnimals().size(),
+              PersistenData::records().myAnimals.size())
         << "the kept animal is saved at once";
 }
 
@@ -119,20 +120,20 @@ TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/Scroll/Viewport/Content/animalRow"));
     Run(0.3f);
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
     ASSERT_TRUE(Click("MenuGui/statistics/sell"));
     Run(0.6f);
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 1);
-    EXPECT_EQ(PersistenData::gameData->SP,
+    EXPECT_EQ(PersistenData::records().gameData->SP,
               sp + 10 * CToolsCatalogue::Getrarity(Id(animalName::crow), Id(animalName::crow)));
     EXPECT_EQ(CTools::battle().deployedAnimals.size(), 3u) << "the army keeps its units";
 
     // A pair the player does not own sells for nothing.
-    const int balance = PersistenData::gameData->SP;
+    const int balance = PersistenData::records().gameData->SP;
     MenuGui::state().animalToSellBody = MenuGui::state().animalToSellHead = Id(animalName::shark);
     Menu().StatisticMenuSell();
     Run(0.5f);
-    EXPECT_EQ(PersistenData::gameData->SP, balance);
+    EXPECT_EQ(PersistenData::records().gameData->SP, balance);
     EXPECT_FALSE(MenuGui::state().menuBusy);
 }
 

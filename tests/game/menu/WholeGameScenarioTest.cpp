@@ -99,11 +99,11 @@ class WholeGameTest : public SandboxTest {
 
     static Holdings Now() {
         Holdings now;
-        now.sp = PersistenData::gameData->SP;
-        now.campaign = PersistenData::gameData->CampaignProgresses();
-        now.victories = PersistenData::gameData->offlGamesWon;
-        now.animals = PersistenData::myAnimals;
-        now.army = PersistenData::settings->deployedArmy;
+        now.sp = PersistenData::records().gameData->SP;
+        now.campaign = PersistenData::records().gameData->CampaignProgresses();
+        now.victories = PersistenData::records().gameData->offlGamesWon;
+        now.animals = PersistenData::records().myAnimals;
+        now.army = PersistenData::records().settings->deployedArmy;
         for (const auto& level : PersistenData::ReadAllSandboxLevels())
             now.levels.push_back(level.levelName);
         return now;
@@ -118,7 +118,7 @@ class WholeGameTest : public SandboxTest {
     }
     static int Owned() {
         int n = 0;
-        for (const auto& entry : PersistenData::myAnimals) n += entry._count;
+        for (const auto& entry : PersistenData::records().myAnimals) n += entry._count;
         return n;
     }
     static bool Told(const std::string& text, engine::Color color) {
@@ -153,16 +153,17 @@ class WholeGameTest : public SandboxTest {
     // The first half of the game: a new player's army, edited, Day 1 won, an animal kept.
     void PlayUpToThePurchase() {
         ASSERT_NO_FATAL_FAILURE(ChooseFirstArmy());
-        const int startSP = PersistenData::gameData->SP;
+        const int startSP = PersistenData::records().gameData->SP;
         ASSERT_NO_FATAL_FAILURE(EditArmy());
         ASSERT_NO_FATAL_FAILURE(WinDayOne());
-        EXPECT_GT(PersistenData::gameData->SP, startSP) << "day 1 pays";
+        EXPECT_GT(PersistenData::records().gameData->SP, startSP) << "day 1 pays";
         const int owned = Owned();
-        const int beforeBuy = PersistenData::gameData->SP;
+        const int beforeBuy = PersistenData::records().gameData->SP;
         ASSERT_NO_FATAL_FAILURE(BuyAndKeep());
         EXPECT_EQ(Owned(), owned + 1) << "the bought animal is kept";
-        EXPECT_EQ(PersistenData::gameData->SP, beforeBuy - 50);
-        EXPECT_EQ(PersistenData::ReadGameData().SP, PersistenData::gameData->SP) << "saved";
+        EXPECT_EQ(PersistenData::records().gameData->SP, beforeBuy - 50);
+        EXPECT_EQ(PersistenData::ReadGameData().SP, PersistenData::records().gameData->SP)
+            << "saved";
     }
 
     // Clicks `path` as soon as a player could: once it has slid onto the screen and takes
@@ -261,7 +262,7 @@ class WholeGameTest : public SandboxTest {
                       "1")
                 << "the speed shown with the result";
         });
-        EXPECT_EQ(PersistenData::gameData->CampaignProgresses(), 2) << "day 2 is open";
+        EXPECT_EQ(PersistenData::records().gameData->CampaignProgresses(), 2) << "day 2 is open";
     }
 
     // The battle scene's fight, once its own camera is in (the flags of the battle before
@@ -372,10 +373,10 @@ class WholeGameTest : public SandboxTest {
 TEST_F(WholeGameTest, EverythingPlayedIsThereAgainAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(PlayUpToThePurchase());
     const int owned = Owned();
-    const int beforeFusion = PersistenData::gameData->SP;
+    const int beforeFusion = PersistenData::records().gameData->SP;
     ASSERT_NO_FATAL_FAILURE(Fuse());
     EXPECT_EQ(Owned(), owned - 1) << "two animals went in, one came out";
-    EXPECT_EQ(PersistenData::gameData->SP, beforeFusion - 20);
+    EXPECT_EQ(PersistenData::records().gameData->SP, beforeFusion - 20);
     ASSERT_NO_FATAL_FAILURE(MakeLevel());
     ASSERT_EQ(Entries().size(), 1u);
     ASSERT_NO_FATAL_FAILURE(PlayLevel());

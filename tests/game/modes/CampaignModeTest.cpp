@@ -88,7 +88,8 @@ TEST_F(CampaignModeTest, NextWaveArrivesAfterFourAndAHalfSecondsPlusThePerUnitCl
         constexpr double dt = 1.0 / 500.0;
         ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::battle().fightStarted; }, 1, dt));
         Fall(factionType::enemy);
-        ASSERT_TRUE(RunUntil([] { return zarnoth::Ondata::currentWave == 1; }, 1, dt));
+        ASSERT_TRUE(
+            RunUntil([] { return zarnoth::GameModeManager::match().currentWave == 1; }, 1, dt));
         const float beaten = engine::Time::time();
         ASSERT_TRUE(RunUntil([] { return AnimalPlacer::CountLivingUnits(factionType::enemy) > 0; },
                              10, dt));
@@ -119,7 +120,7 @@ TEST_F(CampaignModeTest, BothSidesFallingBetweenTwoCountsIsAVictoryWithWavesLeft
     Run(2.0f);
     EXPECT_TRUE(AnimalPlacer::run().gameEnded);
     EXPECT_EQ(ResultText(), zarnoth::Language::BattleVictory());
-    EXPECT_EQ(PersistenData::gameData->offlGamesWon, 1);
+    EXPECT_EQ(PersistenData::records().gameData->offlGamesWon, 1);
 }
 
 // The result of one battle fought to its end, with no units fighting: who falls, the
@@ -152,19 +153,19 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         Mission(1, 1, 1, c.mode);
         GameModeManager::match().winPrizeSP = c.winPrizeSP;
         GameModeManager::match().levelIndex = c.levelIndex;
-        PersistenData::gameData->CampaignProgresses(c.progress);
-        const int sp = PersistenData::gameData->SP;
+        PersistenData::records().gameData->CampaignProgresses(c.progress);
+        const int sp = PersistenData::records().gameData->SP;
         GoTo("arena");
         Run(0.3f);
         ASSERT_TRUE(zarnoth::CTools::battle().fightStarted);
         Fall(c.won ? factionType::enemy : factionType::ally);
         Run(2.0f);
         ASSERT_TRUE(AnimalPlacer::run().gameEnded);
-        const zarnoth::GameData& record = *PersistenData::gameData;
+        const zarnoth::GameData& record = *PersistenData::records().gameData;
         EXPECT_EQ(record.SP - sp, c.paid);
         EXPECT_EQ(record.offlGamesPlayed, c.mode == GameModeType::Sandbox ? 0 : 1);
         EXPECT_EQ(record.offlGamesWon, c.gamesWon);
-        EXPECT_EQ(PersistenData::gameData->CampaignProgresses(), c.progressAfter);
+        EXPECT_EQ(PersistenData::records().gameData->CampaignProgresses(), c.progressAfter);
         EXPECT_EQ(ResultText(),
                   c.won ? zarnoth::Language::BattleVictory() : zarnoth::Language::BattleFailed());
         const std::string gained =
@@ -181,11 +182,11 @@ TEST_F(CampaignModeTest, ThreeWaveMissionIsWonPaidAndSaved) {
     Mission(5, 3, 1);
     GameModeManager::match().winPrizeSP = 8;
     GameModeManager::match().levelIndex = 1;
-    const int sp = PersistenData::gameData->SP;
+    const int sp = PersistenData::records().gameData->SP;
     GoTo("arena");
     ASSERT_TRUE(RunUntil([] { return AnimalPlacer::run().gameEnded; }, 180))
-        << "wave " << zarnoth::Ondata::currentWave;
-    EXPECT_EQ(zarnoth::Ondata::currentWave, 3) << "every wave was fought";
+        << "wave " << zarnoth::GameModeManager::match().currentWave;
+    EXPECT_EQ(zarnoth::GameModeManager::match().currentWave, 3) << "every wave was fought";
     EXPECT_EQ(ResultText(), zarnoth::Language::BattleVictory());
     EXPECT_GT(AnimalPlacer::CountLivingUnits(factionType::ally), 0);
 
@@ -200,8 +201,8 @@ TEST_F(CampaignModeTest, ThreeWaveMissionIsWonPaidAndSaved) {
 TEST_F(CampaignModeTest, RegisteredPlacersComeBackAfterAReset) {
     zarnoth::RegisterGameModePlacers();
     engine::StaticState::ResetAll();
-    zarnoth::PersistenData::gameData.emplace();
-    zarnoth::PersistenData::settings.emplace();
+    zarnoth::PersistenData::records().gameData.emplace();
+    zarnoth::PersistenData::records().settings.emplace();
     WithoutAI();
     Mission(1, 1, 1, GameModeType::Sandbox);
     GoTo("arena");

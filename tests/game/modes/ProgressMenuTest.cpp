@@ -33,8 +33,8 @@ class ProgressMenuTest : public context_test::ContextTest {
         // The menu controller answers the close button; here it only counts.
         engine::UiHandlers::Register("MenuGui.CloseProgressesMenu",
                                      [this](const engine::UiEventArgs&) { ++closes; });
-        PersistenData::gameData.emplace();
-        PersistenData::myAnimals.clear();
+        PersistenData::records().gameData.emplace();
+        PersistenData::records().myAnimals.clear();
         panel = zarnoth::LoadProgressPanel(CTools::canvas());
         ASSERT_NE(panel, nullptr);
     }
@@ -75,7 +75,7 @@ class ProgressSheetTest : public ProgressMenuTest, public testing::WithParamInte
 
 TEST_P(ProgressSheetTest, ShowsTheRecord) {
     const Record& r = GetParam();
-    zarnoth::GameData& data = *PersistenData::gameData;
+    zarnoth::GameData& data = *PersistenData::records().gameData;
     data.offlGamesWon = r.offWon;
     data.offlGamesPlayed = r.offPlayed;
     data.onlGamesWon = r.onlWon;
@@ -119,8 +119,8 @@ TEST_F(ProgressMenuTest, OwnedAnimalsCountPairsNotCopies) {
 TEST_F(ProgressMenuTest, WithoutARecordOnlyABlankMessage) {
     ProgressMenu::ShowProgressMenuUI();
     const std::string before = Label("kills");
-    PersistenData::gameData->Kills = 99;
-    PersistenData::gameData.reset();
+    PersistenData::records().gameData->Kills = 99;
+    PersistenData::records().gameData.reset();
     CTools::state().ColorMessList.clear();
     panel->SetActive(false);
     ProgressMenu::ShowProgressMenuUI();
@@ -135,7 +135,7 @@ TEST_F(ProgressMenuTest, WithoutARecordOnlyABlankMessage) {
 }
 
 TEST_F(ProgressMenuTest, FitsInEveryLanguage) {
-    zarnoth::GameData& data = *PersistenData::gameData;
+    zarnoth::GameData& data = *PersistenData::records().gameData;
     data.Kills = 999999;
     data.offlGamesWon = data.onlGamesWon = 99999;
     data.offlGamesPlayed = data.onlGamesPlayed = 99999;

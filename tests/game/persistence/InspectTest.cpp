@@ -57,9 +57,9 @@ TEST_F(Inspect, TellsWhetherTheDigestHolds) {
     EXPECT_EQ(r["digestValid"], false);
     EXPECT_EQ(r["ownedAnimals"].size(), 2u);
 
-    PersistenData::gameData.emplace();
-    PersistenData::settings.emplace();
-    PersistenData::myAnimals = {AnimalInfoData(3, 4, 2)};
+    PersistenData::records().gameData.emplace();
+    PersistenData::records().settings.emplace();
+    PersistenData::records().myAnimals = {AnimalInfoData(3, 4, 2)};
     ASSERT_TRUE(PersistenData::SaveData());
     const Outcome ours = Inspected(PersistenData::persistentPath() / "gamedata_.zsv");
     const Json o = Json::parse(ours.out);

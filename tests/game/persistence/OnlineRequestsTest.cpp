@@ -12,27 +12,21 @@ namespace {
 using namespace zarnoth;
 namespace OR = zarnoth::OnlineRequests;
 
-class Online : public PersistenceTest {
-  protected:
-    void TearDown() override {
-        OR::ResetSender();
-        PersistenceTest::TearDown();
-    }
-};
+using Online = PersistenceTest;
 
 TEST_F(Online, QueryParameters) {
-    PersistenData::gameData.emplace();
-    PersistenData::gameData->SP = 250;
-    PersistenData::gameData->_cmpPrgs = 0;
-    PersistenData::gameData->offlGamesPlayed = 12;
-    PersistenData::gameData->offlGamesWon = 9;
-    PersistenData::myAnimals = {AnimalInfoData(5, 5, 1), AnimalInfoData(5, 12, 2)};
+    PersistenData::records().gameData.emplace();
+    PersistenData::records().gameData->SP = 250;
+    PersistenData::records().gameData->_cmpPrgs = 0;
+    PersistenData::records().gameData->offlGamesPlayed = 12;
+    PersistenData::records().gameData->offlGamesWon = 9;
+    PersistenData::records().myAnimals = {AnimalInfoData(5, 5, 1), AnimalInfoData(5, 12, 2)};
     EXPECT_EQ(OR::param_getID(), "&sid=0");
     EXPECT_EQ(OR::param_SP(), "&SP=250");
     EXPECT_EQ(OR::param_animalList(), "&animals=5.5.1/5.12.2");
     EXPECT_EQ(OR::param_CampaignProgresses(), "&CampaignProgresses=1");
     EXPECT_EQ(OR::param_gamesPlayeds(), "&on_Gplayed=0&on_Gwon=0&off_Gplayed=12&off_Gwon=9");
-    PersistenData::serv_addr = "https://example.invalid";
+    PersistenData::records().serv_addr = "https://example.invalid";
     EXPECT_EQ(OR::RequestUrl("match_id", "&sid=7"),
               "https://example.invalid/ZRN/fnc_100.php?fnc=match_id&sid=7");
 }
@@ -47,15 +41,15 @@ TEST_F(Online, MatchIdCheckSendsNothingWhileTheServiceIsOff) {
     auto* owner = engine::GameObject::Create("menu")->AddComponent<PersistenData>();
     engine::RoutineHandle off = owner->StartCoroutine(OR::CheckMatchId(0));
     EXPECT_FALSE(off.running());
-    PersistenData::useServer = true;  // on, but no endpoint configured
+    PersistenData::records().useServer = true;  // on, but no endpoint configured
     EXPECT_FALSE(owner->StartCoroutine(OR::CheckMatchId(0)).running());
     EXPECT_TRUE(sent.empty());
 
-    PersistenData::serv_addr = "https://example.invalid";
+    PersistenData::records().serv_addr = "https://example.invalid";
     int finished = 0;
     Hooks().loadingFinish = [&] { ++finished; };
     engine::RoutineHandle check = owner->StartCoroutine(OR::CheckMatchId(42));
-    EXPECT_TRUE(PersistenData::checkingID);
+    EXPECT_TRUE(PersistenData::records().checkingID);
     EXPECT_FALSE(owner->StartCoroutine(OR::CheckMatchId(43)).running());  // one at a time
     ASSERT_EQ(
         sent,
@@ -65,7 +59,7 @@ TEST_F(Online, MatchIdCheckSendsNothingWhileTheServiceIsOff) {
     pending("", "{}");
     Step();
     EXPECT_FALSE(check.running());
-    EXPECT_FALSE(PersistenData::checkingID);
+    EXPECT_FALSE(PersistenData::records().checkingID);
     EXPECT_EQ(finished, 1);
 }
 

@@ -60,15 +60,15 @@ class Saves : public PersistenceTest {
 
 TEST_F(Saves, FirstStartHasTheDefaults) {
     EXPECT_EQ(PersistenData::instance(), persistence);
-    EXPECT_FALSE(PersistenData::gameData.has_value());
+    EXPECT_FALSE(PersistenData::records().gameData.has_value());
     Load();
-    ASSERT_TRUE(PersistenData::gameData && PersistenData::settings);
-    EXPECT_EQ(PersistenData::gameData->SP, 100);
-    EXPECT_EQ(PersistenData::gameData->CampaignProgresses(), 1);
-    EXPECT_FALSE(PersistenData::gameData->isNewPlayer);  // cleared by the load
-    EXPECT_TRUE(PersistenData::myAnimals.empty());
-    EXPECT_TRUE(PersistenData::settings->deployedArmy.empty());
-    EXPECT_EQ(PersistenData::settings->musicVolume, 0.4f);
+    ASSERT_TRUE(PersistenData::records().gameData && PersistenData::records().settings);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 100);
+    EXPECT_EQ(PersistenData::records().gameData->CampaignProgresses(), 1);
+    EXPECT_FALSE(PersistenData::records().gameData->isNewPlayer);  // cleared by the load
+    EXPECT_TRUE(PersistenData::records().myAnimals.empty());
+    EXPECT_TRUE(PersistenData::records().settings->deployedArmy.empty());
+    EXPECT_EQ(PersistenData::records().settings->musicVolume, 0.4f);
     EXPECT_EQ(moneyEvents, 1);
     EXPECT_TRUE(engine::Log::Contains("settings_.zsv不存在"));
     EXPECT_TRUE(messages.empty());
@@ -80,21 +80,22 @@ TEST_F(Saves, SaveAndReloadKeepTheOwnedList) {
     PersistenData::AddAnimalData(5, 12);
     PersistenData::AddAnimalData(5, 5);
     PersistenData::AddAnimalData(5, 12);
-    PersistenData::gameData->SP = 321;
-    PersistenData::settings->ratedOnSteam = true;
+    PersistenData::records().gameData->SP = 321;
+    PersistenData::records().settings->ratedOnSteam = true;
     ASSERT_TRUE(PersistenData::SaveData());
-    EXPECT_EQ(PersistenData::gameData->savesPerformeds, 2);  // stamped once more by the write
+    EXPECT_EQ(PersistenData::records().gameData->savesPerformeds,
+              2);  // stamped once more by the write
     EXPECT_EQ(SavesFolder(),
               (std::vector<std::string>{"gamedata_.zsv", "save_pair.txt", "settings_.zsv"}));
 
-    PersistenData::ResetStatics();
+    PersistenData::records() = {};
     persistence = engine::GameObject::Create("again")->AddComponent<PersistenData>();
     Load();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(PersistenData::gameData->SP, 321);
-    EXPECT_EQ(PersistenData::gameData->savesPerformeds, 2);
-    EXPECT_TRUE(PersistenData::settings->ratedOnSteam);
-    EXPECT_EQ(PersistenData::myAnimals,
+    EXPECT_EQ(PersistenData::records().gameData->SP, 321);
+    EXPECT_EQ(PersistenData::records().gameData->savesPerformeds, 2);
+    EXPECT_TRUE(PersistenData::records().settings->ratedOnSteam);
+    EXPECT_EQ(PersistenData::records().myAnimals,
               (std::vector<AnimalInfoData>{AnimalInfoData(5, 12, 2), AnimalInfoData(5, 5, 1)}));
     EXPECT_TRUE(engine::Log::Contains("settings_.zsv已存在"));
 }
@@ -103,7 +104,7 @@ TEST_F(Saves, AChangedDigitShowsTheCorruptionAndKeepsTheFileAside) {
     Load();
     PersistenData::AddAnimalData(5, 12);
     PersistenData::AddAnimalData(5, 12);
-    PersistenData::gameData->SP = 999;
+    PersistenData::records().gameData->SP = 999;
     ASSERT_TRUE(PersistenData::SaveData());
 
     std::vector<std::uint8_t> bytes = ReadBytes(Saved("gamedata_.zsv"));
@@ -113,11 +114,11 @@ TEST_F(Saves, AChangedDigitShowsTheCorruptionAndKeepsTheFileAside) {
     at[5] = '9';  // two copies become nine, digest unchanged
     WriteBytes(Saved("gamedata_.zsv"), bytes);
 
-    PersistenData::ResetStatics();
+    PersistenData::records() = {};
     Load();
     EXPECT_TRUE(ShownCorruption());
-    EXPECT_EQ(PersistenData::gameData->SP, 100);
-    EXPECT_TRUE(PersistenData::myAnimals.empty());
+    EXPECT_EQ(PersistenData::records().gameData->SP, 100);
+    EXPECT_TRUE(PersistenData::records().myAnimals.empty());
     EXPECT_EQ(SavesFolder(), (std::vector<std::string>{"gamedata_.zsv.unreadable-20240314",
                                                        "save_pair.txt", "settings_.zsv"}));
     EXPECT_EQ(ReadBytes(Saved("gamedata_.zsv.unreadable-20240314")), bytes);
@@ -132,9 +133,9 @@ TEST_F(Saves, UnreadableFilesGiveDefaultsAndAreKeptAside) {
     WriteBytes(Saved("gamedata_.zsv.unreadable-20240314"), garbage);  // kept from an earlier day
 
     Load();
-    ASSERT_TRUE(PersistenData::gameData && PersistenData::settings);
-    EXPECT_EQ(*PersistenData::settings, SavedSettings());
-    EXPECT_EQ(PersistenData::gameData->SP, 100);
+    ASSERT_TRUE(PersistenData::records().gameData && PersistenData::records().settings);
+    EXPECT_EQ(*PersistenData::records().settings, SavedSettings());
+    EXPECT_EQ(PersistenData::records().gameData->SP, 100);
     EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
                             [](const Shown& m) { return m.text == Language::corruptedSave(); }),
               2);
@@ -169,7 +170,7 @@ TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
         return false;
     };
     PersistenData::AddAnimalData(2, 2);
-    PersistenData::settings->musicVolume = 0.9f;
+    PersistenData::records().settings->musicVolume = 0.9f;
     EXPECT_FALSE(PersistenData::SaveData());
     EXPECT_TRUE(engine::Log::Contains("No space left on device"));
     EXPECT_EQ(ReadBytes(Saved("settings_.zsv")), settingsBefore);
@@ -192,20 +193,22 @@ TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
     EXPECT_EQ(shownFailures(), 3);
 
     ResetPersistenceHooks();
-    PersistenData::ResetStatics();
+    PersistenData::records() = {};
     messages.clear();
     Load();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(PersistenData::myAnimals, (std::vector<AnimalInfoData>{AnimalInfoData(1, 1, 1)}));
+    EXPECT_EQ(PersistenData::records().myAnimals,
+              (std::vector<AnimalInfoData>{AnimalInfoData(1, 1, 1)}));
 }
 
 TEST_F(Saves, ShorterSaveReplacesTheWholeFile) {
     Load();
     for (int i = 0; i < 30; ++i) PersistenData::AddAnimalData(i, 34 - i);
     ASSERT_TRUE(PersistenData::SaveData());
-    PersistenData::myAnimals.clear();
+    PersistenData::records().myAnimals.clear();
     ASSERT_TRUE(PersistenData::SaveData());
-    EXPECT_EQ(ReadBytes(Saved("gamedata_.zsv")), SaveFormat::Encode(*PersistenData::gameData));
+    EXPECT_EQ(ReadBytes(Saved("gamedata_.zsv")),
+              SaveFormat::Encode(*PersistenData::records().gameData));
 }
 
 TEST_F(Saves, SaveRoutineWaitsForTheLoadingPanel) {
@@ -226,7 +229,7 @@ TEST_F(Saves, SaveRoutineWaitsForTheLoadingPanel) {
 
     persistence->StartCoroutine(PersistenData::SaveRoutine(false, {}));
     EXPECT_EQ(panel.size(), 2u);
-    EXPECT_EQ(PersistenData::gameData->savesPerformeds, 4);
+    EXPECT_EQ(PersistenData::records().gameData->savesPerformeds, 4);
 }
 
 TEST_F(Saves, NothingIsSavedBeforeTheRecordsAreLoaded) {

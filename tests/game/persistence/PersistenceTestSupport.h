@@ -1,7 +1,7 @@
 #pragma once
 
-// A fresh data folder and engine per test, with the persistence hooks recording what the
-// player would be shown.
+// A fresh data folder, engine and session per test, with the session's persistence hooks
+// recording what the player would be shown.
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,9 @@ class PersistenceTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        zarnoth::ResetPersistenceHooks();
         zarnoth::Hooks().postMessage = [this](const std::string& text, engine::Color color) {
             messages.push_back({text, color});
         };
-    }
-    void TearDown() override {
-        zarnoth::ResetPersistenceHooks();
-        GameTest::TearDown();
     }
 
     std::vector<Shown> messages;

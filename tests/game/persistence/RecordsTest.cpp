@@ -23,7 +23,7 @@ std::vector<std::string> Packed(const std::vector<AnimalInfoData>& animals) {
 }
 
 TEST_F(Records, PackedListRoundTripsInOrder) {
-    PersistenData::myAnimals = {AnimalInfoData(5, 5, 1), AnimalInfoData(5, 12, 2)};
+    PersistenData::records().myAnimals = {AnimalInfoData(5, 5, 1), AnimalInfoData(5, 12, 2)};
     GameData data{GameData::Stored{}};
     EXPECT_EQ(data.GetPackedAnimalList(), "5.5.1/5.12.2");
     EXPECT_EQ(Packed(data.GetMyAnimals()), (std::vector<std::string>{"5.5.1", "5.12.2"}));
@@ -63,11 +63,11 @@ TEST_F(Records, PackedListIsBounded) {
 }
 
 TEST_F(Records, NewGameDataEmptiesTheOwnedListButAStoredOneDoesNot) {
-    PersistenData::myAnimals = {AnimalInfoData(1, 1, 1)};
+    PersistenData::records().myAnimals = {AnimalInfoData(1, 1, 1)};
     GameData stored{GameData::Stored{}};
-    EXPECT_EQ(PersistenData::myAnimals.size(), 1u);
+    EXPECT_EQ(PersistenData::records().myAnimals.size(), 1u);
     GameData fresh;
-    EXPECT_TRUE(PersistenData::myAnimals.empty());
+    EXPECT_TRUE(PersistenData::records().myAnimals.empty());
     EXPECT_EQ(fresh.SP, 100);
     EXPECT_EQ(fresh.validationSTR, GameData::kNoDigest);
     EXPECT_TRUE(fresh.isValidationSTR());
@@ -83,7 +83,7 @@ TEST_F(Records, CampaignProgressIsNeverBelowOne) {
 }
 
 TEST_F(Records, StampDigestsTheListItGathersNext) {
-    PersistenData::myAnimals = {AnimalInfoData(3, 4, 1)};
+    PersistenData::records().myAnimals = {AnimalInfoData(3, 4, 1)};
     GameData data{GameData::Stored{}};
     data.SetSteamAchievement();
     // The digest covers the list as it was before gathering: not yet valid.
@@ -96,17 +96,18 @@ TEST_F(Records, StampDigestsTheListItGathersNext) {
 }
 
 TEST_F(Records, RemoveAnimalData) {
-    PersistenData::myAnimals = {AnimalInfoData(1, 1, 1), AnimalInfoData(2, 3, 2),
-                                AnimalInfoData(4, 4, 1)};
+    PersistenData::records().myAnimals = {AnimalInfoData(1, 1, 1), AnimalInfoData(2, 3, 2),
+                                          AnimalInfoData(4, 4, 1)};
     EXPECT_FALSE(PersistenData::RemoveAnimalData(3, 2));  // body and head are not swapped
-    EXPECT_EQ(PersistenData::myAnimals.size(), 3u);
+    EXPECT_EQ(PersistenData::records().myAnimals.size(), 3u);
     EXPECT_TRUE(PersistenData::RemoveAnimalData(2, 3));
     EXPECT_EQ(PersistenData::GetOwnedCount(2, 3), 1);
     EXPECT_TRUE(PersistenData::RemoveAnimalData(1, 1));
-    EXPECT_EQ(Packed(PersistenData::myAnimals), (std::vector<std::string>{"2.3.1", "4.4.1"}));
+    EXPECT_EQ(Packed(PersistenData::records().myAnimals),
+              (std::vector<std::string>{"2.3.1", "4.4.1"}));
     EXPECT_TRUE(PersistenData::AddAnimalData(4, 4));
     EXPECT_TRUE(PersistenData::AddOwnedAnimal(9, 8));
-    EXPECT_EQ(Packed(PersistenData::myAnimals),
+    EXPECT_EQ(Packed(PersistenData::records().myAnimals),
               (std::vector<std::string>{"2.3.1", "4.4.2", "9.8.1"}));
     EXPECT_EQ(
         AnimalInfoData::GetOwnedIndex(zarnoth::animalName::goose, zarnoth::animalName::panther), 0);
@@ -117,34 +118,35 @@ TEST_F(Records, RemoveAnimalData) {
 TEST_F(Records, TrimArmyKeepsTheLaterCopiesOfWhatIsOwned) {
     const DeployedUnit a(1, 2, {1, 0, 1}), a2(1, 2, {2, 0, 2}), a3(1, 2, {3, 0, 3});
     const DeployedUnit b(3, 3, {4, 0, 4});
-    PersistenData::myAnimals = {AnimalInfoData(1, 2, 1), AnimalInfoData(3, 3, 1)};
-    PersistenData::settings.emplace();
-    PersistenData::settings->deployedArmy = {a, b, a2, a3};
-    EXPECT_TRUE(PersistenData::settings->TrimArmyToOwned());
-    EXPECT_EQ(PersistenData::settings->deployedArmy, (std::vector<DeployedUnit>{b, a3}));
+    PersistenData::records().myAnimals = {AnimalInfoData(1, 2, 1), AnimalInfoData(3, 3, 1)};
+    PersistenData::records().settings.emplace();
+    PersistenData::records().settings->deployedArmy = {a, b, a2, a3};
+    EXPECT_TRUE(PersistenData::records().settings->TrimArmyToOwned());
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy, (std::vector<DeployedUnit>{b, a3}));
     EXPECT_EQ(PersistenData::ReadSavedSettings().deployedArmy, (std::vector<DeployedUnit>{b, a3}));
-    EXPECT_FALSE(PersistenData::settings->TrimArmyToOwned());
+    EXPECT_FALSE(PersistenData::records().settings->TrimArmyToOwned());
 
     // Two pairs no longer owned, one after the other (a fusion took both): both go.
     const DeployedUnit gone1(5, 5, {5, 0, 5}), gone2(6, 6, {6, 0, 6});
-    PersistenData::settings->deployedArmy = {gone1, gone2, b};
-    EXPECT_TRUE(PersistenData::settings->TrimArmyToOwned());
-    EXPECT_EQ(PersistenData::settings->deployedArmy, (std::vector<DeployedUnit>{b}));
+    PersistenData::records().settings->deployedArmy = {gone1, gone2, b};
+    EXPECT_TRUE(PersistenData::records().settings->TrimArmyToOwned());
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy, (std::vector<DeployedUnit>{b}));
 }
 
 TEST_F(Records, SavedArmyIsFlattenedAndSaved) {
-    PersistenData::gameData.emplace();
-    PersistenData::settings.emplace();
-    PersistenData::settings->SaveDeployedUnitData({1, 2}, {3, 4}, {{1, 5, 2}, {-1, 7, -2}});
+    PersistenData::records().gameData.emplace();
+    PersistenData::records().settings.emplace();
+    PersistenData::records().settings->SaveDeployedUnitData({1, 2}, {3, 4},
+                                                            {{1, 5, 2}, {-1, 7, -2}});
     const std::vector<DeployedUnit> expected = {DeployedUnit(1, 3, {1, 0, 2}),
                                                 DeployedUnit(2, 4, {-1, 0, -2})};
-    EXPECT_EQ(PersistenData::settings->deployedArmy, expected);
-    EXPECT_EQ(PersistenData::settings->deployedArmy[1].position().y, 0.0f);
-    EXPECT_EQ(PersistenData::settings->armyDeployment(), zarnoth::ArmyPlaceType::custom);
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy, expected);
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy[1].position().y, 0.0f);
+    EXPECT_EQ(PersistenData::records().settings->armyDeployment(), zarnoth::ArmyPlaceType::custom);
     EXPECT_EQ(PersistenData::ReadSavedSettings().deployedArmy, expected);
     // A shorter head list ends the army there instead of reading past it.
-    PersistenData::settings->SaveDeployedUnitData({1, 2}, {3}, {{1, 5, 2}, {-1, 7, -2}});
-    EXPECT_EQ(PersistenData::settings->deployedArmy.size(), 1u);
+    PersistenData::records().settings->SaveDeployedUnitData({1, 2}, {3}, {{1, 5, 2}, {-1, 7, -2}});
+    EXPECT_EQ(PersistenData::records().settings->deployedArmy.size(), 1u);
 }
 
 TEST(RemoveSpecialChar, RemovesPathCharactersAndOneFinalDot) {
@@ -190,7 +192,7 @@ TEST(IsValidPathName, Cases) {
 }
 
 TEST_F(Records, LevelRecord) {
-    zarnoth::Language::languageType = zarnoth::LanguageType::english;
+    zarnoth::Language::setting().languageType = zarnoth::LanguageType::english;
     zarnoth::Hooks().partLife = [](int body, int head) { return body == 0 && head == 0 ? 130 : 0; };
     zarnoth::Ondata deer;
     deer.enemyAnimals = {{0, 0}, {0, 0}, {0, 0}};

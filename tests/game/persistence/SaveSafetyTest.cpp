@@ -39,7 +39,7 @@ class SaveSafety : public PersistenceTest {
 
     // A start of the game: new process state, then the garage's load.
     void Restart() {
-        PersistenData::ResetStatics();
+        PersistenData::records() = {};
         persistence = engine::GameObject::Create("again")->AddComponent<PersistenData>();
         messages.clear();
         engine::Log::ClearCapture();
@@ -87,8 +87,8 @@ int SaveInChild(int stopAt, int money, float music) {
         Hooks().writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
             return engine::WriteFileAtomically(path, bytes, error, &stop);
         };
-        PersistenData::gameData->SP = money;
-        PersistenData::settings->musicVolume = music;
+        PersistenData::records().gameData->SP = money;
+        PersistenData::records().settings->musicVolume = music;
         PersistenData::SaveData();
         ::_exit(100 + stop.seen);
     }
@@ -99,8 +99,8 @@ int SaveInChild(int stopAt, int money, float music) {
 
 TEST_F(SaveSafety, AStopAtAnyStepOfASaveLeavesTheOldPairTheNewPairOrAReportedMix) {
     Load();
-    PersistenData::gameData->SP = 111;
-    PersistenData::settings->musicVolume = 0.1f;
+    PersistenData::records().gameData->SP = 111;
+    PersistenData::records().settings->musicVolume = 0.1f;
     ASSERT_TRUE(PersistenData::SaveData());
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> old;
     for (const std::string& name : Folder()) old.emplace_back(name, ReadBytes(Saves() / name));
@@ -117,8 +117,8 @@ TEST_F(SaveSafety, AStopAtAnyStepOfASaveLeavesTheOldPairTheNewPairOrAReportedMix
         ASSERT_EQ(SaveInChild(stop, 555, 0.9f), 0) << "step " << stop;
 
         Restart();
-        const int money = PersistenData::gameData->SP;
-        const float music = PersistenData::settings->musicVolume;
+        const int money = PersistenData::records().gameData->SP;
+        const float music = PersistenData::records().settings->musicVolume;
         const bool mixReported = Shown(Language::corruptedSave()) &&
                                  engine::Log::Contains("are from two different saves");
         if (money == 111 && music == 0.1f) {
@@ -153,12 +153,12 @@ TEST_F(SaveSafety, ALinkAtTheOldTemporaryNameIsLeftAloneAndTheSaveIsMade) {
     WriteBytes(victim, {'k', 'e', 'e', 'p'});
     for (const char* name : {"settings_.zsv.tmp", "gamedata_.zsv.tmp", "save_pair.txt.tmp"})
         fs::create_symlink(victim, Saves() / name);
-    PersistenData::gameData->SP = 4242;
+    PersistenData::records().gameData->SP = 4242;
     ASSERT_TRUE(PersistenData::SaveData());
     EXPECT_EQ(ReadBytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Saves() / "gamedata_.zsv.tmp")));
     Restart();
-    EXPECT_EQ(PersistenData::gameData->SP, 4242);
+    EXPECT_EQ(PersistenData::records().gameData->SP, 4242);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -170,8 +170,8 @@ TEST_F(SaveSafety, WhatIsNotAFileInPlaceOfASaveIsToldAndNeverWaitedOn) {
     Load();
     EXPECT_TRUE(engine::Log::Contains("settings_.zsv: not a regular file"));
     EXPECT_TRUE(engine::Log::Contains("gamedata_.zsv is a link to a file that does not exist"));
-    EXPECT_EQ(*PersistenData::settings, SavedSettings());
-    EXPECT_EQ(PersistenData::gameData->SP, 100);
+    EXPECT_EQ(*PersistenData::records().settings, SavedSettings());
+    EXPECT_EQ(PersistenData::records().gameData->SP, 100);
     // The FIFO is moved aside, the dangling link stays as the player made it.
     EXPECT_TRUE(Shown(Language::corruptedSave()));
     EXPECT_TRUE(fs::is_fifo(Saves() / "settings_.zsv.unreadable-20240314"));

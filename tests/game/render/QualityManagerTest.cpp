@@ -28,8 +28,8 @@ using zarnoth::AnimationManager;
 using zarnoth::CTools;
 using zarnoth::QualityManager;
 
-// The headless renderer, a main camera with its post-processing and a map look with
-// a grading table; what the renderer did each frame is read back from it.
+// The headless renderer with a fresh game session, a main camera with its post-processing
+// and a map look with a grading table; what the renderer did each frame is read back from it.
 class QualityManagerTest : public render_test::HeadlessRenderTest {
   protected:
     void SetUp() override {
@@ -122,7 +122,7 @@ TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDi
         EXPECT_TRUE(FarAt(c.lodDistance + 0.5f));
     }
     EXPECT_EQ(CTools::state().savedGraphicSetting, 3);
-    EXPECT_EQ(QualityManager::QualituIndex, 3);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 3);
 }
 
 TEST_F(QualityManagerTest, ANeutralTableAtTheLowLevelCostsNothing) {
@@ -180,16 +180,16 @@ TEST_F(QualityManagerTest, TheSliderMovesOneLevelPerChange) {
     for (const auto& [value, level] : moves) {
         slider->SetValueWithoutNotify(value);
         manager->updateSlider();
-        EXPECT_EQ(QualityManager::QualituIndex, level) << "slider at " << value;
+        EXPECT_EQ(QualityManager::quality().QualituIndex, level) << "slider at " << value;
     }
     // At level 2 or before any level, only a value below 0.66 moves (to 1).
-    QualityManager::ResetStatics();
+    QualityManager::quality() = {};
     slider->SetValueWithoutNotify(0.7f);
     manager->updateSlider();
-    EXPECT_EQ(QualityManager::QualituIndex, -1);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, -1);
     slider->SetValueWithoutNotify(0.0f);
     manager->updateSlider();
-    EXPECT_EQ(QualityManager::QualituIndex, 1);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 1);
 
     manager->slider = nullptr;
     manager->updateSlider();
@@ -205,10 +205,10 @@ TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
     for (const auto& [device, level] : cases) {
         engine::SystemInfo::SetGraphicsDeviceName(device);
         CTools::state().savedGraphicSetting = -1;
-        QualityManager::ResetStatics();
+        QualityManager::quality() = {};
         CTools::SetsavedGraphicSetting();
         Step();
-        EXPECT_EQ(QualityManager::QualituIndex, level) << device;
+        EXPECT_EQ(QualityManager::quality().QualituIndex, level) << device;
         const auto stages = Stages();
         const bool blur =
             std::find(stages.begin(), stages.end(), PostStage::MotionBlur) != stages.end();
@@ -219,13 +219,13 @@ TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
 TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
     engine::SystemInfo::SetGraphicsDeviceName("NVIDIA GeForce");
     CTools::SetsavedGraphicSetting();
-    ASSERT_EQ(QualityManager::QualituIndex, 2);
+    ASSERT_EQ(QualityManager::quality().QualituIndex, 2);
     auto* go = engine::GameObject::Create("graphic_quality");
     auto* manager = go->AddComponent<QualityManager>();
     manager->slider = go->AddComponent<engine::Slider>();
     manager->slider->SetValueWithoutNotify(0.4f);
     manager->updateSlider();
-    ASSERT_EQ(QualityManager::QualituIndex, 1);
+    ASSERT_EQ(QualityManager::quality().QualituIndex, 1);
 
     // A battle scene: its camera is created with its layer and resets the scene state.
     engine->RegisterScene("battle", [] {
