@@ -94,7 +94,7 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
     bool balance = false;
     int seeds = 4;
     int firstDay = 1, lastDay = 1000;
-    int jobs = 1;
+    int jobs = DefaultJobs();
     std::string armiesFile =
         (zarnoth::ContentDir().parent_path() / "bench" / "campaign" / "reference-armies.txt")
             .string();
@@ -104,7 +104,8 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
     app.add_option("--seeds", seeds, "Battles per day, one seed each")->check(CLI::Range(1, 100));
     app.add_option("--first", firstDay, "First day to play")->check(CLI::Range(1, 1000));
     app.add_option("--last", lastDay, "Last day to play")->check(CLI::Range(1, 1000));
-    app.add_option("--jobs", jobs, "Battles played at once, each on a thread of its own")
+    app.add_option("--jobs", jobs,
+                   "Battles played at once, each on a thread of its own (default: one per core)")
         ->check(CLI::Range(1, 256));
     app.add_option("--armies", armiesFile, "The reference armies, \"DAY ARMY\" a line");
     std::vector<std::string> reversed(args.rbegin(), args.rend());

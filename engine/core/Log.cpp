@@ -127,7 +127,8 @@ struct State {
         logger = std::make_shared<spdlog::logger>("zarnoth",
                                                   spdlog::sinks_init_list{console, capture, file});
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-        logger->set_level(spdlog::level::info);
+        // Each thread filters by its own level (Write), so the logger passes everything.
+        logger->set_level(spdlog::level::trace);
         logger->flush_on(spdlog::level::warn);
     }
 };
@@ -137,9 +138,13 @@ State& S() {
     return s;
 }
 
+// The level of this thread's run: runs side by side log as their own options say.
+thread_local LogLevel threadLevel = LogLevel::Info;
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (level < threadLevel || threadLevel == LogLevel::Off) return;
     S().logger->log(ToSpd(level), message);
 }
 void Log::Info(std::string_view m) {
@@ -156,10 +161,10 @@ void Log::Debug(std::string_view m) {
 }
 
 void Log::SetLevel(LogLevel level) {
-    S().logger->set_level(ToSpd(level));
+    threadLevel = level;
 }
 LogLevel Log::level() {
-    return FromSpd(S().logger->level());
+    return threadLevel;
 }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {

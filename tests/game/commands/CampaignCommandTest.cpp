@@ -19,10 +19,25 @@ TEST(CampaignCommand, PlaysTheFirstDayAndPrintsItsRow) {
     EXPECT_EQ(table.find("\n| 2 | "), std::string::npos) << "only the days asked for";
 }
 
+TEST(CampaignCommand, ThreadsPrintTheSameTableAsOneAfterAnother) {
+    auto table = [](const char* jobs) {
+        std::ostringstream out, err;
+        EXPECT_EQ(zarnoth_commands::RunCampaignCommand(
+                      {"--balance", "--seeds", "2", "--last", "3", "--jobs", jobs}, out, err),
+                  0)
+            << err.str();
+        return out.str();
+    };
+    const std::string alone = table("1");
+    EXPECT_NE(alone.find("\n| 3 | "), std::string::npos) << alone;
+    EXPECT_EQ(table("4"), alone);
+}
+
 TEST(CampaignCommand, RefusesWhatItDoesNotKnow) {
     std::ostringstream out, err;
     EXPECT_EQ(zarnoth_commands::RunCampaignCommand({"--balance", "--seeds", "0"}, out, err), 2);
     EXPECT_EQ(zarnoth_commands::RunCampaignCommand({"--fast"}, out, err), 2);
+    EXPECT_EQ(zarnoth_commands::RunCampaignCommand({"--balance", "--jobs", "0"}, out, err), 2);
 }
 
 }  // namespace

@@ -123,22 +123,28 @@ const Battle kBattles[] = {
      "0c2cbf4994da3dd2"},
 };
 
-class StateHashBaseline : public ::testing::TestWithParam<Battle> {};
-
-TEST_P(StateHashBaseline, TheBattleEndsInTheRecordedState) {
-    const Battle& battle = GetParam();
+// The battle's options, with the player's input (kept in `input`) when it has keys.
+BattleOptions OptionsOf(const Battle& battle, std::optional<engine::InputReplay>& input) {
     BattleOptions options;
     std::ostringstream msg, err;
-    ASSERT_EQ(zarnoth_commands::ParseBattleOptions("simulate", battle.arguments, options, msg, err),
+    EXPECT_EQ(zarnoth_commands::ParseBattleOptions("simulate", battle.arguments, options, msg, err),
               -1)
         << err.str();
     options.logLevel = "off";
-    std::optional<engine::InputReplay> input;
     if (!battle.keys.empty()) {
         input.emplace(PlayerInput(battle.keys, options.maxGameSeconds));
         options.replay = &*input;
         options.playerControl = true;
     }
+    return options;
+}
+
+class StateHashBaseline : public ::testing::TestWithParam<Battle> {};
+
+TEST_P(StateHashBaseline, TheBattleEndsInTheRecordedState) {
+    const Battle& battle = GetParam();
+    std::optional<engine::InputReplay> input;
+    const BattleOptions options = OptionsOf(battle, input);
     BattleResult result;
     std::string error;
     ASSERT_TRUE(zarnoth_commands::RunBattle(options, false, result, error)) << error;
@@ -150,5 +156,23 @@ INSTANTIATE_TEST_SUITE_P(Battles, StateHashBaseline, ::testing::ValuesIn(kBattle
                          [](const ::testing::TestParamInfo<Battle>& info) {
                              return std::string(info.param.name);
                          });
+
+// All of them at once, each on a thread, a session and an engine of its own, end as each
+// does alone.
+TEST(StateHashBatch, EightBattlesOnEightThreadsEndAsTheyDoOneAfterAnother) {
+    std::vector<std::optional<engine::InputReplay>> inputs(std::size(kBattles));
+    std::vector<BattleOptions> battles;
+    for (std::size_t i = 0; i < std::size(kBattles); ++i)
+        battles.push_back(OptionsOf(kBattles[i], inputs[i]));
+    const std::vector<zarnoth_commands::BattleOutcome> outcomes =
+        zarnoth_commands::RunBattles(battles, static_cast<int>(battles.size()));
+    ASSERT_EQ(outcomes.size(), std::size(kBattles));
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(kBattles[i].name);
+        ASSERT_TRUE(outcomes[i].ok) << outcomes[i].error;
+        EXPECT_EQ(outcomes[i].result.winner, kBattles[i].winner);
+        EXPECT_EQ(outcomes[i].result.stateHash, kBattles[i].stateHash);
+    }
+}
 
 }  // namespace

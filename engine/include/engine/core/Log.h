@@ -18,6 +18,7 @@ void Error(std::string_view message);
 void Debug(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 
+// The least level this thread logs (Info until set): each thread's run keeps its own.
 void SetLevel(LogLevel level);
 LogLevel level();
 // Parses "trace", "debug", "info", "warning", "error" or "off".
