@@ -1,24 +1,18 @@
 #include "battle/AnimalDeternalBuff.h"
 
 #include "battle/AnimalBody.h"
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace zarnoth {
 
-const engine::Template* AnimalDeternalBuff::effectResource = nullptr;
-
-void AnimalDeternalBuff::ResetStatics() {
-    effectResource = nullptr;
+BuffLook& AnimalDeternalBuff::look() {
+    return SessionPart<BuffLook>();
 }
 
 namespace {
-
-const bool registered = [] {
-    return engine::StaticState::Register("AnimalDeternalBuff", &AnimalDeternalBuff::ResetStatics);
-}();
 
 // A steady golden shimmer around the unit, for content without its own effect.
 engine::GameObject* BuiltInEffect(engine::Transform* parent) {
@@ -42,6 +36,7 @@ engine::GameObject* BuiltInEffect(engine::Transform* parent) {
 
 void AnimalDeternalBuff::Awake() {
     engine::Transform* parent = transform();
+    const engine::Template* effectResource = look().effectResource;
     engine::GameObject* shown = effectResource && effectResource->root()
                                     ? engine::Instantiate(*effectResource, parent)
                                     : BuiltInEffect(parent);

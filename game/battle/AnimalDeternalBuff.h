@@ -13,6 +13,13 @@ namespace zarnoth {
 // The timed invincibility a watched advertisement grants the player's unit: while a
 // unit carries this buff no hit hurts it. The buff shows its effect on the unit and
 // removes itself and the effect after `time` seconds of game time.
+// The look of the buffs of a game session.
+struct BuffLook {
+    // The effect resource "aaa/DeternalEffect", when the content provides one; a built-in
+    // glow otherwise.
+    const engine::Template* effectResource = nullptr;
+};
+
 class AnimalDeternalBuff : public engine::Behaviour {
   public:
     // Seconds the buff lasts.
@@ -20,10 +27,8 @@ class AnimalDeternalBuff : public engine::Behaviour {
     // The effect shown on the unit meanwhile.
     engine::Ref<engine::GameObject> effect;
 
-    // The effect resource "aaa/DeternalEffect", when the content provides one; a
-    // built-in glow otherwise.
-    static const engine::Template* effectResource;
-    static void ResetStatics();
+    // The running session's buff look.
+    static BuffLook& look();
 
     void Awake() override;
     void OnDestroy() override;

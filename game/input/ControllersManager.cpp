@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -23,9 +23,6 @@ namespace {
 
 using engine::Input;
 using engine::KeyCode;
-
-const bool registered =
-    engine::StaticState::Register("ControllersManager", &ControllersManager::ResetStatics);
 
 constexpr float kFocusCheckPeriod = 0.2f;
 constexpr float kOffScreenGrace = 0.7f;
@@ -55,8 +52,12 @@ bool PointerOnUi() {
 
 }  // namespace
 
-void ControllersManager::ResetStatics() {
-    touchStick_ = nullptr;
+void ControllersManager::SetTouchStick(const TouchStick* stick) {
+    SessionPart<TouchStickSlot>().stick = stick;
+}
+
+const TouchStick* ControllersManager::touchStick() {
+    return SessionPart<TouchStickSlot>().stick;
 }
 
 float ControllersManager::GetMouseMoveX() {

@@ -35,6 +35,11 @@ class TouchStick {
     virtual std::optional<engine::Vector2> StickValue() const = 0;
 };
 
+// The phone controls' stick of a game session, while they are in its scene.
+struct TouchStickSlot {
+    const TouchStick* stick = nullptr;
+};
+
 class ControllersManager : public engine::Behaviour {
   public:
     // Game time after which the next focus check may run (tested against unscaled
@@ -74,9 +79,8 @@ class ControllersManager : public engine::Behaviour {
 
     // The phone controls hand down their stick while they are in the scene; none: the
     // movement axes read the keys and sticks alone.
-    static void SetTouchStick(const TouchStick* stick) { touchStick_ = stick; }
-    static const TouchStick* touchStick() { return touchStick_; }
-    static void ResetStatics();
+    static void SetTouchStick(const TouchStick* stick);
+    static const TouchStick* touchStick();
 
     // --- UI focus --------------------------------------------------------------------
     // The element can take the focus: it is active, has an enabled interactable
@@ -94,7 +98,6 @@ class ControllersManager : public engine::Behaviour {
     void Update() override;
 
   private:
-    static inline const TouchStick* touchStick_ = nullptr;
     const PanelMotion* panelMotion_ = nullptr;
     // Everything IsNavigable asks except being on screen.
     static bool CanTakeFocus(const engine::GameObject* element);

@@ -27,6 +27,8 @@ void GameSession::Bind(engine::Engine& engine) {
 
     // The army, the battle units, the battle cameras and the player's input.
     engine.Provide(&armyLife);
+    engine.Provide(&buffLook);
+    engine.Provide(&touchStick);
     engine.Provide(&garage);
     engine.Provide(&mixSlots);
     engine.Provide(&animalListPick);

@@ -8,6 +8,7 @@
 #include "army/BattlefieldManager.h"
 #include "army/FusionItem.h"
 #include "army/MixMachine.h"
+#include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
 #include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Random.h"
 #include "host/Advertisment.h"
 #include "host/AndroidTool.h"
+#include "input/ControllersManager.h"
 #include "input/GamepadRumble.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
@@ -86,6 +88,8 @@ class GameSession {
     engine::LockedRandom RNG;
     // The army, the battle units, the battle cameras and the player's input.
     ArmyLife armyLife;
+    BuffLook buffLook;
+    TouchStickSlot touchStick;
     GarageState garage;
     MixSlots mixSlots;
     AnimalListPick animalListPick;

@@ -466,7 +466,7 @@ TEST_F(UnitBehaviourTest, InvincibilityLastsTwentySeconds) {
 
 TEST_F(UnitBehaviourTest, InvincibilityShowsTheContentsEffect) {
     auto glow = std::make_shared<engine::Template>("glow", [](engine::GameObject&) {});
-    AnimalDeternalBuff::effectResource = glow.get();
+    AnimalDeternalBuff::look().effectResource = glow.get();
     AnimalBody* unit = Unit(0, 1, factionType::ally);
     auto* buff = unit->gameObject()->AddComponent<AnimalDeternalBuff>();
     ASSERT_TRUE(buff->effect);
@@ -476,7 +476,7 @@ TEST_F(UnitBehaviourTest, InvincibilityShowsTheContentsEffect) {
     engine::Destroy(buff);
     Step();
     EXPECT_FALSE(unit->transform()->Find("glow"));
-    AnimalDeternalBuff::effectResource = nullptr;
+    AnimalDeternalBuff::look().effectResource = nullptr;
 }
 
 }  // namespace
