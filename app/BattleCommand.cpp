@@ -623,9 +623,10 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
                 return std::chrono::duration<double>(Clock::now() - from).count();
             };
             clock.Advance(0);
-            // Ctrl+C closes the window like its close button, so the data folder is tidied.
-            stopSignal = 0;
+            // Ctrl+C closes the window like its close button, so the data folder is tidied (one
+            // window a process: simulations on other threads leave the signals alone).
             if (window) {
+                stopSignal = 0;
                 std::signal(SIGINT, OnStopSignal);
                 std::signal(SIGTERM, OnStopSignal);
             }
