@@ -32,7 +32,6 @@
 #include "catalogue/SpeciesData.h"
 #include "core/CTools.h"
 #include "core/GameBoot.h"
-#include "core/GameModeManager.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -47,6 +46,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/ScriptPlayer.h"
 #include "modes/MapScenes.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 #include "session/GameSession.h"
 

@@ -16,7 +16,6 @@
 #include "catalogue/SpeciesData.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
-#include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/ui/RectTransform.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {

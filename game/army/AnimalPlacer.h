@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/BattleState.h"
+#include "army/BattleState.h"
 #include "core/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -11,11 +11,11 @@
 #include "battle/AnimalBody.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
-#include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/render/Screen.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {

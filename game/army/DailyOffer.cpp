@@ -15,8 +15,8 @@
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
 #include "menu/MenuGui.h"
-#include "modes/SpeciesIcons.h"
 #include "persistence/PersistenData.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 

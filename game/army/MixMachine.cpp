@@ -21,7 +21,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "modes/Effects.h"
+#include "render/Effects.h"
 
 namespace zarnoth {
 

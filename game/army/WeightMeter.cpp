@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "army/ArmyWeight.h"
 #include "core/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
-#include "persistence/SaveRecords.h"
 
 namespace zarnoth {
 
@@ -51,7 +51,7 @@ void WeightMeter::OnDisable() {
 }
 
 void WeightMeter::ShowWeight() {
-    weight = SavedSettings::GetAllWeight();
+    weight = GetAllWeight();
     if (engine::Text* text = weightText.get()) {
         text->SetText(std::to_string(weight) + "/" + std::to_string(maxWeight) + "kg");
         text->color = weight > maxWeight ? engine::Color::red() : engine::Color::white();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "army/BattleState.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
-#include "camera/BattleState.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
 #include "core/SessionPart.h"

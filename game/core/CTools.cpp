@@ -8,7 +8,6 @@
 #include "battle/AnimalBody.h"
 #include "core/CToolsUi.h"
 #include "core/ContextUnitServices.h"
-#include "core/GameModeManager.h"
 #include "core/Md5.h"
 #include "core/SessionPart.h"
 #include "engine/audio/AudioSource.h"
@@ -24,9 +23,10 @@
 #include "engine/ui/Toggle.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageEvents.h"
-#include "modes/Effects.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
+#include "render/Effects.h"
 #include "render/QualityManager.h"
 
 namespace zarnoth {

@@ -18,7 +18,7 @@
 #include "host/Advertisment.h"
 #include "host/HostTexts.h"
 #include "input/Player.h"
-#include "modes/SpeciesIcons.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 

@@ -5,7 +5,6 @@
 #include "army/AnimalPlacer.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
-#include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Message.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "host/HostTexts.h"
+#include "persistence/GameModeManager.h"
 
 namespace zarnoth {
 

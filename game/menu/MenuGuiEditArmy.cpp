@@ -6,6 +6,7 @@
 
 #include "army/AnimalPlacer.h"
 #include "army/AnimalPlacerGarage.h"
+#include "army/ArmyWeight.h"
 #include "army/WeightMeter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
@@ -195,7 +196,7 @@ engine::Routine MenuGui::CloseEditArmyRoutine() {
 }
 
 void MenuGui::CheckArmyAndOpenMainMenu() {
-    if (WeightMeter::maxWeight >= SavedSettings::GetAllWeight()) {
+    if (WeightMeter::maxWeight >= GetAllWeight()) {
         OpenMainMenu();
         return;
     }

@@ -4,13 +4,13 @@
 #include <array>
 
 #include "core/CTools.h"
-#include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/Language.h"
 #include "menu/MenuGui.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 

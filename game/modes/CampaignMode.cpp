@@ -8,14 +8,14 @@
 #include "army/BattlefieldManager.h"
 #include "battle/AnimalBody.h"
 #include "core/CTools.h"
-#include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "modes/Effects.h"
 #include "modes/SandboxMode.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
+#include "render/Effects.h"
 
 namespace zarnoth {
 

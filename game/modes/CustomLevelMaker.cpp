@@ -24,8 +24,8 @@
 #include "localisation/Language.h"
 #include "modes/MapScenes.h"
 #include "modes/SandboxLevel.h"
-#include "modes/SpeciesIcons.h"
 #include "persistence/PersistenData.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 

@@ -10,7 +10,6 @@
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
 #include "core/EnumValues.h"
-#include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,8 +21,9 @@
 #include "engine/ui/UiLayout.h"
 #include "input/ControllersManager.h"
 #include "localisation/Language.h"
-#include "modes/SpeciesIcons.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 

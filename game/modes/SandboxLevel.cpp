@@ -1,7 +1,6 @@
 #include "modes/SandboxLevel.h"
 
 #include "core/CTools.h"
-#include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {

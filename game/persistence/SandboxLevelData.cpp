@@ -1,7 +1,7 @@
 #include "persistence/SandboxLevelData.h"
 
-#include "core/GameModeManager.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 

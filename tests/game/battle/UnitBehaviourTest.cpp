@@ -11,11 +11,11 @@
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
 #include "core/CTools.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "persistence/GameModeManager.h"
 
 namespace zarnoth::battle_test {
 namespace {

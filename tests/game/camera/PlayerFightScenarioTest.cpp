@@ -12,10 +12,10 @@
 #include "battle/AnimalBody.h"
 #include "battle/UnitServices.h"
 #include "camera/GameplayCamera.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "input/Player.h"
+#include "persistence/GameModeManager.h"
 
 namespace menu_test {
 namespace {

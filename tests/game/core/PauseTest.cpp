@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ContextFixture.h"
-#include "core/GameModeManager.h"
 #include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 

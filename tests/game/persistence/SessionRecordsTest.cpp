@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "core/GameModeManager.h"
 #include "engine/core/Engine.h"
 #include "host/Advertisment.h"
 #include "localisation/Language.h"
 #include "persistence/FolderWorkshop.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"

@@ -1,4 +1,4 @@
-#include "menu/BackButton.h"
+#include "input/BackButton.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/GameModeManager.h"
+#include "persistence/GameModeManager.h"
 
 #include "core/SessionPart.h"
 

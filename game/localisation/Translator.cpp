@@ -1,4 +1,4 @@
-#include "core/Translator.h"
+#include "localisation/Translator.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
