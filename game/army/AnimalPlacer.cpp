@@ -12,7 +12,6 @@
 #include "army/DeployedAnimalLookup.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
-#include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesData.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
@@ -101,9 +100,8 @@ void AnimalPlacer::Start() {
     CTools* context = CTools::instance();
     engine::GameObject* camera = nullptr;
     if (context && context->gameCamera) {
+        BattleState::Provide(this);
         camera = engine::Instantiate(*context->gameCamera, start, engine::Quaternion::identity());
-        if (auto* battleCamera = camera ? camera->GetComponent<GameplayCamera>() : nullptr)
-            battleCamera->SetBattleState(this);
     } else {
         // No camera template in this scene's content: a plain camera, and the reset a
         // battle camera would do.
@@ -123,6 +121,10 @@ void AnimalPlacer::Start() {
                                          player->right() * 8.0f + engine::Vector3(0, 5, 0));
         camera->transform()->LookAt(enemy->position() + engine::Vector3(0, 1, 0));
     }
+}
+
+void AnimalPlacer::OnDestroy() {
+    if (BattleState::current() == this) BattleState::Provide(nullptr);
 }
 
 void AnimalPlacer::PlaceArmies() {

@@ -83,6 +83,8 @@ class AnimalPlacer : public engine::Behaviour, public BattleState {
     engine::Routine ShowBattlePanel();
 
     void Start() override;
+    // A placer that handed itself down to the battle camera takes itself back.
+    void OnDestroy() override;
 
   protected:
     BattlefieldManager* battlefield();

@@ -8,6 +8,7 @@
 #include "battle/AnimalBodyBehaviour.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/MenuSceneControls.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -41,6 +41,12 @@ engine::Quaternion FrameRotation() {
 
 std::filesystem::path FirstArmyLayoutFile() {
     return ContentDir() / "ui" / "first-army.json";
+}
+
+// The menus say the player is editing the army; no menus, no editing.
+bool ArmyBeingEdited() {
+    const MenuSceneControls* menu = MenuSceneControls::current();
+    return menu && menu->MenuEditingArmy();
 }
 
 }  // namespace
@@ -207,7 +213,7 @@ engine::Routine AnimalPlacerGarage::DoShowSelectFirstArmyMenu() {
     ui.root->transform()->SetSiblingIndex(std::max(0, canvas->transform()->childCount() - 2));
     engine::Transform* window =
         ui.root->transform()->childCount() > 0 ? ui.root->transform()->GetChild(0) : nullptr;
-    if (MenuGui* menu = MenuGui::instance(); menu && window)
+    if (MenuSceneControls* menu = MenuSceneControls::current(); menu && window)
         menu->StartSlide(window->gameObject()->GetComponent<engine::RectTransform>(), {0, -320},
                          {0, 0}, 0.25f);
     while (panel) {
@@ -238,7 +244,7 @@ void AnimalPlacerGarage::FixedUpdate() {
                 unit->transform()->SetPosition(
                     CaculateDeployedAnimalPos(unit->transform()->position()));
     }
-    if (now > nextWanderTime && !MenuGui::editingArmy()) {
+    if (now > nextWanderTime && !ArmyBeingEdited()) {
         nextWanderTime = now + static_cast<float>(engine::Random::Range(2, 5));
         for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
             AnimalBody* unit = info._deployedAnimal.get();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "army/GetAnimalSequence.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"
 #include "render/SpeciesIcons.h"
 

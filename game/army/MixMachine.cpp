@@ -9,7 +9,6 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
 #include "core/SessionPart.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"

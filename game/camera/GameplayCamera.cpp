@@ -88,10 +88,11 @@ void GameplayCamera::Awake() {
 }
 
 void GameplayCamera::Start() {
+    battleState_ = BattleState::current();
     if (!battleState_)
         engine::Log::Error(
             "GameplayCamera: no battle state handed down (the placer that makes the camera "
-            "calls SetBattleState); the camera never sees the battle end");
+            "provides itself, BattleState::Provide); the camera never sees the battle end");
     const Vector3 angles = transform()->eulerAngles();
     pitch = Signed(angles.x);
     yaw = angles.y;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "army/GetAnimalSequence.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalDeternalBuff.h"
@@ -17,7 +18,6 @@
 #include "host/HostTexts.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {

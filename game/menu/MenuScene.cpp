@@ -13,7 +13,6 @@
 #include "camera/MainMenuCamera.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
-#include "core/ContextScene.h"
 #include "core/LayoutTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -189,7 +188,6 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
 }  // namespace
 
 void BuildMenuScene() {
-    BuildSceneContext();
     MenuEnvironment garage = BuildMenuEnvironment();
 
     MainMenuCamera* camera = CreateMainMenuCamera(garage.garage);

@@ -33,6 +33,7 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&mixSlots);
     engine.Provide(&animalListPick);
     engine.Provide(&armyRun);
+    engine.Provide(&battleState);
     engine.Provide(&fusionPresses);
     engine.Provide(&battlefieldPlacers);
     engine.Provide(&animalBox);

@@ -94,6 +94,7 @@ class GameSession {
     MixSlots mixSlots;
     AnimalListPick animalListPick;
     ArmyRun armyRun;
+    BattleStateLink battleState;
     FusionPresses fusionPresses;
     BattlefieldPlacers battlefieldPlacers;
     AnimalBoxSlot animalBox;

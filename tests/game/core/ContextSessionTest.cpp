@@ -25,6 +25,8 @@ class RunMenu : public zarnoth::MenuSceneControls {
     void SetMenuUiEnabled(bool) override {}
     void ShowMenuMultiplayer(bool) override {}
     bool MenuInMultiplayerPage() const override { return false; }
+    void StartSlide(engine::RectTransform*, engine::Vector2, engine::Vector2, float) override {}
+    bool MenuEditingArmy() const override { return false; }
 };
 
 // What one run saw of its context once both runs had written theirs.

@@ -42,6 +42,8 @@ struct FakeMenu : zarnoth::MenuSceneControls {
     void SetMenuUiEnabled(bool enabled) override { uiEnabled = enabled; }
     void ShowMenuMultiplayer(bool) override {}
     bool MenuInMultiplayerPage() const override { return false; }
+    void StartSlide(engine::RectTransform*, engine::Vector2, engine::Vector2, float) override {}
+    bool MenuEditingArmy() const override { return false; }
 };
 
 TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
