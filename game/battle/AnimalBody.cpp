@@ -47,7 +47,7 @@ void AnimalBody::Awake() {
     randoma = engine::Random::Range(3, 10);
     randomb = engine::Random::Range(randoma, 10 * randoma);
     posy = transform()->position().y;
-    callbackAction = EventAction([this] { GetName(); });
+    callbackAction = EventAction([this] { RenewAnimalName(); });
     EventManager::addEvent("LanguageUpdated", callbackAction);
 }
 
@@ -150,7 +150,7 @@ engine::Collider* ParentCollider(const engine::Transform& part) {
 
 void AnimalBody::EnableAnimationAndPlayIdle(bool flag) {
     if (!flag) return;
-    animalBody.reset();
+    enemyInContact.reset();
     if (LifeState == LifeStateType::ragdolled) return;
     EnableanimationManager(false);
     if (AnimalHead* head = selected_head.get()) head->EnableAnimationAndPlayIdle(true);
@@ -352,7 +352,7 @@ const std::string& AnimalBody::GetAnimalName() {
     return AnimalName;
 }
 
-void AnimalBody::GetName() {
+void AnimalBody::RenewAnimalName() {
     AnimalName.clear();
     GetAnimalName();
 }

@@ -66,7 +66,7 @@ class AnimalBody : public AnimalPart {
     engine::Ref<AnimalHead> animalHead;
     // Used by movement and attack: the enemy in contact, the random spread of the
     // re-targeting times and the height the unit runs at.
-    engine::Ref<AnimalBody> animalBody;
+    engine::Ref<AnimalBody> enemyInContact;
     int randoma = 0;
     int randomb = 0;
     float posy = 0;
@@ -83,12 +83,17 @@ class AnimalBody : public AnimalPart {
     int injure(AnimalBody& attacker);
     void GetKilled(AnimalBody& attacker);
     void DoFlyAfterGetKilled(engine::Vector3 _pos, float force);
+    // The game's name for it: with `flag` the unit stops animating and becomes a ragdoll.
     void EnableAnimationAndPlayIdle(bool flag) override;
+    // True once the unit no longer runs on its animation (a ragdoll, or blending back).
     bool GetLifeState() const { return LifeState != LifeStateType::animated; }
 
     // --- sides ---
-    bool IsReadyFight(const AnimalBody& animalBody) const;
-    bool IsJoinfaction(const AnimalBody& animalBody) const;
+    // Whether this unit (on a side, with a head, animated and alive) can fight `other`, who
+    // is not on its side.
+    bool IsReadyFight(const AnimalBody& other) const;
+    // Whether `other` is on a side and not on ours: an enemy.
+    bool IsJoinfaction(const AnimalBody& other) const;
     void Setfaction(factionType type);
     engine::Color GetColorByFactionType() const;
     engine::Color GetSubColorByFactionType() const;
@@ -106,7 +111,8 @@ class AnimalBody : public AnimalPart {
 
     // --- names ---
     const std::string& GetAnimalName();
-    virtual void GetName();
+    // Forgets the name and takes it anew (in the new language).
+    void RenewAnimalName();
 
     // --- floating texts: announced to the unit's look, which shows them ---
     void AddDanmageTextList(std::string _text, engine::Color _color, int _duration, int _font);
@@ -117,6 +123,7 @@ class AnimalBody : public AnimalPart {
     // --- running body ---
     void EnableRigidbody();
     void DestoryRigidbody();
+    // Whether the unit runs on its own body (false for a display copy).
     bool GetRigidbodyState() const { return AlreadyEnable; }
     // A display copy: no running body.
     void Init();

@@ -222,7 +222,7 @@ TEST_F(UnitBehaviourTest, BlockedByAFriendTheUnitTurnsAsideAndSwitchesSide) {
     // (6 + trunc(now / 3)) even: to the right.
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, 1);
-    EXPECT_FALSE(self->animalBody);
+    EXPECT_FALSE(self->enemyInContact);
     while (Now() < 3.0f) Step();
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, -1);
@@ -246,7 +246,7 @@ TEST_F(UnitBehaviourTest, BlockedByAFriendTheUnitTurnsAsideAndSwitchesSide) {
     Step();
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, 0);
-    EXPECT_EQ(self->animalBody.get(), enemy);
+    EXPECT_EQ(self->enemyInContact.get(), enemy);
 }
 
 // A running unit looks ahead on one frame of every few, on its own frame by its phase,
@@ -281,11 +281,11 @@ TEST_F(UnitBehaviourTest, TheRunningUnitProbesAtItsRateAndKeepsWhatItSaw) {
         for (int frame = 1; frame < every; ++frame) {
             Step();
             EXPECT_EQ(body._num, 1) << "frame " << frame;
-            EXPECT_FALSE(self->animalBody);
+            EXPECT_FALSE(self->enemyInContact);
         }
         Step();
         EXPECT_EQ(body._num, 0);
-        EXPECT_EQ(self->animalBody.get(), enemy);
+        EXPECT_EQ(self->enemyInContact.get(), enemy);
         engine::Destroy(self->gameObject());
         engine::Destroy(friendUnit->gameObject());
         engine::Destroy(enemy->gameObject());
