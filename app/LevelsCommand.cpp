@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "BattleOptions.h"
 #include "ToolArguments.h"
 #include "catalogue/FusionRules.h"
 #include "catalogue/SpeciesCatalogue.h"
@@ -16,7 +17,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "modes/MapScenes.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 #include "session/GameSession.h"
@@ -59,12 +59,6 @@ void UseCatalogueLives() {
         const auto& h = (*rows)[static_cast<std::size_t>(head)];
         return zarnoth::GetPartLife(b.body.partlife, h.head.partlife, body == head);
     };
-}
-
-std::string MapName(zarnoth::PlacerStateType map) {
-    std::string file = zarnoth::MapFileName(map);
-    if (file.ends_with(".json")) file.resize(file.size() - 5);
-    return file;
 }
 
 nlohmann::ordered_json LevelJson(const zarnoth::LevelRead& read) {

@@ -16,7 +16,7 @@ AnimalBody* AIAnimalController::target() {
     AnimalBody* forced = _forcedEnemy.get();
     if (forced && forced->isAlive() && forced->LifeState == LifeStateType::animated) return forced;
     _forcedEnemy.reset();
-    return _animalBody.get();
+    return _target.get();
 }
 
 void AIAnimalController::Think() {
@@ -29,7 +29,7 @@ void AIAnimalController::Think() {
     // the target stood.
     if (now > _updateTime) {
         _updateTime = now + 2 + engine::Random::Range(-0.15f, 0.15f);
-        _animalBody = body.GetAliveAnimalInRange();
+        _target = body.GetAliveAnimalInRange();
         if (AnimalBody* chased = target())
             body.MoveTo(chased->transform()->position(), false);
         else if (body.walking() && !body.isMovingWithPriority())
@@ -38,7 +38,7 @@ void AIAnimalController::Think() {
 
     if (now > nextAttackThinkTime) {
         nextAttackThinkTime = now + engine::Random::Range(0.14f, 0.15f);
-        AnimalBody* contact = unit->animalBody.get();
+        AnimalBody* contact = unit->enemyInContact.get();
         if (contact && contact->isAlive() && !body.Attack() && engine::Random::Range(0, 100) >= 21)
             body.JinkLeft();
     }

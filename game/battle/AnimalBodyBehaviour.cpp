@@ -158,7 +158,7 @@ void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
     AnimalBody* unit = unit_.get();
     if (!unit) return;
     _num = 0;
-    unit->animalBody.reset();
+    unit->enemyInContact.reset();
     if (!unit->readyToFight()) return;
     engine::Transform* t = transform();
     const Vector3 centre = t->position() + t->up() * 0.6f + dir.normalized() * 0.7f;
@@ -166,7 +166,7 @@ void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
         AnimalBody* other = found.unit;
         if (other->IsReadyFight(*unit)) {
             _num = 0;
-            unit->animalBody = other;
+            unit->enemyInContact = other;
             return;
         }
         const int phase =
@@ -207,8 +207,8 @@ bool AnimalBodyBehaviour::isCanAttack() const {
     return unit_ && !isAttacking() && unit_->readyToFight();
 }
 
-bool AnimalBodyBehaviour::isTargetCanBeAttacked(const AnimalBody* _animalBody) const {
-    return unit_ && _animalBody && _animalBody->alive() && _animalBody->IsReadyFight(*unit_);
+bool AnimalBodyBehaviour::isTargetCanBeAttacked(const AnimalBody* target) const {
+    return unit_ && target && target->alive() && target->IsReadyFight(*unit_);
 }
 
 bool AnimalBodyBehaviour::Attack() {

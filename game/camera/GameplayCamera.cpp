@@ -7,6 +7,7 @@
 
 #include "army/BattleState.h"
 #include "battle/AnimalBody.h"
+#include "battle/AnimalBodyView.h"
 #include "battle/AnimalHead.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
@@ -173,14 +174,14 @@ void GameplayCamera::OnUnitHit(AnimalBody& victim, AnimalBody& attacker) {
 bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
     if (u && (u->faction == factionType::ally || !u->isAlive())) u = nullptr;
     if (AnimalBody* marked = currentAnimalBody.get()) {
-        marked->SetOutlineState(false);
+        if (AnimalBodyView* view = AnimalBodyView::Of(*marked)) view->SetOutlineState(false);
         if (marked == u) {
             currentAnimalBody = nullptr;
             return false;
         }
     }
     currentAnimalBody = u;
-    if (u) u->SetOutlineState(true);
+    if (AnimalBodyView* view = u ? AnimalBodyView::Of(*u) : nullptr) view->SetOutlineState(true);
     return true;
 }
 
@@ -444,7 +445,8 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
             nameStyle_.fontSize = 22;
             nameStyle_.normal.textColor = engine::Color::red();
             CTools::DrawGUI({x - 100, y - 45, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 1);
-            unit->DrawAnimalLifeBar({x - 50, y - 25, 150, 21});
+            if (AnimalBodyView* view = AnimalBodyView::Of(*unit))
+                view->DrawAnimalLifeBar({x - 50, y - 25, 150, 21});
             continue;
         }
         const bool enemy = unit->faction == factionType::enemy;

@@ -1,6 +1,7 @@
 #include "input/Player.h"
 
 #include "battle/AnimalBody.h"
+#include "battle/AnimalBodyView.h"
 #include "core/CTools.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -47,9 +48,11 @@ AnimalBody* Player::animalSelected() {
 
 bool Player::UpdateSelectedAnimalBody(AnimalBody* unit) {
     if (_animalSelected.get() == unit) return false;
-    if (AnimalBody* previous = _animalSelected.get()) previous->SetOutlineState(false);
+    if (AnimalBody* previous = _animalSelected.get())
+        if (AnimalBodyView* view = AnimalBodyView::Of(*previous)) view->SetOutlineState(false);
     _animalSelected = unit;
-    if (unit) unit->SetOutlineState(true);
+    if (AnimalBodyView* view = unit ? AnimalBodyView::Of(*unit) : nullptr)
+        view->SetOutlineState(true);
     return true;
 }
 
@@ -126,7 +129,8 @@ void Player::OnGUI() {
     const float x = p.x;
     const float y = static_cast<float>(engine::Screen::height()) - p.y;
     CTools::DrawGUI({x + 2, y - 30, 300, 30}, unit->GetAnimalName(), labelStyle_, 1);
-    unit->DrawAnimalLifeBar({x + 2, y - 5, 150, 21});
+    if (AnimalBodyView* view = AnimalBodyView::Of(*unit))
+        view->DrawAnimalLifeBar({x + 2, y - 5, 150, 21});
 }
 
 }  // namespace zarnoth

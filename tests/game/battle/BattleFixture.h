@@ -6,6 +6,7 @@
 #include "FakeUnitServices.h"
 #include "GameFixture.h"
 #include "battle/AnimalBody.h"
+#include "battle/AnimalBodyView.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
 #include "catalogue/SpeciesData.h"
@@ -64,6 +65,14 @@ inline SpeciesRow FixtureSpecies(animalName animal, int bodyLife, int headLife, 
     row.head.attackPoint = RigAnchor{"jaw", 1, {0, 0, 0.1f}, {}};
     row.head.inehritedMaterial = {MaterialSlotData{"skull", 0, 0}};
     return row;
+}
+
+// The floating texts the unit's view shows (none when it has no view, which fails).
+inline const std::vector<DamageText>& TextsOf(const AnimalBody* unit) {
+    static const std::vector<DamageText> none;
+    const AnimalBodyView* view = AnimalBodyView::Of(*unit);
+    EXPECT_TRUE(view) << "the unit has no view";
+    return view ? view->damageTextList : none;
 }
 
 // An engine with physics and animation, an event bus, the language hook wired to
