@@ -67,8 +67,7 @@ void AnimalBody::Awake() {
     randoma = engine::Random::Range(3, 10);
     randomb = engine::Random::Range(randoma, 10 * randoma);
     posy = transform()->position().y;
-    callbackAction = EventAction([this] { GetName(); });
-    EventManager::addEvent("LanguageUpdated", callbackAction);
+    callbackAction = EventManager::Listen(&EventManager::languageUpdated, [this] { GetName(); });
 }
 
 void AnimalBody::Start() {
@@ -79,7 +78,7 @@ void AnimalBody::OnDestroy() {
     if (registered_) UnitServices::Get().UnregisterAlive(*this);
     registered_ = false;
     UnitGrid::Invalidate();
-    EventManager::removeEventByName("LanguageUpdated", callbackAction);
+    callbackAction.Reset();
 }
 
 void AnimalBody::CopyAuthored(const engine::Component& source) {
@@ -147,7 +146,7 @@ void AnimalBody::GetKilled(AnimalBody& attacker) {
 }
 
 void AnimalBody::DoFlyAfterGetKilled(engine::Vector3 _pos, float force) {
-    EventManager::InvokByMethodName("LookSmashed");
+    EventManager::Raise(&EventManager::lookSmashed);
     EnableAnimationAndPlayIdle(true);
     engine::Rigidbody* root = ragdollRB.get();
     if (!root) return;

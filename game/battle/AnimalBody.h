@@ -61,7 +61,8 @@ class AnimalBody : public AnimalPart {
     factionType faction = factionType::none;
     std::string AnimalName;
     std::vector<DamageText> damageTextList;
-    EventAction callbackAction;
+    // Follows languageUpdated: the name is read again in the new language.
+    Event<>::Subscription callbackAction;
     std::vector<engine::Ref<engine::Collider>> currentColliders;
     engine::Ref<engine::Rigidbody> ragdollRB;
     // Cache of the catalogue head of this body's own species.
