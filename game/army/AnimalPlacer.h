@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "army/BattleState.h"
+#include "battle/BattleAI.h"
 #include "core/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +27,8 @@ struct ArmyRun {
     bool gameStarted = false;
     // Reset whenever a placer starts; set once the battle's result is shown.
     bool gameEnded = false;
+    // Gives the units of the fight their battle AI; a test hands down its own.
+    BattleAI* battleAI = &BattleAI::Standard();
 };
 
 // Puts both armies on a battlefield: the player's saved army at the player's spawn point

@@ -139,12 +139,12 @@ void AnimalScrollViewItem::pressButton() {
 }
 
 void AnimalScrollViewItem::Start() {
-    weightUpdated_ = EventAction([this] { RefreshColour(); });
-    EventManager::addEvent("WeightUpdated", weightUpdated_);
+    weightUpdated_ =
+        EventManager::Listen(&EventManager::weightUpdated, [this] { RefreshColour(); });
 }
 
 void AnimalScrollViewItem::OnDestroy() {
-    if (weightUpdated_) EventManager::removeEventByName("WeightUpdated", weightUpdated_);
+    weightUpdated_.Reset();
 }
 
 // --- the layout ----------------------------------------------------------------------

@@ -7,12 +7,10 @@
 #include "army/ArmyLifeUI.h"
 #include "army/CToolsBattle.h"
 #include "army/MoneyIconCounter.h"
-#include "battle/AIAnimalController.h"
 #include "battle/AnimalBody.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/render/Screen.h"
 #include "localisation/Language.h"
 #include "persistence/GameModeManager.h"
@@ -21,23 +19,9 @@
 namespace zarnoth {
 
 namespace {
-void GiveTheBattleAI(AnimalBody& unit) {
-    AIAnimalController::GiveBattleAI(unit);
-}
-}  // namespace
-
-std::function<void(AnimalBody&)> BattlePlacer::GiveBattleAI = &GiveTheBattleAI;
-
-namespace {
-const bool registered = engine::StaticState::Register("BattlePlacer", &BattlePlacer::ResetStatics);
-
 // Seconds between two counts of both sides.
 constexpr float kWatchInterval = 0.2f;
 }  // namespace
-
-void BattlePlacer::ResetStatics() {
-    GiveBattleAI = &GiveTheBattleAI;
-}
 
 void BattlePlacer::Start() {
     AnimalPlacer::Start();
@@ -66,11 +50,11 @@ void BattlePlacer::OnFightStarted() {}
 void BattlePlacer::OnBattleWon() {}
 
 void BattlePlacer::AddAIControllers() {
-    if (!GiveBattleAI) return;
+    BattleAI& ai = *run().battleAI;
     // A copy: giving a unit its AI must not disturb the walk over the list.
     const std::vector<AnimalBody*> units = CTools::battle().aliveAnimals;
     for (AnimalBody* unit : units)
-        if (unit) GiveBattleAI(*unit);
+        if (unit) ai.GiveBattleAI(*unit);
 }
 
 // The count-down, then the watch over both sides. The result depends only on whether an

@@ -42,12 +42,11 @@ void WeightMeter::Awake() {
 }
 
 void WeightMeter::OnEnable() {
-    if (!onWeightUpdated_) onWeightUpdated_ = EventAction([this] { ShowWeight(); });
-    EventManager::addEvent("WeightUpdated", onWeightUpdated_);
+    onWeightUpdated_ = EventManager::Listen(&EventManager::weightUpdated, [this] { ShowWeight(); });
 }
 
 void WeightMeter::OnDisable() {
-    EventManager::removeEventByName("WeightUpdated", onWeightUpdated_);
+    onWeightUpdated_.Reset();
 }
 
 void WeightMeter::ShowWeight() {

@@ -4,6 +4,7 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyBehaviour.h"
+#include "battle/BattleAI.h"
 #include "battle/BattleRun.h"
 #include "battle/UnitServices.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,18 @@ void AIAnimalController::Think() {
 AnimalController& AIAnimalController::GiveBattleAI(AnimalBody& unit) {
     if (AnimalController* existing = unit.GetComponent<AnimalController>()) return *existing;
     return *unit.gameObject()->AddComponent<AIAnimalController>();
+}
+
+namespace {
+class StandardBattleAI : public BattleAI {
+  public:
+    void GiveBattleAI(AnimalBody& unit) override { AIAnimalController::GiveBattleAI(unit); }
+};
+}  // namespace
+
+BattleAI& BattleAI::Standard() {
+    static StandardBattleAI ai;
+    return ai;
 }
 
 void AIAnimalController::GiveBattleAIToAll() {

@@ -47,8 +47,8 @@ void AnimalBody::Awake() {
     randoma = engine::Random::Range(3, 10);
     randomb = engine::Random::Range(randoma, 10 * randoma);
     posy = transform()->position().y;
-    callbackAction = EventAction([this] { RenewAnimalName(); });
-    EventManager::addEvent("LanguageUpdated", callbackAction);
+    callbackAction =
+        EventManager::Listen(&EventManager::languageUpdated, [this] { RenewAnimalName(); });
 }
 
 void AnimalBody::Start() {
@@ -59,7 +59,7 @@ void AnimalBody::OnDestroy() {
     if (registered_) UnitServices::Get().UnregisterAlive(*this);
     registered_ = false;
     UnitGrid::Invalidate();
-    EventManager::removeEventByName("LanguageUpdated", callbackAction);
+    callbackAction.Reset();
 }
 
 void AnimalBody::CopyAuthored(const engine::Component& source) {
@@ -127,7 +127,7 @@ void AnimalBody::GetKilled(AnimalBody& attacker) {
 }
 
 void AnimalBody::DoFlyAfterGetKilled(engine::Vector3 _pos, float force) {
-    EventManager::InvokByMethodName("LookSmashed");
+    EventManager::Raise(&EventManager::lookSmashed);
     EnableAnimationAndPlayIdle(true);
     engine::Rigidbody* root = ragdollRB.get();
     if (!root) return;

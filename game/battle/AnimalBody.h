@@ -59,7 +59,8 @@ class AnimalBody : public AnimalPart {
     LifeStateType LifeState = LifeStateType::animated;
     factionType faction = factionType::none;
     std::string AnimalName;
-    EventAction callbackAction;
+    // Follows languageUpdated: the name is read again in the new language.
+    Event<>::Subscription callbackAction;
     std::vector<engine::Ref<engine::Collider>> currentColliders;
     engine::Ref<engine::Rigidbody> ragdollRB;
     // Cache of the catalogue head of this body's own species.

@@ -7,6 +7,7 @@
 
 #include "battle/AnimalBody.h"
 #include "core/CToolsUi.h"
+#include "core/ContextServices.h"
 #include "core/ContextUnitServices.h"
 #include "core/Md5.h"
 #include "core/SessionPart.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
@@ -22,10 +22,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Toggle.h"
 #include "localisation/Language.h"
-#include "localisation/LanguageEvents.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
-#include "persistence/PersistenceSeams.h"
 #include "render/Effects.h"
 #include "render/QualityManager.h"
 
@@ -33,36 +31,14 @@ namespace zarnoth {
 
 namespace {
 
-// The persistence code and the language setter reach the context through hooks; the
-// first context connects them when it is created.
-void WireHooks() {
-    PersistenceHooks& hooks = Hooks();
-    hooks.postMessage = [](const std::string& text, engine::Color color) {
-        CTools::AddMessColor(text, color);
-    };
-    hooks.startLoading = [](const std::string& text) { CTools::StartLoading(text); };
-    hooks.loadingFinish = [] { CTools::LoadingFinish(); };
-    hooks.isLoading = [] { return CTools::isloading(); };
-    hooks.alreadyExists = [] { return CTools::state().alreadyExists; };
-    hooks.gameVersion = [] { return CTools::state().gameVersion; };
-    hooks.partLife = [](int body, int head) {
-        return CTools::GetPartLife(CTools::GetAnimalBody(body), CTools::GetAnimalHead(head));
-    };
-    SetShowCurrentLanguageInSettingsHook([] { CTools::SetCurrentLanguage(); });
-
+// The layers below ask the context through what it hands down when the first context of a
+// session is created.
+void HandDownServices() {
+    PersistenceHost::Provide(ContextPersistence::Instance());
+    LanguageSettingsView::Provide(&ContextLanguageSettings::Instance());
     // The battle units of every scene ask the context.
     UnitServices::Provide(&ContextUnitServices::Instance());
 }
-
-// The hooks are process-wide: the ones that lead into a context go back to their defaults
-// with the rest of the process-wide state, so a run without a context does not reach the
-// context of an earlier run.
-void UnwireHooks() {
-    ResetPersistenceHooks();
-    SetShowCurrentLanguageInSettingsHook(nullptr);
-}
-
-const bool registered = engine::StaticState::Register("CTools", &UnwireHooks);
 
 }  // namespace
 
@@ -157,7 +133,7 @@ void CTools::Awake() {
         context.savedGraphicSetting = QualityManager::RememberedLevel();
     SetsavedGraphicSetting();
     context.fixedScale = engine::Time::fixedDeltaTime();
-    WireHooks();
+    HandDownServices();
     LoadAssets();
 }
 

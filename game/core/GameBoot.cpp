@@ -20,7 +20,7 @@ void BootGame() {
     // the bridge.
     AndroidTool& bridge = AndroidTool::single();
     DesktopHost* host = bridge.GetComponent<DesktopHost>();
-    if (!host) host = bridge.gameObject()->AddComponent<DesktopHost>(AndroidTool::objName, &bridge);
+    if (!host) host = bridge.gameObject()->AddComponent<DesktopHost>(bridge, &bridge);
     BootGame(*host);
 }
 

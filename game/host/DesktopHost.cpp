@@ -7,7 +7,6 @@
 #include "core/ContentPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Message.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/DataFolder.h"
@@ -76,7 +75,7 @@ void DesktopHost::Call(const std::string& method, const std::optional<std::strin
         ShowNotice("servicePanel", HostTexts::Get(texts.serviceTitle),
                    HostTexts::Get(texts.serviceText, engine::DataFolder::Path().string()));
     } else if (method == "Version") {
-        engine::SendMessage(answerTo_, "SetVersion", "Other");
+        answers_.SetVersion("Other");
     } else {
         engine::Log::Debug("Desktop host: \"" + method + "\" shows nothing here");
     }
@@ -116,7 +115,7 @@ engine::Routine DesktopHost::CountDown(engine::Ref<engine::GameObject> panel, in
     panel->SetActive(false);
     ReleaseGame();
     engine::Log::Info("Desktop host: the break is over");
-    engine::SendMessage(answerTo_, "AdSuccessCallBack", kind);
+    answers_.AdSuccessCallBack(kind);
 }
 
 void DesktopHost::CloseBreak() {

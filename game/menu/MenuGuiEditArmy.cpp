@@ -174,7 +174,7 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
         // The player may leave while the list fills.
         if (state()._menuGUIType != menuGUIType::editArmyMenu) co_return;
     }
-    EventManager::InvokByMethodName("WeightUpdated");
+    EventManager::Raise(&EventManager::weightUpdated);
     state().menuBusy = false;
 }
 
@@ -226,7 +226,7 @@ void MenuGui::PlaceSelectedAnimal() {
 
 engine::Routine MenuGui::RaiseWeightUpdatedLater() {
     co_await engine::WaitForSeconds{0.2f};
-    EventManager::InvokByMethodName("WeightUpdated");
+    EventManager::Raise(&EventManager::weightUpdated);
 }
 
 void MenuGui::TakeAnimalFromList(int body, int head) {

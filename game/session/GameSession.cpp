@@ -46,10 +46,11 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&rumblePad);
     // The player's records, the persistence hooks, the language, the host and the graphics.
     engine.Provide(&records);
-    engine.Provide(&persistenceHooks);
+    engine.Provide(&persistence);
     engine.Provide(&online);
     engine.Provide(&workshop);
     engine.Provide(&language);
+    engine.Provide(&languageWiring);
     engine.Provide(&adRewards);
     engine.Provide(&hostBridge);
     engine.Provide(&quality);

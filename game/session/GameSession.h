@@ -27,6 +27,7 @@
 #include "input/GamepadRumble.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
+#include "localisation/LanguageEvents.h"
 #include "menu/MenuGui.h"
 #include "menu/MobilePhoneUI.h"
 #include "menu/RateGame.h"
@@ -105,12 +106,14 @@ class GameSession {
     CameraDriver cameraDriver;
     PlayerSeat playerSeat;
     RumblePad rumblePad;
-    // The player's records, the persistence hooks, the language, the host and the graphics.
+    // The player's records, the persistence host, the language and its settings dropdown,
+    // the host and the graphics.
     PlayerRecords records;
-    PersistenceHooks persistenceHooks;
+    PersistenceWiring persistence;
     OnlineRequests::OnlineLink online;
     WorkshopSetup workshop;
     LanguageSetting language;
+    LanguageWiring languageWiring;
     AdRewards adRewards;
     HostBridge hostBridge;
     GraphicsQuality quality;

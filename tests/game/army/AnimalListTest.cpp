@@ -152,7 +152,7 @@ TEST_F(AnimalListTest, RowsThatNoLongerFitTurnDarkRedAtTheNextWeightUpdate) {
 
     Deploy(kDeer, kDeer);                                  // 495 now
     EXPECT_EQ(Background(*crow), engine::Color::white());  // nothing said yet
-    zarnoth::EventManager::InvokByMethodName("WeightUpdated");
+    zarnoth::EventManager::Raise(&zarnoth::EventManager::weightUpdated);
     EXPECT_EQ(Background(*crow), engine::Color(0.3f, 0, 0, 1));
     EXPECT_EQ(Background(*deer), engine::Color(0.3f, 0, 0, 1));
 
@@ -160,7 +160,7 @@ TEST_F(AnimalListTest, RowsThatNoLongerFitTurnDarkRedAtTheNextWeightUpdate) {
     engine::Destroy(crow->gameObject());
     Step();
     zarnoth::CTools::battle().deployedAnimals.clear();
-    zarnoth::EventManager::InvokByMethodName("WeightUpdated");
+    zarnoth::EventManager::Raise(&zarnoth::EventManager::weightUpdated);
     EXPECT_EQ(Background(*deer), engine::Color::white());
 }
 

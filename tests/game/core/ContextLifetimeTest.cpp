@@ -3,12 +3,12 @@
 #include <string>
 
 #include "ContextFixture.h"
+#include "core/ContextServices.h"
 #include "core/EventManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
 #include "localisation/Language.h"
 #include "persistence/PersistenData.h"
-#include "persistence/PersistenceSeams.h"
 
 namespace {
 
@@ -78,10 +78,11 @@ TEST_F(ContextLifetimeTest, PersistenceReachesTheContextThroughItsHooks) {
     EXPECT_FALSE(CTools::isloading());
     EXPECT_FALSE(Ui("LoadingPanel")->activeSelf());
 
-    EXPECT_EQ(zarnoth::Hooks().gameVersion(), 4);
-    EXPECT_FALSE(zarnoth::Hooks().alreadyExists());
+    EXPECT_EQ(&zarnoth::PersistenceHost::Get(), &zarnoth::ContextPersistence::Instance());
+    EXPECT_EQ(zarnoth::PersistenceHost::Get().GameVersion(), 4);
+    EXPECT_FALSE(zarnoth::PersistenceHost::Get().AlreadyExists());
     Run(0.6f);
-    EXPECT_TRUE(zarnoth::Hooks().alreadyExists());
+    EXPECT_TRUE(zarnoth::PersistenceHost::Get().AlreadyExists());
 }
 
 TEST(ContextWithoutSceneTest, MissingContextAndCanvasAreLogged) {

@@ -62,8 +62,8 @@ TEST(ContextSessionTest, TwoRunsSideBySideKeepTheirOwnContextAndBattle) {
     RunSideBySide([&](int i, zarnoth::GameSession& session) {
         engine::GameObject::Create("events")->AddComponent<zarnoth::EventManager>();
         int calls = 0;
-        zarnoth::EventManager::addEvent("MoneyUpdated",
-                                        zarnoth::EventAction([&calls] { ++calls; }));
+        auto listener = zarnoth::EventManager::Listen(&zarnoth::EventManager::moneyUpdated,
+                                                      [&calls] { ++calls; });
         CTools::AddMessColor("run " + std::to_string(i));
         CTools::state().isPaused = i == 0;
         CTools::battle().fightStarted = i == 1;
@@ -73,7 +73,7 @@ TEST(ContextSessionTest, TwoRunsSideBySideKeepTheirOwnContextAndBattle) {
         zarnoth::MenuSceneControls::Provide(&menus[i]);
         bothWritten.arrive_and_wait();
 
-        zarnoth::EventManager::InvokByMethodName("MoneyUpdated");
+        zarnoth::EventManager::Raise(&zarnoth::EventManager::moneyUpdated);
         RunView& view = views[i];
         for (const zarnoth::ColorMess& m : CTools::state().ColorMessList)
             view.messages.push_back(m.GetMess());

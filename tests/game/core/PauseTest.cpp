@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ContextFixture.h"
+#include "core/ContextServices.h"
 #include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -13,7 +14,6 @@
 #include "localisation/Language.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
-#include "persistence/PersistenceSeams.h"
 
 namespace {
 
@@ -24,15 +24,19 @@ class PauseTest : public context_test::ContextTest {
   protected:
     void SetUp() override {
         ContextTest::SetUp();
-        // Counts the settings files written, and writes them as the game does.
-        auto write = zarnoth::Hooks().writeFile;
-        zarnoth::Hooks().writeFile = [this, write](const std::filesystem::path& path,
-                                                   const std::string& bytes, std::string* error) {
-            if (path.filename() == PersistenData::settingFilename()) ++settingsWrites;
-            return write(path, bytes, error);
-        };
+        zarnoth::PersistenceHost::Provide(countingWrites);
     }
-    int settingsWrites = 0;
+
+    // The context's answers, counting the settings files written.
+    struct CountingWrites : zarnoth::ContextPersistence {
+        int settingsWrites = 0;
+        bool WriteFile(const std::filesystem::path& path, const std::string& bytes,
+                       std::string* error) override {
+            if (path.filename() == PersistenData::settingFilename()) ++settingsWrites;
+            return ContextPersistence::WriteFile(path, bytes, error);
+        }
+    } countingWrites;
+    const int& settingsWrites = countingWrites.settingsWrites;
 };
 
 // The menu scene's controller, as the pause panel sees it.
