@@ -7,7 +7,7 @@
 
 #include "battle/AnimalBody.h"
 #include "core/CToolsUi.h"
-#include "core/ContextServices.h"
+#include "core/ContextAnswers.h"
 #include "core/ContextUnitServices.h"
 #include "core/Md5.h"
 #include "core/SessionPart.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ContextFixture.h"
-#include "core/ContextServices.h"
+#include "core/ContextAnswers.h"
 #include "core/EventManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"

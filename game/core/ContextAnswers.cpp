@@ -1,4 +1,4 @@
-#include "core/ContextServices.h"
+#include "core/ContextAnswers.h"
 
 #include "core/CTools.h"
 
