@@ -8,6 +8,7 @@
 #include "army/CToolsBattle.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/ContextState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -44,7 +45,7 @@ void RegisterBattleUi() {
 }
 
 engine::GameObject* LoadBattlePanel() {
-    engine::GameObject* root = CTools::canvas();
+    engine::GameObject* root = ContextState::canvas();
     if (!root) return nullptr;
     RegisterBattleUi();
     engine::UiLayoutResult ui = engine::UiLayout::LoadFile(BattleLayoutFile(), root->transform());

@@ -5,8 +5,10 @@
 
 #include "army/BattlePanel.h"
 #include "battle/AnimalBody.h"
+#include "battle/BattleRun.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
+#include "core/ContextState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,7 +38,7 @@ void PlayEffect(const engine::AudioClipPtr& clip) {
 
 int CToolsBattle::GetTotalAliveAnimalLife(factionType faction) {
     int total = 0;
-    for (const AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (const AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit && unit->faction == faction) total += std::max(0, unit->currentpartlife);
     return total;
 }
@@ -53,7 +55,7 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
     }
     // The result panel takes the screen: the units' names, life bars and floating texts
     // stop drawing over it (the scene's next context allows them again).
-    CTools::state().guiState = false;
+    ContextState::current().guiState = false;
     engine::Transform* t = panel->transform();
     t->SetLocalScale({0, kEndPanelHeightScale, 1});
     panel->SetActive(true);
@@ -79,9 +81,9 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
 }
 
 void CToolsBattle::PressEndGameButton() {
-    if (CTools::battle().pressedEndGameButton) return;
+    if (BattleRun::current().pressedEndGameButton) return;
     Advertisment::ShowInsertAdWhileBtnMenuClicked();
-    CTools::battle().pressedEndGameButton = true;
+    BattleRun::current().pressedEndGameButton = true;
     if (CTools* context = CTools::instance()) context->StartCoroutine(EndGame());
 }
 

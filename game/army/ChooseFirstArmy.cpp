@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -49,7 +50,7 @@ void ChooseFirstArmy::Start() {
     if (!text) return;
     std::string caption = Language::GetNameBymaterialType(selectedArmy) + "\n";
     for (const auto& [body, head] : ArmyOf(selectedArmy))
-        caption += "\n" + CTools::GetNewName(body, head);
+        caption += "\n" + CToolsCatalogue::GetNewName(body, head);
     text->SetText(caption);
 }
 

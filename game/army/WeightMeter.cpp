@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "core/CTools.h"
+#include "army/CToolsBattle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -58,7 +58,7 @@ void WeightMeter::ShowWeight() {
     }
     engine::Text* health = armyHealthText.get();
     if (!health) return;
-    const int life = CTools::GetTotalAliveAnimalLife(factionType::ally);
+    const int life = CToolsBattle::GetTotalAliveAnimalLife(factionType::ally);
     if (life <= 0) {
         health->gameObject()->SetActive(false);
         return;

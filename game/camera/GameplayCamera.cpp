@@ -7,9 +7,12 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
+#include "battle/BattleRun.h"
 #include "camera/BattleState.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
+#include "core/ContextState.h"
+#include "core/OverlayDrawing.h"
 #include "core/SessionPart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +27,7 @@
 #include "engine/render/Texture.h"
 #include "input/ControllersManager.h"
 #include "localisation/Language.h"
+#include "render/QualityManager.h"
 
 namespace zarnoth {
 
@@ -84,7 +88,7 @@ CameraDriver& GameplayCamera::driver() {
 void GameplayCamera::Awake() {
     Player::Awake();
     // A battle map starts unpaused, with the fight not started and empty unit lists.
-    CTools::SetsavedGraphicSetting();
+    QualityManager::SetsavedGraphicSetting();
 }
 
 void GameplayCamera::Start() {
@@ -117,7 +121,7 @@ bool GameplayCamera::GameEnded() const {
 // --- units ---------------------------------------------------------------------------
 
 AnimalBody* GameplayCamera::NextUnit(factionType faction, const AnimalBody* unit) {
-    const std::vector<AnimalBody*>& list = CTools::battle().aliveAnimals;
+    const std::vector<AnimalBody*>& list = BattleRun::current().aliveAnimals;
     const auto at = std::find(list.begin(), list.end(), unit);
     if (at != list.end())
         for (auto it = at + 1; it != list.end(); ++it)
@@ -128,7 +132,7 @@ AnimalBody* GameplayCamera::NextUnit(factionType faction, const AnimalBody* unit
 }
 
 AnimalBody* GameplayCamera::PreviousUnit(factionType faction, const AnimalBody* unit) {
-    const std::vector<AnimalBody*>& list = CTools::battle().aliveAnimals;
+    const std::vector<AnimalBody*>& list = BattleRun::current().aliveAnimals;
     const auto at = std::find(list.rbegin(), list.rend(), unit);
     if (at != list.rend())
         for (auto it = at + 1; it != list.rend(); ++it)
@@ -149,7 +153,7 @@ void GameplayCamera::SelectUnit(AnimalBody* unit) {
 }
 
 void GameplayCamera::SelectFirstAlly() {
-    for (AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (Living(unit, factionType::ally)) {
             SelectUnit(unit);
             return;
@@ -187,7 +191,7 @@ bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
 
 void GameplayCamera::Update() {
     Player::Update();
-    if (CTools::state().isPaused) {
+    if (ContextState::current().isPaused) {
         presses_ = {};
         return;
     }
@@ -222,13 +226,13 @@ void GameplayCamera::DriveSelectedUnit() {
         SetCurrentAnimalBody(PreviousUnit(factionType::enemy, currentAnimalBody.get()));
     } else if (presses_.key2) {
         SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.get()));
-    } else if (CTools::battle().fightStarted && presses_.dodgeLeft) {
+    } else if (BattleRun::current().fightStarted && presses_.dodgeLeft) {
         if (Animated(*unit)) orders_->JinkLeft(*unit);
-    } else if (CTools::battle().fightStarted && presses_.dodgeRight && Animated(*unit)) {
+    } else if (BattleRun::current().fightStarted && presses_.dodgeRight && Animated(*unit)) {
         orders_->JinkRight(*unit);
     }
     scrollLatch = wheel != 0;
-    if (presses_.attack && CTools::battle().fightStarted) Attack();
+    if (presses_.attack && BattleRun::current().fightStarted) Attack();
 
     // The unit may have changed above.
     unit = _animalSelected.get();
@@ -238,7 +242,7 @@ void GameplayCamera::DriveSelectedUnit() {
     float speedFactor = 0;
     const float h = ControllersManager::GetMouseMoveH();
     const float v = ControllersManager::GetMouseMove();
-    if (Animated(*unit) && CTools::battle().fightStarted &&
+    if (Animated(*unit) && BattleRun::current().fightStarted &&
         (std::fabs(h) > kStickThreshold || std::fabs(v) > kStickThreshold)) {
         aim = position + transform()->forward() * v + transform()->right() * h;
         aim.y = position.y;
@@ -251,7 +255,7 @@ void GameplayCamera::DriveSelectedUnit() {
 // --- the physics step ----------------------------------------------------------------
 
 void GameplayCamera::FixedUpdate() {
-    if (CTools::state().isPaused) return;
+    if (ContextState::current().isPaused) return;
     const float dt = engine::Time::fixedDeltaTime();
     AnimalBody* selected = _animalSelected.get();
     const bool ended = GameEnded();
@@ -405,13 +409,13 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
 // --- labels ------------------------------------------------------------------------------
 
 void GameplayCamera::OnGUI() {
-    if (CTools::state().isPaused) return;
-    engine::Camera* camera = CTools::mainCamera();
-    if (CTools::guiEnabled() && camera) DrawUnitLabels(*camera);
+    if (ContextState::current().isPaused) return;
+    engine::Camera* camera = ContextState::mainCamera();
+    if (ContextState::guiEnabled() && camera) DrawUnitLabels(*camera);
     Player::OnGUI();
     // The result panel hides the overlays and then the battle is over; the hint would sit
     // behind the panel.
-    if (restorePending && CTools::guiEnabled() && !GameEnded()) {
+    if (restorePending && ContextState::guiEnabled() && !GameEnded()) {
         if (const std::string* hint = Language::GetText("tut_b3")) {
             engine::GUIStyle style;
             style.fontSize = 16;
@@ -431,18 +435,18 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
     const CTools* context = CTools::instance();
     const std::shared_ptr<engine::Texture> enemyIcon = context ? context->enemyIcon : nullptr;
     // Drawing may change no list, but a copy keeps the walk safe all the same.
-    const std::vector<AnimalBody*> units = CTools::battle().aliveAnimals;
+    const std::vector<AnimalBody*> units = BattleRun::current().aliveAnimals;
     for (AnimalBody* unit : units) {
         if (!unit || !unit->alive() || !unit->isAlive()) continue;
         const Vector3 anchor = HeadPosition(*unit) + up;
-        if (!CTools::InverseTransformPoint(anchor)) continue;
+        if (!ContextState::InverseTransformPoint(anchor)) continue;
         const Vector3 p = camera.WorldToScreenPoint(anchor);
         const float x = p.x;
         const float y = screenHeight - p.y;
         if (unit == marked) {
             nameStyle_.fontSize = 22;
             nameStyle_.normal.textColor = engine::Color::red();
-            CTools::DrawGUI({x - 100, y - 45, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 1);
+            DrawGUI({x - 100, y - 45, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 1);
             unit->DrawAnimalLifeBar({x - 50, y - 25, 150, 21});
             continue;
         }
@@ -454,7 +458,7 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
             nameStyle_.fontSize = 16;
             nameStyle_.normal.textColor =
                 enemy ? engine::Color{0.8f, 0, 0, 0.7f} : engine::Color{0, 0.8f, 0, 0.7f};
-            CTools::DrawGUI({x - 100, y - 40, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 0.7f);
+            DrawGUI({x - 100, y - 40, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 0.7f);
         }
     }
 }

@@ -6,6 +6,8 @@
 
 #include "army/AnimalPlacerGarage.h"
 #include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextState.h"
 #include "core/EventManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/Engine.h"
@@ -36,7 +38,7 @@ constexpr engine::Vector2 kProgressesRest{600, 0};
 constexpr engine::Vector2 kProgressesShown{0, 50};
 
 engine::GameObject* CanvasChild(std::string_view path) {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) return nullptr;
     engine::Transform* t = canvas->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
@@ -214,7 +216,7 @@ void MenuGui::ConfirmBuyRandomAnimal() {
     if (state().menuBusy) return;
     CTools::PlayOneShotforward();
     if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < 5) {
-        CTools::AddMessColor(Language::buyNeedsSP(), engine::Color::red());
+        AddMessColor(Language::buyNeedsSP(), engine::Color::red());
         return;
     }
     ShowGetAnimalUI(-1);
@@ -263,7 +265,7 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
     state()._menuGUIType = menuGUIType::mainMenu;
     state().menuBusy = false;
     engine::Log::Debug("Main menu open");
-    RateGame::ShowIfDue(CTools::canvas());
+    RateGame::ShowIfDue(ContextState::canvas());
 }
 
 engine::Routine MenuGui::CloseMainMenuUI() {

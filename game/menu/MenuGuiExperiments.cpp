@@ -11,6 +11,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -211,7 +212,7 @@ engine::Routine MenuGui::CloseFusionList() {
 void MenuGui::MixSelected() {
     if (state().menuBusy) return;
     if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < kFusionGate) {
-        CTools::AddMessColor(Language::mixNeedsSP(), engine::Color::red());
+        AddMessColor(Language::mixNeedsSP(), engine::Color::red());
         return;
     }
     StartCoroutine(MixRoutine());
@@ -222,7 +223,7 @@ engine::Routine MenuGui::MixRoutine() {
     AnimalBody* second = MixMachine::GetAnimalBody();
     if (!first || !second) {
         engine::Log::Warning("Cannot mix if no 2 animals has been selected!");
-        CTools::AddMessColor(Language::mixNeedsTwoError());
+        AddMessColor(Language::mixNeedsTwoError());
         co_return;
     }
     state().menuBusy = true;
@@ -243,8 +244,8 @@ engine::Routine MenuGui::MixRoutine() {
     for (int id : {head, body})
         if (!PersistenData::RemoveAnimalData(id, id))
             engine::Log::Warning("Problem removing animal with ID " + std::to_string(id));
-    CTools::AddMessColor(std::to_string(kFusionPrice) + " SP " + Language::hasBeenRemoved());
-    engine::GameObject* fused = CTools::MegerAnimal(body, head);
+    AddMessColor(std::to_string(kFusionPrice) + " SP " + Language::hasBeenRemoved());
+    engine::GameObject* fused = CToolsCatalogue::MegerAnimal(body, head);
     if (fused) MixMachine::InitNewAnimalObject(fused);
     if (PersistenData::records().settings && PersistenData::records().settings->TrimArmyToOwned())
         if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
@@ -258,12 +259,12 @@ engine::Routine MenuGui::MixRoutine() {
     co_await AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(body, head);
-        CTools::AddMessColor(Language::GetAddedToWarehouseString(
-            CTools::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head))));
+        AddMessColor(Language::GetAddedToWarehouseString(CToolsCatalogue::GetNewName(
+            static_cast<animalName>(body), static_cast<animalName>(head))));
     } else {
         const int price = 10 * CToolsCatalogue::Getrarity(body, head);
         MoneyIconCounter::AddSPMoneyCount(price);
-        CTools::AddMessColor(std::to_string(price) + " SP " + Language::hasBeenAdded());
+        AddMessColor(std::to_string(price) + " SP " + Language::hasBeenAdded());
     }
     // The inputs are gone and the result is the player's: saved at once either way, so a
     // fusion can never be lost by leaving the game.

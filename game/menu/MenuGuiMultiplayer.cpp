@@ -4,6 +4,8 @@
 #include <array>
 
 #include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextState.h"
 #include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,7 +44,7 @@ constexpr int kDivisorSteps = 20;
 
 // The match buttons wait while the menu is loading or asking the service.
 bool MatchButtonsBlocked() {
-    return CTools::state().isLoading || PersistenData::records().checkingID;
+    return ContextState::current().isLoading || PersistenData::records().checkingID;
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ bool MatchButtonsBlocked() {
 void MenuGui::OpenMPMenu() {
     if (!PersistenData::records().settings ||
         PersistenData::records().settings->deployedArmy.empty()) {
-        CTools::AddMessColor(Language::noArmyError(), engine::Color::white());
+        AddMessColor(Language::noArmyError(), engine::Color::white());
         return;
     }
     if (state().menuBusy) return;
@@ -107,7 +109,7 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
         const float y = backRect->anchoredPosition().y;
         co_await DoElementMove(backRect, {-70, y}, {70, y}, 0.2f);
     }
-    while (CTools::state().isLoading) co_await engine::WaitForFixedUpdate{};
+    while (ContextState::current().isLoading) co_await engine::WaitForFixedUpdate{};
     if (PersistenData::records().checkingID) {
         CTools::StartLoading();
         while (PersistenData::records().checkingID) co_await engine::WaitForFixedUpdate{};
@@ -144,7 +146,7 @@ void MenuGui::RandomMatchMaking() {
 void MenuGui::CreatePrivateMatch() {
     if (MatchButtonsBlocked()) return;
     CTools::PlayOneShotforward();
-    CTools::AddMessColor("Creating private match...", engine::Color::yellow());
+    AddMessColor("Creating private match...", engine::Color::yellow());
     engine::Log::Info("Creating private match...");
 }
 

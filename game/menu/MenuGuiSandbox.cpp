@@ -6,6 +6,7 @@
 
 #include "army/ContentExpander.h"
 #include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -217,7 +218,7 @@ void MenuGui::PlaySelectedSBMission() {
     CTools::PlayOneShotforward();
     if (SandboxLevel* selected = SandboxLevel::selectedLevel()) {
         if (!selected->levelData.IsPlayable())
-            CTools::AddMessColor(Language::updateNeeded(), engine::Color::red());
+            AddMessColor(Language::updateNeeded(), engine::Color::red());
         else
             selected->Play();
     }

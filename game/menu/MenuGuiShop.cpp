@@ -10,6 +10,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,7 +43,7 @@ std::vector<std::string> SaveParameters(bool animals) {
 }
 
 void ShowMoney(int amount, const std::string& what) {
-    CTools::AddMessColor(std::to_string(amount) + " SP " + what);
+    AddMessColor(std::to_string(amount) + " SP " + what);
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
         StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(false)));
     }
 
-    if (engine::GameObject* animal = CTools::MegerAnimal(species, species)) {
+    if (engine::GameObject* animal = CToolsCatalogue::MegerAnimal(species, species)) {
         AnimalBox::Init(animal);
         AnimalBody* unit = animal->GetComponent<AnimalBody>();
         if (AnimalBox* box = AnimalBox::box().instance.get(); box && unit)
@@ -97,7 +98,7 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
     co_await AskSellOrKeep(species, species, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(species, species);
-        CTools::AddMessColor(Language::GetAddedToWarehouseString(CTools::GetNewName(
+        AddMessColor(Language::GetAddedToWarehouseString(CToolsCatalogue::GetNewName(
             static_cast<animalName>(species), static_cast<animalName>(species))));
         // Kept animals reach the files with the next save; a bought one is paid already.
         co_await PersistenData::SaveRoutine(false, SaveParameters(true));
@@ -122,7 +123,7 @@ engine::Routine MenuGui::AskSellOrKeep(int body, int head, OprationAnimalState m
 
 void MenuGui::StatisticMenuSell() {
     if (OwnedInAll() < 4) {
-        CTools::AddMessColor(Language::tooFewToSell());
+        AddMessColor(Language::tooFewToSell());
         return;
     }
     if (!editingArmy()) {

@@ -7,6 +7,7 @@
 #include "army/ArmyLifeUI.h"
 #include "army/BattlefieldManager.h"
 #include "battle/AnimalBody.h"
+#include "battle/BattleRun.h"
 #include "core/CTools.h"
 #include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
@@ -94,7 +95,7 @@ engine::Routine CampaignMode::ClearDeadUnits() {
     std::vector<engine::Ref<engine::GameObject>> effects;
     // A copy: the list changes while the routine waits.
     std::vector<engine::Ref<AnimalBody>> units;
-    for (AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit) units.emplace_back(unit);
     for (const engine::Ref<AnimalBody>& unit : units) {
         if (!unit || unit->isAlive()) continue;
@@ -109,7 +110,7 @@ engine::Routine CampaignMode::ClearDeadUnits() {
     }
     co_await engine::WaitForSeconds{1.0f};
     std::vector<AnimalBody*> fallen;
-    for (AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit && !unit->isAlive()) fallen.push_back(unit);
     for (auto it = fallen.rbegin(); it != fallen.rend(); ++it) engine::Destroy((*it)->gameObject());
     for (const engine::Ref<engine::GameObject>& effect : effects)
@@ -121,7 +122,7 @@ engine::Routine CampaignMode::ClearDeadUnits() {
 engine::Routine CampaignMode::PlayArrivalEffects(factionType faction) {
     std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<AnimalBody>>> arrivals;
     CTools* context = CTools::instance();
-    for (AnimalBody* unit : CTools::battle().aliveAnimals) {
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals) {
         if (!unit || unit->faction != faction || !unit->isAlive()) continue;
         const engine::Template* effect =
             context ? context->GetSpawnEffectByMaterialType(unit->GetAnimalType()) : nullptr;

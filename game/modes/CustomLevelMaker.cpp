@@ -9,6 +9,7 @@
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusionRules.h"
 #include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -352,12 +353,12 @@ std::optional<SandboxLevelData> CustomLevelMaker::Save() {
     if (engine::GameObject* input = Part("InputField"))
         if (auto* field = input->GetComponent<engine::InputField>()) name = field->text();
     if (!IsUsableLevelName(name)) {
-        CTools::AddMessColor(Language::invalidLevelName(), engine::Color::red());
+        AddMessColor(Language::invalidLevelName(), engine::Color::red());
         return std::nullopt;
     }
     std::vector<Ondata> waves = CollectWaves();
     if (waves.empty()) {
-        CTools::AddMessColor(Language::noWaveError(), engine::Color::red());
+        AddMessColor(Language::noWaveError(), engine::Color::red());
         return std::nullopt;
     }
     const engine::Dropdown* map = DropdownAt("map");
@@ -394,7 +395,7 @@ void CustomLevelMaker::Share() {
     std::optional<SandboxLevelData> record = Save();
     if (!record) return;
     if (record->uploaded) {
-        CTools::AddMessColor(Language::alreadyUploaded(), engine::Color::red());
+        AddMessColor(Language::alreadyUploaded(), engine::Color::red());
         return;
     }
     if (CTools* context = CTools::instance())
@@ -424,9 +425,9 @@ engine::Routine CustomLevelMaker::UploadRoutine(SandboxLevelData record,
         if (maker && maker->host_) maker->host_->RefreshSandboxList();
     } else if (!error.empty()) {
         engine::Log::Error("Error: " + error);
-        CTools::AddMessColor(error, engine::Color::yellow());
+        AddMessColor(error, engine::Color::yellow());
     } else {
-        CTools::AddMessColor(Language::uploadFailed(), engine::Color::yellow());
+        AddMessColor(Language::uploadFailed(), engine::Color::yellow());
     }
     upload().uploading = false;
     CTools::LoadingFinish();

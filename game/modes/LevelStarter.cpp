@@ -8,7 +8,9 @@
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "core/ContentPaths.h"
+#include "core/ContextState.h"
 #include "core/EnumValues.h"
 #include "core/GameModeManager.h"
 #include "core/SessionPart.h"
@@ -143,7 +145,7 @@ void LevelStarter::PressButton() {
     if (!waves.empty()) {
         if (!PersistenData::records().settings ||
             PersistenData::records().settings->deployedArmy.empty()) {
-            CTools::AddMessColor(Language::noArmyError());
+            AddMessColor(Language::noArmyError());
             return;
         }
         if (launch().isStarting) return;
@@ -195,13 +197,13 @@ void LevelStarterRandom::GenerateWaves() {
     const int prize = engine::Random::Range(6, 9) + p / 6;
     maxWinPrize = minWinPrize = prize;
     const int budget = (p * engine::Random::Range(20, 40) + 300) / count;
-    if (randomMap) map = CTools::ConvertToT<PlacerStateType>();
+    if (randomMap) map = ConvertToT<PlacerStateType>();
     if (randomMusic) musicIndex = -1;
     waves.clear();
     for (int w = 0; w < count; ++w) {
         Ondata wave;
-        wave.enemyDeployment = CTools::ConvertToT<ArmyPlaceType>();
-        playerSpawnPos = CTools::ConvertToT<InvertType>();
+        wave.enemyDeployment = ConvertToT<ArmyPlaceType>();
+        playerSpawnPos = ConvertToT<InvertType>();
         const int e = engine::Random::Range(0, 100);
         const int f = engine::Random::Range(0, 100);
         int life = 0;
@@ -238,7 +240,7 @@ void LevelStarterRandom::OnEnable() {
 // --- the story scene -----------------------------------------------------------------------------
 
 engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector<Ondata>& waves) {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) return nullptr;
     engine::UiLayoutResult ui =
         engine::UiLayout::LoadFile(ContentDir() / "ui" / "cutscene.json", canvas->transform());

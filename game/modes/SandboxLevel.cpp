@@ -1,6 +1,7 @@
 #include "modes/SandboxLevel.h"
 
 #include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -95,7 +96,7 @@ void SandboxLevel::Play() {
     if (playRequested) return;
     if (!PersistenData::records().settings ||
         PersistenData::records().settings->deployedArmy.empty()) {
-        CTools::AddMessColor(Language::noArmyError());
+        AddMessColor(Language::noArmyError());
         return;
     }
     playRequested = true;
