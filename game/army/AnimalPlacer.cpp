@@ -16,8 +16,8 @@
 #include "battle/CToolsCatalogue.h"
 #include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesData.h"
-#include "core/CTools.h"
 #include "core/CToolsUi.h"
+#include "core/ContextServices.h"
 #include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -91,7 +91,7 @@ void AnimalPlacer::Start() {
     ArmyRun& battle = run();
     battle.gameEnded = false;
     battle.gameStarted = false;
-    CTools::FadeScreenByColor(engine::Color::clear());
+    ContextServices::Get().FadeScreenByColor(engine::Color::clear());
 
     // The battle camera, somewhere over the placing area. Making it resets the scene's
     // unit lists, so the armies come after it.
@@ -101,10 +101,10 @@ void AnimalPlacer::Start() {
                         static_cast<float>(engine::Random::Range(-placeLimitsY, placeLimitsY))) +
         engine::Vector3(static_cast<float>(engine::Random::Range(-placeLimitsX, placeLimitsX)), 0,
                         0);
-    CTools* context = CTools::instance();
+    const engine::Template* gameCamera = ContextServices::Get().gameCamera();
     engine::GameObject* camera = nullptr;
-    if (context && context->gameCamera) {
-        camera = engine::Instantiate(*context->gameCamera, start, engine::Quaternion::identity());
+    if (gameCamera) {
+        camera = engine::Instantiate(*gameCamera, start, engine::Quaternion::identity());
         if (auto* battleCamera = camera ? camera->GetComponent<GameplayCamera>() : nullptr)
             battleCamera->SetBattleState(this);
     } else {

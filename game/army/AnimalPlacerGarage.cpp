@@ -8,9 +8,9 @@
 #include "battle/AnimalBodyBehaviour.h"
 #include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
 #include "core/ColorMess.h"
 #include "core/ContentPaths.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -69,15 +69,14 @@ void AnimalPlacerGarage::Start() {
 
 engine::Routine AnimalPlacerGarage::LoadRoutine() {
     loadingArmy = true;
-    CTools::StartLoading();
-    if (CTools* context = CTools::instance())
-        co_await context->FadeScreen(engine::Color::black(), engine::Color::black());
-    CTools::LoadingFinish();
+    ContextServices::Get().StartLoading({});
+    co_await ContextServices::Get().FadeScreen(engine::Color::black(), engine::Color::black());
+    ContextServices::Get().LoadingFinish();
     if (engine::GameObject* canvas = ContextState::canvas())
         if (engine::Transform* login = canvas->transform()->Find("SteamLogin"))
             engine::Destroy(login->gameObject());
     co_await PersistenData::LoadAllRoutine();
-    CTools::FadeScreenByColor(engine::Color::clear());
+    ContextServices::Get().FadeScreenByColor(engine::Color::clear());
     PlaceArmies();
     loadingArmy = false;
 }

@@ -10,9 +10,8 @@
 #include "battle/AIAnimalController.h"
 #include "battle/AnimalBody.h"
 #include "battle/BattleRun.h"
-#include "core/BattleSpeed.h"
-#include "core/CTools.h"
 #include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/GameModeManager.h"
 #include "core/OverlayDrawing.h"
@@ -103,8 +102,8 @@ engine::Routine BattlePlacer::DoFightCountDown() {
 
 engine::Routine BattlePlacer::FinishBattle(bool won) {
     // The result is watched at normal speed, without a slow motion running on.
-    BattleSpeed::Reset();
-    CTools::SetTime();
+    ContextServices::Get().ResetBattleSpeed();
+    ContextServices::Get().SetTime();
     const int prize = GetPrize(won) * 10;
     if (won) OnBattleWon();
     MoneyIconCounter::AddSPMoneyCount(prize);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -38,7 +38,7 @@ std::vector<std::pair<animalName, animalName>> ChooseFirstArmy::ArmyOf(MaterialT
 void ChooseFirstArmy::PressButton() {
     for (const auto& [body, head] : ArmyOf(selectedArmy))
         PersistenData::AddAnimalData(static_cast<int>(body), static_cast<int>(head));
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     engine::Transform* parent = transform()->parent();
     engine::Transform* panel = parent ? parent->parent() : nullptr;
     engine::Destroy(panel ? panel->gameObject() : gameObject());

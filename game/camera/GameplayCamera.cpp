@@ -9,8 +9,7 @@
 #include "battle/AnimalHead.h"
 #include "battle/BattleRun.h"
 #include "camera/BattleState.h"
-#include "core/BattleSpeed.h"
-#include "core/CTools.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/OverlayDrawing.h"
 #include "core/SessionPart.h"
@@ -204,7 +203,8 @@ void GameplayCamera::Update() {
     presses_.attack = presses_.attack || ControllersManager::IsAttackPressed();
     presses_.wheel += Input::GetAxis("Mouse ScrollWheel");
     // The result is watched at ×1.
-    if (ControllersManager::IsFastForwardPressed() && !GameEnded()) BattleSpeed::Cycle();
+    if (ControllersManager::IsFastForwardPressed() && !GameEnded())
+        ContextServices::Get().CycleBattleSpeed();
 }
 
 void GameplayCamera::DriveSelectedUnit() {
@@ -264,7 +264,7 @@ void GameplayCamera::FixedUpdate() {
     if (ended && !resultSeen_) {
         // No close-up goes on in slow motion behind the result.
         resultSeen_ = true;
-        CTools::SetTime();
+        ContextServices::Get().SetTime();
     }
     if (shot && ended && !holdingEnd_) {
         // The battle is over: the camera stays where it is, or on the shot it is in.
@@ -385,9 +385,9 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
         savedPosition = t->position();
         savedRotation = t->rotation();
     }
-    CTools* context = CTools::instance();
-    if (context)
-        context->StartCoroutine(context->SetTimeScale(kSlowMotionSeconds, kSlowMotionScale));
+    ContextServices& context = ContextServices::Get();
+    if (context.HasContext())
+        context.StartRoutine(context.SetTimeScale(kSlowMotionSeconds, kSlowMotionScale));
     restorePending = true;
     shotEndTime = engine::Time::time() + kShotSeconds;
 
@@ -401,9 +401,7 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
         camera->fieldOfView = static_cast<float>(engine::Random::Range(40, 50));
     shotRoll = engine::Random::Range(-15, 16);
 
-    if (context && context->smashedCutsceneSound)
-        if (engine::AudioSource* effects = CTools::effectsSource())
-            effects->PlayOneShot(context->smashedCutsceneSound);
+    context.PlayOneShot(ContextSound::smashedCutsceneSound);
 }
 
 // --- labels ------------------------------------------------------------------------------
@@ -432,8 +430,7 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
     const AnimalBody* marked = currentAnimalBody.get();
     const float screenHeight = static_cast<float>(engine::Screen::height());
     const Vector3 up = camera.transform()->up() * 0.7f;
-    const CTools* context = CTools::instance();
-    const std::shared_ptr<engine::Texture> enemyIcon = context ? context->enemyIcon : nullptr;
+    const std::shared_ptr<engine::Texture> enemyIcon = ContextServices::Get().enemyIcon();
     // Drawing may change no list, but a copy keeps the walk safe all the same.
     const std::vector<AnimalBody*> units = BattleRun::current().aliveAnimals;
     for (AnimalBody* unit : units) {

@@ -107,6 +107,7 @@ void CTools::Awake() {
     QualityManager::SetsavedGraphicSetting();
     context.fixedScale = engine::Time::fixedDeltaTime();
     WireHooks();
+    ContextServices::Provide(&Services());
     LoadAssets();
 }
 

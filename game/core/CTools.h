@@ -11,6 +11,7 @@
 #include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusedName.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/EnumValues.h"
 #include "core/GameTypes.h"
@@ -36,12 +37,6 @@ struct Sprite;
 namespace zarnoth {
 
 class AnimalBody;
-
-// A battle music track and the name players see for it.
-struct BattleTrack {
-    engine::AudioClipPtr clip;
-    std::string name;
-};
 
 // The game context: one long-lived component made with the first scene and kept across
 // every scene change. It holds the assets the game reads everywhere, finds the state of
@@ -115,6 +110,9 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     static engine::AudioSource* effectsSource();
     static engine::Camera* mainCamera() { return ContextState::mainCamera(); }
     static CTools* instance();
+    // What the layers below ask of the context (ContextServices); the first context hands
+    // it down.
+    static ContextServices& Services();
     static engine::GameObject* canvas() { return ContextState::canvas(); }
 
     // --- pause ---------------------------------------------------------------------

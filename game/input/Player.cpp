@@ -1,7 +1,7 @@
 #include "input/Player.h"
 
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/OverlayDrawing.h"
 #include "core/SessionPart.h"
@@ -74,7 +74,7 @@ void Player::Awake() {
 
 void Player::Update() {
     if (ControllersManager::IsPausePressed())
-        CTools::setPauseLCLState(!ContextState::current().isPaused);
+        ContextServices::Get().setPauseLCLState(!ContextState::current().isPaused);
     // While paused or loading the pointer works only the menus. Return reaches the
     // focused control through the UI's event system, which hands it the submit of
     // every frame (a button clicks, a dropdown opens, a toggle flips).

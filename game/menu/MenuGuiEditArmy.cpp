@@ -12,8 +12,8 @@
 #include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusionRules.h"
-#include "core/CTools.h"
 #include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -118,7 +118,7 @@ void MenuGui::OpenEditArmyMenu() {
 
 engine::Routine MenuGui::OpenEditArmyRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("inventoryAnimals");
     if (!panel || !scrollView || !RowContainer()) {
@@ -181,7 +181,7 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
 
 engine::Routine MenuGui::CloseEditArmyRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     CloseStatisticsPanel(true);
     AnimalPlacerGarage::SaveGarageArmy();
     SlideControl(kFormationDropdown, true, 100, -90, 0.25f);
@@ -208,7 +208,7 @@ void MenuGui::CheckArmyAndOpenMainMenu() {
 
 void MenuGui::PlaceSelectedAnimal() {
     if (state().menuBusy) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     AnimalScrollViewItem* row = AnimalScrollViewItem::pick().lastHitted.get();
     if (!row || !row->body || !row->head) return;
     if (!row->CanAdd()) {
@@ -289,7 +289,7 @@ engine::Routine MenuGui::ReturnAnimalToList(int body, int head) {
 
 void MenuGui::OpenUndeployWindow(AnimalBody& unit) {
     state().currentAnimalBody = &unit;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     CloseStatisticsPanel(false);
     engine::GameObject* window = InventoryControl(kUndeployWindow);
     if (!window) {
@@ -321,7 +321,7 @@ engine::Routine MenuGui::CloseUndeployWindowRoutine() {
 
 void MenuGui::ConfirmRemove() {
     if (state().menuBusy) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     AnimalBody* unit = state().currentAnimalBody.get();
     if (!unit) return;
     for (const DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
@@ -360,7 +360,7 @@ void MenuGui::ResetStatisticsPanel() {
 
 void MenuGui::OpenStatisticsPanel(OprationAnimalState mode) {
     statisticsOpen = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     CloseUndeployWindow();
     engine::GameObject* panel = Panel("statistics");
     if (!panel) return;

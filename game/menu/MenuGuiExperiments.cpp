@@ -10,8 +10,8 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
 #include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -52,7 +52,7 @@ void MenuGui::OpenExperimentsMenu() {
 
 engine::Routine MenuGui::OpenExperimentsRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("experiments");
     if (!panel || !MixMachine::slots().instance) {
@@ -80,7 +80,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
 
 engine::Routine MenuGui::CloseExperimentsRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     if (MixMachine* machine = MixMachine::slots().instance.get()) machine->stopSmoke();
     MixMachine::DestroyFirstAnimalBody();
     MixMachine::DestroySecondAnimalBody();
@@ -109,13 +109,13 @@ void MenuGui::NextExperimentItem() {
         engine::Log::Info("mutex locked");
         return;
     }
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     ShowMachineView(camera_ && camera_->NextMachineView());
 }
 
 void MenuGui::PreviousExperimentItem() {
     if (state().menuBusy) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     ShowMachineView(camera_ && camera_->PreviousMachineView());
 }
 
@@ -227,8 +227,8 @@ engine::Routine MenuGui::MixRoutine() {
         co_return;
     }
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
-    CTools::ShowCutScene();
+    ContextServices::Get().PlayOneShotforward();
+    ContextServices::Get().ShowCutScene();
     StartCoroutine(CloseFusionList());
     SlideMachineControlsAway();
     if (engine::RectTransform* back = RectOf(Panel("experiments/back")))
@@ -254,7 +254,7 @@ engine::Routine MenuGui::MixRoutine() {
     if (MixMachine* machine = MixMachine::slots().instance.get(); machine && unit)
         co_await machine->DoMixAnimal(*unit);
 
-    CTools::HideCutScene();
+    ContextServices::Get().HideCutScene();
     co_await engine::WaitForSeconds{0.5f};
     co_await AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "core/CTools.h"
 #include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
@@ -78,11 +78,10 @@ engine::Routine MenuGui::GrowDivisor(bool grow) {
 
 engine::Routine MenuGui::OpenMPMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     // On the game context, which outlives the menu, so the check always ends.
-    if (CTools* context = CTools::instance())
-        context->StartCoroutine(OnlineRequests::CheckMatchId(0));
+    ContextServices::Get().StartRoutine(OnlineRequests::CheckMatchId(0));
     engine::GameObject* panel = Panel("Multiplayer");
     if (!panel) {
         engine::Log::Error("The menu has no \"Multiplayer\" panel");
@@ -111,16 +110,16 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
     }
     while (ContextState::current().isLoading) co_await engine::WaitForFixedUpdate{};
     if (PersistenData::records().checkingID) {
-        CTools::StartLoading();
+        ContextServices::Get().StartLoading({});
         while (PersistenData::records().checkingID) co_await engine::WaitForFixedUpdate{};
-        CTools::LoadingFinish();
+        ContextServices::Get().LoadingFinish();
     }
     state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseMPMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     for (const MpSlide& slide : kMpSlides) {
         engine::RectTransform* rect = RectOf(Panel(slide.path));
         if (!rect) continue;
@@ -140,12 +139,12 @@ engine::Routine MenuGui::CloseMPMenuRoutine() {
 
 void MenuGui::RandomMatchMaking() {
     if (MatchButtonsBlocked()) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
 }
 
 void MenuGui::CreatePrivateMatch() {
     if (MatchButtonsBlocked()) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     AddMessColor("Creating private match...", engine::Color::yellow());
     engine::Log::Info("Creating private match...");
 }
@@ -153,7 +152,7 @@ void MenuGui::CreatePrivateMatch() {
 void MenuGui::JoinFriendMatch() {
     if (MatchButtonsBlocked()) return;
     GameModeManager::match().gameMode = GameModeType::Multiplayer;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
 }
 
 }  // namespace zarnoth

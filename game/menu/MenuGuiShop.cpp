@@ -9,8 +9,8 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
 #include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -74,8 +74,8 @@ void MenuGui::ShowGetAnimalUI(int species) {
 
 engine::Routine MenuGui::GetAnimalRoutine(int species) {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
-    CTools::ShowCutScene();
+    ContextServices::Get().PlayOneShotforward();
+    ContextServices::Get().ShowCutScene();
     co_await CloseCurrentMenu();
     if (camera_) camera_->ShowBuyCutsceneView();
 
@@ -92,7 +92,7 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
         if (AnimalBox* box = AnimalBox::box().instance.get(); box && unit)
             co_await box->Born(*unit);
     }
-    CTools::HideCutScene();
+    ContextServices::Get().HideCutScene();
     co_await engine::WaitForSeconds{0.5f};
 
     co_await AskSellOrKeep(species, species, OprationAnimalState::gainAnimal);
@@ -140,7 +140,7 @@ void MenuGui::StatisticMenuKeep() {
 
 engine::Routine MenuGui::SellRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     const int body = state().animalToSellBody;
     const int head = state().animalToSellHead;
     if (PersistenData::GetOwnedCount(body, head) <= 0) {

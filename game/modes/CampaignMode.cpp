@@ -8,7 +8,7 @@
 #include "army/BattlefieldManager.h"
 #include "battle/AnimalBody.h"
 #include "battle/BattleRun.h"
-#include "core/CTools.h"
+#include "core/ContextServices.h"
 #include "core/GameModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -64,7 +64,7 @@ void CampaignMode::OnFightStarted() {
     PersistenData* persistence = PersistenData::instance();
     engine::Behaviour& runner = persistence ? static_cast<engine::Behaviour&>(*persistence) : *this;
     runner.StartCoroutine(PersistenData::SaveRoutine(true, {}));
-    CTools::PlayMusic(GameModeManager::match().musicIndex);
+    ContextServices::Get().PlayMusic(GameModeManager::match().musicIndex);
 }
 
 void CampaignMode::OnBattleWon() {
@@ -99,12 +99,11 @@ engine::Routine CampaignMode::ClearDeadUnits() {
         if (unit) units.emplace_back(unit);
     for (const engine::Ref<AnimalBody>& unit : units) {
         if (!unit || unit->isAlive()) continue;
-        CTools* context = CTools::instance();
-        if (context && context->removeEffect) {
+        if (const engine::Template* removeEffect = ContextServices::Get().removeEffect()) {
             const engine::Transform* at =
                 unit->headPosition ? unit->headPosition.get() : unit->transform();
-            effects.emplace_back(engine::Instantiate(*context->removeEffect, at->position(),
-                                                     engine::Quaternion::identity()));
+            effects.emplace_back(
+                engine::Instantiate(*removeEffect, at->position(), engine::Quaternion::identity()));
         }
         co_await engine::WaitForSeconds{kRemoveEffectInterval};
     }
@@ -121,11 +120,12 @@ engine::Routine CampaignMode::ClearDeadUnits() {
 
 engine::Routine CampaignMode::PlayArrivalEffects(factionType faction) {
     std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<AnimalBody>>> arrivals;
-    CTools* context = CTools::instance();
+    ContextServices& context = ContextServices::Get();
+    const bool hasContext = context.HasContext();
     for (AnimalBody* unit : BattleRun::current().aliveAnimals) {
         if (!unit || unit->faction != faction || !unit->isAlive()) continue;
         const engine::Template* effect =
-            context ? context->GetSpawnEffectByMaterialType(unit->GetAnimalType()) : nullptr;
+            hasContext ? context.GetSpawnEffectByMaterialType(unit->GetAnimalType()) : nullptr;
         engine::GameObject* copy = effect
                                        ? engine::Instantiate(*effect, unit->transform()->position(),
                                                              engine::Quaternion::identity())

@@ -7,9 +7,9 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
 #include "core/ColorMess.h"
 #include "core/ContentPaths.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/EnumValues.h"
 #include "core/GameModeManager.h"
@@ -135,9 +135,9 @@ std::string LevelStarter::GetInfoText() const {
 }
 
 std::string LevelStarter::GetSceneName(PlacerStateType m) const {
-    CTools* context = CTools::instance();
+    const std::vector<std::string>* maps = ContextServices::Get().maps();
     const auto index = static_cast<std::size_t>(m);
-    return context && index < context->maps.size() ? context->maps[index] : std::string();
+    return maps && index < maps->size() ? (*maps)[index] : std::string();
 }
 
 void LevelStarter::PressButton() {
@@ -161,9 +161,9 @@ void LevelStarter::PressButton() {
     } else {
         launch().isStarting = true;
     }
-    CTools* context = CTools::instance();
-    if (!context) return;
-    context->StartCoroutine(
+    ContextServices& context = ContextServices::Get();
+    if (!context.HasContext()) return;
+    context.StartRoutine(
         LoadLevelRoutine(cutscene, hasWaves, hasWaves ? GetSceneName(map) : "menu"));
     if (menu_) menu_->CloseForMission();
 }
@@ -278,10 +278,10 @@ engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector
 
 engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
                                  std::string sceneName) {
-    CTools* context = CTools::instance();
-    if (cutscene && context) {
-        CTools::SetMusicVolum(1);
-        co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
+    ContextServices& context = ContextServices::Get();
+    if (cutscene && context.HasContext()) {
+        context.SetMusicVolum(1);
+        co_await context.FadeScreen(engine::Color::black(), engine::Color::clear());
         // Over the black cover, which stays for the scene change after it.
         engine::Ref<engine::GameObject> scene(
             BuildCutscene(*cutscene, GameModeManager::match().waves));
@@ -297,7 +297,7 @@ engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
             if (scene) engine::Destroy(scene.get());
         }
     }
-    if (CTools* now = CTools::instance()) now->StartLoadLevelAsync(hasWaves ? sceneName : "menu");
+    ContextServices::Get().StartLoadLevelAsync(hasWaves ? sceneName : "menu");
 }
 
 }  // namespace zarnoth

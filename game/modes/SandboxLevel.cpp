@@ -1,7 +1,7 @@
 #include "modes/SandboxLevel.h"
 
-#include "core/CTools.h"
 #include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -108,7 +108,8 @@ void SandboxLevel::Play() {
     GameModeManager::match().musicIndex = levelData.music_index;
     GameModeManager::match().winPrizeSP = 0;
     if (host_) host_->CloseForMission();
-    if (CTools* context = CTools::instance()) context->StartLoadLevelAsync(GetSceneName(map));
+    ContextServices& context = ContextServices::Get();
+    if (context.HasContext()) context.StartLoadLevelAsync(GetSceneName(map));
 }
 
 }  // namespace zarnoth
