@@ -6,8 +6,12 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyBehaviour.h"
-#include "core/CTools.h"
+#include "battle/BattleRun.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/ColorMess.h"
 #include "core/ContentPaths.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
 #include "core/MenuSceneControls.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -62,7 +66,7 @@ engine::Transform* AnimalPlacerGarage::GetTransform() {
 void AnimalPlacerGarage::Start() {
     GarageState& g = garage();
     g.instance = this;
-    CTools::battle().deployedAnimals.clear();
+    BattleRun::current().deployedAnimals.clear();
     if (!loadingArmy) StartCoroutine(LoadRoutine());
     g._transform = GetTransform();
     g._placeLimitsX = AnimalPlacer::placeLimitsX;
@@ -71,15 +75,14 @@ void AnimalPlacerGarage::Start() {
 
 engine::Routine AnimalPlacerGarage::LoadRoutine() {
     loadingArmy = true;
-    CTools::StartLoading();
-    if (CTools* context = CTools::instance())
-        co_await context->FadeScreen(engine::Color::black(), engine::Color::black());
-    CTools::LoadingFinish();
-    if (engine::GameObject* canvas = CTools::canvas())
+    ContextServices::Get().StartLoading({});
+    co_await ContextServices::Get().FadeScreen(engine::Color::black(), engine::Color::black());
+    ContextServices::Get().LoadingFinish();
+    if (engine::GameObject* canvas = ContextState::canvas())
         if (engine::Transform* login = canvas->transform()->Find("SteamLogin"))
             engine::Destroy(login->gameObject());
     co_await PersistenData::LoadAllRoutine();
-    CTools::FadeScreenByColor(engine::Color::clear());
+    ContextServices::Get().FadeScreenByColor(engine::Color::clear());
     PlaceArmies();
     loadingArmy = false;
 }
@@ -102,8 +105,8 @@ void AnimalPlacerGarage::PlaceSavedArmy() {
         if (!placed) {
             std::string names = "Animals:";
             for (const DeployedUnit& u : army)
-                names += "\n" + CTools::GetNewName(static_cast<animalName>(u.body()),
-                                                   static_cast<animalName>(u.head()));
+                names += "\n" + CToolsCatalogue::GetNewName(static_cast<animalName>(u.body()),
+                                                            static_cast<animalName>(u.head()));
             engine::Log::Error(names);
             army.clear();
             return;
@@ -123,7 +126,7 @@ AnimalBody* AnimalPlacerGarage::DeployGarageAnimal(int bodyID, int headID,
 }
 
 bool AnimalPlacerGarage::RemoveGarageUnit(AnimalBody* unit) {
-    auto& deployed = CTools::battle().deployedAnimals;
+    auto& deployed = BattleRun::current().deployedAnimals;
     const auto it = std::find_if(
         deployed.begin(), deployed.end(),
         [unit](const DeployedAnimalInfo& d) { return unit && d._deployedAnimal.get() == unit; });
@@ -134,7 +137,7 @@ bool AnimalPlacerGarage::RemoveGarageUnit(AnimalBody* unit) {
 }
 
 void AnimalPlacerGarage::ResetGarageUnits() {
-    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
+    for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals) {
         AnimalBody* unit = info._deployedAnimal.get();
         if (!unit) continue;
         AnimalBodyBehaviour::Of(*unit).StopMoving(false);
@@ -146,7 +149,7 @@ void AnimalPlacerGarage::SaveGarageArmy() {
     std::vector<std::int32_t> bodies, heads;
     std::vector<engine::Vector3> positions;
     engine::Transform* frame = GarageFrame();
-    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
+    for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals) {
         AnimalBody* unit = info._deployedAnimal.get();
         const engine::Vector3 world =
             unit ? unit->transform()->position() : ToWorld(info._resetPosition);
@@ -158,7 +161,7 @@ void AnimalPlacerGarage::SaveGarageArmy() {
     }
     if (PersistenData::records().settings)
         PersistenData::records().settings->SaveDeployedUnitData(bodies, heads, positions);
-    CTools::AddMessColor(Language::formationUpdated());
+    AddMessColor(Language::formationUpdated());
 }
 
 engine::Vector3 AnimalPlacerGarage::GetRandomPosInLimit() {
@@ -198,7 +201,7 @@ void AnimalPlacerGarage::BuildFirstArmy() {
 }
 
 engine::Routine AnimalPlacerGarage::DoShowSelectFirstArmyMenu() {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) {
         engine::Log::Error("No UI canvas for the first-army panel");
         co_return;
@@ -239,14 +242,14 @@ void AnimalPlacerGarage::FixedUpdate() {
     const float now = engine::Time::time();
     if (now > delyTime) {
         delyTime = now + 0.15f;
-        for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
+        for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
             if (AnimalBody* unit = info._deployedAnimal.get())
                 unit->transform()->SetPosition(
                     CaculateDeployedAnimalPos(unit->transform()->position()));
     }
     if (now > nextWanderTime && !ArmyBeingEdited()) {
         nextWanderTime = now + static_cast<float>(engine::Random::Range(2, 5));
-        for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
+        for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals) {
             AnimalBody* unit = info._deployedAnimal.get();
             if (engine::Random::Range(0, 100) >= 67 && unit)
                 AnimalBodyBehaviour::Of(*unit).MoveTo(GetRandomPosInLimit(), false);

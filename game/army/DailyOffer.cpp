@@ -7,7 +7,7 @@
 #include "army/GetAnimalSequence.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -54,7 +54,7 @@ void DailyOffer::BuyAnimal() {
     if (index < 0) return;
     const int cost = GetAnimalSellPrice(index) * 10;
     if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < cost) {
-        CTools::AddMessColor(Language::notEnoughSP(), engine::Color::yellow());
+        AddMessColor(Language::notEnoughSP(), engine::Color::yellow());
         return;
     }
     if (!sequence_) {

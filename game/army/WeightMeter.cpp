@@ -4,7 +4,7 @@
 #include <string>
 
 #include "army/ArmyWeight.h"
-#include "core/CTools.h"
+#include "army/CToolsBattle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -57,7 +57,7 @@ void WeightMeter::ShowWeight() {
     }
     engine::Text* health = armyHealthText.get();
     if (!health) return;
-    const int life = CTools::GetTotalAliveAnimalLife(factionType::ally);
+    const int life = CToolsBattle::GetTotalAliveAnimalLife(factionType::ally);
     if (life <= 0) {
         health->gameObject()->SetActive(false);
         return;

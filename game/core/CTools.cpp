@@ -43,7 +43,7 @@ void HandDownServices() {
 }  // namespace
 
 ContextState& CTools::state() {
-    return SessionPart<ContextState>();
+    return ContextState::current();
 }
 
 BattleRun& CTools::battle() {
@@ -52,14 +52,6 @@ BattleRun& CTools::battle() {
 
 engine::LockedRandom& CTools::RNG() {
     return SessionPart<engine::LockedRandom>();
-}
-
-bool CTools::isOnlineMatch() {
-    return GameModeManager::isMultiplayer();
-}
-
-bool CTools::timeStopped() {
-    return state().isPaused && !GameModeManager::isMultiplayer();
 }
 
 bool CTools::inDamageEffect() {
@@ -79,49 +71,6 @@ CTools* CTools::instance() {
     return _instance.get();
 }
 
-engine::GameObject* CTools::canvas() {
-    engine::Ref<engine::GameObject>& _canvas = state()._canvas;
-    if (!_canvas || !_canvas->alive()) {
-        engine::GameObject* found = engine::GameObject::Find("Canvas");
-        if (!found) {
-            engine::Log::Error("Cannot find Canvas!");
-            return nullptr;
-        }
-        _canvas = found;
-    }
-    return _canvas.get();
-}
-
-engine::Camera* CTools::mainCamera() {
-    engine::Ref<engine::Camera>& currentMainCamera = state().currentMainCamera;
-    if (!currentMainCamera || !currentMainCamera->isActiveAndEnabled())
-        currentMainCamera = engine::Camera::main();
-    return currentMainCamera.get();
-}
-
-void CTools::SetsavedGraphicSetting() {
-    ContextState& context = state();
-    int level = context.savedGraphicSetting;
-    if (level < 0) {
-        const std::string device = engine::SystemInfo::GraphicsDeviceName();
-        const bool intel =
-            device.find("Intel") != std::string::npos || device.find("intel") != std::string::npos;
-        level = intel ? 0 : 2;
-    }
-    QualityManager::SetQuality(level);
-
-    BattleRun& run = battle();
-    run.deployedAnimals.clear();
-    context.ColorMessList.clear();
-    run.aliveAnimals.clear();
-    context.isPaused = false;
-    run.fightStarted = false;
-    run.pressedEndGameButton = false;
-
-    context.labelGuiStyle = engine::GUIStyle{};
-    context.labelGuiStyle.alignment = engine::TextAnchor::MiddleCenter;
-}
-
 CTools::CTools() = default;
 CTools::~CTools() = default;
 
@@ -131,9 +80,10 @@ void CTools::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (context.savedGraphicSetting < 0)
         context.savedGraphicSetting = QualityManager::RememberedLevel();
-    SetsavedGraphicSetting();
+    QualityManager::SetsavedGraphicSetting();
     context.fixedScale = engine::Time::fixedDeltaTime();
     HandDownServices();
+    ContextServices::Provide(&Services());
     LoadAssets();
 }
 
@@ -183,12 +133,6 @@ engine::Routine CTools::SettleRoutine() {
 
 std::string CTools::Getmd5(const std::string& str) {
     return zarnoth::Getmd5(str);
-}
-
-bool CTools::InverseTransformPoint(engine::Vector3 point) {
-    engine::Camera* camera = mainCamera();
-    if (!camera) return false;
-    return camera->transform()->InverseTransformPoint(point).z > 0;
 }
 
 const engine::Template* CTools::GetSpawnEffectByMaterialType(MaterialType materialType) const {

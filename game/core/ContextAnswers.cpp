@@ -1,6 +1,7 @@
 #include "core/ContextAnswers.h"
 
 #include "core/CTools.h"
+#include "core/ColorMess.h"
 
 namespace zarnoth {
 
@@ -11,7 +12,7 @@ ContextPersistence& ContextPersistence::Instance() {
 }
 
 void ContextPersistence::PostMessage(const std::string& text, engine::Color color) {
-    CTools::AddMessColor(text, color);
+    AddMessColor(text, color);
 }
 
 void ContextPersistence::StartLoading(const std::string& text) {

@@ -9,7 +9,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ContextState.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,7 +68,7 @@ void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
     }
     MoneyIconCounter::AddSPMoneyCount(coinReward);
     PersistenData::SaveData();
-    if (engine::GameObject* canvas = CTools::canvas())
+    if (engine::GameObject* canvas = ContextState::canvas())
         if (engine::GameObject* button = FindUnder(canvas->transform(), "ADCoin"))
             button->SetActive(true);
 }

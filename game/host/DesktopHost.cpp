@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "army/AnimalPlacer.h"
-#include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/ContextState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,7 +32,7 @@ void SetText(engine::GameObject* root, std::string_view path, const std::string&
 }  // namespace
 
 engine::GameObject* DesktopHost::Panels() {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) {
         engine::Log::Error("The desktop host found no UI root in this scene; nothing shown");
         return nullptr;
@@ -130,20 +130,20 @@ void DesktopHost::CloseBreak() {
 void DesktopHost::HoldGame() {
     // The game holds still while the break covers it, as it does behind a video on a phone;
     // the units' names and life bars, drawn over every panel, wait too.
-    hidLabels_ = CTools::state().guiState;
-    CTools::state().guiState = false;
-    pausedGame_ = !CTools::state().isPaused && !GameModeManager::isMultiplayer();
+    hidLabels_ = ContextState::current().guiState;
+    ContextState::current().guiState = false;
+    pausedGame_ = !ContextState::current().isPaused && !GameModeManager::isMultiplayer();
     if (pausedGame_) {
-        CTools::state().isPaused = true;
+        ContextState::current().isPaused = true;
         engine::Time::SetTimeScale(0);
     }
 }
 
 void DesktopHost::ReleaseGame() {
     // A battle that ended meanwhile keeps the labels hidden under its result.
-    if (hidLabels_ && !AnimalPlacer::run().gameEnded) CTools::state().guiState = true;
-    if (pausedGame_ && (CTools::state().isPaused || engine::Time::timeScale() == 0)) {
-        CTools::state().isPaused = false;
+    if (hidLabels_ && !AnimalPlacer::run().gameEnded) ContextState::current().guiState = true;
+    if (pausedGame_ && (ContextState::current().isPaused || engine::Time::timeScale() == 0)) {
+        ContextState::current().isPaused = false;
         engine::Time::SetTimeScale(1);
     }
     hidLabels_ = pausedGame_ = false;

@@ -11,8 +11,8 @@
 #include "army/MoneyIconCounter.h"
 #include "army/WeightMeter.h"
 #include "camera/MainMenuCamera.h"
-#include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/ContextState.h"
 #include "core/LayoutTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -201,7 +201,7 @@ void BuildMenuScene() {
     auto* placerGarage = placer->AddComponent<AnimalPlacerGarage>();
     placerGarage->placingPosRef = garage.garage;
 
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) {
         engine::Log::Error("The menu scene has no UI canvas; no menus");
         return;

@@ -23,6 +23,7 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&battleSpeed);
     engine.Provide(&eventBus);
     engine.Provide(&menuScene);
+    engine.Provide(&contextWiring);
     engine.Provide(&RNG);
 
     // The army, the battle units, the battle cameras and the player's input.

@@ -16,6 +16,7 @@
 #include "battle/UnitShape.h"
 #include "camera/GameplayCamera.h"
 #include "core/BattleSpeed.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/EventManager.h"
 #include "core/MenuSceneControls.h"
@@ -80,12 +81,14 @@ class GameSession {
     LevelUpload levelUpload;
     MapSceneState mapScenes;
     // The game context: its state, the battle's, the watching speed, the links to the
-    // scene's event bus and menu, and its random stream (seeded by the battle tool).
+    // scene's event bus and menu, what it hands down, and its random stream (seeded by the battle
+    // tool).
     ContextState context;
     BattleRun battle;
     BattleSpeedState battleSpeed;
     EventBusLink eventBus;
     MenuSceneLink menuScene;
+    ContextWiring contextWiring;
     engine::LockedRandom RNG;
     // The army, the battle units, the battle cameras and the player's input.
     ArmyLife armyLife;

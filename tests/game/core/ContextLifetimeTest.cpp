@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ContextFixture.h"
+#include "core/ColorMess.h"
 #include "core/ContextAnswers.h"
 #include "core/EventManager.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,7 @@ TEST_F(ContextLifetimeTest, TheFirstContextOutlivesTheCopiesOfLaterScenesWithIts
     EXPECT_TRUE(CTools::state().alreadyExists);
 
     CTools::battle().deployedAnimals.emplace_back(nullptr, 3, 4, engine::Vector3{1, 0, 2});
-    CTools::AddMessColor("kept");
+    zarnoth::AddMessColor("kept");
 
     for (const char* scene : {"arena", "menu"}) {
         GoTo(scene);

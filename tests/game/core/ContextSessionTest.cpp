@@ -8,6 +8,7 @@
 #include "battle/BattleRun.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
+#include "core/EnumValues.h"
 #include "core/EventManager.h"
 #include "core/MenuSceneControls.h"
 #include "engine/core/Engine.h"
@@ -64,7 +65,7 @@ TEST(ContextSessionTest, TwoRunsSideBySideKeepTheirOwnContextAndBattle) {
         int calls = 0;
         auto listener = zarnoth::EventManager::Listen(&zarnoth::EventManager::moneyUpdated,
                                                       [&calls] { ++calls; });
-        CTools::AddMessColor("run " + std::to_string(i));
+        zarnoth::AddMessColor("run " + std::to_string(i));
         CTools::state().isPaused = i == 0;
         CTools::battle().fightStarted = i == 1;
         for (int k = 0; k <= i; ++k)
@@ -106,7 +107,7 @@ TEST(ContextSessionTest, EachRunsRandomPicksFollowItsOwnSeed) {
     auto picks = [] {
         std::vector<zarnoth::ArmyPlaceType> out;
         for (int k = 0; k < kPicks; ++k)
-            out.push_back(CTools::ConvertToT<zarnoth::ArmyPlaceType>());
+            out.push_back(zarnoth::ConvertToT<zarnoth::ArmyPlaceType>());
         return out;
     };
     std::vector<zarnoth::ArmyPlaceType> alone;
@@ -124,7 +125,7 @@ TEST(ContextSessionTest, EachRunsRandomPicksFollowItsOwnSeed) {
     RunSideBySide([&](int i, zarnoth::GameSession& session) {
         session.RNG.Seed(7);
         for (int k = 0; k < kPicks; ++k) {
-            seen[i].push_back(CTools::ConvertToT<zarnoth::ArmyPlaceType>());
+            seen[i].push_back(zarnoth::ConvertToT<zarnoth::ArmyPlaceType>());
             turn.arrive_and_wait();
         }
     });

@@ -59,7 +59,7 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
 
     CTools::setPauseLCLState(true);
     EXPECT_TRUE(CTools::state().isPaused);
-    EXPECT_TRUE(CTools::timeStopped());
+    EXPECT_TRUE(zarnoth::GameModeManager::timeStopped());
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->value(),
@@ -104,7 +104,7 @@ TEST_F(PauseTest, AMultiplayerMatchKeepsRunningBehindThePanel) {
     CTools::setPauseLCLState(true);
     EXPECT_TRUE(CTools::state().isPaused);
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());
-    EXPECT_FALSE(CTools::timeStopped());
+    EXPECT_FALSE(zarnoth::GameModeManager::timeStopped());
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
