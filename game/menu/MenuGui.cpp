@@ -4,8 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "army/AnimalPlacerGarage.h"
-#include "core/ColorMess.h"
+#include "camera/MainMenuCamera.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/EventManager.h"
@@ -22,8 +21,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "host/AndroidTool.h"
-#include "localisation/Language.h"
+#include "menu/EditArmyPage.h"
+#include "menu/ExperimentsPage.h"
+#include "menu/MultiplayerPage.h"
 #include "menu/RateGame.h"
+#include "menu/SandboxPage.h"
+#include "menu/ShopPage.h"
 #include "modes/ProgressMenu.h"
 #include "persistence/PersistenData.h"
 
@@ -31,8 +34,6 @@ namespace zarnoth {
 
 namespace {
 
-// Where the buy-animal box rests while it is not shown.
-constexpr engine::Vector2 kBoxConfirmRest{600, 30};
 // Where the progress sheet rests while it is not shown, and where it is shown.
 constexpr engine::Vector2 kProgressesRest{600, 0};
 constexpr engine::Vector2 kProgressesShown{0, 50};
@@ -54,6 +55,23 @@ MenuGui* MenuGui::instance() {
     MenuState& menu = state();
     if (!menu._instance) menu._instance = engine::FindObjectOfType<MenuGui>();
     return menu._instance.get();
+}
+
+MenuGui::MenuGui()
+    : editArmy_(std::make_unique<EditArmyPage>(*this)),
+      experiments_(std::make_unique<ExperimentsPage>(*this)),
+      multiplayer_(std::make_unique<MultiplayerPage>(*this)),
+      sandbox_(std::make_unique<SandboxPage>(*this)),
+      shop_(std::make_unique<ShopPage>(*this)) {}
+
+MenuGui::~MenuGui() = default;
+
+void MenuGui::SetCamera(MainMenuCamera* camera) {
+    camera_ = camera;
+}
+
+MainMenuCamera* MenuGui::camera() const {
+    return camera_.get();
 }
 
 engine::RectTransform* MenuGui::RectOf(engine::GameObject* element) {
@@ -133,16 +151,16 @@ engine::Routine MenuGui::CloseCurrentMenu() {
             co_await menu->CloseSPMenuRoutine();
             co_return;
         case menuGUIType::editArmyMenu:
-            co_await menu->CloseEditArmyRoutine();
+            co_await menu->editArmy().CloseEditArmyRoutine();
             co_return;
         case menuGUIType::experimentsMenu:
-            co_await menu->CloseExperimentsRoutine();
+            co_await menu->experiments().CloseExperimentsRoutine();
             co_return;
         case menuGUIType::sandboxMenu:
-            co_await menu->CloseSBMenuRoutine();
+            co_await menu->sandbox().CloseSBMenuRoutine();
             co_return;
         case menuGUIType::multiplayerMenu:
-            co_await menu->CloseMPMenuRoutine();
+            co_await menu->multiplayer().CloseMPMenuRoutine();
             co_return;
         default:
             // A menu without a closing show of its own just goes away.
@@ -184,45 +202,6 @@ std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::s
     return std::nullopt;
 }
 
-void MenuGui::HideBuyConfirmation() {
-    engine::GameObject* box = Panel("boxConfirm");
-    if (!box) return;
-    if (box->activeSelf()) {
-        DeclineBuyRandomAnimal();
-    } else if (engine::RectTransform* rect = RectOf(box)) {
-        rect->SetAnchoredPosition(kBoxConfirmRest);
-    }
-}
-
-void MenuGui::OpenConfiurmBuyAnimal() {
-    AndroidTool::single().Ad2Func();
-    ContextServices::Get().PlayOneShotforward();
-    Select(Panel("boxConfirm/no"));
-    engine::GameObject* box = Panel("boxConfirm");
-    if (!box) return;
-    box->SetActive(true);
-    StartSlide(RectOf(box), {0, 55}, 0.25f);
-}
-
-void MenuGui::DeclineBuyRandomAnimal() {
-    ContextServices::Get().PlayOneShotbackward();
-    engine::GameObject* box = Panel("boxConfirm");
-    if (!box) return;
-    StartSlide(RectOf(box), kBoxConfirmRest, 0.25f);
-    box->SetActive(false);
-}
-
-void MenuGui::ConfirmBuyRandomAnimal() {
-    if (state().menuBusy) return;
-    ContextServices::Get().PlayOneShotforward();
-    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < 5) {
-        AddMessColor(Language::buyNeedsSP(), engine::Color::red());
-        return;
-    }
-    ShowGetAnimalUI(-1);
-    StartSlide(RectOf(Panel("boxConfirm")), kBoxConfirmRest, 0.25f);
-}
-
 // --- main menu ---------------------------------------------------------------------------
 
 void MenuGui::OpenMainMenu() {
@@ -233,8 +212,8 @@ void MenuGui::OpenMainMenu() {
 engine::Routine MenuGui::OpenMainMenuRoutine() {
     state().menuBusy = true;
     co_await CloseCurrentMenu();
-    CloseStatisticsPanel(true);
-    HideBuyConfirmation();
+    editArmy().CloseStatisticsPanel(true);
+    shop().HideBuyConfirmation();
     engine::GameObject* mainMenu = Panel("MainMenu");
     if (!mainMenu) {
         engine::Log::Error("The menu has no \"MainMenu\" panel");
@@ -270,7 +249,7 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
 
 engine::Routine MenuGui::CloseMainMenuUI() {
     state().menuBusy = true;
-    HideBuyConfirmation();
+    shop().HideBuyConfirmation();
     if (engine::GameObject* mainMenu = Panel("MainMenu")) {
         engine::Transform* menu = mainMenu->transform();
         const int count = menu->childCount();
@@ -287,7 +266,7 @@ engine::Routine MenuGui::CloseMainMenuUI() {
             }
         }
     }
-    HideBuyConfirmation();
+    shop().HideBuyConfirmation();
     if (engine::GameObject* mainMenu = Panel("MainMenu")) mainMenu->SetActive(false);
     if (engine::GameObject* offers = Panel("dailyOffer")) offers->SetActive(false);
     // Only ever awaited as the first half of a menu change, whose routine clears the flag.
@@ -374,7 +353,7 @@ void MenuGui::OpenProgressesMenu() {
     ContextServices::Get().PlayOneShotforward();
     if (!PersistenData::records().gameData) return;
     ProgressMenu::ShowProgressMenuUI();
-    HideBuyConfirmation();
+    shop().HideBuyConfirmation();
     Select(CanvasChild("Progresses/close"));
     engine::GameObject* panel = CanvasChild("Progresses");
     if (!panel) return;
@@ -411,14 +390,6 @@ engine::Routine MenuGui::QuitRoutine() {
     engine::Engine::Current().QuitRequested(true);
 }
 
-// --- the garage under the menu camera ---------------------------------------------------------
-
-engine::Vector3 MenuGui::CaculateDeployedAnimalPos(engine::Vector3 worldPoint) const {
-    return AnimalPlacerGarage::CaculateDeployedAnimalPos(worldPoint);
-}
-
-// --- new animals ------------------------------------------------------------------------------
-
 // --- life cycle -------------------------------------------------------------------------------
 
 void MenuGui::RegisterLayoutHandlers() {
@@ -427,41 +398,59 @@ void MenuGui::RegisterLayoutHandlers() {
             if (MenuGui* menu = instance()) (menu->*op)();
         });
     };
+    // A button of a page: the page is found on the running menu when it is pressed.
+    auto bindPage = []<class Page>(const char* name, Page& (MenuGui::*page)(), void (Page::*op)()) {
+        engine::UiHandlers::Register(name, [page, op](const engine::UiEventArgs&) {
+            if (MenuGui* menu = instance()) ((menu->*page)().*op)();
+        });
+    };
     bind("MenuGui.OpenMainMenu", &MenuGui::OpenMainMenu);
     bind("MenuGui.OpenSPMenu", &MenuGui::OpenSPMenu);
     bind("MenuGui.OpenProgressesMenu", &MenuGui::OpenProgressesMenu);
     bind("MenuGui.CloseProgressesMenu", &MenuGui::CloseProgressesMenu);
     bind("MenuGui.Quit", &MenuGui::Quit);
-    bind("MenuGui.OpenEditArmyMenu", &MenuGui::OpenEditArmyMenu);
-    bind("MenuGui.CheckArmyAndOpenMainMenu", &MenuGui::CheckArmyAndOpenMainMenu);
-    bind("MenuGui.PlaceSelectedAnimal", &MenuGui::PlaceSelectedAnimal);
-    bind("MenuGui.ConfirmRemove", &MenuGui::ConfirmRemove);
-    bind("MenuGui.CloseUndeployWindow", &MenuGui::CloseUndeployWindow);
-    bind("MenuGui.OpenConfiurmBuyAnimal", &MenuGui::OpenConfiurmBuyAnimal);
-    bind("MenuGui.DeclineBuyRandomAnimal", &MenuGui::DeclineBuyRandomAnimal);
-    bind("MenuGui.ConfirmBuyRandomAnimal", &MenuGui::ConfirmBuyRandomAnimal);
-    bind("MenuGui.StatisticMenuSell", &MenuGui::StatisticMenuSell);
-    bind("MenuGui.StatisticMenuKeep", &MenuGui::StatisticMenuKeep);
-    bind("MenuGui.OpenExperimentsMenu", &MenuGui::OpenExperimentsMenu);
-    bind("MenuGui.NextExperimentItem", &MenuGui::NextExperimentItem);
-    bind("MenuGui.PreviousExperimentItem", &MenuGui::PreviousExperimentItem);
-    bind("MenuGui.MixSelected", &MenuGui::MixSelected);
-    bind("MenuGui.OpenSBMenu", &MenuGui::OpenSBMenu);
-    bind("MenuGui.CreateNewSBMission", &MenuGui::CreateNewSBMission);
-    bind("MenuGui.PlaySelectedSBMission", &MenuGui::PlaySelectedSBMission);
-    bind("MenuGui.EditSelectedSBMission", &MenuGui::EditSelectedSBMission);
-    bind("MenuGui.DeleteSelectedSBMission", &MenuGui::DeleteSelectedSBMission);
-    bind("MenuGui.ConfirmDeleteSelectedSBMission", &MenuGui::ConfirmDeleteSelectedSBMission);
-    bind("MenuGui.CloseDeleteSBLevelWindow", &MenuGui::CloseDeleteSBLevelWindow);
-    bind("MenuGui.OpenMPMenu", &MenuGui::OpenMPMenu);
-    bind("MenuGui.RandomMatchMaking", &MenuGui::RandomMatchMaking);
-    bind("MenuGui.CreatePrivateMatch", &MenuGui::CreatePrivateMatch);
-    bind("MenuGui.JoinFriendMatch", &MenuGui::JoinFriendMatch);
-    bind("MenuGui.RefreshFriendMatches", &MenuGui::RefreshFriendMatches);
+    bindPage("MenuGui.OpenEditArmyMenu", &MenuGui::editArmy, &EditArmyPage::OpenEditArmyMenu);
+    bindPage("MenuGui.CheckArmyAndOpenMainMenu", &MenuGui::editArmy,
+             &EditArmyPage::CheckArmyAndOpenMainMenu);
+    bindPage("MenuGui.PlaceSelectedAnimal", &MenuGui::editArmy, &EditArmyPage::PlaceSelectedAnimal);
+    bindPage("MenuGui.ConfirmRemove", &MenuGui::editArmy, &EditArmyPage::ConfirmRemove);
+    bindPage("MenuGui.CloseUndeployWindow", &MenuGui::editArmy, &EditArmyPage::CloseUndeployWindow);
+    bindPage("MenuGui.OpenConfiurmBuyAnimal", &MenuGui::shop, &ShopPage::OpenConfiurmBuyAnimal);
+    bindPage("MenuGui.DeclineBuyRandomAnimal", &MenuGui::shop, &ShopPage::DeclineBuyRandomAnimal);
+    bindPage("MenuGui.ConfirmBuyRandomAnimal", &MenuGui::shop, &ShopPage::ConfirmBuyRandomAnimal);
+    bindPage("MenuGui.StatisticMenuSell", &MenuGui::shop, &ShopPage::StatisticMenuSell);
+    bindPage("MenuGui.StatisticMenuKeep", &MenuGui::shop, &ShopPage::StatisticMenuKeep);
+    bindPage("MenuGui.OpenExperimentsMenu", &MenuGui::experiments,
+             &ExperimentsPage::OpenExperimentsMenu);
+    bindPage("MenuGui.NextExperimentItem", &MenuGui::experiments,
+             &ExperimentsPage::NextExperimentItem);
+    bindPage("MenuGui.PreviousExperimentItem", &MenuGui::experiments,
+             &ExperimentsPage::PreviousExperimentItem);
+    bindPage("MenuGui.MixSelected", &MenuGui::experiments, &ExperimentsPage::MixSelected);
+    bindPage("MenuGui.OpenSBMenu", &MenuGui::sandbox, &SandboxPage::OpenSBMenu);
+    bindPage("MenuGui.CreateNewSBMission", &MenuGui::sandbox, &SandboxPage::CreateNewSBMission);
+    bindPage("MenuGui.PlaySelectedSBMission", &MenuGui::sandbox,
+             &SandboxPage::PlaySelectedSBMission);
+    bindPage("MenuGui.EditSelectedSBMission", &MenuGui::sandbox,
+             &SandboxPage::EditSelectedSBMission);
+    bindPage("MenuGui.DeleteSelectedSBMission", &MenuGui::sandbox,
+             &SandboxPage::DeleteSelectedSBMission);
+    bindPage("MenuGui.ConfirmDeleteSelectedSBMission", &MenuGui::sandbox,
+             &SandboxPage::ConfirmDeleteSelectedSBMission);
+    bindPage("MenuGui.CloseDeleteSBLevelWindow", &MenuGui::sandbox,
+             &SandboxPage::CloseDeleteSBLevelWindow);
+    bindPage("MenuGui.OpenMPMenu", &MenuGui::multiplayer, &MultiplayerPage::OpenMPMenu);
+    bindPage("MenuGui.RandomMatchMaking", &MenuGui::multiplayer,
+             &MultiplayerPage::RandomMatchMaking);
+    bindPage("MenuGui.CreatePrivateMatch", &MenuGui::multiplayer,
+             &MultiplayerPage::CreatePrivateMatch);
+    bindPage("MenuGui.JoinFriendMatch", &MenuGui::multiplayer, &MultiplayerPage::JoinFriendMatch);
+    bindPage("MenuGui.RefreshFriendMatches", &MenuGui::multiplayer,
+             &MultiplayerPage::RefreshFriendMatches);
     engine::UiHandlers::Register("MenuGui.UpdateAutoFormation",
                                  [](const engine::UiEventArgs& args) {
                                      if (MenuGui* menu = instance())
-                                         menu->UpdateAutoFormation(args.intValue);
+                                         menu->editArmy().UpdateAutoFormation(args.intValue);
                                  });
 }
 

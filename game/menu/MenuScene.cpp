@@ -23,7 +23,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "host/AdButtons.h"
+#include "menu/EditArmyPage.h"
+#include "menu/ExperimentsPage.h"
 #include "menu/MenuGui.h"
+#include "menu/SandboxPage.h"
+#include "menu/ShopPage.h"
 #include "modes/CampaignContent.h"
 #include "modes/CustomLevelMaker.h"
 #include "modes/LevelStarter.h"
@@ -149,9 +153,9 @@ void WireLevelMaker(MenuGui& menu) {
     engine::GameObject* window = menu.Panel("Sandbox/CustomLevel");
     if (!window || window->transform()->childCount() == 0) return;
     auto* maker = window->transform()->GetChild(0)->gameObject()->AddComponent<CustomLevelMaker>();
-    maker->SetHost(&menu);
+    maker->SetHost(&menu.sandbox());
     maker->SetWorkshop(MakeDesktopWorkshop());
-    menu.sandboxLevelItem =
+    menu.sandbox().sandboxLevelItem =
         LoadLayoutTemplate(ContentDir() / "ui" / "sandbox-row.json", menu.transform());
 }
 
@@ -172,16 +176,16 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
     auto* menu = ui.root->AddComponent<MenuGui>();
     WireLevelMaker(*menu);
     if (engine::Transform* list = ui.root->transform()->Find("inventoryAnimals/Scroll"))
-        menu->scrollView = list->gameObject();
-    menu->animalScrollViewItem = LoadAnimalRowTemplate(ui.root->transform());
+        menu->editArmy().scrollView = list->gameObject();
+    menu->editArmy().animalScrollViewItem = LoadAnimalRowTemplate(ui.root->transform());
     if (engine::Transform* list = ui.root->transform()->Find("experiments/selector/list"))
-        menu->fusionScrollView = list->gameObject();
-    menu->fusionScrollViewItem = LoadFusionRowTemplate(ui.root->transform());
+        menu->experiments().fusionScrollView = list->gameObject();
+    menu->experiments().fusionScrollViewItem = LoadFusionRowTemplate(ui.root->transform());
     LoadMissions(ui.root->transform(), *menu);
     for (DailyOffer* offer : ui.root->GetComponentsInChildren<DailyOffer>(true))
-        offer->SetSequence(menu);
+        offer->SetSequence(&menu->shop());
     for (ADAnimal* reward : ui.root->GetComponentsInChildren<ADAnimal>(true))
-        reward->SetSequence(menu);
+        reward->SetSequence(&menu->shop());
     return menu;
 }
 
@@ -211,7 +215,7 @@ void BuildMenuScene() {
     if (!menu) return;
     MenuSceneControls::Provide(menu);
     if (camera) {
-        camera->SetHost(menu);
+        camera->SetHost(&menu->editArmy());
         menu->SetCamera(camera);
     }
     if (auto* focus = engine::FindObjectOfType<ControllersManager>()) focus->SetPanelMotion(menu);

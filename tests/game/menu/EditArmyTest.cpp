@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/Language.h"
+#include "menu/EditArmyPage.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/SandboxLevelData.h"
 
@@ -97,7 +98,7 @@ TEST_F(EditArmyTest, TheListShowsOnlyPairsWithFreeCopiesAndGrowsBackOnAnUndeploy
 
     // The player clicks a fox in the garage (the camera's pick) and confirms.
     zarnoth::AnimalBody* fox = CTools::battle().deployedAnimals[0]._deployedAnimal.get();
-    Menu().OpenUndeployWindow(*fox);
+    Menu().editArmy().OpenUndeployWindow(*fox);
     Run(0.3f);
     EXPECT_TRUE(Shown("MenuGui/inventoryAnimals/undeploy"));
     EXPECT_EQ(Ui("MenuGui/inventoryAnimals/undeploy/text")->GetComponent<engine::Text>()->text(),
@@ -116,7 +117,8 @@ TEST_F(EditArmyTest, TheListShowsOnlyPairsWithFreeCopiesAndGrowsBackOnAnUndeploy
 TEST_F(EditArmyTest, PlacingTheLastFreeCopyTakesTheRowOutAndMovesTheNextUp) {
     // A fox back in the list first, so a row stands below the crows.
     OpenEditArmy();
-    Menu().OpenUndeployWindow(*CTools::battle().deployedAnimals[0]._deployedAnimal.get());
+    Menu().editArmy().OpenUndeployWindow(
+        *CTools::battle().deployedAnimals[0]._deployedAnimal.get());
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/undeploy/yes"));
     Settle();

@@ -12,6 +12,7 @@
 #include "core/ColorMess.h"
 #include "engine/input/ScriptedInput.h"
 #include "localisation/Language.h"
+#include "menu/ExperimentsPage.h"
 
 namespace menu_test {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(ExperimentsTest, TheListHoldsPureSpeciesLessTheCopiesInTheMachine) {
     Row(animalName::crow)->pressButton();
     Run(1.5f);
     EXPECT_EQ(MixMachine::GetAnimalBody1()->animal, Id(animalName::crow));
-    EXPECT_EQ(Menu().CurrentView(), zarnoth::AnimalBuyMixStateType::mixMachine2)
+    EXPECT_EQ(Menu().experiments().CurrentView(), zarnoth::AnimalBuyMixStateType::mixMachine2)
         << "on to the second slot";
     ASSERT_TRUE(Row(animalName::crow));
     EXPECT_EQ(Row(animalName::crow)->qnt, 1) << "one crow is in the machine";
@@ -86,7 +87,7 @@ TEST_F(ExperimentsTest, TheListHoldsPureSpeciesLessTheCopiesInTheMachine) {
 TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
     OpenExperiments();
     const int sp = PersistenData::records().gameData->SP;
-    Menu().MixSelected();
+    Menu().experiments().MixSelected();
     Run(0.5f);
     EXPECT_TRUE(Told(zarnoth::Language::mixNeedsTwoError()));
     EXPECT_EQ(PersistenData::records().gameData->SP, sp);
@@ -94,7 +95,7 @@ TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
     MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
     MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::goose)));
     PersistenData::records().gameData->SP = 1;
-    Menu().MixSelected();
+    Menu().experiments().MixSelected();
     Run(0.5f);
     EXPECT_TRUE(Told(zarnoth::Language::mixNeedsSP()));
     EXPECT_FALSE(MenuGui::state().menuBusy);
@@ -106,7 +107,7 @@ TEST_F(ExperimentsTest, TwoCopiesOfOneSpeciesFuseIntoThatPureAnimal) {
     MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
     MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
     PersistenData::records().gameData->SP = 2;
-    Menu().MixSelected();
+    Menu().experiments().MixSelected();
     EXPECT_TRUE(MenuGui::state().menuBusy) << "busy through the machine's show";
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     Run(0.3f);
@@ -125,7 +126,7 @@ TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
     OpenExperiments();
     MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::fox)));
     MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::goose)));
-    Menu().MixSelected();
+    Menu().experiments().MixSelected();
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::fox), Id(animalName::fox)), 1);
     EXPECT_EQ(PersistenData::records().settings->deployedArmy.size(), 2u)
@@ -192,7 +193,7 @@ TEST_F(ExperimentsTest, BuyKeepSellFuseDeployAndFindItAllAgain) {
     ASSERT_TRUE(Row(animalName::goose));
     Row(animalName::goose)->pressButton();
     Run(1.5f);
-    ASSERT_EQ(Menu().CurrentView(), zarnoth::AnimalBuyMixStateType::mixMachineOutput);
+    ASSERT_EQ(Menu().experiments().CurrentView(), zarnoth::AnimalBuyMixStateType::mixMachineOutput);
     ASSERT_TRUE(Click("MenuGui/experiments/fusion"));
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     Run(0.3f);

@@ -5,6 +5,7 @@
 
 #include "MenuFixture.h"
 #include "localisation/Language.h"
+#include "menu/MultiplayerPage.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 
@@ -73,7 +74,7 @@ TEST_F(MultiplayerTest, EachOpeningAsksForAMatchIdOnceAndWaitsForTheAnswer) {
         EXPECT_TRUE(MenuGui::state().menuBusy) << "the menu waits for the answer";
         EXPECT_FALSE(Shown("MenuGui/Multiplayer")) << "under the loading panel";
         const std::size_t messages = CTools::state().ColorMessList.size();
-        Menu().CreatePrivateMatch();
+        Menu().multiplayer().CreatePrivateMatch();
         EXPECT_EQ(CTools::state().ColorMessList.size(), messages)
             << "no private match while asking";
         Run(1);
@@ -93,7 +94,7 @@ TEST_F(MultiplayerTest, AnOpeningDuringALoadWaitsForItsEnd) {
     Run(2);
     EXPECT_TRUE(MenuGui::inMutiplayerMenu());
     EXPECT_TRUE(MenuGui::state().menuBusy);
-    Menu().CreatePrivateMatch();
+    Menu().multiplayer().CreatePrivateMatch();
     EXPECT_TRUE(CTools::state().ColorMessList.empty() ||
                 CTools::state().ColorMessList.back().mess != "Creating private match...");
     CTools::LoadingFinish();

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
+#include "menu/ShopPage.h"
 
 namespace menu_test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
     EXPECT_EQ(MenuGui::state()._sellKeepState, MenuGui::SellKeepState::waiting);
 
     // Pressing a button while the show is on is ignored; the question stays open.
-    Menu().ConfirmBuyRandomAnimal();
+    Menu().shop().ConfirmBuyRandomAnimal();
     const int owned = OwnedInAll();
     ASSERT_TRUE(Click("MenuGui/statistics/sell"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
@@ -108,7 +109,7 @@ TEST(RandomSpecies, RarityOneIsDrawnFiveTimesAsOftenAsRarityFive) {
     catalogue[1].rarity = 5;
     engine::Random::InitState(7);
     int first = 0;
-    for (int i = 0; i < 6000; ++i) first += MenuGui::DrawRandomSpecies() == 0 ? 1 : 0;
+    for (int i = 0; i < 6000; ++i) first += zarnoth::ShopPage::DrawRandomSpecies() == 0 ? 1 : 0;
     EXPECT_NEAR(first, 5000, 150);
 }
 
@@ -131,7 +132,7 @@ TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
     // A pair the player does not own sells for nothing.
     const int balance = PersistenData::records().gameData->SP;
     MenuGui::state().animalToSellBody = MenuGui::state().animalToSellHead = Id(animalName::shark);
-    Menu().StatisticMenuSell();
+    Menu().shop().StatisticMenuSell();
     Run(0.5f);
     EXPECT_EQ(PersistenData::records().gameData->SP, balance);
     EXPECT_FALSE(MenuGui::state().menuBusy);

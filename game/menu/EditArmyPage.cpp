@@ -1,4 +1,4 @@
-// The edit-army menu and the statistics panel of the menu controller.
+#include "menu/EditArmyPage.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +27,6 @@
 #include "engine/ui/Sprite.h"
 #include "host/Advertisment.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -68,14 +67,14 @@ const std::string& TooHeavy() {
 
 // --- the list --------------------------------------------------------------------------------
 
-engine::Transform* MenuGui::RowContainer() const {
+engine::Transform* EditArmyPage::RowContainer() const {
     engine::Transform* list = scrollView ? scrollView->transform() : nullptr;
     if (!list || list->childCount() == 0) return nullptr;
     engine::Transform* viewport = list->GetChild(0);
     return viewport->childCount() > 0 ? viewport->GetChild(0) : nullptr;
 }
 
-std::vector<AnimalScrollViewItem*> MenuGui::Rows() const {
+std::vector<AnimalScrollViewItem*> EditArmyPage::Rows() const {
     std::vector<AnimalScrollViewItem*> rows;
     engine::Transform* container = RowContainer();
     if (!container) return rows;
@@ -87,20 +86,20 @@ std::vector<AnimalScrollViewItem*> MenuGui::Rows() const {
     return rows;
 }
 
-void MenuGui::SetContainerHeight(int rows) {
+void EditArmyPage::SetContainerHeight(int rows) {
     if (engine::RectTransform* content =
             RectOf(RowContainer() ? RowContainer()->gameObject() : nullptr))
         content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
                                            kRowPitch * static_cast<float>(rows) + kRowTop);
 }
 
-engine::GameObject* MenuGui::InventoryControl(int index) const {
+engine::GameObject* EditArmyPage::InventoryControl(int index) const {
     engine::Transform* parent = scrollView ? scrollView->transform()->parent() : nullptr;
     if (!parent || index >= parent->childCount()) return nullptr;
     return parent->GetChild(index)->gameObject();
 }
 
-void MenuGui::SlideControl(int index, bool horizontal, float from, float to, float seconds) {
+void EditArmyPage::SlideControl(int index, bool horizontal, float from, float to, float seconds) {
     engine::RectTransform* rect = RectOf(InventoryControl(index));
     if (!rect) return;
     const engine::Vector2 at = rect->anchoredPosition();
@@ -110,14 +109,14 @@ void MenuGui::SlideControl(int index, bool horizontal, float from, float to, flo
 
 // --- opening and closing ------------------------------------------------------------------------
 
-void MenuGui::OpenEditArmyMenu() {
+void EditArmyPage::OpenEditArmyMenu() {
     if (state().menuBusy) return;
     engine::Log::Info("此处有广告");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenEditArmyRoutine());
 }
 
-engine::Routine MenuGui::OpenEditArmyRoutine() {
+engine::Routine EditArmyPage::OpenEditArmyRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
@@ -180,7 +179,7 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
     state().menuBusy = false;
 }
 
-engine::Routine MenuGui::CloseEditArmyRoutine() {
+engine::Routine EditArmyPage::CloseEditArmyRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotbackward();
     CloseStatisticsPanel(true);
@@ -197,7 +196,7 @@ engine::Routine MenuGui::CloseEditArmyRoutine() {
     HideAllPanels();
 }
 
-void MenuGui::CheckArmyAndOpenMainMenu() {
+void EditArmyPage::CheckArmyAndOpenMainMenu() {
     if (WeightMeter::maxWeight >= GetAllWeight()) {
         OpenMainMenu();
         return;
@@ -207,7 +206,7 @@ void MenuGui::CheckArmyAndOpenMainMenu() {
 
 // --- placing and removing ----------------------------------------------------------------------
 
-void MenuGui::PlaceSelectedAnimal() {
+void EditArmyPage::PlaceSelectedAnimal() {
     if (state().menuBusy) return;
     ContextServices::Get().PlayOneShotforward();
     AnimalScrollViewItem* row = AnimalScrollViewItem::pick().lastHitted.get();
@@ -226,17 +225,17 @@ void MenuGui::PlaceSelectedAnimal() {
     StartCoroutine(RaiseWeightUpdatedLater());
 }
 
-engine::Routine MenuGui::RaiseWeightUpdatedLater() {
+engine::Routine EditArmyPage::RaiseWeightUpdatedLater() {
     co_await engine::WaitForSeconds{0.2f};
     EventManager::Raise(&EventManager::weightUpdated);
 }
 
-void MenuGui::TakeAnimalFromList(int body, int head) {
+void EditArmyPage::TakeAnimalFromList(int body, int head) {
     if (state().menuBusy) return;
     StartCoroutine(TakeAnimalFromListRoutine(body, head, true));
 }
 
-engine::Routine MenuGui::TakeAnimalFromListRoutine(int body, int head, bool lock) {
+engine::Routine EditArmyPage::TakeAnimalFromListRoutine(int body, int head, bool lock) {
     if (lock) {
         while (state().menuBusy) co_await engine::WaitForFixedUpdate{};
         state().menuBusy = true;
@@ -262,7 +261,7 @@ engine::Routine MenuGui::TakeAnimalFromListRoutine(int body, int head, bool lock
     if (lock) state().menuBusy = false;
 }
 
-engine::Routine MenuGui::ReturnAnimalToList(int body, int head) {
+engine::Routine EditArmyPage::ReturnAnimalToList(int body, int head) {
     AnimalBody* bodyTemplate = CToolsCatalogue::GetAnimalBody(body);
     AnimalHead* headTemplate = CToolsCatalogue::GetAnimalHead(head);
     for (AnimalScrollViewItem* row : Rows())
@@ -288,7 +287,7 @@ engine::Routine MenuGui::ReturnAnimalToList(int body, int head) {
     co_await engine::WaitForSeconds{0.1f};
 }
 
-void MenuGui::OpenUndeployWindow(AnimalBody& unit) {
+void EditArmyPage::OpenUndeployWindow(AnimalBody& unit) {
     state().currentAnimalBody = &unit;
     ContextServices::Get().PlayOneShotforward();
     CloseStatisticsPanel(false);
@@ -309,18 +308,18 @@ void MenuGui::OpenUndeployWindow(AnimalBody& unit) {
     if (engine::Transform* yes = window->transform()->Find("yes")) Select(yes->gameObject());
 }
 
-void MenuGui::CloseUndeployWindow() {
+void EditArmyPage::CloseUndeployWindow() {
     StartCoroutine(CloseUndeployWindowRoutine());
 }
 
-engine::Routine MenuGui::CloseUndeployWindowRoutine() {
+engine::Routine EditArmyPage::CloseUndeployWindowRoutine() {
     engine::Ref<engine::GameObject> window(InventoryControl(kUndeployWindow));
     if (!window || !window->activeSelf()) co_return;
     co_await DoElementMove(RectOf(window.get()), kUndeployRest, 0.25f);
     if (window) window->SetActive(false);
 }
 
-void MenuGui::ConfirmRemove() {
+void EditArmyPage::ConfirmRemove() {
     if (state().menuBusy) return;
     ContextServices::Get().PlayOneShotforward();
     AnimalBody* unit = state().currentAnimalBody.get();
@@ -335,7 +334,7 @@ void MenuGui::ConfirmRemove() {
     StartCoroutine(RaiseWeightUpdatedLater());
 }
 
-void MenuGui::UpdateAutoFormation(int value) {
+void EditArmyPage::UpdateAutoFormation(int value) {
     if (value <= static_cast<int>(ArmyPlaceType::custom)) return;
     auto& deployed = BattleRun::current().deployedAnimals;
     const int n = static_cast<int>(deployed.size());
@@ -351,15 +350,21 @@ void MenuGui::UpdateAutoFormation(int value) {
         Advertisment::ShowInsertAdWhileEditArmyClicked();
 }
 
+// --- the garage under the menu camera ---------------------------------------------------------
+
+engine::Vector3 EditArmyPage::CaculateDeployedAnimalPos(engine::Vector3 worldPoint) const {
+    return AnimalPlacerGarage::CaculateDeployedAnimalPos(worldPoint);
+}
+
 // --- the statistics panel ----------------------------------------------------------------------
 
-void MenuGui::ResetStatisticsPanel() {
+void EditArmyPage::ResetStatisticsPanel() {
     statisticsOpen = false;
     if (engine::RectTransform* rect = RectOf(Panel("statistics")))
         rect->SetAnchoredPosition(kStatisticsRest);
 }
 
-void MenuGui::OpenStatisticsPanel(OprationAnimalState mode) {
+void EditArmyPage::OpenStatisticsPanel(OprationAnimalState mode) {
     statisticsOpen = true;
     ContextServices::Get().PlayOneShotforward();
     CloseUndeployWindow();
@@ -371,7 +376,7 @@ void MenuGui::OpenStatisticsPanel(OprationAnimalState mode) {
     Select(Panel(mode == OprationAnimalState::gainAnimal ? "statistics/add2" : "statistics/add1"));
 }
 
-void MenuGui::CloseStatisticsPanel(bool closeUndeploy) {
+void EditArmyPage::CloseStatisticsPanel(bool closeUndeploy) {
     if (engine::RectTransform* rect = RectOf(Panel("statistics")))
         StartSlide(rect, kStatisticsRest, 0.25f);
     if (closeUndeploy) CloseUndeployWindow();
@@ -379,7 +384,8 @@ void MenuGui::CloseStatisticsPanel(bool closeUndeploy) {
     AnimalScrollViewItem::pick() = {};
 }
 
-void MenuGui::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head, OprationAnimalState mode) {
+void EditArmyPage::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head,
+                                        OprationAnimalState mode) {
     if (!body || !head) return;
     if (!statisticsOpen) OpenStatisticsPanel(mode);
     const int bodySpecies = body->animal;
@@ -437,7 +443,7 @@ void MenuGui::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head, OprationA
     state().animalToSellHead = headSpecies;
 }
 
-engine::Routine MenuGui::AnimateFill(engine::Image* image, float from, float to, int steps) {
+engine::Routine EditArmyPage::AnimateFill(engine::Image* image, float from, float to, int steps) {
     engine::Ref<engine::Image> target(image);
     for (int i = 0; i <= steps; ++i) {
         if (!target) co_return;
@@ -450,12 +456,12 @@ engine::Routine MenuGui::AnimateFill(engine::Image* image, float from, float to,
     co_await engine::WaitForSeconds{0.1f};
 }
 
-void MenuGui::OpenStatistics(int body, int head, AnimalScrollViewItem&) {
+void EditArmyPage::OpenStatistics(int body, int head, AnimalScrollViewItem&) {
     ShowAnimalStatistics(CToolsCatalogue::GetAnimalBody(body), CToolsCatalogue::GetAnimalHead(head),
                          OprationAnimalState::placeAnimal);
 }
 
-void MenuGui::CloseStatistics() {
+void EditArmyPage::CloseStatistics() {
     CloseStatisticsPanel(false);
 }
 

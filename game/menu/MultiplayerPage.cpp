@@ -1,5 +1,4 @@
-// The multiplayer menu: its panel with the entry show, the match-id check on opening and
-// the buttons of the matches, none of which starts one.
+#include "menu/MultiplayerPage.h"
 
 #include <array>
 
@@ -11,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
@@ -49,7 +47,7 @@ bool MatchButtonsBlocked() {
 
 }  // namespace
 
-void MenuGui::OpenMPMenu() {
+void MultiplayerPage::OpenMPMenu() {
     if (!PersistenData::records().settings ||
         PersistenData::records().settings->deployedArmy.empty()) {
         AddMessColor(Language::noArmyError(), engine::Color::white());
@@ -59,7 +57,7 @@ void MenuGui::OpenMPMenu() {
     StartCoroutine(OpenMPMenuRoutine());
 }
 
-engine::Routine MenuGui::GrowDivisor(bool grow) {
+engine::Routine MultiplayerPage::GrowDivisor(bool grow) {
     engine::GameObject* divisor = Panel("Multiplayer/divisor");
     if (!divisor) co_return;
     engine::Ref<engine::GameObject> target(divisor);
@@ -76,7 +74,7 @@ engine::Routine MenuGui::GrowDivisor(bool grow) {
     if (!grow) target->SetActive(false);
 }
 
-engine::Routine MenuGui::OpenMPMenuRoutine() {
+engine::Routine MultiplayerPage::OpenMPMenuRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
@@ -117,7 +115,7 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
     state().menuBusy = false;
 }
 
-engine::Routine MenuGui::CloseMPMenuRoutine() {
+engine::Routine MultiplayerPage::CloseMPMenuRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotbackward();
     for (const MpSlide& slide : kMpSlides) {
@@ -137,19 +135,19 @@ engine::Routine MenuGui::CloseMPMenuRoutine() {
     HideAllPanels();
 }
 
-void MenuGui::RandomMatchMaking() {
+void MultiplayerPage::RandomMatchMaking() {
     if (MatchButtonsBlocked()) return;
     ContextServices::Get().PlayOneShotforward();
 }
 
-void MenuGui::CreatePrivateMatch() {
+void MultiplayerPage::CreatePrivateMatch() {
     if (MatchButtonsBlocked()) return;
     ContextServices::Get().PlayOneShotforward();
     AddMessColor("Creating private match...", engine::Color::yellow());
     engine::Log::Info("Creating private match...");
 }
 
-void MenuGui::JoinFriendMatch() {
+void MultiplayerPage::JoinFriendMatch() {
     if (MatchButtonsBlocked()) return;
     GameModeManager::match().gameMode = GameModeType::Multiplayer;
     ContextServices::Get().PlayOneShotforward();

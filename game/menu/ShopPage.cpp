@@ -1,5 +1,4 @@
-// New animals for the player, and selling them: the get-animal show in the animal box,
-// the keep-or-sell question and the sale from the statistics panel.
+#include "menu/ShopPage.h"
 
 #include <string>
 #include <vector>
@@ -9,13 +8,16 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
+#include "camera/MainMenuCamera.h"
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "host/AndroidTool.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
+#include "menu/EditArmyPage.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -24,6 +26,9 @@ namespace {
 
 // What a random animal costs, and the least balance that may buy one.
 constexpr int kRandomAnimalPrice = 50;
+
+// Where the buy-animal box rests while it is not shown.
+constexpr engine::Vector2 kBoxConfirmRest{600, 30};
 
 int SalePrice(int body, int head) {
     return 10 * CToolsCatalogue::Getrarity(body, head);
@@ -48,7 +53,50 @@ void ShowMoney(int amount, const std::string& what) {
 
 }  // namespace
 
-int MenuGui::DrawRandomSpecies() {
+// --- the buy box of the main menu ---------------------------------------------------------------
+
+void ShopPage::HideBuyConfirmation() {
+    engine::GameObject* box = Panel("boxConfirm");
+    if (!box) return;
+    if (box->activeSelf()) {
+        DeclineBuyRandomAnimal();
+    } else if (engine::RectTransform* rect = RectOf(box)) {
+        rect->SetAnchoredPosition(kBoxConfirmRest);
+    }
+}
+
+void ShopPage::OpenConfiurmBuyAnimal() {
+    AndroidTool::single().Ad2Func();
+    ContextServices::Get().PlayOneShotforward();
+    Select(Panel("boxConfirm/no"));
+    engine::GameObject* box = Panel("boxConfirm");
+    if (!box) return;
+    box->SetActive(true);
+    StartSlide(RectOf(box), {0, 55}, 0.25f);
+}
+
+void ShopPage::DeclineBuyRandomAnimal() {
+    ContextServices::Get().PlayOneShotbackward();
+    engine::GameObject* box = Panel("boxConfirm");
+    if (!box) return;
+    StartSlide(RectOf(box), kBoxConfirmRest, 0.25f);
+    box->SetActive(false);
+}
+
+void ShopPage::ConfirmBuyRandomAnimal() {
+    if (state().menuBusy) return;
+    ContextServices::Get().PlayOneShotforward();
+    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < 5) {
+        AddMessColor(Language::buyNeedsSP(), engine::Color::red());
+        return;
+    }
+    ShowGetAnimalUI(-1);
+    StartSlide(RectOf(Panel("boxConfirm")), kBoxConfirmRest, 0.25f);
+}
+
+// --- new animals ---------------------------------------------------------------------------------
+
+int ShopPage::DrawRandomSpecies() {
     const auto& catalogue = CToolsCatalogue::species().animals;
     int total = 0;
     for (const AnimalStruct& row : catalogue) total += 6 - row.rarity;
@@ -63,7 +111,7 @@ int MenuGui::DrawRandomSpecies() {
     return static_cast<int>(catalogue.size()) - 1;
 }
 
-void MenuGui::ShowGetAnimalUI(int species) {
+void ShopPage::ShowGetAnimalUI(int species) {
     if (state().menuBusy) return;
     if (species >= static_cast<int>(CToolsCatalogue::species().animals.size())) {
         engine::Log::Error("No such species to give: " + std::to_string(species));
@@ -72,12 +120,12 @@ void MenuGui::ShowGetAnimalUI(int species) {
     StartCoroutine(GetAnimalRoutine(species));
 }
 
-engine::Routine MenuGui::GetAnimalRoutine(int species) {
+engine::Routine ShopPage::GetAnimalRoutine(int species) {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotforward();
     ContextServices::Get().ShowCutScene();
     co_await CloseCurrentMenu();
-    if (camera_) camera_->ShowBuyCutsceneView();
+    if (camera()) camera()->ShowBuyCutsceneView();
 
     if (species < 0) {
         species = DrawRandomSpecies();
@@ -109,19 +157,19 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
         co_await PersistenData::SaveRoutine(true, SaveParameters(true));
     }
     AnimalBox::Hide();
-    if (camera_) camera_->ShowGarageView();
+    if (camera()) camera()->ShowGarageView();
     state().menuBusy = false;
     OpenMainMenu();
 }
 
-engine::Routine MenuGui::AskSellOrKeep(int body, int head, OprationAnimalState mode) {
+engine::Routine ShopPage::AskSellOrKeep(int body, int head, OprationAnimalState mode) {
     state()._sellKeepState = SellKeepState::waiting;
-    ShowAnimalStatistics(CToolsCatalogue::GetAnimalBody(body), CToolsCatalogue::GetAnimalHead(head),
-                         mode);
+    menu_.editArmy().ShowAnimalStatistics(CToolsCatalogue::GetAnimalBody(body),
+                                          CToolsCatalogue::GetAnimalHead(head), mode);
     while (state()._sellKeepState == SellKeepState::waiting) co_await engine::WaitForFixedUpdate{};
 }
 
-void MenuGui::StatisticMenuSell() {
+void ShopPage::StatisticMenuSell() {
     if (OwnedInAll() < 4) {
         AddMessColor(Language::tooFewToSell());
         return;
@@ -134,11 +182,11 @@ void MenuGui::StatisticMenuSell() {
     StartCoroutine(SellRoutine());
 }
 
-void MenuGui::StatisticMenuKeep() {
+void ShopPage::StatisticMenuKeep() {
     if (!editingArmy()) state()._sellKeepState = SellKeepState::keep;
 }
 
-engine::Routine MenuGui::SellRoutine() {
+engine::Routine ShopPage::SellRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotbackward();
     const int body = state().animalToSellBody;
@@ -157,7 +205,7 @@ engine::Routine MenuGui::SellRoutine() {
         if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
             garage->PlaceArmies();
     StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(true)));
-    co_await TakeAnimalFromListRoutine(body, head, false);
+    co_await menu_.editArmy().TakeAnimalFromListRoutine(body, head, false);
     state().menuBusy = false;
 }
 

@@ -1,5 +1,4 @@
-// The sandbox menu: the row of custom levels read from the level folder, the level maker
-// panel, and the add, play, edit and delete buttons acting on the selected level.
+#include "menu/SandboxPage.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "modes/CustomLevelMaker.h"
 #include "modes/SandboxLevel.h"
 #include "persistence/PersistenData.h"
@@ -45,30 +43,30 @@ std::string EntryName(const std::string& levelName) {
 
 }  // namespace
 
-void MenuGui::SetInteractable(std::string_view path, bool on) const {
+void SandboxPage::SetInteractable(std::string_view path, bool on) const {
     engine::GameObject* go = Panel(path);
     if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr)
         button->SetInteractable(on);
 }
 
-void MenuGui::SlideTo(std::string_view path, engine::Vector2 from, engine::Vector2 to,
-                      float seconds) {
+void SandboxPage::SlideTo(std::string_view path, engine::Vector2 from, engine::Vector2 to,
+                          float seconds) {
     StartSlide(RectOf(Panel(path)), from, to, seconds);
 }
 
-engine::Transform* MenuGui::SandboxRowContainer() const {
+engine::Transform* SandboxPage::SandboxRowContainer() const {
     engine::GameObject* scroll = Panel("Sandbox/Scroll");
     if (!scroll || scroll->transform()->childCount() == 0) return nullptr;
     engine::Transform* viewport = scroll->transform()->GetChild(0);
     return viewport->childCount() > 0 ? viewport->GetChild(0) : nullptr;
 }
 
-void MenuGui::OpenSBMenu() {
+void SandboxPage::OpenSBMenu() {
     if (state().menuBusy) return;
     StartCoroutine(OpenSBMenuRoutine());
 }
 
-engine::Routine MenuGui::OpenSBMenuRoutine() {
+engine::Routine SandboxPage::OpenSBMenuRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
@@ -103,7 +101,7 @@ engine::Routine MenuGui::OpenSBMenuRoutine() {
     state().menuBusy = false;
 }
 
-engine::Routine MenuGui::CloseSBMenuRoutine() {
+engine::Routine SandboxPage::CloseSBMenuRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotbackward();
     CloseDeleteSBLevelWindow();
@@ -123,7 +121,7 @@ engine::Routine MenuGui::CloseSBMenuRoutine() {
     HideAllPanels();
 }
 
-void MenuGui::RefreshSandboxList() {
+void SandboxPage::RefreshSandboxList() {
     engine::Transform* container = SandboxRowContainer();
     if (!container) {
         engine::Log::Error("The sandbox menu has no list for its levels");
@@ -160,30 +158,30 @@ void MenuGui::RefreshSandboxList() {
         expander->OnEnable();
 }
 
-void MenuGui::EnableSandboxLevelButtons() {
+void SandboxPage::EnableSandboxLevelButtons() {
     SetInteractable("Sandbox/play", true);
     SetInteractable("Sandbox/delete", true);
     SandboxLevel* selected = SandboxLevel::selectedLevel();
     SetInteractable("Sandbox/edit", selected && selected->editable());
 }
 
-void MenuGui::DisableSandboxLevelButtons() {
+void SandboxPage::DisableSandboxLevelButtons() {
     SetInteractable("Sandbox/play", false);
     SetInteractable("Sandbox/edit", false);
     SetInteractable("Sandbox/delete", false);
 }
 
-bool MenuGui::IsCustomLevelWindowOpen() const {
+bool SandboxPage::IsCustomLevelWindowOpen() const {
     engine::GameObject* window = Panel("Sandbox/CustomLevel");
     return window && window->activeSelf();
 }
 
-void MenuGui::CloseCustomLevelWindow() {
+void SandboxPage::CloseCustomLevelWindow() {
     ContextServices::Get().PlayOneShotforward();
     if (engine::GameObject* window = Panel("Sandbox/CustomLevel")) window->SetActive(false);
 }
 
-void MenuGui::CreateNewSBMission() {
+void SandboxPage::CreateNewSBMission() {
     if (IsCustomLevelWindowOpen()) return;
     ContextServices::Get().PlayOneShotforward();
     SandboxLevel::selectedLevel(nullptr);
@@ -196,7 +194,7 @@ void MenuGui::CreateNewSBMission() {
                    kMakerShown, 0.25f);
 }
 
-void MenuGui::EditSelectedSBMission() {
+void SandboxPage::EditSelectedSBMission() {
     ContextServices::Get().PlayOneShotforward();
     SandboxLevel* selected = SandboxLevel::selectedLevel();
     engine::GameObject* window = Panel("Sandbox/CustomLevel");
@@ -214,7 +212,7 @@ void MenuGui::EditSelectedSBMission() {
     SandboxLevel::selectedLevel(nullptr);
 }
 
-void MenuGui::PlaySelectedSBMission() {
+void SandboxPage::PlaySelectedSBMission() {
     ContextServices::Get().PlayOneShotforward();
     if (SandboxLevel* selected = SandboxLevel::selectedLevel()) {
         if (!selected->levelData.IsPlayable())
@@ -226,7 +224,7 @@ void MenuGui::PlaySelectedSBMission() {
     SandboxLevel::selectedLevel(nullptr);
 }
 
-void MenuGui::DeleteSelectedSBMission() {
+void SandboxPage::DeleteSelectedSBMission() {
     if (!SandboxLevel::selectedLevel()) return;
     engine::GameObject* window = Panel("Sandbox/confirmDelete");
     if (!window) return;
@@ -237,7 +235,7 @@ void MenuGui::DeleteSelectedSBMission() {
             label->SetText(Language::deleteLevelQuestion());
 }
 
-void MenuGui::ConfirmDeleteSelectedSBMission() {
+void SandboxPage::ConfirmDeleteSelectedSBMission() {
     if (SandboxLevel* selected = SandboxLevel::selectedLevel()) {
         ContextServices::Get().PlayOneShotbackward();
         const std::string file = selected->levelFileName();
@@ -247,7 +245,7 @@ void MenuGui::ConfirmDeleteSelectedSBMission() {
     }
 }
 
-void MenuGui::CloseDeleteSBLevelWindow() {
+void SandboxPage::CloseDeleteSBLevelWindow() {
     StartSlide(RectOf(Panel("Sandbox/confirmDelete")), kConfirmDeleteRest, 0.25f);
     SandboxLevel::selectedLevel(nullptr);
 }

@@ -1,5 +1,4 @@
-// The experiments menu: the fusion machine's slots filled from the fusion list, the views
-// of the machine, and the fusion with its show and its keep-or-sell question.
+#include "menu/ExperimentsPage.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
+#include "camera/MainMenuCamera.h"
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "host/AndroidTool.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
+#include "menu/ShopPage.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -37,20 +37,20 @@ constexpr float kFusionUpY = 60;
 
 }  // namespace
 
-AnimalBuyMixStateType MenuGui::CurrentView() const {
-    return camera_ ? camera_->GetView() : AnimalBuyMixStateType::garage;
+AnimalBuyMixStateType ExperimentsPage::CurrentView() const {
+    return camera() ? camera()->GetView() : AnimalBuyMixStateType::garage;
 }
 
 // --- opening and closing ------------------------------------------------------------------------
 
-void MenuGui::OpenExperimentsMenu() {
+void ExperimentsPage::OpenExperimentsMenu() {
     if (state().menuBusy) return;
     engine::Log::Info("此处有广告");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenExperimentsRoutine());
 }
 
-engine::Routine MenuGui::OpenExperimentsRoutine() {
+engine::Routine ExperimentsPage::OpenExperimentsRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
@@ -64,7 +64,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
     state()._menuGUIType = menuGUIType::experimentsMenu;
     // The machine idles with its smoke while the player is at it.
     MixMachine::slots().instance->startSmoke();
-    if (camera_) camera_->SetView(AnimalBuyMixStateType::mixMachine1);
+    if (camera()) camera()->SetView(AnimalBuyMixStateType::mixMachine1);
     if (engine::RectTransform* fusion = RectOf(Panel("experiments/fusion")))
         fusion->SetAnchoredPosition({0, kFusionDownY});
     StartCoroutine(OpenFusionList());
@@ -78,13 +78,13 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
     state().menuBusy = false;
 }
 
-engine::Routine MenuGui::CloseExperimentsRoutine() {
+engine::Routine ExperimentsPage::CloseExperimentsRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotbackward();
     if (MixMachine* machine = MixMachine::slots().instance.get()) machine->stopSmoke();
     MixMachine::DestroyFirstAnimalBody();
     MixMachine::DestroySecondAnimalBody();
-    if (camera_) camera_->SetView(AnimalBuyMixStateType::garage);
+    if (camera()) camera()->SetView(AnimalBuyMixStateType::garage);
     if (engine::GameObject* fusion = Panel("experiments/fusion")) fusion->SetActive(false);
     StartCoroutine(CloseFusionList());
     SlideMachineControlsAway();
@@ -93,7 +93,7 @@ engine::Routine MenuGui::CloseExperimentsRoutine() {
     HideAllPanels();
 }
 
-void MenuGui::SlideMachineControlsAway() {
+void ExperimentsPage::SlideMachineControlsAway() {
     if (engine::RectTransform* next = RectOf(Panel("experiments/next")))
         StartSlide(next, {35, next->anchoredPosition().y}, 0.2f);
     if (engine::RectTransform* previous = RectOf(Panel("experiments/previous")))
@@ -104,22 +104,22 @@ void MenuGui::SlideMachineControlsAway() {
 
 // --- the machine's views ------------------------------------------------------------------------
 
-void MenuGui::NextExperimentItem() {
+void ExperimentsPage::NextExperimentItem() {
     if (state().menuBusy) {
         engine::Log::Info("mutex locked");
         return;
     }
     ContextServices::Get().PlayOneShotforward();
-    ShowMachineView(camera_ && camera_->NextMachineView());
+    ShowMachineView(camera() && camera()->NextMachineView());
 }
 
-void MenuGui::PreviousExperimentItem() {
+void ExperimentsPage::PreviousExperimentItem() {
     if (state().menuBusy) return;
     ContextServices::Get().PlayOneShotforward();
-    ShowMachineView(camera_ && camera_->PreviousMachineView());
+    ShowMachineView(camera() && camera()->PreviousMachineView());
 }
 
-void MenuGui::ShowMachineView(bool output) {
+void ExperimentsPage::ShowMachineView(bool output) {
     engine::GameObject* fusion = Panel("experiments/fusion");
     float y = kFusionDownY;
     if (output) {
@@ -134,11 +134,11 @@ void MenuGui::ShowMachineView(bool output) {
     if (engine::RectTransform* rect = RectOf(fusion)) StartSlide(rect, {0, y}, 0.2f);
 }
 
-void MenuGui::FusionItemPicked() {
+void ExperimentsPage::FusionItemPicked() {
     StartCoroutine(FusionItemPickedRoutine());
 }
 
-engine::Routine MenuGui::FusionItemPickedRoutine() {
+engine::Routine ExperimentsPage::FusionItemPickedRoutine() {
     co_await CloseFusionList();
     NextExperimentItem();
     FusionItem::EnablePressing();
@@ -147,14 +147,14 @@ engine::Routine MenuGui::FusionItemPickedRoutine() {
 // --- the fusion list
 // ------------------------------------------------------------------------------
 
-engine::Transform* MenuGui::FusionRowContainer() const {
+engine::Transform* ExperimentsPage::FusionRowContainer() const {
     engine::Transform* list = fusionScrollView ? fusionScrollView->transform() : nullptr;
     if (!list || list->childCount() == 0) return nullptr;
     engine::Transform* viewport = list->GetChild(0);
     return viewport->childCount() > 0 ? viewport->GetChild(0) : nullptr;
 }
 
-engine::Routine MenuGui::OpenFusionList() {
+engine::Routine ExperimentsPage::OpenFusionList() {
     fusionListOpen = true;
     engine::GameObject* selector = Panel("experiments/selector");
     if (selector) {
@@ -198,7 +198,7 @@ engine::Routine MenuGui::OpenFusionList() {
     }
 }
 
-engine::Routine MenuGui::CloseFusionList() {
+engine::Routine ExperimentsPage::CloseFusionList() {
     fusionListOpen = false;
     engine::Ref<engine::GameObject> selector(Panel("experiments/selector"));
     if (!selector) co_return;
@@ -209,7 +209,7 @@ engine::Routine MenuGui::CloseFusionList() {
 // --- the fusion
 // -----------------------------------------------------------------------------------
 
-void MenuGui::MixSelected() {
+void ExperimentsPage::MixSelected() {
     if (state().menuBusy) return;
     if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < kFusionGate) {
         AddMessColor(Language::mixNeedsSP(), engine::Color::red());
@@ -218,7 +218,7 @@ void MenuGui::MixSelected() {
     StartCoroutine(MixRoutine());
 }
 
-engine::Routine MenuGui::MixRoutine() {
+engine::Routine ExperimentsPage::MixRoutine() {
     AnimalBody* first = MixMachine::GetAnimalBody1();
     AnimalBody* second = MixMachine::GetAnimalBody();
     if (!first || !second) {
@@ -256,7 +256,7 @@ engine::Routine MenuGui::MixRoutine() {
 
     ContextServices::Get().HideCutScene();
     co_await engine::WaitForSeconds{0.5f};
-    co_await AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
+    co_await menu_.shop().AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(body, head);
         AddMessColor(Language::GetAddedToWarehouseString(CToolsCatalogue::GetNewName(
@@ -273,7 +273,7 @@ engine::Routine MenuGui::MixRoutine() {
                                         std::move(parameters));
     MixMachine::PlayMixMachine_OutPutAnim();
     HideAllPanels();
-    if (camera_) camera_->SetView(AnimalBuyMixStateType::garage);
+    if (camera()) camera()->SetView(AnimalBuyMixStateType::garage);
     state().menuBusy = false;
     OpenMainMenu();
 }
