@@ -26,7 +26,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
@@ -364,18 +363,12 @@ std::string ResultJson(const BattleResult& r) {
 }
 
 bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::string& error) {
-    engine::StaticState::ResetAll();
     const RunLogLevel keepLevel(o.logLevel);
     engine::Random::InitState(o.seed);
 
     RunFolder folder(o.dataDir);
     if (!o.dataDir.empty())
         engine::Log::OpenFile((engine::DataFolder::Path() / "zarnoth.log").string());
-    // The battle's lists point into the scene that goes away with the engine: put them
-    // back once it is gone.
-    struct ResetAfterRun {
-        ~ResetAfterRun() { engine::StaticState::ResetAll(); }
-    } resetAfterRun;
     // The run's session holds its records and its match; it outlives the engine's objects.
     zarnoth::GameSession session;
     session.RNG.Seed(o.seed);

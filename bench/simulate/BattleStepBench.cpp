@@ -31,7 +31,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -66,7 +65,6 @@ btQuaternion Bt(Quaternion q) {
 class Battle {
   public:
     Battle() {
-        engine::StaticState::ResetAll();
         session.Bind(eng);
         // The units' list and flags as the game context answers them.
         zarnoth::UnitServices::Provide(&zarnoth::ContextUnitServices::Instance());

@@ -3,27 +3,26 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/StaticState.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
-// The master volume of this thread's run.
-thread_local float AudioListener::volume_ = 1.0f;
-
 namespace {
-const bool registered = StaticState::Register("AudioListener", &AudioListener::ResetStatics);
+// The master volume of a run.
+struct ListenerState {
+    float volume = 1.0f;
+};
+ListenerState& S() {
+    return Engine::Current().RunState<ListenerState>();
 }
+}  // namespace
 
 float AudioListener::volume() {
-    return volume_;
+    return S().volume;
 }
 
 void AudioListener::SetVolume(float v) {
-    volume_ = std::clamp(v, 0.0f, 1.0f);
-}
-
-void AudioListener::ResetStatics() {
-    volume_ = 1.0f;
+    S().volume = std::clamp(v, 0.0f, 1.0f);
 }
 
 void AudioListener::OnEnable() {

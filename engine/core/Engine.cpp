@@ -38,7 +38,8 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    // Objects first (their OnDestroy may still reach systems), then routines, then systems.
+    // Objects first (their OnDestroy may still reach systems), then routines, then systems,
+    // then the modules' run state that all of them may still read.
     for (size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i] && !objects_[i]->transform()->parent()) DestroyNow(objects_[i].get());
     objects_.clear();
@@ -46,6 +47,7 @@ Engine::~Engine() {
         if (t && t->root) t->root.destroy();
     tasks_.clear();
     systems_.clear();
+    runStates_.clear();
     if (current == this) current = nullptr;
 }
 

@@ -2,19 +2,17 @@
 
 #include <array>
 
-#include "engine/core/StaticState.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace {
+// A run names its layers as it builds its scenes.
+struct LayerNames {
+    std::array<std::string, 32> names{"Default"};
+};
 std::array<std::string, 32>& Names() {
-    // A run names its layers as it builds its scenes, on its own thread.
-    static thread_local std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        return n;
-    }();
-    return names;
+    return Engine::Current().RunState<LayerNames>().names;
 }
 }  // namespace
 
@@ -41,16 +39,6 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view n : names) mask |= Bit(NameToLayer(n));
     return mask;
-}
-
-void LayerMask::ResetNames() {
-    auto& n = Names();
-    n.fill({});
-    n[0] = "Default";
-}
-
-namespace {
-const bool registered = StaticState::Register("LayerMask", &LayerMask::ResetNames);
 }
 
 }  // namespace engine

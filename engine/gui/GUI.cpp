@@ -1,29 +1,25 @@
 #include "engine/gui/GUI.h"
 
-#include "engine/core/StaticState.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace {
+// The colour and skin that a run draws with.
 struct GuiState {
+    GuiState() {
+        skin.box.alignment = TextAnchor::UpperCenter;
+        auto bg = std::make_shared<Texture>(1, 1);
+        bg->SetPixel(0, 0, {0.1f, 0.1f, 0.1f, 0.6f});
+        bg->Apply();
+        skin.box.normal.background = bg;
+    }
     Color color = Color::white();
     GUISkin skin;
 };
 
-GuiState MakeState() {
-    GuiState s;
-    s.skin.box.alignment = TextAnchor::UpperCenter;
-    auto bg = std::make_shared<Texture>(1, 1);
-    bg->SetPixel(0, 0, {0.1f, 0.1f, 0.1f, 0.6f});
-    bg->Apply();
-    s.skin.box.normal.background = bg;
-    return s;
-}
-
 GuiState& S() {
-    // The colour and skin that this thread's run draws with.
-    static thread_local GuiState s = MakeState();
-    return s;
+    return Engine::Current().RunState<GuiState>();
 }
 
 float SizeOf(const GUIStyle& style) {
@@ -96,14 +92,6 @@ void GUI::RegisterGlyphs(const std::string& text) {
 
 const std::vector<OverlayItem>& GUI::Drawn() {
     return Overlay::Items();
-}
-
-void GUI::ResetStatics() {
-    S() = MakeState();
-}
-
-namespace {
-const bool registered = StaticState::Register("GUI", &GUI::ResetStatics);
 }
 
 }  // namespace engine

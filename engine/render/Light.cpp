@@ -1,7 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "Registry.h"
-#include "engine/core/StaticState.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
@@ -36,17 +36,12 @@ void Light::CopyAuthored(const Component& source) {
 }
 
 RenderSettings& RenderSettings::Current() {
-    // The sky, fog and ambient light of the scene that this thread's run shows.
-    static thread_local RenderSettings settings;
-    return settings;
+    // The sky, fog and ambient light of the scene that the run shows.
+    return Engine::Current().RunState<RenderSettings>();
 }
 
 void RenderSettings::Reset() {
     Current() = RenderSettings{};
-}
-
-namespace {
-const bool registered = StaticState::Register("RenderSettings", &RenderSettings::Reset);
 }
 
 }  // namespace engine

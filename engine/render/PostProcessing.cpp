@@ -6,24 +6,25 @@
 #include <sstream>
 
 #include "Registry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 namespace {
-// The stages and lens that this thread's run picked (its quality level).
+// The stages and lens that a run picked (its quality level).
+struct ProfileState {
+    std::array<bool, kPostStageCount> on{};
+    PostProcessProfile::DepthOfField lens;
+};
 std::array<bool, kPostStageCount>& Profile() {
-    static thread_local std::array<bool, kPostStageCount> on{};
-    return on;
+    return Engine::Current().RunState<ProfileState>().on;
 }
 PostProcessProfile::DepthOfField& Lens() {
-    static thread_local PostProcessProfile::DepthOfField lens;
-    return lens;
+    return Engine::Current().RunState<ProfileState>().lens;
 }
-const bool registered = StaticState::Register("PostProcessProfile", &PostProcessProfile::Reset);
 }  // namespace
 
 using LayerRegistry = detail::Registry<PostProcessLayer>;

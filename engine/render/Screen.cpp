@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/StaticState.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace {
+// The screen of a run (a headless run has its own virtual one).
 struct ScreenState {
     int width = 1280, height = 720;
     bool fullScreen = false;
@@ -16,9 +17,7 @@ struct ScreenState {
     int antiAliasing = 0;
 };
 ScreenState& S() {
-    // The screen of this thread's run (a headless run has its own virtual one).
-    static thread_local ScreenState s;
-    return s;
+    return Engine::Current().RunState<ScreenState>();
 }
 }  // namespace
 
@@ -50,9 +49,6 @@ void Screen::SetSize(int width, int height) {
     S().width = std::max(width, 1);
     S().height = std::max(height, 1);
 }
-void Screen::Reset() {
-    S() = ScreenState{};
-}
 
 int QualitySettings::qualityLevel() {
     return S().quality;
@@ -68,10 +64,6 @@ int QualitySettings::antiAliasing() {
 }
 void QualitySettings::SetAntiAliasing(int samples) {
     S().antiAliasing = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
-}
-
-namespace {
-const bool registered = StaticState::Register("Screen", &Screen::Reset);
 }
 
 }  // namespace engine

@@ -3,38 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-// The screen and canvases of the engine running on this thread.
 namespace {
-thread_local Vector2 screen{1280, 720};
-thread_local long long nextSerial = 0;
-std::vector<Ref<Canvas>>& All() {
-    static thread_local std::vector<Ref<Canvas>> all;
-    return all;
+// The screen and canvases of a run.
+struct CanvasState {
+    Vector2 screen{1280, 720};
+    long long nextSerial = 0;
+    std::vector<Ref<Canvas>> all;
+};
+CanvasState& S() {
+    return Engine::Current().RunState<CanvasState>();
 }
-const bool registered = StaticState::Register("Canvas", [] {
-    screen = {1280, 720};
-    nextSerial = 0;
-    All().clear();
-});
+std::vector<Ref<Canvas>>& All() {
+    return S().all;
+}
 }  // namespace
 
 void Canvas::SetScreenSize(int width, int height) {
-    screen = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+    S().screen = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
 }
 
 Vector2 Canvas::screenSize() {
-    return screen;
+    return S().screen;
 }
 
 void Canvas::Awake() {
     RectTransform::Of(*gameObject());
-    serial_ = ++nextSerial;
+    serial_ = ++S().nextSerial;
     All().push_back(this);
 }
 
@@ -46,6 +46,7 @@ float Canvas::scaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return std::max(1e-4f, constantScaleFactor);
     const float rw = std::max(1.0f, referenceResolution.x),
                 rh = std::max(1.0f, referenceResolution.y);
+    const Vector2 screen = S().screen;
     const float logW = std::log2(screen.x / rw), logH = std::log2(screen.y / rh);
     const float m = Mathf::Clamp01(matchWidthOrHeight);
     return std::pow(2.0f, logW + (logH - logW) * m);
@@ -67,6 +68,7 @@ Canvas* Canvas::rootCanvas() {
 void Canvas::FitToScreen() {
     if (!isRootCanvas()) return;
     RectTransform* r = RectTransform::Of(*gameObject());
+    const Vector2 screen = S().screen;
     const float s = scaleFactor();
     transform()->SetLocalScale({s, s, s});
     if (r->anchorMin() != Vector2{0, 0} || r->anchorMax() != Vector2{0, 0})

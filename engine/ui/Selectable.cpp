@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -13,12 +13,13 @@
 namespace engine {
 
 namespace {
+// The selectables of a run.
+struct SelectableList {
+    std::vector<Selectable*> list;
+};
 std::vector<Selectable*>& List() {
-    // The selectables of the engine running on this thread.
-    static thread_local std::vector<Selectable*> list;
-    return list;
+    return Engine::Current().RunState<SelectableList>().list;
 }
-const bool registered = StaticState::Register("Selectable", &Selectable::ResetStatics);
 
 bool CanvasEnabled(const Component& c) {
     Canvas* canvas = c.GetComponentInParent<Canvas>();
@@ -28,10 +29,6 @@ bool CanvasEnabled(const Component& c) {
 
 const std::vector<Selectable*>& Selectable::allSelectables() {
     return List();
-}
-
-void Selectable::ResetStatics() {
-    List().clear();
 }
 
 void Selectable::OnEnable() {

@@ -1,16 +1,17 @@
 #include "engine/ui/Sprite.h"
 
-#include "engine/core/StaticState.h"
+#include "engine/core/Engine.h"
 
 namespace engine::SpriteRegistry {
 
 namespace {
+// A run registers its own sprites (their textures belong to its renderer).
+struct SpriteTable {
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
+};
 std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Table() {
-    // A run registers its own sprites (their textures belong to its renderer).
-    static thread_local std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> table;
-    return table;
+    return Engine::Current().RunState<SpriteTable>().sprites;
 }
-const bool registered = StaticState::Register("SpriteRegistry", [] { Table().clear(); });
 }  // namespace
 
 void Register(std::shared_ptr<const Sprite> sprite) {

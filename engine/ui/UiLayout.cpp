@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/platform/JsonText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,19 +25,20 @@
 namespace engine {
 
 namespace {
-// A run registers its handlers and components (they reach its own objects) on its thread.
+// A run registers its own handlers and components (they reach its own objects).
+struct UiTables {
+    std::map<std::string, UiHandler, std::less<>> handlers;
+    std::map<std::string, UiComponentBuilder, std::less<>> builders;
+};
+UiTables& Tables() {
+    return Engine::Current().RunState<UiTables>();
+}
 std::map<std::string, UiHandler, std::less<>>& Handlers() {
-    static thread_local std::map<std::string, UiHandler, std::less<>> table;
-    return table;
+    return Tables().handlers;
 }
 std::map<std::string, UiComponentBuilder, std::less<>>& Builders() {
-    static thread_local std::map<std::string, UiComponentBuilder, std::less<>> table;
-    return table;
+    return Tables().builders;
 }
-const bool registered = StaticState::Register("UiLayout", [] {
-    Handlers().clear();
-    Builders().clear();
-});
 }  // namespace
 
 void UiHandlers::Register(std::string name, UiHandler handler) {

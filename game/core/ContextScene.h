@@ -9,7 +9,7 @@ class GameObject;
 namespace zarnoth {
 
 // The handlers and components the shared scene layout (content/ui/common.json) names.
-// Registered again by every scene build, since a reset of class-level state clears them.
+// Registered again by every scene build, since a new engine starts without them.
 void RegisterContextUi();
 
 // The file of the UI every scene shares: pause panel, loading panel, fade cover,

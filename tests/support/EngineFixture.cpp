@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
@@ -22,7 +21,6 @@ void EngineTest::SetUp() {
     engine::SystemInfo::Reset();
     // Whatever the machine's locale, a test starts as a player without one would.
     engine::SystemInfo::SetLocale("");
-    engine::StaticState::ResetAll();
     engine::Random::InitState(12345);
     engine::Log::ClearCapture();
     engine = std::make_unique<engine::Engine>();

@@ -9,8 +9,8 @@
 
 namespace testing_support {
 
-// Every test gets a fresh engine, a fresh data folder, class-level state reset,
-// a fixed random seed and an empty log capture.
+// Every test gets a fresh engine (its screen, GUI, UI tables ... at their start values),
+// a fresh data folder, a fixed random seed and an empty log capture.
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override;

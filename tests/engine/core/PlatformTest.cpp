@@ -7,7 +7,6 @@
 #include "EngineFixture.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
@@ -188,17 +187,6 @@ TEST_F(PlatformTest, ProvidersCanBeReplaced) {
     EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "Mali-400");
     SystemInfo::Reset();
     EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "null");
-}
-
-// Per thread, as the engine's own reset state is: a run on another thread resets its own.
-thread_local int counterState = 0;
-const bool counterRegistered = StaticState::Register("counter", [] { counterState = 0; });
-
-TEST_F(PlatformTest, StaticResetsRestoreStartValues) {
-    ASSERT_TRUE(counterRegistered);
-    counterState = 41;
-    StaticState::ResetAll();
-    EXPECT_EQ(counterState, 0);
 }
 
 TEST_F(PlatformTest, LayersAreNamedAndMasked) {

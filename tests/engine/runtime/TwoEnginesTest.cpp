@@ -20,7 +20,6 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
@@ -318,7 +317,6 @@ std::string Play(const Plan& plan, const std::string& tag,
     Preferences::Reload();
     SystemInfo::Reset();
     SystemInfo::SetLocale("");
-    StaticState::ResetAll();
     Random::InitState(plan.seed);
     Log::ClearCapture();
     std::string record;

@@ -12,7 +12,6 @@
 #include "core/GameBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/SystemInfo.h"
@@ -57,7 +56,6 @@ class MenuTest : public testing_support::GameTest {
     // Starts again in the same data folder, as a second run of the game would.
     void Restart() {
         engine.reset();
-        engine::StaticState::ResetAll();
         engine::SystemInfo::SetLocale("");
         session = std::make_unique<zarnoth::GameSession>();
         engine = std::make_unique<engine::Engine>();

@@ -5,7 +5,6 @@
 #include "army/BattlePlacer.h"
 #include "army/CToolsBattle.h"
 #include "core/ColorMess.h"
-#include "engine/core/StaticState.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
 #include "modes/CampaignMode.h"
@@ -202,9 +201,8 @@ TEST_F(CampaignModeTest, ThreeWaveMissionIsWonPaidAndSaved) {
     EXPECT_EQ(saved.offlGamesWon, 1);
 }
 
-TEST_F(CampaignModeTest, RegisteredPlacersComeBackAfterAReset) {
+TEST_F(CampaignModeTest, TheGamesOwnPlacersSetUpTheSandbox) {
     zarnoth::RegisterGameModePlacers();
-    engine::StaticState::ResetAll();
     zarnoth::PersistenData::records().gameData.emplace();
     zarnoth::PersistenData::records().settings.emplace();
     WithoutAI();

@@ -8,16 +8,12 @@ namespace engine {
 // its transform. The first enabled listener counts.
 class AudioListener : public Behaviour {
   public:
-    // Master volume of every sound, 0..1 (1 at start); each thread's run has its own.
+    // Master volume of every sound, 0..1 (1 at start); each run has its own.
     static float volume();
     static void SetVolume(float v);
-    static void ResetStatics();
 
     void OnEnable() override;
     void OnDisable() override;
-
-  private:
-    static thread_local float volume_;
 };
 
 }  // namespace engine

@@ -96,6 +96,18 @@ class Engine {
         MissingService(typeid(T).name());
     }
 
+    // What the engine's own modules keep for a run (the screen, the GUI's colour, the UI's
+    // handlers and sprites, the listener's volume, the scene's look ...): one T per engine,
+    // made from its start values on first use and gone with the engine, so every engine
+    // starts afresh.
+    template <class T>
+    T& RunState() {
+        const size_t slot = ServiceSlot<T>();
+        if (runStates_.size() <= slot) runStates_.resize(slot + 1);
+        if (!runStates_[slot]) runStates_[slot] = std::make_shared<T>();
+        return *static_cast<T*>(runStates_[slot].get());
+    }
+
     // One frame that took `realSeconds` of wall time.
     void Frame(double realSeconds);
     // Convenience for headless runs and tests: n frames of `realSeconds` each.
@@ -166,7 +178,8 @@ class Engine {
     static int RootScene(const GameObject& o);
 
   private:
-    // One slot number per service type, the same for every engine of the process.
+    // One slot number per type of service or run state, the same for every engine of the
+    // process.
     static size_t NextServiceSlot();
     template <class T>
     static size_t ServiceSlot() {
@@ -212,6 +225,7 @@ class Engine {
     std::vector<std::shared_ptr<AsyncOperation>> loads_;
     bool quitRequested_ = false;
     std::vector<void*> services_;
+    std::vector<std::shared_ptr<void>> runStates_;
 };
 
 // Every active object's first component of type T, in creation order.

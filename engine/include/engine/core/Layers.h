@@ -19,7 +19,6 @@ uint32_t GetMask(std::initializer_list<std::string_view> names);
 inline constexpr uint32_t Bit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
 }
-void ResetNames();
 }  // namespace LayerMask
 
 }  // namespace engine

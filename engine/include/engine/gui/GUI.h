@@ -50,7 +50,6 @@ Vector2 CalcSize(const std::string& text, const GUIStyle& style);
 void RegisterGlyphs(const std::string& text);
 // What the GUI pass of the last frame drew, in order.
 const std::vector<OverlayItem>& Drawn();
-void ResetStatics();
 inline constexpr int kDefaultFontSize = 14;
 }  // namespace GUI
 

@@ -32,8 +32,8 @@ class Light : public Behaviour {
 
 enum class FogMode { Linear, Exponential };
 
-// Scene-wide look: ambient light, fog and the sky gradient. Reset with the
-// class-level state.
+// Scene-wide look: ambient light, fog and the sky gradient. Each engine has its own,
+// from these start values.
 struct RenderSettings {
     Color ambientLight{0.35f, 0.37f, 0.42f, 1};
     bool fog = false;

@@ -3,7 +3,7 @@
 namespace engine {
 
 // The drawing surface: the window's size in pixels, or the virtual 1280x720
-// screen headless.
+// screen headless. Each engine has its own, from these start values.
 namespace Screen {
 int width();
 int height();
@@ -16,7 +16,6 @@ bool vSync();
 void SetVSync(bool value);
 // Set by the render backend.
 void SetSize(int width, int height);
-void Reset();
 }  // namespace Screen
 
 // Graphics quality presets 0 (low) to 2 (high): 0 draws no shadows, 1 a

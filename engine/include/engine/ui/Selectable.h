@@ -110,7 +110,6 @@ class Selectable : public Behaviour {
 
     // Every enabled control on an active object, in the order they were enabled.
     static const std::vector<Selectable*>& allSelectables();
-    static void ResetStatics();
 
   protected:
     // Re-applies the colour of the current state to the target graphic.

@@ -23,7 +23,7 @@ struct Sprite {
 };
 
 // The sprites layouts name, registered by the code that makes them (icons rendered
-// at start, generated panels). Class-level; emptied by the static-state reset.
+// at start, generated panels). The engine's own: a new engine has none.
 namespace SpriteRegistry {
 void Register(std::shared_ptr<const Sprite> sprite);
 // Null when no sprite has that name.

@@ -23,8 +23,8 @@ struct UiEventArgs {
 };
 using UiHandler = std::function<void(const UiEventArgs&)>;
 
-// The handlers layouts name ("PausePanel.resume"). Class-level; register before
-// loading a layout that names them; emptied by the static-state reset.
+// The handlers layouts name ("PausePanel.resume"). The engine's own: register them
+// after making it and before loading a layout that names them; a new engine has none.
 namespace UiHandlers {
 void Register(std::string name, UiHandler handler);
 bool Has(std::string_view name);
