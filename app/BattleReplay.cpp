@@ -16,7 +16,7 @@
 
 #include "ToolArguments.h"
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 

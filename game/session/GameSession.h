@@ -15,7 +15,7 @@
 #include "battle/UnitServices.h"
 #include "battle/UnitShape.h"
 #include "camera/GameplayCamera.h"
-#include "core/BattleSpeed.h"
+#include "context/BattleSpeed.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/EventManager.h"

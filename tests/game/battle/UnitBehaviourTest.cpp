@@ -10,7 +10,7 @@
 #include "battle/AnimalBodyBehaviour.h"
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"

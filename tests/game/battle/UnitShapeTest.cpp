@@ -8,7 +8,7 @@
 #include "battle/AnimalBodyBehaviour.h"
 #include "battle/AnimationManager.h"
 #include "battle/UnitShape.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

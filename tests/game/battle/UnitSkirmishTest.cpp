@@ -6,7 +6,7 @@
 #include "BattleFixture.h"
 #include "battle/AIAnimalController.h"
 #include "catalogue/SpeciesCatalogue.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 

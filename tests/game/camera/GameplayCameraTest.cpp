@@ -8,7 +8,7 @@
 #include "CameraFakes.h"
 #include "battle/UnitServices.h"
 #include "camera/GameplayCamera.h"
-#include "core/BattleSpeed.h"
+#include "context/BattleSpeed.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../core/ContextFixture.h"
+#include "../context/ContextFixture.h"
 #include "camera/OtherPlayerCamera.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"

@@ -3,7 +3,7 @@
 
 #include "../army/ArmyFixture.h"
 #include "BattleReplay.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/core/Random.h"
 #include "modes/SandboxMode.h"
 

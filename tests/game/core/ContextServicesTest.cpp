@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ContextFixture.h"
+#include "../context/ContextFixture.h"
 #include "core/ContextServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

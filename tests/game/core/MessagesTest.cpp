@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ContextFixture.h"
+#include "../context/ContextFixture.h"
 #include "core/ColorMess.h"
 #include "core/OverlayDrawing.h"
 #include "engine/gui/GUI.h"

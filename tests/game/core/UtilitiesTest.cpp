@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ContextFixture.h"
+#include "../context/ContextFixture.h"
 #include "core/EnumValues.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../battle/BattleFixture.h"
-#include "../core/ContextFixture.h"
+#include "../context/ContextFixture.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "../core/ContextFixture.h"
+#include "../context/ContextFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "core/CTools.h"
-#include "core/GameBoot.h"
+#include "context/CTools.h"
+#include "context/GameBoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

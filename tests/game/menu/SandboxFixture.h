@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/ContextFixture.h"
-#include "core/CTools.h"
+#include "../context/ContextFixture.h"
+#include "context/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/ContextFixture.h"
+#include "../context/ContextFixture.h"
 #include "../menu/TextFit.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/GameTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"

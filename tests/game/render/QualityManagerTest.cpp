@@ -6,7 +6,7 @@
 
 #include "../../engine/render/RenderFixture.h"
 #include "battle/AnimationManager.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/ContentPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battle/BattleRun.h"
-#include "core/BattleSpeed.h"
-#include "core/CTools.h"
+#include "context/BattleSpeed.h"
+#include "context/CTools.h"
 #include "core/EnumValues.h"
 #include "core/EventManager.h"
 #include "core/MenuSceneControls.h"

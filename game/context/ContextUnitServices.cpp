@@ -1,10 +1,10 @@
-#include "core/ContextUnitServices.h"
+#include "context/ContextUnitServices.h"
 
 #include <algorithm>
 
 #include "army/ArmyLifeUI.h"
 #include "camera/GameplayCamera.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/OverlayDrawing.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"

@@ -1,8 +1,8 @@
-#include "core/BattleSpeed.h"
+#include "context/BattleSpeed.h"
 
 #include <string>
 
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/SessionPart.h"
 #include "engine/core/Time.h"

@@ -1,8 +1,8 @@
 // What the layers below the context ask of it (ContextServices), answered by the running
 // context: the static calls as they are, the others on the context object of the scene.
 
-#include "core/BattleSpeed.h"
-#include "core/CTools.h"
+#include "context/BattleSpeed.h"
+#include "context/CTools.h"
 #include "core/ContextServices.h"
 #include "engine/audio/AudioSource.h"
 #include "host/Advertisment.h"

@@ -1,8 +1,8 @@
-#include "core/GameBoot.h"
+#include "context/GameBoot.h"
 
 #include "army/BattlePanel.h"
 #include "army/BattlefieldManager.h"
-#include "core/ContextScene.h"
+#include "context/ContextScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "core/CTools.h"
+#include "context/CTools.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "battle/AnimalBody.h"
+#include "context/ContextAnswers.h"
+#include "context/ContextUnitServices.h"
 #include "core/CToolsUi.h"
-#include "core/ContextAnswers.h"
-#include "core/ContextUnitServices.h"
 #include "core/Md5.h"
 #include "core/SessionPart.h"
 #include "engine/audio/AudioSource.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "core/GameBoot.h"
+#include "context/GameBoot.h"
 #include "engine/core/Engine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ContextFixture.h"
-#include "core/ContextAnswers.h"
+#include "context/ContextAnswers.h"
 #include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

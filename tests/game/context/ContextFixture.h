@@ -8,8 +8,8 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "core/CTools.h"
-#include "core/ContextScene.h"
+#include "context/CTools.h"
+#include "context/ContextScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/CTools.h"
+#include "context/CTools.h"
+#include "context/ContextScene.h"
 #include "core/CToolsUi.h"
-#include "core/ContextScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"

@@ -1,6 +1,6 @@
-#include "core/ContextAnswers.h"
+#include "context/ContextAnswers.h"
 
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/ColorMess.h"
 
 namespace zarnoth {

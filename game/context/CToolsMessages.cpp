@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/OverlayDrawing.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ContextFixture.h"
+#include "context/ContextAnswers.h"
 #include "core/ColorMess.h"
-#include "core/ContextAnswers.h"
 #include "core/EventManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"

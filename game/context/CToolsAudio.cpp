@@ -12,7 +12,7 @@
 #include "battle/SpeciesTemplates.h"
 #include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesCatalogue.h"
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/ContentPaths.h"
 #include "engine/audio/AudioListener.h"

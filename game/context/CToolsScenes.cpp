@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/BattleSpeed.h"
-#include "core/CTools.h"
+#include "context/BattleSpeed.h"
+#include "context/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"

@@ -1,6 +1,6 @@
-#include "core/ContextScene.h"
+#include "context/ContextScene.h"
 
-#include "core/CTools.h"
+#include "context/CTools.h"
 #include "core/ContentPaths.h"
 #include "core/EventManager.h"
 #include "engine/core/GameObject.h"
