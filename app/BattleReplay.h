@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "BattleCommand.h"
+#include "BattleOptions.h"
+#include "BattleRunner.h"
 #include "engine/input/InputRecording.h"
 
 namespace zarnoth_commands {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "BattleCommand.h"
+#include "BattleOptions.h"
+#include "BattleRunner.h"
 #include "catalogue/FusionRules.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
 #include "modes/CampaignContent.h"
-#include "modes/MapScenes.h"
 
 namespace zarnoth_commands {
 
@@ -180,14 +180,13 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
             }
             std::sort(lengths.begin(), lengths.end());
             const double median = lengths[lengths.size() / 2];
-            const std::string map = zarnoth::MapFileName(day.map);
             std::ostringstream line;
             line.setf(std::ios::fixed);
             line.precision(0);
-            line << "| " << day.levelIndex << " | " << map.substr(0, map.size() - 5) << " | "
-                 << day.waves.size() << " | " << units << " | " << enemyWeight << " | "
-                 << ArmyText(catalogue, army) << " (" << catalogue.Weight(army) << ") | " << won
-                 << "/" << seeds << " | " << median << " |\n";
+            line << "| " << day.levelIndex << " | " << MapName(day.map) << " | " << day.waves.size()
+                 << " | " << units << " | " << enemyWeight << " | " << ArmyText(catalogue, army)
+                 << " (" << catalogue.Weight(army) << ") | " << won << "/" << seeds << " | "
+                 << median << " |\n";
             out << line.str() << std::flush;
         }
     };

@@ -4,11 +4,12 @@
 
 #include <exception>
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <utility>
 #include <vector>
 
+#include "BattleOptions.h"
 #include "ToolArguments.h"
 #include "catalogue/FusionRules.h"
 #include "catalogue/SpeciesCatalogue.h"
@@ -16,7 +17,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "modes/MapScenes.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 #include "session/GameSession.h"
@@ -26,7 +26,7 @@ namespace zarnoth_commands {
 namespace {
 
 // The data folder and log level of one command, put back afterwards, and the command's own
-// session (its persistence hooks) on an engine that runs no frame.
+// session (its persistence host) on an engine that runs no frame.
 class CommandScope {
   public:
     CommandScope(const std::string& dataDir, engine::LogLevel level)
@@ -51,21 +51,18 @@ class CommandScope {
 };
 
 // The rewards of the list come from the species' lives, as in the game.
-void UseCatalogueLives() {
-    auto rows = std::make_shared<std::vector<zarnoth::SpeciesRow>>(
-        zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json"));
-    zarnoth::Hooks().partLife = [rows](int body, int head) {
-        const auto& b = (*rows)[static_cast<std::size_t>(body)];
-        const auto& h = (*rows)[static_cast<std::size_t>(head)];
+class CatalogueLives : public zarnoth::StandalonePersistence {
+  public:
+    explicit CatalogueLives(std::vector<zarnoth::SpeciesRow> rows) : rows_(std::move(rows)) {}
+    int PartLife(int body, int head) const override {
+        const auto& b = rows_[static_cast<std::size_t>(body)];
+        const auto& h = rows_[static_cast<std::size_t>(head)];
         return zarnoth::GetPartLife(b.body.partlife, h.head.partlife, body == head);
-    };
-}
+    }
 
-std::string MapName(zarnoth::PlacerStateType map) {
-    std::string file = zarnoth::MapFileName(map);
-    if (file.ends_with(".json")) file.resize(file.size() - 5);
-    return file;
-}
+  private:
+    std::vector<zarnoth::SpeciesRow> rows_;
+};
 
 nlohmann::ordered_json LevelJson(const zarnoth::LevelRead& read) {
     const zarnoth::SandboxLevelData& level = *read.level;
@@ -83,12 +80,15 @@ nlohmann::ordered_json LevelJson(const zarnoth::LevelRead& read) {
 }
 
 int List(std::ostream& out, std::ostream& err) {
+    std::vector<zarnoth::SpeciesRow> rows;
     try {
-        UseCatalogueLives();
+        rows = zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json");
     } catch (const std::exception& e) {
         err << "zarnoth levels list: " << e.what() << "\n";
         return 1;
     }
+    CatalogueLives lives(std::move(rows));
+    zarnoth::PersistenceHost::Provide(lives);
     const zarnoth::LevelList list = zarnoth::PersistenData::ListSandboxLevels();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const zarnoth::LevelRead& read : list.levels) levels.push_back(LevelJson(read));

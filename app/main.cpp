@@ -1,9 +1,13 @@
 // zarnoth: the game in a window, or headless for tests, benchmarks and tools.
-#include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
@@ -14,7 +18,6 @@
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "LevelsCommand.h"
-#include "SoundCommand.h"
 #include "core/CTools.h"
 #include "core/ContentPaths.h"
 #include "core/GameBoot.h"
@@ -23,6 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/ExecutablePath.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Runtime.h"
@@ -140,12 +144,30 @@ int RunGame(const Options& o) {
     return 0;
 }
 
+// `zarnoth sound ARGS`: the sound tool beside this binary (tools/sound/) takes the process's
+// place with the same ARGS, so its output and exit status are the command's. Returns only
+// when it cannot be started.
+int StartSoundTool(int argc, char** argv) {
+    const std::filesystem::path dir = engine::ExecutableDir();
+    if (dir.empty()) {
+        std::cerr << "zarnoth sound: the folder of this program is unknown, so is the sound "
+                     "tool's (zarnoth-sound beside it)\n";
+        return 1;
+    }
+    const std::string tool = (dir / "zarnoth-sound").string();
+    std::vector<char*> toolArgv{const_cast<char*>(tool.c_str())};
+    for (int i = 2; i < argc; ++i) toolArgv.push_back(argv[i]);
+    toolArgv.push_back(nullptr);
+    ::execv(tool.c_str(), toolArgv.data());
+    std::cerr << "zarnoth sound: cannot start " << tool << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Tools with command lines of their own.
-    if (argc > 1 && std::string(argv[1]) == "sound")
-        return zarnoth_tools::RunSoundCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "sound") return StartSoundTool(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "inspect") {
         const std::string usage =
             "usage: zarnoth inspect FILE\n"

@@ -1,12 +1,13 @@
 # `cmake --install BUILD [--prefix DIR]`: the game, its content, a menu entry and an icon.
-# PREFIX/bin/zarnoth finds its content in PREFIX/share/zarnoth (game/core/ContentPaths.cpp).
+# PREFIX/bin/zarnoth finds its content in PREFIX/share/zarnoth (game/core/ContentPaths.cpp);
+# PREFIX/bin/zarnoth-sound beside it is the sound tool that `zarnoth sound` starts.
 # `scripts/package` makes a Debian package of the same files with CPack.
 include(GNUInstallDirs)
 
 # Installing (and packaging) takes what is built; it must not build the tests first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
-install(TARGETS zarnoth RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zarnoth zarnoth-sound RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zarnoth
         PATTERN "*.md" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/zarnoth.desktop

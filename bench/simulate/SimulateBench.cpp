@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "BattleCommand.h"
+#include "BattleOptions.h"
+#include "BattleRunner.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BattleCommand.h"
+#include "BattleOptions.h"
 #include "FuzzSupport.h"
 
 using zarnoth_fuzz::Expect;

@@ -7,7 +7,6 @@
 
 #include "army/AnimalShow.h"
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
 #include "core/SessionPart.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"

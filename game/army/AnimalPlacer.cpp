@@ -12,11 +12,11 @@
 #include "army/DeployedAnimalLookup.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
-#include "camera/GameplayCamera.h"
+#include "battle/BattleRun.h"
+#include "battle/CToolsCatalogue.h"
 #include "catalogue/SpeciesData.h"
-#include "core/CTools.h"
 #include "core/CToolsUi.h"
-#include "core/GameModeManager.h"
+#include "core/ContextServices.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,7 +27,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/ui/RectTransform.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
+#include "render/QualityManager.h"
 
 namespace zarnoth {
 
@@ -88,7 +90,7 @@ void AnimalPlacer::Start() {
     ArmyRun& battle = run();
     battle.gameEnded = false;
     battle.gameStarted = false;
-    CTools::FadeScreenByColor(engine::Color::clear());
+    ContextServices::Get().FadeScreenByColor(engine::Color::clear());
 
     // The battle camera, somewhere over the placing area. Making it resets the scene's
     // unit lists, so the armies come after it.
@@ -98,12 +100,11 @@ void AnimalPlacer::Start() {
                         static_cast<float>(engine::Random::Range(-placeLimitsY, placeLimitsY))) +
         engine::Vector3(static_cast<float>(engine::Random::Range(-placeLimitsX, placeLimitsX)), 0,
                         0);
-    CTools* context = CTools::instance();
+    const engine::Template* gameCamera = ContextServices::Get().gameCamera();
     engine::GameObject* camera = nullptr;
-    if (context && context->gameCamera) {
-        camera = engine::Instantiate(*context->gameCamera, start, engine::Quaternion::identity());
-        if (auto* battleCamera = camera ? camera->GetComponent<GameplayCamera>() : nullptr)
-            battleCamera->SetBattleState(this);
+    if (gameCamera) {
+        BattleState::Provide(this);
+        camera = engine::Instantiate(*gameCamera, start, engine::Quaternion::identity());
     } else {
         // No camera template in this scene's content: a plain camera, and the reset a
         // battle camera would do.
@@ -111,7 +112,7 @@ void AnimalPlacer::Start() {
         camera->transform()->SetPosition(start);
         camera->AddComponent<engine::Camera>();
         camera->AddComponent<engine::PostProcessLayer>();
-        CTools::SetsavedGraphicSetting();
+        QualityManager::SetsavedGraphicSetting();
     }
 
     PlaceArmies();
@@ -125,13 +126,17 @@ void AnimalPlacer::Start() {
     }
 }
 
+void AnimalPlacer::OnDestroy() {
+    if (BattleState::current() == this) BattleState::Provide(nullptr);
+}
+
 void AnimalPlacer::PlaceArmies() {
     engine::Log::Warning("Shouldent go here");
 }
 
 void AnimalPlacer::StartFight() {
     ArmyLifeUI::CheckGameIsEnd();
-    CTools::battle().fightStarted = true;
+    BattleRun::current().fightStarted = true;
 }
 
 // --- formations --------------------------------------------------------------------
@@ -218,32 +223,32 @@ int AnimalPlacer::GetAvailableCount(int bodyID, int headID) {
         return 0;
     }
     int deployed = 0;
-    for (const DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
+    for (const DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
         if (info._bodyID == bodyID && info._headID == headID) ++deployed;
     return owned->_count - deployed;
 }
 
 AnimalBody* AnimalPlacer::DeployAnimal(int bodyID, int headID, engine::Vector3 resetPosition) {
     if (GetAvailableCount(bodyID, headID) <= 0) {
-        engine::Log::Warning(
-            "All " +
-            CTools::GetNewName(static_cast<animalName>(bodyID), static_cast<animalName>(headID)) +
-            " animals has already beed deployed!");
+        engine::Log::Warning("All " +
+                             CToolsCatalogue::GetNewName(static_cast<animalName>(bodyID),
+                                                         static_cast<animalName>(headID)) +
+                             " animals has already beed deployed!");
         return nullptr;
     }
-    engine::GameObject* go = CTools::MegerAnimal(bodyID, headID);
+    engine::GameObject* go = CToolsCatalogue::MegerAnimal(bodyID, headID);
     AnimalBody* unit = go ? go->GetComponent<AnimalBody>() : nullptr;
     if (!unit) return nullptr;
-    CTools::battle().deployedAnimals.emplace_back(engine::Ref<AnimalBody>(unit), bodyID, headID,
-                                                  resetPosition);
+    BattleRun::current().deployedAnimals.emplace_back(engine::Ref<AnimalBody>(unit), bodyID, headID,
+                                                      resetPosition);
     unit->Setfaction(factionType::ally);
     return unit;
 }
 
 void AnimalPlacer::ClearDeployedAnimals() {
-    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
+    for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
         if (AnimalBody* unit = info._deployedAnimal.get()) engine::Destroy(unit->gameObject());
-    CTools::battle().deployedAnimals.clear();
+    BattleRun::current().deployedAnimals.clear();
 }
 
 std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
@@ -298,8 +303,8 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnEnemyArmy() {
     std::vector<AnimalBody*> result(w.enemyAnimals.size(), nullptr);
     for (std::size_t i = 0; i < w.enemyAnimals.size(); ++i) {
         const Animal& animal = w.enemyAnimals[i];
-        const AnimalStruct* bodyRow = CTools::GetAnimalStructByIndex(animal.bodyID);
-        const AnimalStruct* headRow = CTools::GetAnimalStructByIndex(animal.headID);
+        const AnimalStruct* bodyRow = CToolsCatalogue::GetAnimalStructByIndex(animal.bodyID);
+        const AnimalStruct* headRow = CToolsCatalogue::GetAnimalStructByIndex(animal.headID);
         if (!bodyRow || !headRow || !bodyRow->body || !headRow->head) {
             engine::Log::Error("Enemy " + std::to_string(i) + " of wave " + std::to_string(wave) +
                                ": no species " + std::to_string(animal.bodyID) + " or " +
@@ -321,7 +326,7 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnEnemyArmy() {
 
 int AnimalPlacer::CountLivingUnits(factionType faction) {
     int count = 0;
-    for (const AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (const AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit && unit->faction == faction && unit->currentpartlife > 0) ++count;
     return count;
 }

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/BattleState.h"
+#include "army/BattleState.h"
+#include "battle/BattleAI.h"
 #include "core/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +27,8 @@ struct ArmyRun {
     bool gameStarted = false;
     // Reset whenever a placer starts; set once the battle's result is shown.
     bool gameEnded = false;
+    // Gives the units of the fight their battle AI; a test hands down its own.
+    BattleAI* battleAI = &BattleAI::Standard();
 };
 
 // Puts both armies on a battlefield: the player's saved army at the player's spawn point
@@ -83,6 +86,8 @@ class AnimalPlacer : public engine::Behaviour, public BattleState {
     engine::Routine ShowBattlePanel();
 
     void Start() override;
+    // A placer that handed itself down to the battle camera takes itself back.
+    void OnDestroy() override;
 
   protected:
     BattlefieldManager* battlefield();

@@ -6,8 +6,13 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyBehaviour.h"
-#include "core/CTools.h"
+#include "battle/BattleRun.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/ColorMess.h"
 #include "core/ContentPaths.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
+#include "core/MenuSceneControls.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,7 +23,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -43,6 +47,12 @@ std::filesystem::path FirstArmyLayoutFile() {
     return ContentDir() / "ui" / "first-army.json";
 }
 
+// The menus say the player is editing the army; no menus, no editing.
+bool ArmyBeingEdited() {
+    const MenuSceneControls* menu = MenuSceneControls::current();
+    return menu && menu->MenuEditingArmy();
+}
+
 }  // namespace
 
 GarageState& AnimalPlacerGarage::garage() {
@@ -56,7 +66,7 @@ engine::Transform* AnimalPlacerGarage::GetTransform() {
 void AnimalPlacerGarage::Start() {
     GarageState& g = garage();
     g.instance = this;
-    CTools::battle().deployedAnimals.clear();
+    BattleRun::current().deployedAnimals.clear();
     if (!loadingArmy) StartCoroutine(LoadRoutine());
     g._transform = GetTransform();
     g._placeLimitsX = AnimalPlacer::placeLimitsX;
@@ -65,15 +75,14 @@ void AnimalPlacerGarage::Start() {
 
 engine::Routine AnimalPlacerGarage::LoadRoutine() {
     loadingArmy = true;
-    CTools::StartLoading();
-    if (CTools* context = CTools::instance())
-        co_await context->FadeScreen(engine::Color::black(), engine::Color::black());
-    CTools::LoadingFinish();
-    if (engine::GameObject* canvas = CTools::canvas())
+    ContextServices::Get().StartLoading({});
+    co_await ContextServices::Get().FadeScreen(engine::Color::black(), engine::Color::black());
+    ContextServices::Get().LoadingFinish();
+    if (engine::GameObject* canvas = ContextState::canvas())
         if (engine::Transform* login = canvas->transform()->Find("SteamLogin"))
             engine::Destroy(login->gameObject());
     co_await PersistenData::LoadAllRoutine();
-    CTools::FadeScreenByColor(engine::Color::clear());
+    ContextServices::Get().FadeScreenByColor(engine::Color::clear());
     PlaceArmies();
     loadingArmy = false;
 }
@@ -96,8 +105,8 @@ void AnimalPlacerGarage::PlaceSavedArmy() {
         if (!placed) {
             std::string names = "Animals:";
             for (const DeployedUnit& u : army)
-                names += "\n" + CTools::GetNewName(static_cast<animalName>(u.body()),
-                                                   static_cast<animalName>(u.head()));
+                names += "\n" + CToolsCatalogue::GetNewName(static_cast<animalName>(u.body()),
+                                                            static_cast<animalName>(u.head()));
             engine::Log::Error(names);
             army.clear();
             return;
@@ -117,7 +126,7 @@ AnimalBody* AnimalPlacerGarage::DeployGarageAnimal(int bodyID, int headID,
 }
 
 bool AnimalPlacerGarage::RemoveGarageUnit(AnimalBody* unit) {
-    auto& deployed = CTools::battle().deployedAnimals;
+    auto& deployed = BattleRun::current().deployedAnimals;
     const auto it = std::find_if(
         deployed.begin(), deployed.end(),
         [unit](const DeployedAnimalInfo& d) { return unit && d._deployedAnimal.get() == unit; });
@@ -128,7 +137,7 @@ bool AnimalPlacerGarage::RemoveGarageUnit(AnimalBody* unit) {
 }
 
 void AnimalPlacerGarage::ResetGarageUnits() {
-    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
+    for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals) {
         AnimalBody* unit = info._deployedAnimal.get();
         if (!unit) continue;
         AnimalBodyBehaviour::Of(*unit).StopMoving(false);
@@ -140,7 +149,7 @@ void AnimalPlacerGarage::SaveGarageArmy() {
     std::vector<std::int32_t> bodies, heads;
     std::vector<engine::Vector3> positions;
     engine::Transform* frame = GarageFrame();
-    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
+    for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals) {
         AnimalBody* unit = info._deployedAnimal.get();
         const engine::Vector3 world =
             unit ? unit->transform()->position() : ToWorld(info._resetPosition);
@@ -152,7 +161,7 @@ void AnimalPlacerGarage::SaveGarageArmy() {
     }
     if (PersistenData::records().settings)
         PersistenData::records().settings->SaveDeployedUnitData(bodies, heads, positions);
-    CTools::AddMessColor(Language::formationUpdated());
+    AddMessColor(Language::formationUpdated());
 }
 
 engine::Vector3 AnimalPlacerGarage::GetRandomPosInLimit() {
@@ -192,7 +201,7 @@ void AnimalPlacerGarage::BuildFirstArmy() {
 }
 
 engine::Routine AnimalPlacerGarage::DoShowSelectFirstArmyMenu() {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) {
         engine::Log::Error("No UI canvas for the first-army panel");
         co_return;
@@ -207,7 +216,7 @@ engine::Routine AnimalPlacerGarage::DoShowSelectFirstArmyMenu() {
     ui.root->transform()->SetSiblingIndex(std::max(0, canvas->transform()->childCount() - 2));
     engine::Transform* window =
         ui.root->transform()->childCount() > 0 ? ui.root->transform()->GetChild(0) : nullptr;
-    if (MenuGui* menu = MenuGui::instance(); menu && window)
+    if (MenuSceneControls* menu = MenuSceneControls::current(); menu && window)
         menu->StartSlide(window->gameObject()->GetComponent<engine::RectTransform>(), {0, -320},
                          {0, 0}, 0.25f);
     while (panel) {
@@ -233,14 +242,14 @@ void AnimalPlacerGarage::FixedUpdate() {
     const float now = engine::Time::time();
     if (now > delyTime) {
         delyTime = now + 0.15f;
-        for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
+        for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
             if (AnimalBody* unit = info._deployedAnimal.get())
                 unit->transform()->SetPosition(
                     CaculateDeployedAnimalPos(unit->transform()->position()));
     }
-    if (now > nextWanderTime && !MenuGui::editingArmy()) {
+    if (now > nextWanderTime && !ArmyBeingEdited()) {
         nextWanderTime = now + static_cast<float>(engine::Random::Range(2, 5));
-        for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals) {
+        for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals) {
             AnimalBody* unit = info._deployedAnimal.get();
             if (engine::Random::Range(0, 100) >= 67 && unit)
                 AnimalBodyBehaviour::Of(*unit).MoveTo(GetRandomPosInLimit(), false);

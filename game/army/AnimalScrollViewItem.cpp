@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "army/ArmyWeight.h"
 #include "army/WeightMeter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
@@ -18,8 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
-#include "modes/SpeciesIcons.h"
-#include "persistence/SaveRecords.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 
@@ -81,7 +81,7 @@ void AnimalScrollViewItem::Setup(AnimalBody* bodyTemplate, AnimalHead* headTempl
 
 bool AnimalScrollViewItem::CanAdd() const {
     return WeightMeter::maxWeight >=
-           SavedSettings::GetAllWeight() + CToolsCatalogue::GetMass(body.get(), head.get());
+           GetAllWeight() + CToolsCatalogue::GetMass(body.get(), head.get());
 }
 
 void AnimalScrollViewItem::RefreshColour() {
@@ -139,12 +139,12 @@ void AnimalScrollViewItem::pressButton() {
 }
 
 void AnimalScrollViewItem::Start() {
-    weightUpdated_ = EventAction([this] { RefreshColour(); });
-    EventManager::addEvent("WeightUpdated", weightUpdated_);
+    weightUpdated_ =
+        EventManager::Listen(&EventManager::weightUpdated, [this] { RefreshColour(); });
 }
 
 void AnimalScrollViewItem::OnDestroy() {
-    if (weightUpdated_) EventManager::removeEventByName("WeightUpdated", weightUpdated_);
+    weightUpdated_.Reset();
 }
 
 // --- the layout ----------------------------------------------------------------------

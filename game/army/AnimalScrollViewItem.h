@@ -78,7 +78,7 @@ class AnimalScrollViewItem : public engine::Behaviour {
 
     AnimalListHost* host_ = nullptr;
     bool reportedNoHost_ = false;
-    EventAction weightUpdated_;
+    Event<>::Subscription weightUpdated_;
 };
 
 // content/ui/animal-row.json: the row's layout.

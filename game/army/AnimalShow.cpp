@@ -5,8 +5,8 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimationManager.h"
-#include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/ContextServices.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
@@ -96,9 +96,7 @@ engine::Routine PlayAnimalShow(engine::Animation* animationPtr, std::string clip
 
     if (sound) sound->Stop();
     if (engine::Time::time() < endTime - kSkipSoundMargin)
-        if (CTools* context = CTools::instance(); context && context->skip_cutscene)
-            if (engine::AudioSource* effects = CTools::effectsSource())
-                effects->PlayOneShot(context->skip_cutscene);
+        ContextServices::Get().PlayOneShot(ContextSound::skip_cutscene);
     if (GamepadRumble* rumble = GamepadRumble::pad().instance.get())
         rumble->SetFrequency(GamepadRumble::FrequencyType::highFrequency, kRumbleSeconds);
     if (animation)

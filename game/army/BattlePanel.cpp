@@ -6,8 +6,9 @@
 
 #include "army/ArmyLifeUI.h"
 #include "army/CToolsBattle.h"
-#include "core/CTools.h"
 #include "core/ContentPaths.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -23,8 +24,9 @@ void RegisterBattleUi() {
     engine::UiHandlers::Register("battlePanel.leave", [](const engine::UiEventArgs&) {
         CToolsBattle::PressEndGameButton();
     });
-    engine::UiHandlers::Register(
-        "battlePanel.pause", [](const engine::UiEventArgs&) { CTools::setPauseLCLState(true); });
+    engine::UiHandlers::Register("battlePanel.pause", [](const engine::UiEventArgs&) {
+        ContextServices::Get().setPauseLCLState(true);
+    });
     engine::UiComponents::Register(
         "ArmyLifeUI",
         [](engine::GameObject& element, const std::map<std::string, std::string>& args) {
@@ -44,7 +46,7 @@ void RegisterBattleUi() {
 }
 
 engine::GameObject* LoadBattlePanel() {
-    engine::GameObject* root = CTools::canvas();
+    engine::GameObject* root = ContextState::canvas();
     if (!root) return nullptr;
     RegisterBattleUi();
     engine::UiLayoutResult ui = engine::UiLayout::LoadFile(BattleLayoutFile(), root->transform());

@@ -7,37 +7,24 @@
 #include "army/ArmyLifeUI.h"
 #include "army/CToolsBattle.h"
 #include "army/MoneyIconCounter.h"
-#include "battle/AIAnimalController.h"
 #include "battle/AnimalBody.h"
-#include "core/BattleSpeed.h"
-#include "core/CTools.h"
-#include "core/GameModeManager.h"
+#include "battle/BattleRun.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
+#include "core/OverlayDrawing.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/StaticState.h"
 #include "engine/render/Screen.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
 
 namespace {
-void GiveTheBattleAI(AnimalBody& unit) {
-    AIAnimalController::GiveBattleAI(unit);
-}
-}  // namespace
-
-std::function<void(AnimalBody&)> BattlePlacer::GiveBattleAI = &GiveTheBattleAI;
-
-namespace {
-const bool registered = engine::StaticState::Register("BattlePlacer", &BattlePlacer::ResetStatics);
-
 // Seconds between two counts of both sides.
 constexpr float kWatchInterval = 0.2f;
 }  // namespace
-
-void BattlePlacer::ResetStatics() {
-    GiveBattleAI = &GiveTheBattleAI;
-}
 
 void BattlePlacer::Start() {
     AnimalPlacer::Start();
@@ -66,11 +53,11 @@ void BattlePlacer::OnFightStarted() {}
 void BattlePlacer::OnBattleWon() {}
 
 void BattlePlacer::AddAIControllers() {
-    if (!GiveBattleAI) return;
+    BattleAI& ai = *run().battleAI;
     // A copy: giving a unit its AI must not disturb the walk over the list.
-    const std::vector<AnimalBody*> units = CTools::battle().aliveAnimals;
+    const std::vector<AnimalBody*> units = BattleRun::current().aliveAnimals;
     for (AnimalBody* unit : units)
-        if (unit) GiveBattleAI(*unit);
+        if (unit) ai.GiveBattleAI(*unit);
 }
 
 // The count-down, then the watch over both sides. The result depends only on whether an
@@ -99,13 +86,12 @@ engine::Routine BattlePlacer::DoFightCountDown() {
 
 engine::Routine BattlePlacer::FinishBattle(bool won) {
     // The result is watched at normal speed, without a slow motion running on.
-    BattleSpeed::Reset();
-    CTools::SetTime();
+    ContextServices::Get().ResetBattleSpeed();
+    ContextServices::Get().SetTime();
     const int prize = GetPrize(won) * 10;
     if (won) OnBattleWon();
     MoneyIconCounter::AddSPMoneyCount(prize);
-    if (prize > 0)
-        CTools::AddMessColor(Language::youGained() + " " + std::to_string(prize) + " SP");
+    if (prize > 0) AddMessColor(Language::youGained() + " " + std::to_string(prize) + " SP");
     std::vector<std::string> changed;
     changed.emplace_back("param_gamesPlayeds");
     changed.emplace_back("param_CampaignProgresses");
@@ -124,7 +110,7 @@ engine::Routine BattlePlacer::SpawnNextWave() {
     co_await engine::WaitForEndOfFrame{};
     co_await engine::WaitForSeconds{1.0f};
     std::vector<AnimalBody*> fallen;
-    for (AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit && !unit->isAlive()) fallen.push_back(unit);
     for (auto it = fallen.rbegin(); it != fallen.rend(); ++it) engine::Destroy((*it)->gameObject());
     co_await engine::WaitForSeconds{1.0f};
@@ -138,12 +124,14 @@ engine::Routine BattlePlacer::SpawnNextWave() {
 }
 
 void BattlePlacer::OnGUI() {
-    if (CTools::state().isPaused || !CTools::guiEnabled() || CTools::battle().fightStarted) return;
-    CTools::state().labelGuiStyle.fontSize = 40;
+    if (ContextState::current().isPaused || !ContextState::guiEnabled() ||
+        BattleRun::current().fightStarted)
+        return;
+    ContextState::current().labelGuiStyle.fontSize = 40;
     const engine::Rect rect(static_cast<float>(engine::Screen::width() / 2) - 150,
                             0.5f * static_cast<float>(engine::Screen::height()), 300, 30);
-    CTools::DrawGUI(rect, Language::GetFightCountDownText(FightCountDownTime),
-                    CTools::state().labelGuiStyle, 1);
+    DrawGUI(rect, Language::GetFightCountDownText(FightCountDownTime),
+            ContextState::current().labelGuiStyle, 1);
 }
 
 }  // namespace zarnoth

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "army/AnimalPlacer.h"
 #include "engine/core/Routine.h"
 
@@ -19,12 +17,6 @@ class BattlePlacer : public AnimalPlacer {
     // A next wave is on its way; the beaten wave does not count until it stands.
     bool waveSpawning = false;
 
-    // Gives a unit without a controller its battle AI (AIAnimalController::GiveBattleAI;
-    // tests may count the calls instead).
-    static std::function<void(AnimalBody& unit)> GiveBattleAI;
-
-    static void ResetStatics();
-
     // Clear the deployed list, then the player's saved army, then the current wave.
     void PlaceArmies() override;
     // The base fight start, then the battle AI for every unit, the mode's own start
@@ -38,7 +30,7 @@ class BattlePlacer : public AnimalPlacer {
     // The mode's part of the result before payment (progress). Nothing here.
     virtual void OnBattleWon();
 
-    // Every listed unit gets the battle AI through GiveBattleAI.
+    // Every listed unit gets the battle AI of the session (`ArmyRun::battleAI`).
     static void AddAIControllers();
     // Who won once a side is gone: the player, when no enemy unit is alive at that moment.
     static bool PlayerWon() { return CountLivingUnits(factionType::enemy) == 0; }

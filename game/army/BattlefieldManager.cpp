@@ -1,9 +1,9 @@
 #include "army/BattlefieldManager.h"
 
 #include "army/BattlePlacer.h"
-#include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
+#include "persistence/GameModeManager.h"
 
 namespace zarnoth {
 

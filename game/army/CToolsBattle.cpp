@@ -5,14 +5,15 @@
 
 #include "army/BattlePanel.h"
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
+#include "battle/BattleRun.h"
 #include "core/CToolsUi.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
-#include "host/Advertisment.h"
 #include "localisation/Language.h"
 
 namespace zarnoth {
@@ -27,23 +28,18 @@ void SetText(engine::Transform* element, const std::string& text) {
     if (auto* label = element->gameObject()->GetComponent<engine::Text>()) label->SetText(text);
 }
 
-void PlayEffect(const engine::AudioClipPtr& clip) {
-    if (!clip) return;
-    if (engine::AudioSource* player = CTools::effectsSource()) player->PlayOneShot(clip);
-}
-
 }  // namespace
 
 int CToolsBattle::GetTotalAliveAnimalLife(factionType faction) {
     int total = 0;
-    for (const AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (const AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit && unit->faction == faction) total += std::max(0, unit->currentpartlife);
     return total;
 }
 
 engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int winpizzle) {
     engine::Log::Info("战斗结束,广告");
-    AndroidTool::single().Ad2Func();
+    ContextServices::Get().Ad2Func();
 
     engine::GameObject* panel = context_ui::Child(battlePanelPaths::endBattlePanel);
     if (!panel) {
@@ -53,22 +49,22 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
     }
     // The result panel takes the screen: the units' names, life bars and floating texts
     // stop drawing over it (the scene's next context allows them again).
-    CTools::state().guiState = false;
+    ContextState::current().guiState = false;
     engine::Transform* t = panel->transform();
     t->SetLocalScale({0, kEndPanelHeightScale, 1});
     panel->SetActive(true);
     SetText(t->Find("moneyWon"), "+" + std::to_string(winpizzle));
 
-    CTools* context = CTools::instance();
+    ContextServices& context = ContextServices::Get();
     engine::Transform* resultBG = t->Find("resultBG");
     engine::Transform* resultText =
         resultBG && resultBG->childCount() > 0 ? resultBG->GetChild(0) : nullptr;
     if (battleResultType == BattleResultType::won) {
         SetText(resultText, Language::BattleVictory());
-        if (context) PlayEffect(context->win_battle_sound);
+        context.PlayOneShot(ContextSound::win_battle_sound);
     } else if (battleResultType == BattleResultType::lost) {
         SetText(resultText, Language::BattleFailed());
-        if (context) PlayEffect(context->lose_battle_sound);
+        context.PlayOneShot(ContextSound::lose_battle_sound);
     }
 
     for (int i = 0; i <= 10; ++i) {
@@ -79,10 +75,11 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
 }
 
 void CToolsBattle::PressEndGameButton() {
-    if (CTools::battle().pressedEndGameButton) return;
-    Advertisment::ShowInsertAdWhileBtnMenuClicked();
-    CTools::battle().pressedEndGameButton = true;
-    if (CTools* context = CTools::instance()) context->StartCoroutine(EndGame());
+    if (BattleRun::current().pressedEndGameButton) return;
+    ContextServices& context = ContextServices::Get();
+    context.ShowInsertAdWhileBtnMenuClicked();
+    BattleRun::current().pressedEndGameButton = true;
+    context.StartRoutine(EndGame());
 }
 
 engine::Routine CToolsBattle::EndGame() {
@@ -101,7 +98,7 @@ engine::Routine CToolsBattle::EndGame() {
             ref->SetActive(false);
         }
     }
-    CTools::LoadLevelAsync("menu");
+    ContextServices::Get().LoadLevelAsync("menu");
 }
 
 }  // namespace zarnoth

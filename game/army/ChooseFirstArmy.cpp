@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/CTools.h"
+#include "battle/CToolsCatalogue.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -37,7 +38,7 @@ std::vector<std::pair<animalName, animalName>> ChooseFirstArmy::ArmyOf(MaterialT
 void ChooseFirstArmy::PressButton() {
     for (const auto& [body, head] : ArmyOf(selectedArmy))
         PersistenData::AddAnimalData(static_cast<int>(body), static_cast<int>(head));
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     engine::Transform* parent = transform()->parent();
     engine::Transform* panel = parent ? parent->parent() : nullptr;
     engine::Destroy(panel ? panel->gameObject() : gameObject());
@@ -49,7 +50,7 @@ void ChooseFirstArmy::Start() {
     if (!text) return;
     std::string caption = Language::GetNameBymaterialType(selectedArmy) + "\n";
     for (const auto& [body, head] : ArmyOf(selectedArmy))
-        caption += "\n" + CTools::GetNewName(body, head);
+        caption += "\n" + CToolsCatalogue::GetNewName(body, head);
     text->SetText(caption);
 }
 

@@ -4,9 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "army/GetAnimalSequence.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -14,9 +15,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
-#include "modes/SpeciesIcons.h"
 #include "persistence/PersistenData.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 
@@ -54,7 +54,7 @@ void DailyOffer::BuyAnimal() {
     if (index < 0) return;
     const int cost = GetAnimalSellPrice(index) * 10;
     if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < cost) {
-        CTools::AddMessColor(Language::notEnoughSP(), engine::Color::yellow());
+        AddMessColor(Language::notEnoughSP(), engine::Color::yellow());
         return;
     }
     if (!sequence_) {

@@ -1,7 +1,7 @@
 #include "army/DeployedAnimalLookup.h"
 
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
+#include "battle/BattleRun.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -14,7 +14,7 @@ AnimalInfoData* DeployedAnimalLookup::FindOwnedAnimal(int bodyID, int headID) {
 
 DeployedAnimalInfo* DeployedAnimalLookup::FindByUnit(const AnimalBody* unit) {
     if (!unit) return nullptr;
-    for (DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
+    for (DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
         if (info._deployedAnimal.get() == unit) return &info;
     return nullptr;
 }

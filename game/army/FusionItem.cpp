@@ -17,7 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
-#include "modes/SpeciesIcons.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 

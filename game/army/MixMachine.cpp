@@ -9,7 +9,6 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
 #include "core/SessionPart.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -21,7 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "modes/Effects.h"
+#include "render/Effects.h"
 
 namespace zarnoth {
 

@@ -22,6 +22,7 @@ struct MixSlots {
     engine::Ref<MixMachine> instance;
     // Catalogue body templates of the species in the first and the second input slot.
     engine::Ref<AnimalBody> animalBody1;
+    // The game's name for the second slot's (not a body of its own).
     engine::Ref<AnimalBody> animalBody;
 };
 

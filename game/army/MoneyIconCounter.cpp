@@ -19,7 +19,7 @@ void MoneyIconCounter::AddSPMoneyCount(int delta) {
     const long long balance = static_cast<long long>(gameData->SP) + delta;
     gameData->SP =
         static_cast<std::int32_t>(balance < 0 ? 0 : (balance > INT32_MAX ? INT32_MAX : balance));
-    EventManager::InvokByMethodName("MoneyUpdated");
+    EventManager::Raise(&EventManager::moneyUpdated);
 }
 
 void MoneyIconCounter::ShowSPUI() {
@@ -30,13 +30,12 @@ void MoneyIconCounter::ShowSPUI() {
 }
 
 void MoneyIconCounter::OnEnable() {
-    if (!onMoneyUpdated_) onMoneyUpdated_ = EventAction([this] { ShowSPUI(); });
-    EventManager::addEvent("MoneyUpdated", onMoneyUpdated_);
+    onMoneyUpdated_ = EventManager::Listen(&EventManager::moneyUpdated, [this] { ShowSPUI(); });
     ShowSPUI();
 }
 
 void MoneyIconCounter::OnDisable() {
-    EventManager::removeEventByName("MoneyUpdated", onMoneyUpdated_);
+    onMoneyUpdated_.Reset();
 }
 
 void MoneyIconCounter::RegisterLayoutComponent() {

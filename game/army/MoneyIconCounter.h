@@ -24,7 +24,7 @@ class MoneyIconCounter : public engine::Behaviour {
     static void RegisterLayoutComponent();
 
   private:
-    EventAction onMoneyUpdated_;
+    Event<>::Subscription onMoneyUpdated_;
 };
 
 }  // namespace zarnoth

@@ -3,7 +3,8 @@
 #include <map>
 #include <string>
 
-#include "core/CTools.h"
+#include "army/ArmyWeight.h"
+#include "army/CToolsBattle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
-#include "persistence/SaveRecords.h"
 
 namespace zarnoth {
 
@@ -42,23 +42,22 @@ void WeightMeter::Awake() {
 }
 
 void WeightMeter::OnEnable() {
-    if (!onWeightUpdated_) onWeightUpdated_ = EventAction([this] { ShowWeight(); });
-    EventManager::addEvent("WeightUpdated", onWeightUpdated_);
+    onWeightUpdated_ = EventManager::Listen(&EventManager::weightUpdated, [this] { ShowWeight(); });
 }
 
 void WeightMeter::OnDisable() {
-    EventManager::removeEventByName("WeightUpdated", onWeightUpdated_);
+    onWeightUpdated_.Reset();
 }
 
 void WeightMeter::ShowWeight() {
-    weight = SavedSettings::GetAllWeight();
+    weight = GetAllWeight();
     if (engine::Text* text = weightText.get()) {
         text->SetText(std::to_string(weight) + "/" + std::to_string(maxWeight) + "kg");
         text->color = weight > maxWeight ? engine::Color::red() : engine::Color::white();
     }
     engine::Text* health = armyHealthText.get();
     if (!health) return;
-    const int life = CTools::GetTotalAliveAnimalLife(factionType::ally);
+    const int life = CToolsBattle::GetTotalAliveAnimalLife(factionType::ally);
     if (life <= 0) {
         health->gameObject()->SetActive(false);
         return;

@@ -44,7 +44,7 @@ class WeightMeter : public engine::Behaviour {
     static void RegisterLayoutComponent();
 
   private:
-    EventAction onWeightUpdated_;
+    Event<>::Subscription onWeightUpdated_;
 };
 
 }  // namespace zarnoth

@@ -4,6 +4,7 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyBehaviour.h"
+#include "battle/BattleAI.h"
 #include "battle/BattleRun.h"
 #include "battle/UnitServices.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +17,7 @@ AnimalBody* AIAnimalController::target() {
     AnimalBody* forced = _forcedEnemy.get();
     if (forced && forced->isAlive() && forced->LifeState == LifeStateType::animated) return forced;
     _forcedEnemy.reset();
-    return _animalBody.get();
+    return _target.get();
 }
 
 void AIAnimalController::Think() {
@@ -29,7 +30,7 @@ void AIAnimalController::Think() {
     // the target stood.
     if (now > _updateTime) {
         _updateTime = now + 2 + engine::Random::Range(-0.15f, 0.15f);
-        _animalBody = body.GetAliveAnimalInRange();
+        _target = body.GetAliveAnimalInRange();
         if (AnimalBody* chased = target())
             body.MoveTo(chased->transform()->position(), false);
         else if (body.walking() && !body.isMovingWithPriority())
@@ -38,7 +39,7 @@ void AIAnimalController::Think() {
 
     if (now > nextAttackThinkTime) {
         nextAttackThinkTime = now + engine::Random::Range(0.14f, 0.15f);
-        AnimalBody* contact = unit->animalBody.get();
+        AnimalBody* contact = unit->enemyInContact.get();
         if (contact && contact->isAlive() && !body.Attack() && engine::Random::Range(0, 100) >= 21)
             body.JinkLeft();
     }
@@ -47,6 +48,18 @@ void AIAnimalController::Think() {
 AnimalController& AIAnimalController::GiveBattleAI(AnimalBody& unit) {
     if (AnimalController* existing = unit.GetComponent<AnimalController>()) return *existing;
     return *unit.gameObject()->AddComponent<AIAnimalController>();
+}
+
+namespace {
+class StandardBattleAI : public BattleAI {
+  public:
+    void GiveBattleAI(AnimalBody& unit) override { AIAnimalController::GiveBattleAI(unit); }
+};
+}  // namespace
+
+BattleAI& BattleAI::Standard() {
+    static StandardBattleAI ai;
+    return ai;
 }
 
 void AIAnimalController::GiveBattleAIToAll() {

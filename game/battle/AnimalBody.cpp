@@ -15,34 +15,14 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/gui/GUI.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "localisation/Language.h"
 
 namespace zarnoth {
-
-DamageText::DamageText(std::string text_, engine::Color color, float duration, int font)
-    : _time(engine::Time::time()),
-      _duration(duration),
-      text(std::move(text_)),
-      _color(color),
-      _font(font) {}
-
-bool DamageText::GetIsTimeLargerThanDuration() const {
-    return engine::Time::time() > _time + _duration;
-}
-
-float DamageText::GetTimeDurationPercent() const {
-    return (engine::Time::time() - _time) / _duration;
-}
 
 // --- creation and destruction ---
 
@@ -67,8 +47,8 @@ void AnimalBody::Awake() {
     randoma = engine::Random::Range(3, 10);
     randomb = engine::Random::Range(randoma, 10 * randoma);
     posy = transform()->position().y;
-    callbackAction = EventAction([this] { GetName(); });
-    EventManager::addEvent("LanguageUpdated", callbackAction);
+    callbackAction =
+        EventManager::Listen(&EventManager::languageUpdated, [this] { RenewAnimalName(); });
 }
 
 void AnimalBody::Start() {
@@ -79,7 +59,7 @@ void AnimalBody::OnDestroy() {
     if (registered_) UnitServices::Get().UnregisterAlive(*this);
     registered_ = false;
     UnitGrid::Invalidate();
-    EventManager::removeEventByName("LanguageUpdated", callbackAction);
+    callbackAction.Reset();
 }
 
 void AnimalBody::CopyAuthored(const engine::Component& source) {
@@ -147,7 +127,7 @@ void AnimalBody::GetKilled(AnimalBody& attacker) {
 }
 
 void AnimalBody::DoFlyAfterGetKilled(engine::Vector3 _pos, float force) {
-    EventManager::InvokByMethodName("LookSmashed");
+    EventManager::Raise(&EventManager::lookSmashed);
     EnableAnimationAndPlayIdle(true);
     engine::Rigidbody* root = ragdollRB.get();
     if (!root) return;
@@ -170,7 +150,7 @@ engine::Collider* ParentCollider(const engine::Transform& part) {
 
 void AnimalBody::EnableAnimationAndPlayIdle(bool flag) {
     if (!flag) return;
-    animalBody.reset();
+    enemyInContact.reset();
     if (LifeState == LifeStateType::ragdolled) return;
     EnableanimationManager(false);
     if (AnimalHead* head = selected_head.get()) head->EnableAnimationAndPlayIdle(true);
@@ -286,28 +266,11 @@ int AnimalBody::CorpseLayer() {
     return layer;
 }
 
-// --- sides and outline ---
+// --- sides ---
 
 void AnimalBody::Setfaction(factionType type) {
     faction = type;
-    UpdateSelectRole();
-}
-
-void AnimalBody::UpdateSelectRole() {
-    for (engine::Outline* outline : GetComponentsInChildren<engine::Outline>(true))
-        outline->SetColorIndex(static_cast<int>(faction));
-}
-
-void AnimalBody::SetOutlineState(bool isShow) {
-    if (isShow) {
-        for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>(true))
-            if (!renderer->GetComponent<engine::Outline>())
-                renderer->gameObject()->AddComponent<engine::Outline>();
-    } else {
-        for (engine::Outline* outline : GetComponentsInChildren<engine::Outline>(true))
-            engine::Destroy(outline);
-    }
-    UpdateSelectRole();
+    if (look_) look_->SideChanged();
 }
 
 engine::Color AnimalBody::GetColorByFactionType() const {
@@ -389,64 +352,20 @@ const std::string& AnimalBody::GetAnimalName() {
     return AnimalName;
 }
 
-void AnimalBody::GetName() {
+void AnimalBody::RenewAnimalName() {
     AnimalName.clear();
     GetAnimalName();
 }
 
-// --- floating texts and the life bar ---
+// --- floating texts ---
 
 void AnimalBody::AddDanmageTextList(std::string _text, engine::Color _color, int _duration,
                                     int _font) {
-    damageTextList.emplace_back(std::move(_text), _color, static_cast<float>(_duration), _font);
+    if (look_) look_->ShowText(std::move(_text), _color, static_cast<float>(_duration), _font);
 }
 
 void AnimalBody::AddKillText(std::string text, int font) {
     AddDanmageTextList(std::move(text), GetSubColorByFactionType(), 4, font);
-}
-
-void AnimalBody::OnGUI() {
-    UnitServices& services = UnitServices::Get();
-    if (services.IsPaused() || !services.GuiEnabled() || damageTextList.empty()) return;
-    engine::Camera* camera = engine::Camera::main();
-    const engine::Transform* anchor = headPosition ? headPosition.get() : transform();
-    engine::GUIStyle style;
-    style.alignment = engine::TextAnchor::MiddleCenter;
-    for (size_t i = 0; i < damageTextList.size(); ++i) {
-        const DamageText& item = damageTextList[i];
-        if (item.GetIsTimeLargerThanDuration()) {
-            damageTextList.erase(damageTextList.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-        if (!camera || !services.InFrontOfCamera(anchor->position())) continue;
-        const float p = item.GetTimeDurationPercent();
-        style.fontSize = item._font;
-        style.normal.textColor = item._color;
-        style.normal.textColor.a = 1 - p;
-        const engine::Vector3 world =
-            anchor->position() + engine::Vector3::up() * 0.1f + engine::Vector3::up() * 1.2f * p;
-        engine::Vector3 screen = camera->WorldToScreenPoint(world);
-        screen.y = static_cast<float>(engine::Screen::height()) - screen.y;
-        const engine::Rect rect{screen.x - 300, screen.y - 30, 600, 60 - 40 * p};
-        services.DrawFloatingText(rect, item.text, style, 1 - p);
-    }
-}
-
-void AnimalBody::DrawAnimalLifeBar(const engine::Rect& rect) {
-    UnitServices& services = UnitServices::Get();
-    services.DrawBox(rect, engine::Color{0, 0, 0, 0.4f});
-    if (isAlive()) {
-        const engine::Rect inner{rect.x + 2, rect.y + 2,
-                                 (rect.width - 4) * static_cast<float>(lifePerc()) / 100.0f,
-                                 rect.height - 4};
-        services.DrawBox(inner, faction == factionType::enemy ? engine::Color{0.45f, 0, 0, 1}
-                                                              : engine::Color{0, 0.45f, 0.2f, 1});
-    }
-    engine::GUIStyle style;
-    style.alignment = engine::TextAnchor::MiddleCenter;
-    style.fontSize = 12;
-    style.normal.textColor = engine::Color::white();
-    services.DrawLabel(rect, std::to_string(currentpartlife), style, 1);
 }
 
 // --- the running body ---

@@ -26,17 +26,16 @@ namespace zarnoth {
 
 enum class LifeStateType { animated = 0, ragdolled = 1, blendToAnim = 2 };
 
-// One floating text above a unit (a damage number, a kill message).
-struct DamageText {
-    float _time = 0;
-    float _duration = 0;
-    std::string text;
-    engine::Color _color;
-    int _font = 0;
+// What a unit shows of itself: the floating texts it announces and its outline in its
+// side's colour. Its view (AnimalBodyView) implements it and hands itself to the body; a
+// unit without one shows nothing and fights the same.
+class UnitLook {
+  public:
+    virtual void ShowText(std::string text, engine::Color color, float seconds, int font) = 0;
+    virtual void SideChanged() = 0;
 
-    DamageText(std::string text, engine::Color color, float duration, int font);
-    bool GetIsTimeLargerThanDuration() const;
-    float GetTimeDurationPercent() const;
+  protected:
+    ~UnitLook() = default;
 };
 
 // A battle unit: the body of one species with the head of another attached. It
@@ -60,15 +59,15 @@ class AnimalBody : public AnimalPart {
     LifeStateType LifeState = LifeStateType::animated;
     factionType faction = factionType::none;
     std::string AnimalName;
-    std::vector<DamageText> damageTextList;
-    EventAction callbackAction;
+    // Follows languageUpdated: the name is read again in the new language.
+    Event<>::Subscription callbackAction;
     std::vector<engine::Ref<engine::Collider>> currentColliders;
     engine::Ref<engine::Rigidbody> ragdollRB;
     // Cache of the catalogue head of this body's own species.
     engine::Ref<AnimalHead> animalHead;
     // Used by movement and attack: the enemy in contact, the random spread of the
     // re-targeting times and the height the unit runs at.
-    engine::Ref<AnimalBody> animalBody;
+    engine::Ref<AnimalBody> enemyInContact;
     int randoma = 0;
     int randomb = 0;
     float posy = 0;
@@ -85,15 +84,18 @@ class AnimalBody : public AnimalPart {
     int injure(AnimalBody& attacker);
     void GetKilled(AnimalBody& attacker);
     void DoFlyAfterGetKilled(engine::Vector3 _pos, float force);
+    // The game's name for it: with `flag` the unit stops animating and becomes a ragdoll.
     void EnableAnimationAndPlayIdle(bool flag) override;
+    // True once the unit no longer runs on its animation (a ragdoll, or blending back).
     bool GetLifeState() const { return LifeState != LifeStateType::animated; }
 
     // --- sides ---
-    bool IsReadyFight(const AnimalBody& animalBody) const;
-    bool IsJoinfaction(const AnimalBody& animalBody) const;
+    // Whether this unit (on a side, with a head, animated and alive) can fight `other`, who
+    // is not on its side.
+    bool IsReadyFight(const AnimalBody& other) const;
+    // Whether `other` is on a side and not on ours: an enemy.
+    bool IsJoinfaction(const AnimalBody& other) const;
     void Setfaction(factionType type);
-    void UpdateSelectRole();
-    void SetOutlineState(bool isShow);
     engine::Color GetColorByFactionType() const;
     engine::Color GetSubColorByFactionType() const;
 
@@ -110,16 +112,19 @@ class AnimalBody : public AnimalPart {
 
     // --- names ---
     const std::string& GetAnimalName();
-    virtual void GetName();
+    // Forgets the name and takes it anew (in the new language).
+    void RenewAnimalName();
 
-    // --- floating texts and bars ---
+    // --- floating texts: announced to the unit's look, which shows them ---
     void AddDanmageTextList(std::string _text, engine::Color _color, int _duration, int _font);
     void AddKillText(std::string text, int font);
-    void DrawAnimalLifeBar(const engine::Rect& rect);
+    // The view that shows the unit (null: none), set by the view itself.
+    void SetLook(UnitLook* look) { look_ = look; }
 
     // --- running body ---
     void EnableRigidbody();
     void DestoryRigidbody();
+    // Whether the unit runs on its own body (false for a display copy).
     bool GetRigidbodyState() const { return AlreadyEnable; }
     // A display copy: no running body.
     void Init();
@@ -128,7 +133,6 @@ class AnimalBody : public AnimalPart {
 
     void Awake() override;
     void Start() override;
-    void OnGUI() override;
     void OnDestroy() override;
     void CopyAuthored(const engine::Component& source) override;
 
@@ -185,6 +189,7 @@ class AnimalBody : public AnimalPart {
     // Once the corpse has come to rest its bones stop being simulated.
     engine::Routine LayToRest();
     bool registered_ = false;
+    UnitLook* look_ = nullptr;
 };
 
 }  // namespace zarnoth

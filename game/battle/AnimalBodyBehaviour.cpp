@@ -10,13 +10,14 @@
 #include "battle/BattleRun.h"
 #include "battle/UnitServices.h"
 #include "battle/UnitShape.h"
-#include "core/CTools.h"
+#include "core/ContextState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "persistence/GameModeManager.h"
 
 namespace zarnoth {
 
@@ -96,7 +97,7 @@ void AnimalBodyBehaviour::StopMoving(bool priority) {
 // The unit's own frame: hold the ground height, then run to the destination.
 void AnimalBodyBehaviour::Update() {
     AnimalBody* unit = unit_.get();
-    if (!unit || CTools::timeStopped() || unit->LifeState != LifeStateType::animated ||
+    if (!unit || GameModeManager::timeStopped() || unit->LifeState != LifeStateType::animated ||
         !unit->isAlive())
         return;
     engine::Transform* t = transform();
@@ -158,7 +159,7 @@ void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
     AnimalBody* unit = unit_.get();
     if (!unit) return;
     _num = 0;
-    unit->animalBody.reset();
+    unit->enemyInContact.reset();
     if (!unit->readyToFight()) return;
     engine::Transform* t = transform();
     const Vector3 centre = t->position() + t->up() * 0.6f + dir.normalized() * 0.7f;
@@ -166,7 +167,7 @@ void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
         AnimalBody* other = found.unit;
         if (other->IsReadyFight(*unit)) {
             _num = 0;
-            unit->animalBody = other;
+            unit->enemyInContact = other;
             return;
         }
         const int phase =
@@ -207,8 +208,8 @@ bool AnimalBodyBehaviour::isCanAttack() const {
     return unit_ && !isAttacking() && unit_->readyToFight();
 }
 
-bool AnimalBodyBehaviour::isTargetCanBeAttacked(const AnimalBody* _animalBody) const {
-    return unit_ && _animalBody && _animalBody->alive() && _animalBody->IsReadyFight(*unit_);
+bool AnimalBodyBehaviour::isTargetCanBeAttacked(const AnimalBody* target) const {
+    return unit_ && target && target->alive() && target->IsReadyFight(*unit_);
 }
 
 bool AnimalBodyBehaviour::Attack() {
@@ -258,7 +259,7 @@ void AnimalBodyBehaviour::HitTest() {
         if (!isTargetCanBeAttacked(victim)) continue;
         UnitServices::Get().ReportHit(*victim, *unit);
         const Vector3 point = head->GetRealTransform()->position();
-        if (!CTools::isOnlineMatch()) {
+        if (!GameModeManager::isMultiplayer()) {
             const int damage = victim->injure(*unit);
             if (damage > 0) {
                 unit->AddDanmageTextList("-" + std::to_string(damage),
@@ -268,7 +269,7 @@ void AnimalBodyBehaviour::HitTest() {
         } else {
             // No damage between players: the effect only, nudged towards the viewer.
             Vector3 shown = point;
-            if (engine::Camera* camera = CTools::mainCamera())
+            if (engine::Camera* camera = ContextState::mainCamera())
                 shown += (camera->transform()->position() - point).normalized() * 0.3f;
             SpawnHitEffect(shown);
         }

@@ -59,7 +59,7 @@ class AnimalBodyBehaviour : public engine::Behaviour {
 
     // --- attack and side-step ---
     bool isCanAttack() const;
-    bool isTargetCanBeAttacked(const AnimalBody* _animalBody) const;
+    bool isTargetCanBeAttacked(const AnimalBody* target) const;
     bool Attack();
     // Starts the attack animation and returns its length, or -1 when the unit cannot.
     float GetAttackAnimTime();

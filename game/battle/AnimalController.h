@@ -15,7 +15,7 @@ class AnimalController : public engine::Behaviour {
     // The unit on the same object.
     engine::Ref<AnimalBody> _animal;
     // The current target.
-    engine::Ref<AnimalBody> _animalBody;
+    engine::Ref<AnimalBody> _target;
     // Game time of the next re-targeting.
     float _updateTime = 0;
 

@@ -44,6 +44,7 @@ class AnimalHead : public AnimalPart {
     // `scale` of the catalogue body of this head's species (1 when unknown).
     float scale() const;
 
+    // The game's name for it: with `flag` the head's animation stops (its body fell).
     void EnableAnimationAndPlayIdle(bool flag) override;
     // Fades to the attack clip and back to idle; returns the attack clip's length, or
     // -1 (and nothing played) without one.

@@ -13,6 +13,7 @@ class AnimalPart : public engine::Behaviour {
   public:
     // Species (`animalName` value) of the part.
     int animal = 0;
+    // Set once the part has woken; whether the unit lives is AnimalBody::isAlive().
     bool isalive = false;
     int partlife = 100;
     engine::Ref<AnimationManager> animationManager;
@@ -22,6 +23,7 @@ class AnimalPart : public engine::Behaviour {
     // False when the part has no driver.
     bool EnableanimationManager(bool flag);
 
+    // The game's name for it: with `flag` the part's animation stops (a body becomes a ragdoll).
     virtual void EnableAnimationAndPlayIdle(bool /*flag*/) {}
 
     void Awake() override;

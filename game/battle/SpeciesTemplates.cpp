@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/AnimalBody.h"
+#include "battle/AnimalBodyView.h"
 #include "battle/AnimalHead.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesClips.h"
@@ -170,6 +171,7 @@ std::shared_ptr<engine::Template> BuildBodyTemplate(const SpeciesRow& row) {
             body->anim_jink = clips.jink;
             const auto parts = BuildRig(root, data.rig, mats);
             body->headPosition = AddAnchor("headPosition", data.headPosition, parts);
+            root.AddComponent<AnimalBodyView>();
         });
 }
 

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "army/BattleState.h"
 #include "battle/AnimalBody.h"
+#include "battle/AnimalBodyView.h"
 #include "battle/AnimalHead.h"
-#include "camera/BattleState.h"
-#include "core/BattleSpeed.h"
-#include "core/CTools.h"
+#include "battle/BattleRun.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
+#include "core/OverlayDrawing.h"
 #include "core/SessionPart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +27,7 @@
 #include "engine/render/Texture.h"
 #include "input/ControllersManager.h"
 #include "localisation/Language.h"
+#include "render/QualityManager.h"
 
 namespace zarnoth {
 
@@ -84,14 +88,15 @@ CameraDriver& GameplayCamera::driver() {
 void GameplayCamera::Awake() {
     Player::Awake();
     // A battle map starts unpaused, with the fight not started and empty unit lists.
-    CTools::SetsavedGraphicSetting();
+    QualityManager::SetsavedGraphicSetting();
 }
 
 void GameplayCamera::Start() {
+    battleState_ = BattleState::current();
     if (!battleState_)
         engine::Log::Error(
             "GameplayCamera: no battle state handed down (the placer that makes the camera "
-            "calls SetBattleState); the camera never sees the battle end");
+            "provides itself, BattleState::Provide); the camera never sees the battle end");
     const Vector3 angles = transform()->eulerAngles();
     pitch = Signed(angles.x);
     yaw = angles.y;
@@ -117,7 +122,7 @@ bool GameplayCamera::GameEnded() const {
 // --- units ---------------------------------------------------------------------------
 
 AnimalBody* GameplayCamera::NextUnit(factionType faction, const AnimalBody* unit) {
-    const std::vector<AnimalBody*>& list = CTools::battle().aliveAnimals;
+    const std::vector<AnimalBody*>& list = BattleRun::current().aliveAnimals;
     const auto at = std::find(list.begin(), list.end(), unit);
     if (at != list.end())
         for (auto it = at + 1; it != list.end(); ++it)
@@ -128,7 +133,7 @@ AnimalBody* GameplayCamera::NextUnit(factionType faction, const AnimalBody* unit
 }
 
 AnimalBody* GameplayCamera::PreviousUnit(factionType faction, const AnimalBody* unit) {
-    const std::vector<AnimalBody*>& list = CTools::battle().aliveAnimals;
+    const std::vector<AnimalBody*>& list = BattleRun::current().aliveAnimals;
     const auto at = std::find(list.rbegin(), list.rend(), unit);
     if (at != list.rend())
         for (auto it = at + 1; it != list.rend(); ++it)
@@ -149,7 +154,7 @@ void GameplayCamera::SelectUnit(AnimalBody* unit) {
 }
 
 void GameplayCamera::SelectFirstAlly() {
-    for (AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (Living(unit, factionType::ally)) {
             SelectUnit(unit);
             return;
@@ -172,14 +177,14 @@ void GameplayCamera::OnUnitHit(AnimalBody& victim, AnimalBody& attacker) {
 bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
     if (u && (u->faction == factionType::ally || !u->isAlive())) u = nullptr;
     if (AnimalBody* marked = currentAnimalBody.get()) {
-        marked->SetOutlineState(false);
+        if (AnimalBodyView* view = AnimalBodyView::Of(*marked)) view->SetOutlineState(false);
         if (marked == u) {
             currentAnimalBody = nullptr;
             return false;
         }
     }
     currentAnimalBody = u;
-    if (u) u->SetOutlineState(true);
+    if (AnimalBodyView* view = u ? AnimalBodyView::Of(*u) : nullptr) view->SetOutlineState(true);
     return true;
 }
 
@@ -187,7 +192,7 @@ bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
 
 void GameplayCamera::Update() {
     Player::Update();
-    if (CTools::state().isPaused) {
+    if (ContextState::current().isPaused) {
         presses_ = {};
         return;
     }
@@ -200,7 +205,8 @@ void GameplayCamera::Update() {
     presses_.attack = presses_.attack || ControllersManager::IsAttackPressed();
     presses_.wheel += Input::GetAxis("Mouse ScrollWheel");
     // The result is watched at ×1.
-    if (ControllersManager::IsFastForwardPressed() && !GameEnded()) BattleSpeed::Cycle();
+    if (ControllersManager::IsFastForwardPressed() && !GameEnded())
+        ContextServices::Get().CycleBattleSpeed();
 }
 
 void GameplayCamera::DriveSelectedUnit() {
@@ -222,13 +228,13 @@ void GameplayCamera::DriveSelectedUnit() {
         SetCurrentAnimalBody(PreviousUnit(factionType::enemy, currentAnimalBody.get()));
     } else if (presses_.key2) {
         SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.get()));
-    } else if (CTools::battle().fightStarted && presses_.dodgeLeft) {
+    } else if (BattleRun::current().fightStarted && presses_.dodgeLeft) {
         if (Animated(*unit)) orders_->JinkLeft(*unit);
-    } else if (CTools::battle().fightStarted && presses_.dodgeRight && Animated(*unit)) {
+    } else if (BattleRun::current().fightStarted && presses_.dodgeRight && Animated(*unit)) {
         orders_->JinkRight(*unit);
     }
     scrollLatch = wheel != 0;
-    if (presses_.attack && CTools::battle().fightStarted) Attack();
+    if (presses_.attack && BattleRun::current().fightStarted) Attack();
 
     // The unit may have changed above.
     unit = _animalSelected.get();
@@ -238,7 +244,7 @@ void GameplayCamera::DriveSelectedUnit() {
     float speedFactor = 0;
     const float h = ControllersManager::GetMouseMoveH();
     const float v = ControllersManager::GetMouseMove();
-    if (Animated(*unit) && CTools::battle().fightStarted &&
+    if (Animated(*unit) && BattleRun::current().fightStarted &&
         (std::fabs(h) > kStickThreshold || std::fabs(v) > kStickThreshold)) {
         aim = position + transform()->forward() * v + transform()->right() * h;
         aim.y = position.y;
@@ -251,7 +257,7 @@ void GameplayCamera::DriveSelectedUnit() {
 // --- the physics step ----------------------------------------------------------------
 
 void GameplayCamera::FixedUpdate() {
-    if (CTools::state().isPaused) return;
+    if (ContextState::current().isPaused) return;
     const float dt = engine::Time::fixedDeltaTime();
     AnimalBody* selected = _animalSelected.get();
     const bool ended = GameEnded();
@@ -260,7 +266,7 @@ void GameplayCamera::FixedUpdate() {
     if (ended && !resultSeen_) {
         // No close-up goes on in slow motion behind the result.
         resultSeen_ = true;
-        CTools::SetTime();
+        ContextServices::Get().SetTime();
     }
     if (shot && ended && !holdingEnd_) {
         // The battle is over: the camera stays where it is, or on the shot it is in.
@@ -381,9 +387,9 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
         savedPosition = t->position();
         savedRotation = t->rotation();
     }
-    CTools* context = CTools::instance();
-    if (context)
-        context->StartCoroutine(context->SetTimeScale(kSlowMotionSeconds, kSlowMotionScale));
+    ContextServices& context = ContextServices::Get();
+    if (context.HasContext())
+        context.StartRoutine(context.SetTimeScale(kSlowMotionSeconds, kSlowMotionScale));
     restorePending = true;
     shotEndTime = engine::Time::time() + kShotSeconds;
 
@@ -397,21 +403,19 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
         camera->fieldOfView = static_cast<float>(engine::Random::Range(40, 50));
     shotRoll = engine::Random::Range(-15, 16);
 
-    if (context && context->smashedCutsceneSound)
-        if (engine::AudioSource* effects = CTools::effectsSource())
-            effects->PlayOneShot(context->smashedCutsceneSound);
+    context.PlayOneShot(ContextSound::smashedCutsceneSound);
 }
 
 // --- labels ------------------------------------------------------------------------------
 
 void GameplayCamera::OnGUI() {
-    if (CTools::state().isPaused) return;
-    engine::Camera* camera = CTools::mainCamera();
-    if (CTools::guiEnabled() && camera) DrawUnitLabels(*camera);
+    if (ContextState::current().isPaused) return;
+    engine::Camera* camera = ContextState::mainCamera();
+    if (ContextState::guiEnabled() && camera) DrawUnitLabels(*camera);
     Player::OnGUI();
     // The result panel hides the overlays and then the battle is over; the hint would sit
     // behind the panel.
-    if (restorePending && CTools::guiEnabled() && !GameEnded()) {
+    if (restorePending && ContextState::guiEnabled() && !GameEnded()) {
         if (const std::string* hint = Language::GetText("tut_b3")) {
             engine::GUIStyle style;
             style.fontSize = 16;
@@ -428,22 +432,22 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
     const AnimalBody* marked = currentAnimalBody.get();
     const float screenHeight = static_cast<float>(engine::Screen::height());
     const Vector3 up = camera.transform()->up() * 0.7f;
-    const CTools* context = CTools::instance();
-    const std::shared_ptr<engine::Texture> enemyIcon = context ? context->enemyIcon : nullptr;
+    const std::shared_ptr<engine::Texture> enemyIcon = ContextServices::Get().enemyIcon();
     // Drawing may change no list, but a copy keeps the walk safe all the same.
-    const std::vector<AnimalBody*> units = CTools::battle().aliveAnimals;
+    const std::vector<AnimalBody*> units = BattleRun::current().aliveAnimals;
     for (AnimalBody* unit : units) {
         if (!unit || !unit->alive() || !unit->isAlive()) continue;
         const Vector3 anchor = HeadPosition(*unit) + up;
-        if (!CTools::InverseTransformPoint(anchor)) continue;
+        if (!ContextState::InverseTransformPoint(anchor)) continue;
         const Vector3 p = camera.WorldToScreenPoint(anchor);
         const float x = p.x;
         const float y = screenHeight - p.y;
         if (unit == marked) {
             nameStyle_.fontSize = 22;
             nameStyle_.normal.textColor = engine::Color::red();
-            CTools::DrawGUI({x - 100, y - 45, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 1);
-            unit->DrawAnimalLifeBar({x - 50, y - 25, 150, 21});
+            DrawGUI({x - 100, y - 45, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 1);
+            if (AnimalBodyView* view = AnimalBodyView::Of(*unit))
+                view->DrawAnimalLifeBar({x - 50, y - 25, 150, 21});
             continue;
         }
         const bool enemy = unit->faction == factionType::enemy;
@@ -454,7 +458,7 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
             nameStyle_.fontSize = 16;
             nameStyle_.normal.textColor =
                 enemy ? engine::Color{0.8f, 0, 0, 0.7f} : engine::Color{0, 0.8f, 0, 0.7f};
-            CTools::DrawGUI({x - 100, y - 40, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 0.7f);
+            DrawGUI({x - 100, y - 40, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 0.7f);
         }
     }
 }

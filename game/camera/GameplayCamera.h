@@ -77,9 +77,9 @@ class GameplayCamera : public Player {
     void SelectUnit(AnimalBody* unit);
     void SelectFirstAlly();
 
-    // The placer that makes the camera tells it when the battle is over; a camera
+    // What tells the camera when the battle is over: the one the placer that made the
+    // camera handed down (BattleState::current()) when the camera started; a camera
     // without one logs an error when it starts.
-    void SetBattleState(const BattleState* state) { battleState_ = state; }
     const BattleState* battleState() const { return battleState_; }
     // Where the orders to the driven unit go; null: the unit's own behaviour.
     void SetUnitOrders(UnitOrders* orders) { orders_ = orders ? orders : &ownOrders_; }

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
+#include "battle/BattleRun.h"
+#include "core/ContextState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Screen.h"
 #include "input/ControllersManager.h"
 #include "modes/MapScenes.h"
+#include "render/QualityManager.h"
 
 namespace zarnoth {
 
@@ -54,7 +56,7 @@ float ArmPitch(float elevation) {
 void MainMenuCamera::Awake() {
     Player::Awake();
     // The menu starts unpaused with empty unit lists.
-    CTools::SetsavedGraphicSetting();
+    QualityManager::SetsavedGraphicSetting();
 }
 
 void MainMenuCamera::Start() {
@@ -168,9 +170,9 @@ bool MainMenuCamera::TargetPose(Vector3& position, Quaternion& rotation) const {
 
 void MainMenuCamera::Update() {
     Player::Update();
-    if (CTools::state().isPaused) return;
+    if (ContextState::current().isPaused) return;
     const float dt = engine::Time::deltaTime();
-    if (!CTools::isloading()) PointerAndKeys(engine::Time::time());
+    if (!ContextState::isloading()) PointerAndKeys(engine::Time::time());
 
     if (currentView == AnimalBuyMixStateType::garage) Orbit(dt);
     Vector3 position;
@@ -184,7 +186,7 @@ void MainMenuCamera::Update() {
     // Over the side panels the lens keeps its angle.
     const float pointerX = Input::mousePosition().x;
     const float width = static_cast<float>(engine::Screen::width());
-    if (engine::Camera* lens = CTools::mainCamera();
+    if (engine::Camera* lens = ContextState::mainCamera();
         lens && pointerX > width * 0.2f && pointerX < width * 0.8f)
         lens->fieldOfView = engine::Mathf::Lerp(lens->fieldOfView, targetFieldOfView, dt * 5);
 }
@@ -211,7 +213,7 @@ void MainMenuCamera::PointerAndKeys(float now) {
 }
 
 void MainMenuCamera::WalkDeployedUnits(bool forward) {
-    const std::vector<DeployedAnimalInfo>& units = CTools::battle().deployedAnimals;
+    const std::vector<DeployedAnimalInfo>& units = BattleRun::current().deployedAnimals;
     const int count = static_cast<int>(units.size());
     if (!_animalSelected)
         selectedIndex = 0;
@@ -228,7 +230,7 @@ void MainMenuCamera::WalkDeployedUnits(bool forward) {
 }
 
 void MainMenuCamera::DragSelected(bool grabFrame) {
-    engine::Camera* lens = CTools::mainCamera();
+    engine::Camera* lens = ContextState::mainCamera();
     if (!lens) return;
     // Only the garage floor: the units and the walls never stop the ray.
     const engine::Ray ray = lens->ScreenPointToRay(Input::mousePosition());
@@ -253,7 +255,7 @@ void MainMenuCamera::Orbit(float dt) {
 
     MenuCameraHost* host = RequireHost();
     if (host && host->IsEditingArmy()) {
-        const engine::Camera* lens = CTools::mainCamera();
+        const engine::Camera* lens = ContextState::mainCamera();
         const float fieldOfView = lens ? lens->fieldOfView : targetFieldOfView;
         if (Input::GetMouseButton(1)) {
             camAngleY += dt * ControllersManager::GetMouseMoveX() * speedMouse * (fieldOfView / 50);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/CTools.h"
+#include "core/ContextState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -40,10 +40,10 @@ void OtherPlayerCamera::FixedUpdate() {
 }
 
 void OtherPlayerCamera::OnGUI() {
-    if (!CTools::guiEnabled() || CTools::state().isPaused) return;
-    engine::Camera* camera = CTools::mainCamera();
+    if (!ContextState::guiEnabled() || ContextState::current().isPaused) return;
+    engine::Camera* camera = ContextState::mainCamera();
     const engine::Transform* t = transform();
-    if (!camera || !CTools::InverseTransformPoint(t->position())) return;
+    if (!camera || !ContextState::InverseTransformPoint(t->position())) return;
     const engine::Vector3 p = camera->WorldToScreenPoint(t->position() + t->up() * 0.7f);
     const float x = p.x;
     const float y = static_cast<float>(engine::Screen::height()) - p.y;

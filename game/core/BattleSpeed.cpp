@@ -4,10 +4,10 @@
 
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
-#include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "persistence/GameModeManager.h"
 
 namespace zarnoth {
 

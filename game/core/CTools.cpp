@@ -7,15 +7,14 @@
 
 #include "battle/AnimalBody.h"
 #include "core/CToolsUi.h"
+#include "core/ContextAnswers.h"
 #include "core/ContextUnitServices.h"
-#include "core/GameModeManager.h"
 #include "core/Md5.h"
 #include "core/SessionPart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
@@ -23,51 +22,28 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Toggle.h"
 #include "localisation/Language.h"
-#include "localisation/LanguageEvents.h"
-#include "modes/Effects.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
-#include "persistence/PersistenceSeams.h"
+#include "render/Effects.h"
 #include "render/QualityManager.h"
 
 namespace zarnoth {
 
 namespace {
 
-// The persistence code and the language setter reach the context through hooks; the
-// first context connects them when it is created.
-void WireHooks() {
-    PersistenceHooks& hooks = Hooks();
-    hooks.postMessage = [](const std::string& text, engine::Color color) {
-        CTools::AddMessColor(text, color);
-    };
-    hooks.startLoading = [](const std::string& text) { CTools::StartLoading(text); };
-    hooks.loadingFinish = [] { CTools::LoadingFinish(); };
-    hooks.isLoading = [] { return CTools::isloading(); };
-    hooks.alreadyExists = [] { return CTools::state().alreadyExists; };
-    hooks.gameVersion = [] { return CTools::state().gameVersion; };
-    hooks.partLife = [](int body, int head) {
-        return CTools::GetPartLife(CTools::GetAnimalBody(body), CTools::GetAnimalHead(head));
-    };
-    SetShowCurrentLanguageInSettingsHook([] { CTools::SetCurrentLanguage(); });
-
+// The layers below ask the context through what it hands down when the first context of a
+// session is created.
+void HandDownServices() {
+    PersistenceHost::Provide(ContextPersistence::Instance());
+    LanguageSettingsView::Provide(&ContextLanguageSettings::Instance());
     // The battle units of every scene ask the context.
     UnitServices::Provide(&ContextUnitServices::Instance());
 }
 
-// The hooks are process-wide: the ones that lead into a context go back to their defaults
-// with the rest of the process-wide state, so a run without a context does not reach the
-// context of an earlier run.
-void UnwireHooks() {
-    ResetPersistenceHooks();
-    SetShowCurrentLanguageInSettingsHook(nullptr);
-}
-
-const bool registered = engine::StaticState::Register("CTools", &UnwireHooks);
-
 }  // namespace
 
 ContextState& CTools::state() {
-    return SessionPart<ContextState>();
+    return ContextState::current();
 }
 
 BattleRun& CTools::battle() {
@@ -76,14 +52,6 @@ BattleRun& CTools::battle() {
 
 engine::LockedRandom& CTools::RNG() {
     return SessionPart<engine::LockedRandom>();
-}
-
-bool CTools::isOnlineMatch() {
-    return GameModeManager::isMultiplayer();
-}
-
-bool CTools::timeStopped() {
-    return state().isPaused && !GameModeManager::isMultiplayer();
 }
 
 bool CTools::inDamageEffect() {
@@ -103,49 +71,6 @@ CTools* CTools::instance() {
     return _instance.get();
 }
 
-engine::GameObject* CTools::canvas() {
-    engine::Ref<engine::GameObject>& _canvas = state()._canvas;
-    if (!_canvas || !_canvas->alive()) {
-        engine::GameObject* found = engine::GameObject::Find("Canvas");
-        if (!found) {
-            engine::Log::Error("Cannot find Canvas!");
-            return nullptr;
-        }
-        _canvas = found;
-    }
-    return _canvas.get();
-}
-
-engine::Camera* CTools::mainCamera() {
-    engine::Ref<engine::Camera>& currentMainCamera = state().currentMainCamera;
-    if (!currentMainCamera || !currentMainCamera->isActiveAndEnabled())
-        currentMainCamera = engine::Camera::main();
-    return currentMainCamera.get();
-}
-
-void CTools::SetsavedGraphicSetting() {
-    ContextState& context = state();
-    int level = context.savedGraphicSetting;
-    if (level < 0) {
-        const std::string device = engine::SystemInfo::GraphicsDeviceName();
-        const bool intel =
-            device.find("Intel") != std::string::npos || device.find("intel") != std::string::npos;
-        level = intel ? 0 : 2;
-    }
-    QualityManager::SetQuality(level);
-
-    BattleRun& run = battle();
-    run.deployedAnimals.clear();
-    context.ColorMessList.clear();
-    run.aliveAnimals.clear();
-    context.isPaused = false;
-    run.fightStarted = false;
-    run.pressedEndGameButton = false;
-
-    context.labelGuiStyle = engine::GUIStyle{};
-    context.labelGuiStyle.alignment = engine::TextAnchor::MiddleCenter;
-}
-
 CTools::CTools() = default;
 CTools::~CTools() = default;
 
@@ -155,9 +80,10 @@ void CTools::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (context.savedGraphicSetting < 0)
         context.savedGraphicSetting = QualityManager::RememberedLevel();
-    SetsavedGraphicSetting();
+    QualityManager::SetsavedGraphicSetting();
     context.fixedScale = engine::Time::fixedDeltaTime();
-    WireHooks();
+    HandDownServices();
+    ContextServices::Provide(&Services());
     LoadAssets();
 }
 
@@ -207,12 +133,6 @@ engine::Routine CTools::SettleRoutine() {
 
 std::string CTools::Getmd5(const std::string& str) {
     return zarnoth::Getmd5(str);
-}
-
-bool CTools::InverseTransformPoint(engine::Vector3 point) {
-    engine::Camera* camera = mainCamera();
-    if (!camera) return false;
-    return camera->transform()->InverseTransformPoint(point).z > 0;
 }
 
 const engine::Template* CTools::GetSpawnEffectByMaterialType(MaterialType materialType) const {

@@ -11,6 +11,7 @@
 #include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusedName.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/EnumValues.h"
 #include "core/GameTypes.h"
@@ -36,12 +37,6 @@ struct Sprite;
 namespace zarnoth {
 
 class AnimalBody;
-
-// A battle music track and the name players see for it.
-struct BattleTrack {
-    engine::AudioClipPtr clip;
-    std::string name;
-};
 
 // The game context: one long-lived component made with the first scene and kept across
 // every scene change. It holds the assets the game reads everywhere, finds the state of
@@ -106,24 +101,19 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     static constexpr const std::array<char16_t, 10>& vowelChars = zarnoth::vowelChars;
 
     // --- derived properties --------------------------------------------------------
-    static bool isloading() { return state().loadingState; }
-    static bool isOnlineMatch();
-    static bool timeStopped();
-    static bool guiEnabled() {
-        const ContextState& s = state();
-        return s.guiState && !s.loadingState;
-    }
+    static bool isloading() { return ContextState::isloading(); }
+    static bool guiEnabled() { return ContextState::guiEnabled(); }
     static bool inDamageEffect();
     // The music player and the interface sound player, added to the context object on
     // first use; null without a context.
     static engine::AudioSource* audioSource();
     static engine::AudioSource* effectsSource();
-    static engine::Camera* mainCamera();
+    static engine::Camera* mainCamera() { return ContextState::mainCamera(); }
     static CTools* instance();
-    static engine::GameObject* canvas();
-
-    // --- start-up and scene reset --------------------------------------------------
-    static void SetsavedGraphicSetting();
+    // What the layers below ask of the context (ContextServices); the first context hands
+    // it down.
+    static ContextServices& Services();
+    static engine::GameObject* canvas() { return ContextState::canvas(); }
 
     // --- pause ---------------------------------------------------------------------
     static void setPauseLCLState(bool setpause);
@@ -169,24 +159,11 @@ class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBa
     static constexpr float kDamageRumbleSeconds = 0.1f;
 
     // --- utilities -----------------------------------------------------------------
-    template <class T>
-    static T ConvertToT() {
-        const auto& values = EnumValues<T>::values;
-        return values[RNG().Range(0, static_cast<int>(values.size()))];
-    }
     static std::string Getmd5(const std::string& str);
-    static bool InverseTransformPoint(engine::Vector3 point);
+    static bool InverseTransformPoint(engine::Vector3 point) {
+        return ContextState::InverseTransformPoint(point);
+    }
     const engine::Template* GetSpawnEffectByMaterialType(MaterialType materialType) const;
-
-    // --- on-screen messages and overlay drawing ------------------------------------
-    static void AddMessColor(std::string_view _mess);
-    static void AddMessColor(std::string_view _mess, engine::Color color);
-    // A missing text (null) is ignored.
-    static void AddMessColor(const std::string* _mess,
-                             engine::Color color = engine::Color::white());
-    static void DrawGUI(const engine::Rect& rect, const std::string& str, engine::GUIStyle& style,
-                        float alpha);
-    static void SetBackgroundColor(const engine::Rect& rect, engine::Color color);
 
     // --- life cycle ----------------------------------------------------------------
     CTools();

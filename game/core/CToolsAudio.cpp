@@ -26,10 +26,10 @@
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Slider.h"
-#include "modes/Effects.h"
 #include "modes/MapScenes.h"
-#include "modes/SpeciesIcons.h"
 #include "persistence/PersistenData.h"
+#include "render/Effects.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 

@@ -1,15 +1,14 @@
-// The on-screen message stack and the outlined label and solid box of every overlay.
+// The on-screen message stack: its purge, its height and its drawing.
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CTools.h"
+#include "core/OverlayDrawing.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
 
 namespace zarnoth {
 
@@ -20,18 +19,6 @@ constexpr float kLineHeight = 25;
 constexpr float kStackBase = 20;
 
 }  // namespace
-
-void CTools::AddMessColor(std::string_view _mess) {
-    AddMessColor(_mess, engine::Color::white());
-}
-
-void CTools::AddMessColor(std::string_view _mess, engine::Color color) {
-    state().ColorMessList.emplace_back(std::string(_mess), color);
-}
-
-void CTools::AddMessColor(const std::string* _mess, engine::Color color) {
-    if (_mess) AddMessColor(std::string_view(*_mess), color);
-}
 
 void CTools::Update() {
     UpdateMessages();
@@ -66,37 +53,6 @@ void CTools::OnGUI() {
                                 500, 30);
         DrawGUI(rect, message.GetMess(), labelGuiStyle, color.a);
     }
-}
-
-void CTools::DrawGUI(const engine::Rect& rect, const std::string& str, engine::GUIStyle& style,
-                     float alpha) {
-    const engine::Color textColor = style.normal.textColor;
-    style.normal.textColor = engine::Color(0, 0, 0, alpha);
-    static constexpr float offsets[4][2] = {{-1, 1}, {1, -1}, {1, 1}, {-1, -1}};
-    for (const auto& o : offsets)
-        engine::GUI::Label(engine::Rect(rect.x + o[0], rect.y + o[1], rect.width, rect.height), str,
-                           style);
-    style.normal.textColor = textColor;
-    engine::GUI::Label(rect, str, style);
-}
-
-void CTools::SetBackgroundColor(const engine::Rect& rect, engine::Color color) {
-    ContextState& context = state();
-    engine::GUIStyle& style = context.solidBoxStyle;
-    std::shared_ptr<engine::Texture>& backgroundTex = context.backgroundTex;
-    engine::Color& _currentColor = context._currentColor;
-    if (!backgroundTex) {
-        backgroundTex = std::make_shared<engine::Texture>(1, 1);
-        backgroundTex->SetPixel(0, 0, _currentColor);
-        style = engine::GUI::skin().box;
-    }
-    style.normal.background = backgroundTex;
-    if (color != _currentColor) {
-        _currentColor = color;
-        backgroundTex->SetPixel(0, 0, color);
-        backgroundTex->Apply();
-    }
-    engine::GUI::Box(rect, {}, style);
 }
 
 }  // namespace zarnoth

@@ -8,7 +8,6 @@
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
-#include "core/GameModeManager.h"
 #include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {

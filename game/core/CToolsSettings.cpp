@@ -8,7 +8,6 @@
 #include "core/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/ContextScene.h"
-#include "core/Translator.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
 #include "localisation/LanguageEvents.h"
+#include "localisation/Translator.h"
 #include "menu/MenuComponents.h"
 #include "render/QualityManager.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// Lookups of the game context's UI by name path under the UI root ("Canvas"), shared
-// by the context's source files.
+// Lookups of the scene's UI by name path under the UI root ("Canvas"), for the context
+// and the layers below it.
 
 #include <string_view>
 
-#include "core/CTools.h"
+#include "core/ContextState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -13,7 +13,7 @@ namespace zarnoth::context_ui {
 
 // The element at `path` under the UI root, inactive ones included; null when missing.
 inline engine::GameObject* Child(std::string_view path) {
-    engine::GameObject* root = CTools::canvas();
+    engine::GameObject* root = ContextState::canvas();
     if (!root) return nullptr;
     engine::Transform* t = root->transform()->Find(path);
     return t ? t->gameObject() : nullptr;

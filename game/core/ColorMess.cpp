@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ContextState.h"
 #include "engine/core/Time.h"
 
 namespace zarnoth {
@@ -20,6 +21,18 @@ engine::Color ColorMess::GetMessColor() const {
     engine::Color faded = color;
     faded.a = std::max(0.0f, ttime - now);
     return faded;
+}
+
+void AddMessColor(std::string_view _mess) {
+    AddMessColor(_mess, engine::Color::white());
+}
+
+void AddMessColor(std::string_view _mess, engine::Color color) {
+    ContextState::current().ColorMessList.emplace_back(std::string(_mess), color);
+}
+
+void AddMessColor(const std::string* _mess, engine::Color color) {
+    if (_mess) AddMessColor(std::string_view(*_mess), color);
 }
 
 }  // namespace zarnoth

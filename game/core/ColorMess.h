@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -24,5 +25,11 @@ class ColorMess {
     engine::Color GetMessColor() const;
     const std::string& GetMess() const { return mess; }
 };
+
+// Posts a message on the context's stack (white unless a colour is given); the game
+// context draws it. A missing text (null) is ignored.
+void AddMessColor(std::string_view _mess);
+void AddMessColor(std::string_view _mess, engine::Color color);
+void AddMessColor(const std::string* _mess, engine::Color color = engine::Color::white());
 
 }  // namespace zarnoth

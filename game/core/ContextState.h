@@ -23,13 +23,14 @@ class CTools;
 
 // The game context's state of a run: what the first context and its routines set and every
 // scene reads (pause, loading, fades, the music's volume, the messages, the objects found
-// once). One per game session; it outlives the scenes of the run. `CTools::state()`.
+// once). One per game session; it outlives the scenes of the run. `ContextState::current()`
+// (`CTools::state()` in the context's own code).
 struct ContextState {
     // --- written before the game boots (command line, tools) ---------------------------
     // The language the first context starts in instead of Chinese (--language).
     std::optional<LanguageType> startLanguage;
     // The graphics quality level the first context applies; -1: the remembered one, else
-    // one for the graphics device.
+    // one for the graphics device (QualityManager::SetsavedGraphicSetting).
     int savedGraphicSetting = -1;
 
     // --- the run's flags ----------------------------------------------------------------
@@ -69,6 +70,23 @@ struct ContextState {
     engine::Ref<engine::Camera> currentMainCamera;
     engine::Ref<CTools> _instance;
     engine::Ref<engine::GameObject> _canvas;
+
+    // The context state of the session the running engine belongs to.
+    static ContextState& current();
+
+    // --- what every layer reads of it -------------------------------------------------
+    static bool isloading() { return current().loadingState; }
+    static bool guiEnabled() {
+        const ContextState& s = current();
+        return s.guiState && !s.loadingState;
+    }
+    // The UI root ("Canvas") of the scene, found once while it lives; null (with an error
+    // logged) when the scene has none.
+    static engine::GameObject* canvas();
+    // The scene's main camera, found again when the kept one is gone or off.
+    static engine::Camera* mainCamera();
+    // The point is in front of the main camera.
+    static bool InverseTransformPoint(engine::Vector3 point);
 };
 
 }  // namespace zarnoth

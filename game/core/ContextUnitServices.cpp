@@ -5,6 +5,7 @@
 #include "army/ArmyLifeUI.h"
 #include "camera/GameplayCamera.h"
 #include "core/CTools.h"
+#include "core/OverlayDrawing.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "input/Player.h"
@@ -85,11 +86,11 @@ bool ContextUnitServices::InFrontOfCamera(engine::Vector3 point) const {
 
 void ContextUnitServices::DrawLabel(const engine::Rect& rect, const std::string& text,
                                     engine::GUIStyle& style, float alpha) {
-    CTools::DrawGUI(rect, text, style, alpha);
+    DrawGUI(rect, text, style, alpha);
 }
 
 void ContextUnitServices::DrawBox(const engine::Rect& rect, engine::Color color) {
-    CTools::SetBackgroundColor(rect, color);
+    SetBackgroundColor(rect, color);
 }
 
 void ContextUnitServices::DrawFloatingText(const engine::Rect& rect, const std::string& text,

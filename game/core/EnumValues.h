@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/GameTypes.h"
+#include "core/SessionPart.h"
+#include "engine/core/Random.h"
 
 namespace zarnoth {
 
@@ -57,5 +59,13 @@ template <>
 struct EnumValues<factionType> {
     static constexpr std::array values{factionType::none, factionType::ally, factionType::enemy};
 };
+
+// A random value of the enumeration, drawn from the session's random generator (the
+// context's random picks: a random map, deployment or side).
+template <class T>
+T ConvertToT() {
+    const auto& values = EnumValues<T>::values;
+    return values[SessionPart<engine::LockedRandom>().Range(0, static_cast<int>(values.size()))];
+}
 
 }  // namespace zarnoth

@@ -1,32 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+#include <exception>
+#include <utility>
 
+#include "core/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace zarnoth {
-
-// A subscriber's callback. Callbacks are told apart by identity, so keep the
-// action you subscribed to unsubscribe it later.
-class EventAction {
-  public:
-    EventAction() = default;
-    explicit EventAction(std::function<void()> fn);
-    void operator()() const {
-        if (fn_) (*fn_)();
-    }
-    bool operator==(const EventAction& o) const { return fn_ == o.fn_; }
-    explicit operator bool() const { return fn_ != nullptr; }
-
-  private:
-    std::shared_ptr<std::function<void()>> fn_;
-};
 
 class EventManager;
 
@@ -35,26 +16,44 @@ struct EventBusLink {
     engine::Ref<EventManager> eventManager;
 };
 
-// The scene's named-event bus: "MoneyUpdated", "WeightUpdated", "LanguageUpdated",
-// "LookSmashed".
+// The scene's event bus: what many listeners follow, one typed event each.
 class EventManager : public engine::Behaviour {
   public:
-    // The scene's bus, searched once and cached; null (with a warning) when the
-    // scene has none.
+    // The language was set (Language::currentlanguage), even to the one it was.
+    Event<> languageUpdated;
+    // The player's currency changed.
+    Event<> moneyUpdated;
+    // The army being edited changed weight.
+    Event<> weightUpdated;
+    // A killed unit flies off.
+    Event<> lookSmashed;
+
+    // The scene's bus, searched once and cached; null (with a warning) when the scene has
+    // none.
     static EventManager* instance();
 
-    static void addEvent(const std::string& eventname, const EventAction& action);
-    static void removeEventByName(const std::string& eventname, const EventAction& action);
-    static void InvokByMethodName(const std::string& methodname);
+    // `action` follows `event` of the scene's bus while the subscription is held; no
+    // subscription when the scene has no bus.
+    template <typename... Args, typename Action>
+    static typename Event<Args...>::Subscription Listen(Event<Args...> EventManager::*event,
+                                                        Action&& action) {
+        try {
+            if (EventManager* bus = instance())
+                return (bus->*event).Subscribe(std::forward<Action>(action));
+        } catch (const std::exception&) {
+            // A failed subscription is simply not made.
+        }
+        return {};
+    }
 
-    // Subscribers of one name, in subscription order.
-    std::map<std::string, std::vector<EventAction>> eventDictionary;
+    // Raises `event` of the scene's bus, when the scene has one.
+    template <typename... Args, typename... Payload>
+    static void Raise(Event<Args...> EventManager::*event, Payload&&... payload) {
+        if (EventManager* bus = instance()) (bus->*event).Raise(std::forward<Payload>(payload)...);
+    }
 
     // The link of the session the running engine belongs to.
     static EventBusLink& link();
-
-  private:
-    bool dictionaryReady_ = false;
 };
 
 }  // namespace zarnoth

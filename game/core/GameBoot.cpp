@@ -20,7 +20,7 @@ void BootGame() {
     // the bridge.
     AndroidTool& bridge = AndroidTool::single();
     DesktopHost* host = bridge.GetComponent<DesktopHost>();
-    if (!host) host = bridge.gameObject()->AddComponent<DesktopHost>(AndroidTool::objName, &bridge);
+    if (!host) host = bridge.gameObject()->AddComponent<DesktopHost>(bridge, &bridge);
     BootGame(*host);
 }
 
@@ -39,7 +39,10 @@ void BootGame(HostActivity& host) {
     AndroidTool::single().SetHost(&host);
     ConfigurePhysics();
     engine::Engine& e = engine::Engine::Current();
-    e.RegisterScene("menu", [] { BuildMenuScene(); });
+    e.RegisterScene("menu", [] {
+        BuildSceneContext();
+        BuildMenuScene();
+    });
     // Campaign and sandbox matches get their own placers on the battlefield.
     RegisterGameModePlacers();
     RegisterMapScenes(e, [](const MapSceneObjects& objects) {

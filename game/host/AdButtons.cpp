@@ -18,7 +18,7 @@
 #include "host/Advertisment.h"
 #include "host/HostTexts.h"
 #include "input/Player.h"
-#include "modes/SpeciesIcons.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 
@@ -31,10 +31,9 @@ void Label(engine::Transform* button, const char* path, const LanguageCells& cel
         text->SetText(HostTexts::Get(cells));
 }
 
-void Follow(EventAction& action, std::function<void()> relabel) {
-    if (!action) action = EventAction(std::move(relabel));
-    EventManager::addEvent("LanguageUpdated", action);
-    action();
+void Follow(Event<>::Subscription& subscription, const std::function<void()>& relabel) {
+    subscription = EventManager::Listen(&EventManager::languageUpdated, relabel);
+    relabel();
 }
 
 template <class T>
@@ -57,7 +56,7 @@ void ADCoin::OnEnable() {
 }
 
 void ADCoin::OnDisable() {
-    EventManager::removeEventByName("LanguageUpdated", onLanguage_);
+    onLanguage_.Reset();
 }
 
 // --- an animal ----------------------------------------------------------------------------------
@@ -89,7 +88,7 @@ void ADAnimal::OnEnable() {
 }
 
 void ADAnimal::OnDisable() {
-    EventManager::removeEventByName("LanguageUpdated", onLanguage_);
+    onLanguage_.Reset();
 }
 
 // --- invincibility ------------------------------------------------------------------------------
@@ -103,7 +102,7 @@ void ADAnimalDeternal::OnEnable() {
 }
 
 void ADAnimalDeternal::OnDisable() {
-    EventManager::removeEventByName("LanguageUpdated", onLanguage_);
+    onLanguage_.Reset();
 }
 
 void ADAnimalDeternal::Update() {

@@ -23,7 +23,7 @@ class ADCoin : public engine::Behaviour {
     void OnDisable() override;
 
   private:
-    EventAction onLanguage_;
+    Event<>::Subscription onLanguage_;
 };
 
 // The main menu's button of the animal reward: it offers a species of the day.
@@ -47,7 +47,7 @@ class ADAnimal : public engine::Behaviour {
 
   private:
     GetAnimalSequence* sequence_ = nullptr;
-    EventAction onLanguage_;
+    Event<>::Subscription onLanguage_;
 };
 
 // The battle panel's button of the invincibility reward; it can be pressed while the
@@ -60,7 +60,7 @@ class ADAnimalDeternal : public engine::Behaviour {
     void Update() override;
 
   private:
-    EventAction onLanguage_;
+    Event<>::Subscription onLanguage_;
 };
 
 // Lets layouts attach the three buttons ({"type": "ADCoin"}, "ADAnimal" with an optional

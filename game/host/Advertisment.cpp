@@ -4,11 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "army/GetAnimalSequence.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ContextState.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,7 +18,6 @@
 #include "host/HostTexts.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
-#include "menu/MenuGui.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -68,7 +68,7 @@ void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
     }
     MoneyIconCounter::AddSPMoneyCount(coinReward);
     PersistenData::SaveData();
-    if (engine::GameObject* canvas = CTools::canvas())
+    if (engine::GameObject* canvas = ContextState::canvas())
         if (engine::GameObject* button = FindUnder(canvas->transform(), "ADCoin"))
             button->SetActive(true);
 }

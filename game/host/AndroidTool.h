@@ -37,7 +37,10 @@ struct HostBridge {
 // The bridge to the host activity: named calls out, and the host's answers in as messages
 // to this component's object, "AndroidObj", which lives from its first use to the end of
 // the run.
-class AndroidTool : public engine::Behaviour, public engine::MessageReceiver, public RewardPreview {
+class AndroidTool : public engine::Behaviour,
+                    public engine::MessageReceiver,
+                    public HostAnswers,
+                    public RewardPreview {
   public:
     // The name of the bridge object, where the host sends its answers.
     static const std::string objName;
@@ -86,9 +89,9 @@ class AndroidTool : public engine::Behaviour, public engine::MessageReceiver, pu
     // A rewarded video of kind `iStr` (decimal text) was watched to the end. Outside input:
     // a text that is not a number, a kind without a reward, or an answer with no request
     // waiting for it is logged and grants nothing.
-    void AdSuccessCallBack(const std::string& iStr);
+    void AdSuccessCallBack(const std::string& iStr) override;
     // Stores the host's channel under "VersionNum".
-    void SetVersion(const std::string& value);
+    void SetVersion(const std::string& value) override;
 
     // The stored channel ("Vivo", "Oppo", "Other"), empty when never set.
     std::string GetVersion() const;

@@ -3,18 +3,17 @@
 #include <cstdlib>
 
 #include "army/AnimalPlacer.h"
-#include "core/CTools.h"
 #include "core/ContentPaths.h"
-#include "core/GameModeManager.h"
+#include "core/ContextState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Message.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "host/HostTexts.h"
+#include "persistence/GameModeManager.h"
 
 namespace zarnoth {
 
@@ -33,7 +32,7 @@ void SetText(engine::GameObject* root, std::string_view path, const std::string&
 }  // namespace
 
 engine::GameObject* DesktopHost::Panels() {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) {
         engine::Log::Error("The desktop host found no UI root in this scene; nothing shown");
         return nullptr;
@@ -76,7 +75,7 @@ void DesktopHost::Call(const std::string& method, const std::optional<std::strin
         ShowNotice("servicePanel", HostTexts::Get(texts.serviceTitle),
                    HostTexts::Get(texts.serviceText, engine::DataFolder::Path().string()));
     } else if (method == "Version") {
-        engine::SendMessage(answerTo_, "SetVersion", "Other");
+        answers_.SetVersion("Other");
     } else {
         engine::Log::Debug("Desktop host: \"" + method + "\" shows nothing here");
     }
@@ -116,7 +115,7 @@ engine::Routine DesktopHost::CountDown(engine::Ref<engine::GameObject> panel, in
     panel->SetActive(false);
     ReleaseGame();
     engine::Log::Info("Desktop host: the break is over");
-    engine::SendMessage(answerTo_, "AdSuccessCallBack", kind);
+    answers_.AdSuccessCallBack(kind);
 }
 
 void DesktopHost::CloseBreak() {
@@ -131,20 +130,20 @@ void DesktopHost::CloseBreak() {
 void DesktopHost::HoldGame() {
     // The game holds still while the break covers it, as it does behind a video on a phone;
     // the units' names and life bars, drawn over every panel, wait too.
-    hidLabels_ = CTools::state().guiState;
-    CTools::state().guiState = false;
-    pausedGame_ = !CTools::state().isPaused && !GameModeManager::isMultiplayer();
+    hidLabels_ = ContextState::current().guiState;
+    ContextState::current().guiState = false;
+    pausedGame_ = !ContextState::current().isPaused && !GameModeManager::isMultiplayer();
     if (pausedGame_) {
-        CTools::state().isPaused = true;
+        ContextState::current().isPaused = true;
         engine::Time::SetTimeScale(0);
     }
 }
 
 void DesktopHost::ReleaseGame() {
     // A battle that ended meanwhile keeps the labels hidden under its result.
-    if (hidLabels_ && !AnimalPlacer::run().gameEnded) CTools::state().guiState = true;
-    if (pausedGame_ && (CTools::state().isPaused || engine::Time::timeScale() == 0)) {
-        CTools::state().isPaused = false;
+    if (hidLabels_ && !AnimalPlacer::run().gameEnded) ContextState::current().guiState = true;
+    if (pausedGame_ && (ContextState::current().isPaused || engine::Time::timeScale() == 0)) {
+        ContextState::current().isPaused = false;
         engine::Time::SetTimeScale(1);
     }
     hidLabels_ = pausedGame_ = false;

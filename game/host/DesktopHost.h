@@ -25,9 +25,10 @@ class DesktopHost : public engine::Behaviour, public HostActivity {
     // Seconds a break lasts.
     static constexpr int breakSeconds = 5;
 
-    // Answers go to the object `answerTo`; `preview` names the reward a break is for.
-    DesktopHost(std::string answerTo, const RewardPreview* preview)
-        : answerTo_(std::move(answerTo)), preview_(preview) {}
+    // Answers go to `answers` (the bridge it lives beside, so as long); `preview` names the
+    // reward a break is for.
+    DesktopHost(HostAnswers& answers, const RewardPreview* preview)
+        : answers_(answers), preview_(preview) {}
 
     void Call(const std::string& method, const std::optional<std::string>& argument) override;
 
@@ -46,7 +47,7 @@ class DesktopHost : public engine::Behaviour, public HostActivity {
     engine::Routine CountDown(engine::Ref<engine::GameObject> panel, int generation,
                               std::string kind);
 
-    std::string answerTo_;
+    HostAnswers& answers_;
     const RewardPreview* preview_;
     // Counts breaks, so a closed or replaced break's count-down stops.
     int breakGeneration_ = 0;

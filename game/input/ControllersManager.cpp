@@ -1,6 +1,6 @@
 #include "input/ControllersManager.h"
 
-#include "menu/BackButton.h"
+#include "input/BackButton.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,10 @@
 #include "input/Player.h"
 
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
+#include "battle/AnimalBodyView.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
+#include "core/OverlayDrawing.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -47,9 +50,11 @@ AnimalBody* Player::animalSelected() {
 
 bool Player::UpdateSelectedAnimalBody(AnimalBody* unit) {
     if (_animalSelected.get() == unit) return false;
-    if (AnimalBody* previous = _animalSelected.get()) previous->SetOutlineState(false);
+    if (AnimalBody* previous = _animalSelected.get())
+        if (AnimalBodyView* view = AnimalBodyView::Of(*previous)) view->SetOutlineState(false);
     _animalSelected = unit;
-    if (unit) unit->SetOutlineState(true);
+    if (AnimalBodyView* view = unit ? AnimalBodyView::Of(*unit) : nullptr)
+        view->SetOutlineState(true);
     return true;
 }
 
@@ -71,11 +76,12 @@ void Player::Awake() {
 }
 
 void Player::Update() {
-    if (ControllersManager::IsPausePressed()) CTools::setPauseLCLState(!CTools::state().isPaused);
+    if (ControllersManager::IsPausePressed())
+        ContextServices::Get().setPauseLCLState(!ContextState::current().isPaused);
     // While paused or loading the pointer works only the menus. Return reaches the
     // focused control through the UI's event system, which hands it the submit of
     // every frame (a button clicks, a dropdown opens, a toggle flips).
-    if (CTools::state().isPaused || CTools::isloading()) return;
+    if (ContextState::current().isPaused || ContextState::isloading()) return;
     PickUnderPointer();
 }
 
@@ -84,7 +90,7 @@ void Player::PickUnderPointer() {
     hasPointerHit = false;
     Usable* candidate = nullptr;
     const bool clicked = engine::Input::GetMouseButtonDown(0);
-    if (engine::Camera* camera = CTools::mainCamera()) {
+    if (engine::Camera* camera = ContextState::mainCamera()) {
         const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kPointerRayLength) &&
@@ -116,17 +122,18 @@ void Player::SetHovered(Usable* candidate) {
 }
 
 void Player::OnGUI() {
-    if (CTools::state().isPaused || !CTools::guiEnabled()) return;
+    if (ContextState::current().isPaused || !ContextState::guiEnabled()) return;
     AnimalBody* unit = _animalSelected.get();
-    engine::Camera* camera = CTools::mainCamera();
+    engine::Camera* camera = ContextState::mainCamera();
     if (!unit || !camera) return;
     const engine::Vector3 anchor = HeadPosition(*unit) + camera->transform()->right() * 0.4f;
-    if (!CTools::InverseTransformPoint(anchor)) return;
+    if (!ContextState::InverseTransformPoint(anchor)) return;
     const engine::Vector3 p = camera->WorldToScreenPoint(anchor);
     const float x = p.x;
     const float y = static_cast<float>(engine::Screen::height()) - p.y;
-    CTools::DrawGUI({x + 2, y - 30, 300, 30}, unit->GetAnimalName(), labelStyle_, 1);
-    unit->DrawAnimalLifeBar({x + 2, y - 5, 150, 21});
+    DrawGUI({x + 2, y - 30, 300, 30}, unit->GetAnimalName(), labelStyle_, 1);
+    if (AnimalBodyView* view = AnimalBodyView::Of(*unit))
+        view->DrawAnimalLifeBar({x + 2, y - 5, 150, 21});
 }
 
 }  // namespace zarnoth

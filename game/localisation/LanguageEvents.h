@@ -1,20 +1,29 @@
 #pragma once
 
-#include <functional>
-
 namespace zarnoth {
 
-// What a language change tells the rest of the game. Each call goes through a
-// hook: "LanguageUpdated" goes to the scene's event bus, the settings refresh to
-// the game context's language dropdown once that is wired. An unset hook does
-// nothing. Each setter hands back the hook it replaces, so a test can put it back.
+// What a language change asks of the game context above it: to put its settings dropdown
+// "SETTINGS/Language" on the current language. The context hands its own down when it is
+// created (LanguageSettingsView::Provide); a run without a context (a tool, a test of the
+// tables) has no dropdown to show.
+class LanguageSettingsView {
+  public:
+    virtual ~LanguageSettingsView() = default;
+    virtual void ShowCurrentLanguage() = 0;
 
-// Raises the named event "LanguageUpdated".
-void RaiseLanguageUpdated();
-std::function<void()> SetLanguageUpdatedHook(std::function<void()> hook);
+    // Hands `view` down to the running session; null: the run has no settings dropdown.
+    static void Provide(LanguageSettingsView* view);
+};
 
-// Puts the settings dropdown "SETTINGS/Language" on the current language.
+// The settings dropdown of a game session.
+struct LanguageWiring {
+    LanguageSettingsView* settingsView = nullptr;
+};
+
+// Puts the settings dropdown of the running session on the current language.
 void ShowCurrentLanguageInSettings();
-std::function<void()> SetShowCurrentLanguageInSettingsHook(std::function<void()> hook);
+
+// Raises LanguageUpdated on the scene's event bus.
+void RaiseLanguageUpdated();
 
 }  // namespace zarnoth

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/CTools.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -26,7 +26,7 @@ void ButtonReturn::Awake() {
 }
 
 void ButtonReturn::OnClick() {
-    CTools::LoadLevelAsync("menu");
+    ContextServices::Get().LoadLevelAsync("menu");
 }
 
 void ButtonReturn::RegisterLayoutComponent() {

@@ -1,7 +1,7 @@
 #include "menu/MenuComponents.h"
 
 #include "host/AdButtons.h"
-#include "menu/BackButton.h"
+#include "input/BackButton.h"
 #include "menu/ButtonClose.h"
 #include "menu/ButtonReturn.h"
 #include "menu/LoadingPanel.h"

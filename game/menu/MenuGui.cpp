@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "army/AnimalPlacerGarage.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
 #include "core/EventManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/Engine.h"
@@ -36,7 +38,7 @@ constexpr engine::Vector2 kProgressesRest{600, 0};
 constexpr engine::Vector2 kProgressesShown{0, 50};
 
 engine::GameObject* CanvasChild(std::string_view path) {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) return nullptr;
     engine::Transform* t = canvas->transform()->Find(path);
     return t ? t->gameObject() : nullptr;
@@ -144,7 +146,7 @@ engine::Routine MenuGui::CloseCurrentMenu() {
             co_return;
         default:
             // A menu without a closing show of its own just goes away.
-            CTools::PlayOneShotbackward();
+            ContextServices::Get().PlayOneShotbackward();
             HideAllPanels();
             co_return;
     }
@@ -194,7 +196,7 @@ void MenuGui::HideBuyConfirmation() {
 
 void MenuGui::OpenConfiurmBuyAnimal() {
     AndroidTool::single().Ad2Func();
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     Select(Panel("boxConfirm/no"));
     engine::GameObject* box = Panel("boxConfirm");
     if (!box) return;
@@ -203,7 +205,7 @@ void MenuGui::OpenConfiurmBuyAnimal() {
 }
 
 void MenuGui::DeclineBuyRandomAnimal() {
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     engine::GameObject* box = Panel("boxConfirm");
     if (!box) return;
     StartSlide(RectOf(box), kBoxConfirmRest, 0.25f);
@@ -212,9 +214,9 @@ void MenuGui::DeclineBuyRandomAnimal() {
 
 void MenuGui::ConfirmBuyRandomAnimal() {
     if (state().menuBusy) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < 5) {
-        CTools::AddMessColor(Language::buyNeedsSP(), engine::Color::red());
+        AddMessColor(Language::buyNeedsSP(), engine::Color::red());
         return;
     }
     ShowGetAnimalUI(-1);
@@ -263,7 +265,7 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
     state()._menuGUIType = menuGUIType::mainMenu;
     state().menuBusy = false;
     engine::Log::Debug("Main menu open");
-    RateGame::ShowIfDue(CTools::canvas());
+    RateGame::ShowIfDue(ContextState::canvas());
 }
 
 engine::Routine MenuGui::CloseMainMenuUI() {
@@ -303,7 +305,7 @@ void MenuGui::OpenSPMenu() {
 
 engine::Routine MenuGui::OpenSPMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("Singleplayer");
     if (!panel) {
@@ -331,7 +333,7 @@ engine::Routine MenuGui::OpenSPMenuRoutine() {
 
 engine::Routine MenuGui::CloseSPMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     SlideX("Singleplayer/randomMission", 120, -110, 0.25f);
     if (engine::RectTransform* title = RectOf(Panel("Singleplayer/title"))) {
         const float x = title->anchoredPosition().x;
@@ -369,7 +371,7 @@ void MenuGui::LayoutMissionRows() {
 void MenuGui::OpenProgressesMenu() {
     engine::Log::Info("此处有广告");
     AndroidTool::single().Ad2Func();
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     if (!PersistenData::records().gameData) return;
     ProgressMenu::ShowProgressMenuUI();
     HideBuyConfirmation();
@@ -381,14 +383,15 @@ void MenuGui::OpenProgressesMenu() {
 }
 
 void MenuGui::CloseProgressesMenu() {
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     engine::GameObject* panel = CanvasChild("Progresses");
     if (!panel) return;
     // The slide goes on behind the hidden panel, so the next opening starts from the rest
     // position.
-    if (CTools* context = CTools::instance())
+    ContextServices& context = ContextServices::Get();
+    if (context.HasContext())
         if (engine::RectTransform* rect = RectOf(panel))
-            context->StartCoroutine(DoElementMove(rect, kProgressesRest, 0.25f));
+            context.StartRoutine(DoElementMove(rect, kProgressesRest, 0.25f));
     panel->SetActive(false);
 }
 
@@ -401,10 +404,9 @@ void MenuGui::Quit() {
 }
 
 engine::Routine MenuGui::QuitRoutine() {
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     co_await CloseCurrentMenu();
-    if (CTools* context = CTools::instance())
-        co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
+    co_await ContextServices::Get().FadeScreen(engine::Color::black(), engine::Color::clear());
     engine::Log::Info("Quit from the main menu");
     engine::Engine::Current().QuitRequested(true);
 }
@@ -468,7 +470,7 @@ void MenuGui::Awake() {
     state()._instance = this;
     HideAllPanels();
     OpenMainMenu();
-    CTools::PlayMenuMusic();
+    ContextServices::Get().PlayMenuMusic();
     if (engine::GameObject* battle = CanvasChild("battlePanel")) battle->SetActive(false);
 }
 

@@ -8,6 +8,7 @@
 
 #include "army/AnimalScrollViewItem.h"
 #include "army/FusionItem.h"
+#include "army/GetAnimalSequence.h"
 #include "camera/MainMenuCamera.h"
 #include "core/MenuSceneControls.h"
 #include "engine/core/Component.h"
@@ -31,15 +32,6 @@ namespace zarnoth {
 class AnimalBody;
 class AnimalHead;
 struct MenuState;
-
-// What a menu shows when the player gets a new pure animal (the daily offer, a
-// reward): the menu that owns the get-animal show hands it to the offers.
-class GetAnimalSequence {
-  public:
-    virtual ~GetAnimalSequence() = default;
-    // Gives the player one animal of `species`; the price is already paid.
-    virtual void ShowGetAnimalUI(int species) = 0;
-};
 
 // The one controller of the menu scene's UI. It owns the panels under its object,
 // knows which menu is showing and runs every panel change as a routine. One busy
@@ -101,7 +93,7 @@ class MenuGui : public engine::Behaviour,
                                   float seconds);
     // Starts a slide that the caller does not wait for.
     void StartSlide(engine::RectTransform* element, engine::Vector2 from, engine::Vector2 to,
-                    float seconds);
+                    float seconds) override;
     void StartSlide(engine::RectTransform* element, engine::Vector2 to, float seconds);
     // The element's rectangle, or null.
     static engine::RectTransform* RectOf(engine::GameObject* element);
@@ -136,6 +128,7 @@ class MenuGui : public engine::Behaviour,
     void SetMenuUiEnabled(bool enabled) override;
     void ShowMenuMultiplayer(bool shown) override;
     bool MenuInMultiplayerPage() const override { return inMutiplayerMenu(); }
+    bool MenuEditingArmy() const override { return editingArmy(); }
 
     // --- edit army --------------------------------------------------------------------------
     void OpenEditArmyMenu();

@@ -6,12 +6,15 @@
 
 #include "army/AnimalPlacer.h"
 #include "army/AnimalPlacerGarage.h"
+#include "army/ArmyWeight.h"
 #include "army/WeightMeter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
+#include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusionRules.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -116,7 +119,7 @@ void MenuGui::OpenEditArmyMenu() {
 
 engine::Routine MenuGui::OpenEditArmyRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("inventoryAnimals");
     if (!panel || !scrollView || !RowContainer()) {
@@ -173,13 +176,13 @@ engine::Routine MenuGui::OpenEditArmyRoutine() {
         // The player may leave while the list fills.
         if (state()._menuGUIType != menuGUIType::editArmyMenu) co_return;
     }
-    EventManager::InvokByMethodName("WeightUpdated");
+    EventManager::Raise(&EventManager::weightUpdated);
     state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseEditArmyRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     CloseStatisticsPanel(true);
     AnimalPlacerGarage::SaveGarageArmy();
     SlideControl(kFormationDropdown, true, 100, -90, 0.25f);
@@ -195,22 +198,22 @@ engine::Routine MenuGui::CloseEditArmyRoutine() {
 }
 
 void MenuGui::CheckArmyAndOpenMainMenu() {
-    if (WeightMeter::maxWeight >= SavedSettings::GetAllWeight()) {
+    if (WeightMeter::maxWeight >= GetAllWeight()) {
         OpenMainMenu();
         return;
     }
-    CTools::AddMessColor(TooHeavy(), engine::Color::red());
+    AddMessColor(TooHeavy(), engine::Color::red());
 }
 
 // --- placing and removing ----------------------------------------------------------------------
 
 void MenuGui::PlaceSelectedAnimal() {
     if (state().menuBusy) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     AnimalScrollViewItem* row = AnimalScrollViewItem::pick().lastHitted.get();
     if (!row || !row->body || !row->head) return;
     if (!row->CanAdd()) {
-        CTools::AddMessColor(TooHeavy(), engine::Color::red());
+        AddMessColor(TooHeavy(), engine::Color::red());
         return;
     }
     const int body = row->body->animal;
@@ -225,7 +228,7 @@ void MenuGui::PlaceSelectedAnimal() {
 
 engine::Routine MenuGui::RaiseWeightUpdatedLater() {
     co_await engine::WaitForSeconds{0.2f};
-    EventManager::InvokByMethodName("WeightUpdated");
+    EventManager::Raise(&EventManager::weightUpdated);
 }
 
 void MenuGui::TakeAnimalFromList(int body, int head) {
@@ -287,7 +290,7 @@ engine::Routine MenuGui::ReturnAnimalToList(int body, int head) {
 
 void MenuGui::OpenUndeployWindow(AnimalBody& unit) {
     state().currentAnimalBody = &unit;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     CloseStatisticsPanel(false);
     engine::GameObject* window = InventoryControl(kUndeployWindow);
     if (!window) {
@@ -297,10 +300,10 @@ void MenuGui::OpenUndeployWindow(AnimalBody& unit) {
     window->SetActive(true);
     StartSlide(RectOf(window), kUndeployShown, 0.25f);
     std::string name;
-    for (const DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
+    for (const DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
         if (info._deployedAnimal.get() == &unit)
-            name = CTools::GetNewName(static_cast<animalName>(info._bodyID),
-                                      static_cast<animalName>(info._headID));
+            name = CToolsCatalogue::GetNewName(static_cast<animalName>(info._bodyID),
+                                               static_cast<animalName>(info._headID));
     if (engine::Transform* text = window->transform()->Find("text"))
         SetText(text->gameObject(), Language::GetRemoveFromArmyString(name));
     if (engine::Transform* yes = window->transform()->Find("yes")) Select(yes->gameObject());
@@ -319,10 +322,10 @@ engine::Routine MenuGui::CloseUndeployWindowRoutine() {
 
 void MenuGui::ConfirmRemove() {
     if (state().menuBusy) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     AnimalBody* unit = state().currentAnimalBody.get();
     if (!unit) return;
-    for (const DeployedAnimalInfo& info : CTools::battle().deployedAnimals)
+    for (const DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
         if (info._deployedAnimal.get() == unit) {
             StartCoroutine(ReturnAnimalToList(info._bodyID, info._headID));
             break;
@@ -334,7 +337,7 @@ void MenuGui::ConfirmRemove() {
 
 void MenuGui::UpdateAutoFormation(int value) {
     if (value <= static_cast<int>(ArmyPlaceType::custom)) return;
-    auto& deployed = CTools::battle().deployedAnimals;
+    auto& deployed = BattleRun::current().deployedAnimals;
     const int n = static_cast<int>(deployed.size());
     engine::Transform* frame = AnimalPlacerGarage::garage()._transform.get();
     for (int i = 0; i < n; ++i) {
@@ -358,7 +361,7 @@ void MenuGui::ResetStatisticsPanel() {
 
 void MenuGui::OpenStatisticsPanel(OprationAnimalState mode) {
     statisticsOpen = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     CloseUndeployWindow();
     engine::GameObject* panel = Panel("statistics");
     if (!panel) return;
@@ -382,8 +385,8 @@ void MenuGui::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head, OprationA
     const int bodySpecies = body->animal;
     const int headSpecies = head->animal;
     auto part = [this](const char* path) { return Panel(std::string("statistics/") + path); };
-    SetText(part("name"), CTools::GetNewName(static_cast<animalName>(bodySpecies),
-                                             static_cast<animalName>(headSpecies)));
+    SetText(part("name"), CToolsCatalogue::GetNewName(static_cast<animalName>(bodySpecies),
+                                                      static_cast<animalName>(headSpecies)));
     SetText(part("life"),
             Language::life() + ": " + std::to_string(CToolsCatalogue::GetPartLife(body, head)));
     const MaterialType element = body->GetAnimalType();

@@ -10,7 +10,8 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -51,7 +52,7 @@ void MenuGui::OpenExperimentsMenu() {
 
 engine::Routine MenuGui::OpenExperimentsRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("experiments");
     if (!panel || !MixMachine::slots().instance) {
@@ -79,7 +80,7 @@ engine::Routine MenuGui::OpenExperimentsRoutine() {
 
 engine::Routine MenuGui::CloseExperimentsRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     if (MixMachine* machine = MixMachine::slots().instance.get()) machine->stopSmoke();
     MixMachine::DestroyFirstAnimalBody();
     MixMachine::DestroySecondAnimalBody();
@@ -108,13 +109,13 @@ void MenuGui::NextExperimentItem() {
         engine::Log::Info("mutex locked");
         return;
     }
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     ShowMachineView(camera_ && camera_->NextMachineView());
 }
 
 void MenuGui::PreviousExperimentItem() {
     if (state().menuBusy) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     ShowMachineView(camera_ && camera_->PreviousMachineView());
 }
 
@@ -211,7 +212,7 @@ engine::Routine MenuGui::CloseFusionList() {
 void MenuGui::MixSelected() {
     if (state().menuBusy) return;
     if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < kFusionGate) {
-        CTools::AddMessColor(Language::mixNeedsSP(), engine::Color::red());
+        AddMessColor(Language::mixNeedsSP(), engine::Color::red());
         return;
     }
     StartCoroutine(MixRoutine());
@@ -222,12 +223,12 @@ engine::Routine MenuGui::MixRoutine() {
     AnimalBody* second = MixMachine::GetAnimalBody();
     if (!first || !second) {
         engine::Log::Warning("Cannot mix if no 2 animals has been selected!");
-        CTools::AddMessColor(Language::mixNeedsTwoError());
+        AddMessColor(Language::mixNeedsTwoError());
         co_return;
     }
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
-    CTools::ShowCutScene();
+    ContextServices::Get().PlayOneShotforward();
+    ContextServices::Get().ShowCutScene();
     StartCoroutine(CloseFusionList());
     SlideMachineControlsAway();
     if (engine::RectTransform* back = RectOf(Panel("experiments/back")))
@@ -243,8 +244,8 @@ engine::Routine MenuGui::MixRoutine() {
     for (int id : {head, body})
         if (!PersistenData::RemoveAnimalData(id, id))
             engine::Log::Warning("Problem removing animal with ID " + std::to_string(id));
-    CTools::AddMessColor(std::to_string(kFusionPrice) + " SP " + Language::hasBeenRemoved());
-    engine::GameObject* fused = CTools::MegerAnimal(body, head);
+    AddMessColor(std::to_string(kFusionPrice) + " SP " + Language::hasBeenRemoved());
+    engine::GameObject* fused = CToolsCatalogue::MegerAnimal(body, head);
     if (fused) MixMachine::InitNewAnimalObject(fused);
     if (PersistenData::records().settings && PersistenData::records().settings->TrimArmyToOwned())
         if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
@@ -253,17 +254,17 @@ engine::Routine MenuGui::MixRoutine() {
     if (MixMachine* machine = MixMachine::slots().instance.get(); machine && unit)
         co_await machine->DoMixAnimal(*unit);
 
-    CTools::HideCutScene();
+    ContextServices::Get().HideCutScene();
     co_await engine::WaitForSeconds{0.5f};
     co_await AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(body, head);
-        CTools::AddMessColor(Language::GetAddedToWarehouseString(
-            CTools::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head))));
+        AddMessColor(Language::GetAddedToWarehouseString(CToolsCatalogue::GetNewName(
+            static_cast<animalName>(body), static_cast<animalName>(head))));
     } else {
         const int price = 10 * CToolsCatalogue::Getrarity(body, head);
         MoneyIconCounter::AddSPMoneyCount(price);
-        CTools::AddMessColor(std::to_string(price) + " SP " + Language::hasBeenAdded());
+        AddMessColor(std::to_string(price) + " SP " + Language::hasBeenAdded());
     }
     // The inputs are gone and the result is the player's: saved at once either way, so a
     // fusion can never be lost by leaving the game.

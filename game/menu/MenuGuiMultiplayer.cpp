@@ -3,14 +3,16 @@
 
 #include <array>
 
-#include "core/CTools.h"
-#include "core/GameModeManager.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/Language.h"
 #include "menu/MenuGui.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 
@@ -42,7 +44,7 @@ constexpr int kDivisorSteps = 20;
 
 // The match buttons wait while the menu is loading or asking the service.
 bool MatchButtonsBlocked() {
-    return CTools::state().isLoading || PersistenData::records().checkingID;
+    return ContextState::current().isLoading || PersistenData::records().checkingID;
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ bool MatchButtonsBlocked() {
 void MenuGui::OpenMPMenu() {
     if (!PersistenData::records().settings ||
         PersistenData::records().settings->deployedArmy.empty()) {
-        CTools::AddMessColor(Language::noArmyError(), engine::Color::white());
+        AddMessColor(Language::noArmyError(), engine::Color::white());
         return;
     }
     if (state().menuBusy) return;
@@ -76,11 +78,10 @@ engine::Routine MenuGui::GrowDivisor(bool grow) {
 
 engine::Routine MenuGui::OpenMPMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     // On the game context, which outlives the menu, so the check always ends.
-    if (CTools* context = CTools::instance())
-        context->StartCoroutine(OnlineRequests::CheckMatchId(0));
+    ContextServices::Get().StartRoutine(OnlineRequests::CheckMatchId(0));
     engine::GameObject* panel = Panel("Multiplayer");
     if (!panel) {
         engine::Log::Error("The menu has no \"Multiplayer\" panel");
@@ -107,18 +108,18 @@ engine::Routine MenuGui::OpenMPMenuRoutine() {
         const float y = backRect->anchoredPosition().y;
         co_await DoElementMove(backRect, {-70, y}, {70, y}, 0.2f);
     }
-    while (CTools::state().isLoading) co_await engine::WaitForFixedUpdate{};
+    while (ContextState::current().isLoading) co_await engine::WaitForFixedUpdate{};
     if (PersistenData::records().checkingID) {
-        CTools::StartLoading();
+        ContextServices::Get().StartLoading({});
         while (PersistenData::records().checkingID) co_await engine::WaitForFixedUpdate{};
-        CTools::LoadingFinish();
+        ContextServices::Get().LoadingFinish();
     }
     state().menuBusy = false;
 }
 
 engine::Routine MenuGui::CloseMPMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     for (const MpSlide& slide : kMpSlides) {
         engine::RectTransform* rect = RectOf(Panel(slide.path));
         if (!rect) continue;
@@ -138,20 +139,20 @@ engine::Routine MenuGui::CloseMPMenuRoutine() {
 
 void MenuGui::RandomMatchMaking() {
     if (MatchButtonsBlocked()) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
 }
 
 void MenuGui::CreatePrivateMatch() {
     if (MatchButtonsBlocked()) return;
-    CTools::PlayOneShotforward();
-    CTools::AddMessColor("Creating private match...", engine::Color::yellow());
+    ContextServices::Get().PlayOneShotforward();
+    AddMessColor("Creating private match...", engine::Color::yellow());
     engine::Log::Info("Creating private match...");
 }
 
 void MenuGui::JoinFriendMatch() {
     if (MatchButtonsBlocked()) return;
     GameModeManager::match().gameMode = GameModeType::Multiplayer;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
 }
 
 }  // namespace zarnoth

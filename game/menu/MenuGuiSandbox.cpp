@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "army/ContentExpander.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -69,7 +70,7 @@ void MenuGui::OpenSBMenu() {
 
 engine::Routine MenuGui::OpenSBMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     co_await CloseCurrentMenu();
     engine::GameObject* panel = Panel("Sandbox");
     if (!panel) {
@@ -104,7 +105,7 @@ engine::Routine MenuGui::OpenSBMenuRoutine() {
 
 engine::Routine MenuGui::CloseSBMenuRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     CloseDeleteSBLevelWindow();
     SlideTo("Sandbox/play", {-50, -110}, {-250, 30}, 0.25f);
     SlideTo("Sandbox/edit", {50, -110}, {250, 30}, 0.25f);
@@ -178,13 +179,13 @@ bool MenuGui::IsCustomLevelWindowOpen() const {
 }
 
 void MenuGui::CloseCustomLevelWindow() {
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     if (engine::GameObject* window = Panel("Sandbox/CustomLevel")) window->SetActive(false);
 }
 
 void MenuGui::CreateNewSBMission() {
     if (IsCustomLevelWindowOpen()) return;
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     SandboxLevel::selectedLevel(nullptr);
     CloseDeleteSBLevelWindow();
     engine::GameObject* window = Panel("Sandbox/CustomLevel");
@@ -196,7 +197,7 @@ void MenuGui::CreateNewSBMission() {
 }
 
 void MenuGui::EditSelectedSBMission() {
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     SandboxLevel* selected = SandboxLevel::selectedLevel();
     engine::GameObject* window = Panel("Sandbox/CustomLevel");
     if (selected && window && window->transform()->childCount() > 0) {
@@ -214,10 +215,10 @@ void MenuGui::EditSelectedSBMission() {
 }
 
 void MenuGui::PlaySelectedSBMission() {
-    CTools::PlayOneShotforward();
+    ContextServices::Get().PlayOneShotforward();
     if (SandboxLevel* selected = SandboxLevel::selectedLevel()) {
         if (!selected->levelData.IsPlayable())
-            CTools::AddMessColor(Language::updateNeeded(), engine::Color::red());
+            AddMessColor(Language::updateNeeded(), engine::Color::red());
         else
             selected->Play();
     }
@@ -238,7 +239,7 @@ void MenuGui::DeleteSelectedSBMission() {
 
 void MenuGui::ConfirmDeleteSelectedSBMission() {
     if (SandboxLevel* selected = SandboxLevel::selectedLevel()) {
-        CTools::PlayOneShotbackward();
+        ContextServices::Get().PlayOneShotbackward();
         const std::string file = selected->levelFileName();
         PersistenData::DeleteSandboxLevel(file);
         RefreshSandboxList();

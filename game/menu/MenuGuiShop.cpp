@@ -9,7 +9,8 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,7 +43,7 @@ std::vector<std::string> SaveParameters(bool animals) {
 }
 
 void ShowMoney(int amount, const std::string& what) {
-    CTools::AddMessColor(std::to_string(amount) + " SP " + what);
+    AddMessColor(std::to_string(amount) + " SP " + what);
 }
 
 }  // namespace
@@ -73,8 +74,8 @@ void MenuGui::ShowGetAnimalUI(int species) {
 
 engine::Routine MenuGui::GetAnimalRoutine(int species) {
     state().menuBusy = true;
-    CTools::PlayOneShotforward();
-    CTools::ShowCutScene();
+    ContextServices::Get().PlayOneShotforward();
+    ContextServices::Get().ShowCutScene();
     co_await CloseCurrentMenu();
     if (camera_) camera_->ShowBuyCutsceneView();
 
@@ -85,19 +86,19 @@ engine::Routine MenuGui::GetAnimalRoutine(int species) {
         StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(false)));
     }
 
-    if (engine::GameObject* animal = CTools::MegerAnimal(species, species)) {
+    if (engine::GameObject* animal = CToolsCatalogue::MegerAnimal(species, species)) {
         AnimalBox::Init(animal);
         AnimalBody* unit = animal->GetComponent<AnimalBody>();
         if (AnimalBox* box = AnimalBox::box().instance.get(); box && unit)
             co_await box->Born(*unit);
     }
-    CTools::HideCutScene();
+    ContextServices::Get().HideCutScene();
     co_await engine::WaitForSeconds{0.5f};
 
     co_await AskSellOrKeep(species, species, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(species, species);
-        CTools::AddMessColor(Language::GetAddedToWarehouseString(CTools::GetNewName(
+        AddMessColor(Language::GetAddedToWarehouseString(CToolsCatalogue::GetNewName(
             static_cast<animalName>(species), static_cast<animalName>(species))));
         // Kept animals reach the files with the next save; a bought one is paid already.
         co_await PersistenData::SaveRoutine(false, SaveParameters(true));
@@ -122,7 +123,7 @@ engine::Routine MenuGui::AskSellOrKeep(int body, int head, OprationAnimalState m
 
 void MenuGui::StatisticMenuSell() {
     if (OwnedInAll() < 4) {
-        CTools::AddMessColor(Language::tooFewToSell());
+        AddMessColor(Language::tooFewToSell());
         return;
     }
     if (!editingArmy()) {
@@ -139,7 +140,7 @@ void MenuGui::StatisticMenuKeep() {
 
 engine::Routine MenuGui::SellRoutine() {
     state().menuBusy = true;
-    CTools::PlayOneShotbackward();
+    ContextServices::Get().PlayOneShotbackward();
     const int body = state().animalToSellBody;
     const int head = state().animalToSellHead;
     if (PersistenData::GetOwnedCount(body, head) <= 0) {

@@ -11,9 +11,8 @@
 #include "army/MoneyIconCounter.h"
 #include "army/WeightMeter.h"
 #include "camera/MainMenuCamera.h"
-#include "core/CTools.h"
 #include "core/ContentPaths.h"
-#include "core/ContextScene.h"
+#include "core/ContextState.h"
 #include "core/LayoutTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -189,7 +188,6 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
 }  // namespace
 
 void BuildMenuScene() {
-    BuildSceneContext();
     MenuEnvironment garage = BuildMenuEnvironment();
 
     MainMenuCamera* camera = CreateMainMenuCamera(garage.garage);
@@ -203,7 +201,7 @@ void BuildMenuScene() {
     auto* placerGarage = placer->AddComponent<AnimalPlacerGarage>();
     placerGarage->placingPosRef = garage.garage;
 
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) {
         engine::Log::Error("The menu scene has no UI canvas; no menus");
         return;

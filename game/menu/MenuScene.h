@@ -2,8 +2,8 @@
 
 namespace zarnoth {
 
-// Builds the menu scene into the active scene: the game context, the garage with the
-// player's army, the menu camera and the menus over it.
+// Builds the menu scene into the active scene after its context (BuildSceneContext): the
+// garage with the player's army, the menu camera and the menus over it.
 void BuildMenuScene();
 
 }  // namespace zarnoth

@@ -7,15 +7,16 @@
 #include "army/ArmyLifeUI.h"
 #include "army/BattlefieldManager.h"
 #include "battle/AnimalBody.h"
-#include "core/CTools.h"
-#include "core/GameModeManager.h"
+#include "battle/BattleRun.h"
+#include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "modes/Effects.h"
 #include "modes/SandboxMode.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
+#include "render/Effects.h"
 
 namespace zarnoth {
 
@@ -63,7 +64,7 @@ void CampaignMode::OnFightStarted() {
     PersistenData* persistence = PersistenData::instance();
     engine::Behaviour& runner = persistence ? static_cast<engine::Behaviour&>(*persistence) : *this;
     runner.StartCoroutine(PersistenData::SaveRoutine(true, {}));
-    CTools::PlayMusic(GameModeManager::match().musicIndex);
+    ContextServices::Get().PlayMusic(GameModeManager::match().musicIndex);
 }
 
 void CampaignMode::OnBattleWon() {
@@ -94,22 +95,21 @@ engine::Routine CampaignMode::ClearDeadUnits() {
     std::vector<engine::Ref<engine::GameObject>> effects;
     // A copy: the list changes while the routine waits.
     std::vector<engine::Ref<AnimalBody>> units;
-    for (AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit) units.emplace_back(unit);
     for (const engine::Ref<AnimalBody>& unit : units) {
         if (!unit || unit->isAlive()) continue;
-        CTools* context = CTools::instance();
-        if (context && context->removeEffect) {
+        if (const engine::Template* removeEffect = ContextServices::Get().removeEffect()) {
             const engine::Transform* at =
                 unit->headPosition ? unit->headPosition.get() : unit->transform();
-            effects.emplace_back(engine::Instantiate(*context->removeEffect, at->position(),
-                                                     engine::Quaternion::identity()));
+            effects.emplace_back(
+                engine::Instantiate(*removeEffect, at->position(), engine::Quaternion::identity()));
         }
         co_await engine::WaitForSeconds{kRemoveEffectInterval};
     }
     co_await engine::WaitForSeconds{1.0f};
     std::vector<AnimalBody*> fallen;
-    for (AnimalBody* unit : CTools::battle().aliveAnimals)
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals)
         if (unit && !unit->isAlive()) fallen.push_back(unit);
     for (auto it = fallen.rbegin(); it != fallen.rend(); ++it) engine::Destroy((*it)->gameObject());
     for (const engine::Ref<engine::GameObject>& effect : effects)
@@ -120,11 +120,12 @@ engine::Routine CampaignMode::ClearDeadUnits() {
 
 engine::Routine CampaignMode::PlayArrivalEffects(factionType faction) {
     std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<AnimalBody>>> arrivals;
-    CTools* context = CTools::instance();
-    for (AnimalBody* unit : CTools::battle().aliveAnimals) {
+    ContextServices& context = ContextServices::Get();
+    const bool hasContext = context.HasContext();
+    for (AnimalBody* unit : BattleRun::current().aliveAnimals) {
         if (!unit || unit->faction != faction || !unit->isAlive()) continue;
         const engine::Template* effect =
-            context ? context->GetSpawnEffectByMaterialType(unit->GetAnimalType()) : nullptr;
+            hasContext ? context.GetSpawnEffectByMaterialType(unit->GetAnimalType()) : nullptr;
         engine::GameObject* copy = effect
                                        ? engine::Instantiate(*effect, unit->transform()->position(),
                                                              engine::Quaternion::identity())

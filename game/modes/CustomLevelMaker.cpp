@@ -8,7 +8,8 @@
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusionRules.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,8 +25,8 @@
 #include "localisation/Language.h"
 #include "modes/MapScenes.h"
 #include "modes/SandboxLevel.h"
-#include "modes/SpeciesIcons.h"
 #include "persistence/PersistenData.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 
@@ -109,8 +110,8 @@ void CustomLevelMaker::Awake() {
     ResetGrid();
     if (engine::Dropdown* map = DropdownAt("map")) {
         std::vector<std::string> names;
-        const std::size_t count =
-            CTools::instance() ? CTools::instance()->maps.size() : MapSceneNames().size();
+        const std::vector<std::string>* maps = ContextServices::Get().maps();
+        const std::size_t count = maps ? maps->size() : MapSceneNames().size();
         for (std::size_t m = 0; m < count && m < placerStateTypeCount; ++m) {
             std::string name = MapFileName(static_cast<PlacerStateType>(m));
             if (name.ends_with(".json")) name.resize(name.size() - 5);
@@ -124,7 +125,8 @@ void CustomLevelMaker::Awake() {
     }
     if (engine::Dropdown* music = DropdownAt("music")) {
         std::vector<std::string> names{Language::randomMusicText()};
-        for (const BattleTrack& track : CTools::musics()) names.push_back(track.name);
+        for (const BattleTrack& track : ContextServices::Get().musics())
+            names.push_back(track.name);
         music->ClearOptions();
         music->AddOptions(names);
         music->SetValueWithoutNotify(0);
@@ -352,12 +354,12 @@ std::optional<SandboxLevelData> CustomLevelMaker::Save() {
     if (engine::GameObject* input = Part("InputField"))
         if (auto* field = input->GetComponent<engine::InputField>()) name = field->text();
     if (!IsUsableLevelName(name)) {
-        CTools::AddMessColor(Language::invalidLevelName(), engine::Color::red());
+        AddMessColor(Language::invalidLevelName(), engine::Color::red());
         return std::nullopt;
     }
     std::vector<Ondata> waves = CollectWaves();
     if (waves.empty()) {
-        CTools::AddMessColor(Language::noWaveError(), engine::Color::red());
+        AddMessColor(Language::noWaveError(), engine::Color::red());
         return std::nullopt;
     }
     const engine::Dropdown* map = DropdownAt("map");
@@ -394,18 +396,17 @@ void CustomLevelMaker::Share() {
     std::optional<SandboxLevelData> record = Save();
     if (!record) return;
     if (record->uploaded) {
-        CTools::AddMessColor(Language::alreadyUploaded(), engine::Color::red());
+        AddMessColor(Language::alreadyUploaded(), engine::Color::red());
         return;
     }
-    if (CTools* context = CTools::instance())
-        context->StartCoroutine(UploadRoutine(*record, workshop_, engine::Ref(this)));
+    ContextServices::Get().StartRoutine(UploadRoutine(*record, workshop_, engine::Ref(this)));
 }
 
 engine::Routine CustomLevelMaker::UploadRoutine(SandboxLevelData record,
                                                 std::shared_ptr<WorkshopService> workshop,
                                                 engine::Ref<CustomLevelMaker> maker) {
     upload().uploading = true;
-    CTools::StartLoading("");
+    ContextServices::Get().StartLoading("");
     co_await engine::WaitForSecondsRealtime{0.1f};
     std::string error;
     if (!workshop) {
@@ -424,12 +425,12 @@ engine::Routine CustomLevelMaker::UploadRoutine(SandboxLevelData record,
         if (maker && maker->host_) maker->host_->RefreshSandboxList();
     } else if (!error.empty()) {
         engine::Log::Error("Error: " + error);
-        CTools::AddMessColor(error, engine::Color::yellow());
+        AddMessColor(error, engine::Color::yellow());
     } else {
-        CTools::AddMessColor(Language::uploadFailed(), engine::Color::yellow());
+        AddMessColor(Language::uploadFailed(), engine::Color::yellow());
     }
     upload().uploading = false;
-    CTools::LoadingFinish();
+    ContextServices::Get().LoadingFinish();
 }
 
 void CustomLevelMaker::Close() {

@@ -7,10 +7,11 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
-#include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "core/ContentPaths.h"
+#include "core/ContextServices.h"
+#include "core/ContextState.h"
 #include "core/EnumValues.h"
-#include "core/GameModeManager.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,8 +23,9 @@
 #include "engine/ui/UiLayout.h"
 #include "input/ControllersManager.h"
 #include "localisation/Language.h"
-#include "modes/SpeciesIcons.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
+#include "render/SpeciesIcons.h"
 
 namespace zarnoth {
 
@@ -133,9 +135,9 @@ std::string LevelStarter::GetInfoText() const {
 }
 
 std::string LevelStarter::GetSceneName(PlacerStateType m) const {
-    CTools* context = CTools::instance();
+    const std::vector<std::string>* maps = ContextServices::Get().maps();
     const auto index = static_cast<std::size_t>(m);
-    return context && index < context->maps.size() ? context->maps[index] : std::string();
+    return maps && index < maps->size() ? (*maps)[index] : std::string();
 }
 
 void LevelStarter::PressButton() {
@@ -143,7 +145,7 @@ void LevelStarter::PressButton() {
     if (!waves.empty()) {
         if (!PersistenData::records().settings ||
             PersistenData::records().settings->deployedArmy.empty()) {
-            CTools::AddMessColor(Language::noArmyError());
+            AddMessColor(Language::noArmyError());
             return;
         }
         if (launch().isStarting) return;
@@ -159,9 +161,9 @@ void LevelStarter::PressButton() {
     } else {
         launch().isStarting = true;
     }
-    CTools* context = CTools::instance();
-    if (!context) return;
-    context->StartCoroutine(
+    ContextServices& context = ContextServices::Get();
+    if (!context.HasContext()) return;
+    context.StartRoutine(
         LoadLevelRoutine(cutscene, hasWaves, hasWaves ? GetSceneName(map) : "menu"));
     if (menu_) menu_->CloseForMission();
 }
@@ -195,13 +197,13 @@ void LevelStarterRandom::GenerateWaves() {
     const int prize = engine::Random::Range(6, 9) + p / 6;
     maxWinPrize = minWinPrize = prize;
     const int budget = (p * engine::Random::Range(20, 40) + 300) / count;
-    if (randomMap) map = CTools::ConvertToT<PlacerStateType>();
+    if (randomMap) map = ConvertToT<PlacerStateType>();
     if (randomMusic) musicIndex = -1;
     waves.clear();
     for (int w = 0; w < count; ++w) {
         Ondata wave;
-        wave.enemyDeployment = CTools::ConvertToT<ArmyPlaceType>();
-        playerSpawnPos = CTools::ConvertToT<InvertType>();
+        wave.enemyDeployment = ConvertToT<ArmyPlaceType>();
+        playerSpawnPos = ConvertToT<InvertType>();
         const int e = engine::Random::Range(0, 100);
         const int f = engine::Random::Range(0, 100);
         int life = 0;
@@ -238,7 +240,7 @@ void LevelStarterRandom::OnEnable() {
 // --- the story scene -----------------------------------------------------------------------------
 
 engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector<Ondata>& waves) {
-    engine::GameObject* canvas = CTools::canvas();
+    engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) return nullptr;
     engine::UiLayoutResult ui =
         engine::UiLayout::LoadFile(ContentDir() / "ui" / "cutscene.json", canvas->transform());
@@ -276,10 +278,10 @@ engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector
 
 engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
                                  std::string sceneName) {
-    CTools* context = CTools::instance();
-    if (cutscene && context) {
-        CTools::SetMusicVolum(1);
-        co_await context->FadeScreen(engine::Color::black(), engine::Color::clear());
+    ContextServices& context = ContextServices::Get();
+    if (cutscene && context.HasContext()) {
+        context.SetMusicVolum(1);
+        co_await context.FadeScreen(engine::Color::black(), engine::Color::clear());
         // Over the black cover, which stays for the scene change after it.
         engine::Ref<engine::GameObject> scene(
             BuildCutscene(*cutscene, GameModeManager::match().waves));
@@ -295,7 +297,7 @@ engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
             if (scene) engine::Destroy(scene.get());
         }
     }
-    if (CTools* now = CTools::instance()) now->StartLoadLevelAsync(hasWaves ? sceneName : "menu");
+    ContextServices::Get().StartLoadLevelAsync(hasWaves ? sceneName : "menu");
 }
 
 }  // namespace zarnoth

@@ -23,8 +23,8 @@
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "modes/Effects.h"
 #include "modes/MapContent.h"
+#include "render/Effects.h"
 
 namespace zarnoth {
 

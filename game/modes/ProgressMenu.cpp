@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/CTools.h"
+#include "core/ColorMess.h"
 #include "core/ContentPaths.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -72,7 +72,7 @@ void ProgressMenu::ShowProgressMenuUI() {
     ProgressMenu* shown = sheet().This.get();
     if (!shown) return;
     if (!PersistenData::records().gameData) {
-        CTools::AddMessColor("   ");
+        AddMessColor("   ");
         return;
     }
     GameData& data = *PersistenData::records().gameData;

@@ -1,7 +1,7 @@
 #include "modes/SandboxLevel.h"
 
-#include "core/CTools.h"
-#include "core/GameModeManager.h"
+#include "core/ColorMess.h"
+#include "core/ContextServices.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -95,7 +96,7 @@ void SandboxLevel::Play() {
     if (playRequested) return;
     if (!PersistenData::records().settings ||
         PersistenData::records().settings->deployedArmy.empty()) {
-        CTools::AddMessColor(Language::noArmyError());
+        AddMessColor(Language::noArmyError());
         return;
     }
     playRequested = true;
@@ -107,7 +108,8 @@ void SandboxLevel::Play() {
     GameModeManager::match().musicIndex = levelData.music_index;
     GameModeManager::match().winPrizeSP = 0;
     if (host_) host_->CloseForMission();
-    if (CTools* context = CTools::instance()) context->StartLoadLevelAsync(GetSceneName(map));
+    ContextServices& context = ContextServices::Get();
+    if (context.HasContext()) context.StartLoadLevelAsync(GetSceneName(map));
 }
 
 }  // namespace zarnoth

@@ -73,7 +73,7 @@ std::optional<std::string> CurrentBytes(const fs::path& path) {
 
 bool WriteFile(const fs::path& path, const std::string& data) {
     std::string error;
-    if (HooksInUse().writeFile && HooksInUse().writeFile(path, data, &error)) return true;
+    if (PersistenceHost::Get().WriteFile(path, data, &error)) return true;
     engine::Log::Error("Error: the save was not written, the previous file is kept: " +
                        (error.empty() ? path.string() : error));
     return false;
@@ -213,7 +213,7 @@ PersistenData* PersistenData::instance() {
 }
 
 void PersistenData::Awake() {
-    if (HooksInUse().alreadyExists && HooksInUse().alreadyExists()) {
+    if (PersistenceHost::Get().AlreadyExists()) {
         engine::Destroy(this);
         return;
     }
@@ -311,7 +311,7 @@ engine::Routine PersistenData::LoadGameDataRoutine() {
     player.gameData = ReadGameData();
     player.myAnimals = player.gameData->GetMyAnimals();
     if (player.gameData->isNewPlayer) player.gameData->isNewPlayer = false;
-    EventManager::InvokByMethodName("MoneyUpdated");
+    EventManager::Raise(&EventManager::moneyUpdated);
     co_return;
 }
 
@@ -376,8 +376,7 @@ bool PersistenData::SaveSandboxLevel(const SandboxLevelData& level, std::string*
     }
     std::string writeError;
     const fs::path path = sandboxPath() / level.fileName();
-    if (HooksInUse().writeFile &&
-        HooksInUse().writeFile(path, BytesOf(SaveFormat::Encode(level)), &writeError))
+    if (PersistenceHost::Get().WriteFile(path, BytesOf(SaveFormat::Encode(level)), &writeError))
         return true;
     engine::Log::Error("Error: the save was not written, the previous file is kept: " +
                        (writeError.empty() ? path.string() : writeError));

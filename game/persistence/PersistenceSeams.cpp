@@ -12,55 +12,55 @@ namespace {
 constexpr int kGameVersion = 4;
 }  // namespace
 
-PersistenceHooks::PersistenceHooks() {
-    postMessage = [](const std::string& text, engine::Color) { engine::Log::Info(text); };
-    startLoading = [](const std::string& text) {
-        engine::Log::Info(text.empty() ? "Loading..." : "Loading: " + text);
-    };
-    loadingFinish = [] {};
-    isLoading = [] { return false; };
-    alreadyExists = [] { return false; };
-    gameVersion = [] { return kGameVersion; };
-    partLife = [](int, int) { return 0; };
-    writeFile = [](const std::filesystem::path& path, const std::string& bytes,
-                   std::string* error) { return engine::WriteFileAtomically(path, bytes, error); };
+void StandalonePersistence::PostMessage(const std::string& text, engine::Color) {
+    engine::Log::Info(text);
 }
 
-PersistenceHooks& Hooks() {
-    return SessionPart<PersistenceHooks>();
+void StandalonePersistence::StartLoading(const std::string& text) {
+    engine::Log::Info(text.empty() ? "Loading..." : "Loading: " + text);
 }
 
-void ResetPersistenceHooks() {
-    if (!engine::Engine::HasCurrent()) return;
-    if (PersistenceHooks* hooks = engine::Engine::Current().Find<PersistenceHooks>())
-        *hooks = PersistenceHooks();
+int StandalonePersistence::GameVersion() const {
+    return kGameVersion;
 }
 
-const PersistenceHooks& HooksInUse() {
-    if (engine::Engine::HasCurrent()) {
-        if (const PersistenceHooks* hooks = engine::Engine::Current().Find<PersistenceHooks>())
-            return *hooks;
-    }
+bool StandalonePersistence::WriteFile(const std::filesystem::path& path, const std::string& bytes,
+                                      std::string* error) {
+    return engine::WriteFileAtomically(path, bytes, error);
+}
+
+StandalonePersistence& StandalonePersistence::Instance() {
+    static StandalonePersistence standalone;
+    return standalone;
+}
+
+PersistenceHost& PersistenceHost::Get() {
     // A tool that only reads level files runs no session.
-    static const PersistenceHooks defaults;
-    return defaults;
+    if (engine::Engine::HasCurrent()) {
+        if (const PersistenceWiring* wiring = engine::Engine::Current().Find<PersistenceWiring>())
+            return *wiring->host;
+    }
+    return StandalonePersistence::Instance();
+}
+
+void PersistenceHost::Provide(PersistenceHost& host) {
+    SessionPart<PersistenceWiring>().host = &host;
 }
 
 void PostMessage(const std::string& text, engine::Color color) {
-    if (const auto& hook = HooksInUse().postMessage) hook(text, color);
+    PersistenceHost::Get().PostMessage(text, color);
 }
 
 void StartLoading(const std::string& text) {
-    if (const auto& hook = HooksInUse().startLoading) hook(text);
+    PersistenceHost::Get().StartLoading(text);
 }
 
 void LoadingFinish() {
-    if (const auto& hook = HooksInUse().loadingFinish) hook();
+    PersistenceHost::Get().LoadingFinish();
 }
 
 bool IsLoading() {
-    const auto& hook = HooksInUse().isLoading;
-    return hook && hook();
+    return PersistenceHost::Get().IsLoading();
 }
 
 }  // namespace zarnoth

@@ -1,45 +1,65 @@
 #pragma once
 
-// What the persistence code needs from the game context, which sits above it: on-screen
-// messages, the loading panel, the game's version and the catalogue's unit lives. Each is a
-// replaceable hook of the running session; the game context installs its own at start.
-// Until then (and outside a session) messages and the loading panel go to the log, the
-// version is this build's and lives are 0.
-
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
 
 namespace zarnoth {
 
-struct PersistenceHooks {
-    // The defaults described above.
-    PersistenceHooks();
+// What the persistence code asks of the run it saves for: on-screen messages, the loading
+// panel, the game's version, the catalogue's unit lives and the writing of whole files. The
+// game context hands down its own when it is created (PersistenceHost::Provide); a run
+// without a context (a tool that reads level files, a test of the records) is answered by
+// StandalonePersistence.
+class PersistenceHost {
+  public:
+    virtual ~PersistenceHost() = default;
 
-    std::function<void(const std::string& text, engine::Color color)> postMessage;
-    std::function<void(const std::string& text)> startLoading;
-    std::function<void()> loadingFinish;
+    virtual void PostMessage(const std::string& text, engine::Color color) = 0;
+    virtual void StartLoading(const std::string& text) = 0;
+    virtual void LoadingFinish() = 0;
     // The game context's loading flag.
-    std::function<bool()> isLoading;
+    virtual bool IsLoading() const = 0;
     // The game context already finished starting in this process (a scene came back).
-    std::function<bool()> alreadyExists;
-    std::function<int()> gameVersion;
+    virtual bool AlreadyExists() const = 0;
+    virtual int GameVersion() const = 0;
     // Life of a unit of this body and head species (both valid species ids).
-    std::function<int(int body, int head)> partLife;
+    virtual int PartLife(int body, int head) const = 0;
     // Writes a whole file so that it holds its old content or the new one.
-    std::function<bool(const std::filesystem::path& path, const std::string& bytes,
-                       std::string* error)>
-        writeFile;
+    virtual bool WriteFile(const std::filesystem::path& path, const std::string& bytes,
+                           std::string* error) = 0;
+
+    // The host of the session the running engine belongs to; StandalonePersistence outside
+    // a session.
+    static PersistenceHost& Get();
+    // Hands `host` down to the running session; it must outlive the session's engine.
+    static void Provide(PersistenceHost& host);
 };
 
-// The hooks of the session the running engine belongs to; replace members to wire them.
-PersistenceHooks& Hooks();
-// The running session's hooks back to the defaults; nothing to do outside a session.
-void ResetPersistenceHooks();
-// The hooks to call: the running session's, else the defaults.
-const PersistenceHooks& HooksInUse();
+// A run without a game context: messages and the loading panel go to the log, nothing is
+// ever loading, the version is this build's, lives are 0 and files are written atomically.
+// Tools and tests derive from it to answer one question their own way.
+class StandalonePersistence : public PersistenceHost {
+  public:
+    void PostMessage(const std::string& text, engine::Color color) override;
+    void StartLoading(const std::string& text) override;
+    void LoadingFinish() override {}
+    bool IsLoading() const override { return false; }
+    bool AlreadyExists() const override { return false; }
+    int GameVersion() const override;
+    int PartLife(int, int) const override { return 0; }
+    bool WriteFile(const std::filesystem::path& path, const std::string& bytes,
+                   std::string* error) override;
+
+    // It holds nothing, so one serves every run.
+    static StandalonePersistence& Instance();
+};
+
+// The persistence host of a game session.
+struct PersistenceWiring {
+    PersistenceHost* host = &StandalonePersistence::Instance();
+};
 
 void PostMessage(const std::string& text, engine::Color color = engine::Color::white());
 void StartLoading(const std::string& text = "");

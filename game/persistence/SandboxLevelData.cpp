@@ -1,7 +1,7 @@
 #include "persistence/SandboxLevelData.h"
 
-#include "core/GameModeManager.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 
@@ -30,7 +30,7 @@ SandboxLevelData::SandboxLevelData(std::string author_, std::uint64_t ownerID_,
       music_index(music_index_),
       ondate(std::move(ondate_)),
       uploaded(false),
-      gameVersionNeeded(HooksInUse().gameVersion ? HooksInUse().gameVersion() : 0) {}
+      gameVersionNeeded(PersistenceHost::Get().GameVersion()) {}
 
 std::string SandboxLevelData::MakeFileName(const std::string& author,
                                            const std::string& levelName) {
@@ -42,13 +42,13 @@ std::string SandboxLevelData::fileImage() const {
 }
 
 int SandboxLevelData::GetWinPrize() const {
-    const auto& partLife = HooksInUse().partLife;
+    const PersistenceHost& host = PersistenceHost::Get();
     long long life = 0;
     for (const Ondata& wave : ondate) {
         for (const Animal& unit : wave.enemyAnimals) {
             // A level file may name species this build does not have: they add nothing.
-            if (!IsSpecies(unit.bodyID) || !IsSpecies(unit.headID) || !partLife) continue;
-            life += partLife(unit.bodyID, unit.headID);
+            if (!IsSpecies(unit.bodyID) || !IsSpecies(unit.headID)) continue;
+            life += host.PartLife(unit.bodyID, unit.headID);
         }
     }
     return static_cast<int>(life / 350);
@@ -61,9 +61,7 @@ std::string SandboxLevelData::GetInfoText() const {
 }
 
 bool SandboxLevelData::IsPlayable() const {
-    const auto& gameVersion = HooksInUse().gameVersion;
-    const int version = gameVersion ? gameVersion() : 0;
-    return version >= gameVersionNeeded;
+    return PersistenceHost::Get().GameVersion() >= gameVersionNeeded;
 }
 
 }  // namespace zarnoth

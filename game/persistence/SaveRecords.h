@@ -83,15 +83,6 @@ struct SavedSettings {
     // later ones, and writes the settings file. True when a unit was dropped.
     bool TrimArmyToOwned();
 
-    // --- the army's weight and life (ArmyWeight.cpp) ---------------------------------
-    // Weight of the units standing in the scene now (the game context's deployed
-    // animals), not of the saved army.
-    static int GetAllWeight();
-    // Weight of the saved army.
-    int GetTotalWeight() const;
-    // Full life of the saved army.
-    int GetallLife() const;
-
     bool operator==(const SavedSettings&) const = default;
 };
 

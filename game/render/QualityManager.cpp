@@ -3,11 +3,13 @@
 #include <string>
 
 #include "battle/AnimationManager.h"
-#include "core/CTools.h"
+#include "battle/BattleRun.h"
+#include "core/ContextState.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Screen.h"
@@ -42,7 +44,7 @@ void QualityManager::SetQuality(int qualituindex) {
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* layer = camera->GetComponent<engine::PostProcessLayer>()) layer->SetEnabled(true);
     AnimationManager::lod().lodDistance = level.lodDistance;
-    CTools::state().savedGraphicSetting = qualituindex;
+    ContextState::current().savedGraphicSetting = qualituindex;
 }
 
 void QualityManager::Start() {
@@ -90,6 +92,29 @@ int QualityManager::RememberedLevel() {
                          " is not a level (0 to " + std::to_string(levelCount - 1) +
                          "); the graphics device chooses");
     return -1;
+}
+
+void QualityManager::SetsavedGraphicSetting() {
+    ContextState& context = ContextState::current();
+    int level = context.savedGraphicSetting;
+    if (level < 0) {
+        const std::string device = engine::SystemInfo::GraphicsDeviceName();
+        const bool intel =
+            device.find("Intel") != std::string::npos || device.find("intel") != std::string::npos;
+        level = intel ? 0 : 2;
+    }
+    SetQuality(level);
+
+    BattleRun& run = BattleRun::current();
+    run.deployedAnimals.clear();
+    context.ColorMessList.clear();
+    run.aliveAnimals.clear();
+    context.isPaused = false;
+    run.fightStarted = false;
+    run.pressedEndGameButton = false;
+
+    context.labelGuiStyle = engine::GUIStyle{};
+    context.labelGuiStyle.alignment = engine::TextAnchor::MiddleCenter;
 }
 
 }  // namespace zarnoth

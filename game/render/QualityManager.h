@@ -63,6 +63,10 @@ class QualityManager : public engine::Behaviour {
     // is remembered.
     static int RememberedLevel();
 
+    // A scene's start: applies the level the context state keeps (-1: one for the graphics
+    // device) and clears the run's units, messages, pause and fight flags.
+    static void SetsavedGraphicSetting();
+
     void Start() override;
 };
 

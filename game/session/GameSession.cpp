@@ -23,6 +23,7 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&battleSpeed);
     engine.Provide(&eventBus);
     engine.Provide(&menuScene);
+    engine.Provide(&contextWiring);
     engine.Provide(&RNG);
 
     // The army, the battle units, the battle cameras and the player's input.
@@ -33,6 +34,7 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&mixSlots);
     engine.Provide(&animalListPick);
     engine.Provide(&armyRun);
+    engine.Provide(&battleState);
     engine.Provide(&fusionPresses);
     engine.Provide(&battlefieldPlacers);
     engine.Provide(&animalBox);
@@ -45,10 +47,11 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&rumblePad);
     // The player's records, the persistence hooks, the language, the host and the graphics.
     engine.Provide(&records);
-    engine.Provide(&persistenceHooks);
+    engine.Provide(&persistence);
     engine.Provide(&online);
     engine.Provide(&workshop);
     engine.Provide(&language);
+    engine.Provide(&languageWiring);
     engine.Provide(&adRewards);
     engine.Provide(&hostBridge);
     engine.Provide(&quality);

@@ -16,18 +16,19 @@
 #include "battle/UnitShape.h"
 #include "camera/GameplayCamera.h"
 #include "core/BattleSpeed.h"
+#include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/EventManager.h"
-#include "core/GameModeManager.h"
 #include "core/MenuSceneControls.h"
 #include "engine/core/Random.h"
 #include "host/Advertisment.h"
 #include "host/AndroidTool.h"
+#include "input/BackButton.h"
 #include "input/ControllersManager.h"
 #include "input/GamepadRumble.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
-#include "menu/BackButton.h"
+#include "localisation/LanguageEvents.h"
 #include "menu/MenuGui.h"
 #include "menu/MobilePhoneUI.h"
 #include "menu/RateGame.h"
@@ -36,12 +37,13 @@
 #include "modes/MapScenes.h"
 #include "modes/ProgressMenu.h"
 #include "modes/SandboxLevel.h"
-#include "modes/SpeciesIcons.h"
 #include "persistence/FolderWorkshop.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
 #include "render/QualityManager.h"
+#include "render/SpeciesIcons.h"
 
 namespace engine {
 class Engine;
@@ -79,12 +81,14 @@ class GameSession {
     LevelUpload levelUpload;
     MapSceneState mapScenes;
     // The game context: its state, the battle's, the watching speed, the links to the
-    // scene's event bus and menu, and its random stream (seeded by the battle tool).
+    // scene's event bus and menu, what it hands down, and its random stream (seeded by the battle
+    // tool).
     ContextState context;
     BattleRun battle;
     BattleSpeedState battleSpeed;
     EventBusLink eventBus;
     MenuSceneLink menuScene;
+    ContextWiring contextWiring;
     engine::LockedRandom RNG;
     // The army, the battle units, the battle cameras and the player's input.
     ArmyLife armyLife;
@@ -94,6 +98,7 @@ class GameSession {
     MixSlots mixSlots;
     AnimalListPick animalListPick;
     ArmyRun armyRun;
+    BattleStateLink battleState;
     FusionPresses fusionPresses;
     BattlefieldPlacers battlefieldPlacers;
     AnimalBoxSlot animalBox;
@@ -104,12 +109,14 @@ class GameSession {
     CameraDriver cameraDriver;
     PlayerSeat playerSeat;
     RumblePad rumblePad;
-    // The player's records, the persistence hooks, the language, the host and the graphics.
+    // The player's records, the persistence host, the language and its settings dropdown,
+    // the host and the graphics.
     PlayerRecords records;
-    PersistenceHooks persistenceHooks;
+    PersistenceWiring persistence;
     OnlineRequests::OnlineLink online;
     WorkshopSetup workshop;
     LanguageSetting language;
+    LanguageWiring languageWiring;
     AdRewards adRewards;
     HostBridge hostBridge;
     GraphicsQuality quality;

@@ -16,7 +16,7 @@ function(start_installed label exe content)
       message(FATAL_ERROR "${label}: no '${expected}' in what ${exe} printed:\n${err}")
     endif()
   endforeach()
-  # The sound tool reads the installed recipes too.
+  # The sound tool beside the game, started by `zarnoth sound`, reads the installed recipes too.
   execute_process(COMMAND "${exe}" sound --list RESULT_VARIABLE rc OUTPUT_VARIABLE out
                   ERROR_VARIABLE err TIMEOUT 60)
   string(FIND "${out}" "music-menu" at)
@@ -27,7 +27,7 @@ function(start_installed label exe content)
 endfunction()
 
 function(expect_files root)
-  foreach(f bin/zarnoth share/zarnoth/species.json share/zarnoth/ui/menu.json
+  foreach(f bin/zarnoth bin/zarnoth-sound share/zarnoth/species.json share/zarnoth/ui/menu.json
             share/applications/zarnoth.desktop share/icons/hicolor/256x256/apps/zarnoth.png)
     if(NOT EXISTS "${root}/${f}")
       message(FATAL_ERROR "${root}: ${f} was not installed")

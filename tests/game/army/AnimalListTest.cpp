@@ -5,6 +5,7 @@
 
 #include "ArmyFixture.h"
 #include "army/AnimalScrollViewItem.h"
+#include "army/ArmyWeight.h"
 #include "army/WeightMeter.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusedName.h"
@@ -12,14 +13,17 @@
 #include "core/EventManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "modes/SpeciesIcons.h"
 #include "persistence/SaveRecords.h"
+#include "render/SpeciesIcons.h"
 
 namespace army_test {
 namespace {
 
 using zarnoth::AnimalScrollViewItem;
 using zarnoth::CToolsCatalogue;
+using zarnoth::GetallLife;
+using zarnoth::GetAllWeight;
+using zarnoth::GetTotalWeight;
 using zarnoth::MaterialType;
 using zarnoth::SavedSettings;
 
@@ -103,13 +107,13 @@ TEST_F(AnimalListTest, WeightsSumTheUnitsStandingAndTheSavedArmy) {
     Save(kDeer, kCrow);  // 97 + 14, each share truncated on its own
     Save(kCrow, kCrow);  // 26 + 14
     SavedSettings& settings = *zarnoth::PersistenData::records().settings;
-    EXPECT_EQ(settings.GetTotalWeight(), 111 + 40);
+    EXPECT_EQ(GetTotalWeight(settings), 111 + 40);
     // Life: a fused animal keeps both parts', a pure one their average.
-    EXPECT_EQ(settings.GetallLife(), (100 + 60) + (80 + 60) / 2);
+    EXPECT_EQ(GetallLife(settings), (100 + 60) + (80 + 60) / 2);
     // The garage's sum counts what stands there, not what was saved.
-    EXPECT_EQ(SavedSettings::GetAllWeight(), 0);
+    EXPECT_EQ(GetAllWeight(), 0);
     Deploy(kDeer, kDeer, 2);
-    EXPECT_EQ(SavedSettings::GetAllWeight(), 2 * (97 + 52));
+    EXPECT_EQ(GetAllWeight(), 2 * (97 + 52));
 }
 
 struct FitCase {
@@ -122,7 +126,7 @@ class WeightLimitTest : public AnimalListTest, public testing::WithParamInterfac
 TEST_P(WeightLimitTest, ARowFitsOnlyWhileTheArmyStaysWithinTheLimit) {
     SetMasses(kDeerMass, GetParam().crowMass);
     Deploy(kDeer, kDeer, 3);
-    ASSERT_EQ(SavedSettings::GetAllWeight(), 495);
+    ASSERT_EQ(GetAllWeight(), 495);
     ASSERT_EQ(CToolsCatalogue::GetMass(CToolsCatalogue::GetAnimalBody(kCrow),
                                        CToolsCatalogue::GetAnimalHead(kCrow)),
               GetParam().crowWeight);
@@ -148,7 +152,7 @@ TEST_F(AnimalListTest, RowsThatNoLongerFitTurnDarkRedAtTheNextWeightUpdate) {
 
     Deploy(kDeer, kDeer);                                  // 495 now
     EXPECT_EQ(Background(*crow), engine::Color::white());  // nothing said yet
-    zarnoth::EventManager::InvokByMethodName("WeightUpdated");
+    zarnoth::EventManager::Raise(&zarnoth::EventManager::weightUpdated);
     EXPECT_EQ(Background(*crow), engine::Color(0.3f, 0, 0, 1));
     EXPECT_EQ(Background(*deer), engine::Color(0.3f, 0, 0, 1));
 
@@ -156,7 +160,7 @@ TEST_F(AnimalListTest, RowsThatNoLongerFitTurnDarkRedAtTheNextWeightUpdate) {
     engine::Destroy(crow->gameObject());
     Step();
     zarnoth::CTools::battle().deployedAnimals.clear();
-    zarnoth::EventManager::InvokByMethodName("WeightUpdated");
+    zarnoth::EventManager::Raise(&zarnoth::EventManager::weightUpdated);
     EXPECT_EQ(Background(*deer), engine::Color::white());
 }
 

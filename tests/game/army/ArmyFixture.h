@@ -19,13 +19,13 @@
 #include "battle/AnimalBody.h"
 #include "core/CTools.h"
 #include "core/ContextScene.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Runtime.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace army_test {

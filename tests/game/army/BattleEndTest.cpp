@@ -148,8 +148,12 @@ TEST_F(BattleEndTest, FallenArmyIsADefeat) {
 }
 
 TEST_F(BattleEndTest, BeatenWaveBringsInTheNextOne) {
-    int givenAI = 0;
-    zarnoth::BattlePlacer::GiveBattleAI = [&givenAI](zarnoth::AnimalBody&) { ++givenAI; };
+    struct CountingAI : zarnoth::BattleAI {
+        int givenAI = 0;
+        void GiveBattleAI(zarnoth::AnimalBody&) override { ++givenAI; }
+    } counting;
+    zarnoth::AnimalPlacer::run().battleAI = &counting;
+    const int& givenAI = counting.givenAI;
     StartBattle(2);
     EXPECT_EQ(givenAI, 2) << "both armies get their AI when the fight starts";
     Fall(factionType::enemy);

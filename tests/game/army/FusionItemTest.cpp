@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
-#include "modes/SpeciesIcons.h"
+#include "render/SpeciesIcons.h"
 
 namespace army_test {
 namespace {

@@ -49,7 +49,7 @@ class WeightMeterTest : public ArmyTest {
         for (int i = 0; i < count; ++i)
             CTools::battle().deployedAnimals.emplace_back(nullptr, body, head, engine::Vector3{});
     }
-    static void Update() { zarnoth::EventManager::InvokByMethodName("WeightUpdated"); }
+    static void Update() { zarnoth::EventManager::Raise(&zarnoth::EventManager::weightUpdated); }
 
     engine::Text* Part(int index) const {
         return gauge->transform()->GetChild(index)->gameObject()->GetComponent<engine::Text>();

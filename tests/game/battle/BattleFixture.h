@@ -6,6 +6,7 @@
 #include "FakeUnitServices.h"
 #include "GameFixture.h"
 #include "battle/AnimalBody.h"
+#include "battle/AnimalBodyView.h"
 #include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
 #include "catalogue/SpeciesData.h"
@@ -14,7 +15,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "localisation/Language.h"
-#include "localisation/LanguageEvents.h"
 
 namespace zarnoth::battle_test {
 
@@ -66,9 +66,17 @@ inline SpeciesRow FixtureSpecies(animalName animal, int bodyLife, int headLife, 
     return row;
 }
 
-// An engine with physics and animation, an event bus, the language hook wired to
-// it, the battle's services handed down as a fake (`services`), and a catalogue of two
-// fixture species (deer: life 100 + 50, scale 1.2; crow: life 80 + 60, scale 0.8).
+// The floating texts the unit's view shows (none when it has no view, which fails).
+inline const std::vector<DamageText>& TextsOf(const AnimalBody* unit) {
+    static const std::vector<DamageText> none;
+    const AnimalBodyView* view = AnimalBodyView::Of(*unit);
+    EXPECT_TRUE(view) << "the unit has no view";
+    return view ? view->damageTextList : none;
+}
+
+// An engine with physics and animation, an event bus, the battle's services handed down
+// as a fake (`services`), and a catalogue of two fixture species (deer: life 100 + 50, scale 1.2;
+// crow: life 80 + 60, scale 0.8).
 class BattleTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
@@ -77,15 +85,12 @@ class BattleTest : public testing_support::GameTest {
         engine::animation::Install(*engine);
         UnitServices::Provide(&services);
         engine::GameObject::Create("events")->AddComponent<EventManager>();
-        previousHook_ =
-            SetLanguageUpdatedHook([] { EventManager::InvokByMethodName("LanguageUpdated"); });
         Language::currentlanguage(LanguageType::english);
         BuildSpeciesTemplates(
             {FixtureSpecies(animalName::deer, 100, 50, 1.2f, {0.6f, 0.4f, 0.2f, 1}),
              FixtureSpecies(animalName::crow, 80, 60, 0.8f, {0.1f, 0.1f, 0.1f, 1})});
     }
     void TearDown() override {
-        SetLanguageUpdatedHook(previousHook_);
         CToolsCatalogue::species().animals.clear();
         GameTest::TearDown();
     }
@@ -97,9 +102,6 @@ class BattleTest : public testing_support::GameTest {
     }
 
     FakeUnitServices services;
-
-  private:
-    std::function<void()> previousHook_;
 };
 
 }  // namespace zarnoth::battle_test

@@ -89,13 +89,13 @@ TEST_F(BattleTest, DamageLargerThanLifeKillsOnceAndDeadUnitTakesNoHits) {
     EXPECT_EQ(victim->life(), 0);
     EXPECT_FALSE(victim->isAlive());
     EXPECT_EQ(victim->LifeState, LifeStateType::ragdolled);
-    ASSERT_EQ(victim->damageTextList.size(), 1u);
-    EXPECT_EQ(victim->damageTextList[0]._font, 17);
-    EXPECT_EQ(victim->damageTextList[0]._color, engine::Color::green());
+    ASSERT_EQ(TextsOf(victim).size(), 1u);
+    EXPECT_EQ(TextsOf(victim)[0]._font, 17);
+    EXPECT_EQ(TextsOf(victim)[0]._color, engine::Color::green());
     EXPECT_EQ(services.allyKills, 1);
 
     EXPECT_EQ(victim->injure(*attacker), 0);
-    EXPECT_EQ(victim->damageTextList.size(), 1u);
+    EXPECT_EQ(TextsOf(victim).size(), 1u);
     EXPECT_EQ(services.allyKills, 1);
     EXPECT_FALSE(victim->IsReadyFight(*attacker));
 }
@@ -364,13 +364,15 @@ TEST_F(BattleTest, FactionsDecideTargetsAndOutlineColours) {
     EXPECT_TRUE(enemy->IsReadyFight(*ally));
     EXPECT_FALSE(ally->IsReadyFight(*Unit(0, 0, factionType::ally)));
     EXPECT_FALSE(neutral->IsReadyFight(*ally));
-    ally->SetOutlineState(true);
+    AnimalBodyView* view = AnimalBodyView::Of(*ally);
+    ASSERT_TRUE(view);
+    view->SetOutlineState(true);
     const auto outlines = ally->GetComponentsInChildren<engine::Outline>(true);
     EXPECT_EQ(outlines.size(), ally->GetComponentsInChildren<engine::MeshRenderer>(true).size());
     for (const engine::Outline* o : outlines) EXPECT_EQ(o->colorIndex(), 1);
     ally->Setfaction(factionType::enemy);
     for (const engine::Outline* o : outlines) EXPECT_EQ(o->colorIndex(), 2);
-    ally->SetOutlineState(false);
+    view->SetOutlineState(false);
     EXPECT_TRUE(ally->GetComponentsInChildren<engine::Outline>(true).empty());
 }
 

@@ -11,11 +11,11 @@
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
 #include "core/CTools.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "persistence/GameModeManager.h"
 
 namespace zarnoth::battle_test {
 namespace {
@@ -222,7 +222,7 @@ TEST_F(UnitBehaviourTest, BlockedByAFriendTheUnitTurnsAsideAndSwitchesSide) {
     // (6 + trunc(now / 3)) even: to the right.
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, 1);
-    EXPECT_FALSE(self->animalBody);
+    EXPECT_FALSE(self->enemyInContact);
     while (Now() < 3.0f) Step();
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, -1);
@@ -246,7 +246,7 @@ TEST_F(UnitBehaviourTest, BlockedByAFriendTheUnitTurnsAsideAndSwitchesSide) {
     Step();
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, 0);
-    EXPECT_EQ(self->animalBody.get(), enemy);
+    EXPECT_EQ(self->enemyInContact.get(), enemy);
 }
 
 // A running unit looks ahead on one frame of every few, on its own frame by its phase,
@@ -281,11 +281,11 @@ TEST_F(UnitBehaviourTest, TheRunningUnitProbesAtItsRateAndKeepsWhatItSaw) {
         for (int frame = 1; frame < every; ++frame) {
             Step();
             EXPECT_EQ(body._num, 1) << "frame " << frame;
-            EXPECT_FALSE(self->animalBody);
+            EXPECT_FALSE(self->enemyInContact);
         }
         Step();
         EXPECT_EQ(body._num, 0);
-        EXPECT_EQ(self->animalBody.get(), enemy);
+        EXPECT_EQ(self->enemyInContact.get(), enemy);
         engine::Destroy(self->gameObject());
         engine::Destroy(friendUnit->gameObject());
         engine::Destroy(enemy->gameObject());
@@ -320,11 +320,11 @@ TEST_F(UnitBehaviourTest, AnAttackHurtsOnlyTheFirstValidUnitInItsCapsule) {
     EXPECT_EQ(friendUnit->life(), full);
     using Hit = std::pair<AnimalBody*, AnimalBody*>;
     EXPECT_EQ(services.hits, (std::vector<Hit>{{first, attacker}}));
-    ASSERT_EQ(attacker->damageTextList.size(), 1u);
-    EXPECT_EQ(attacker->damageTextList[0].text, "-" + std::to_string(full - first->life()));
-    EXPECT_EQ(attacker->damageTextList[0]._color, engine::Color::green());
-    EXPECT_EQ(attacker->damageTextList[0]._font, 28);
-    EXPECT_EQ(attacker->damageTextList[0]._duration, 2);
+    ASSERT_EQ(TextsOf(attacker).size(), 1u);
+    EXPECT_EQ(TextsOf(attacker)[0].text, "-" + std::to_string(full - first->life()));
+    EXPECT_EQ(TextsOf(attacker)[0]._color, engine::Color::green());
+    EXPECT_EQ(TextsOf(attacker)[0]._font, 28);
+    EXPECT_EQ(TextsOf(attacker)[0]._duration, 2);
     engine::GameObject* effect = engine::GameObject::Find("hitEffect");
     ASSERT_TRUE(effect);
     EXPECT_NEAR(Vector3::Distance(effect->transform()->position(), struckAt), 0, 1e-5f);
@@ -393,7 +393,7 @@ TEST_F(UnitBehaviourTest, MultiplayerHitsShowTheEffectButDealNoDamage) {
     ASSERT_TRUE(Act(attacker).Attack());
     Step(15);
     EXPECT_EQ(victim->life(), full);
-    EXPECT_TRUE(attacker->damageTextList.empty());
+    EXPECT_TRUE(TextsOf(attacker).empty());
     EXPECT_EQ(services.hits.size(), 1u);
     engine::GameObject* effect = engine::GameObject::Find("hitEffect");
     ASSERT_TRUE(effect);

@@ -119,7 +119,7 @@ TEST_F(UnitShapeTest, TheFrontProbeReportsTheUnitsInFront) {
             EXPECT_TRUE(body._num == 1 || body._num == -1) << body._num;
         else
             EXPECT_EQ(body._num, c.expectedNum);
-        EXPECT_EQ(self->animalBody.get(),
+        EXPECT_EQ(self->enemyInContact.get(),
                   c.expectedContact < 0 ? nullptr : others[static_cast<size_t>(c.expectedContact)]);
         engine::Destroy(self->gameObject());
         for (AnimalBody* other : others) engine::Destroy(other->gameObject());

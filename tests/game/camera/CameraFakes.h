@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "camera/BattleState.h"
+#include "army/BattleState.h"
 #include "camera/UnitOrders.h"
 
 namespace zarnoth::camera_test {

@@ -26,9 +26,9 @@ class GameplayCameraTest : public BattleSceneTest {
   protected:
     void SetUp() override {
         BattleSceneTest::SetUp();
+        BattleState::Provide(&battle);
         engine::GameObject* go = MainCameraObject({0, 5, -20});
         camera = go->AddComponent<GameplayCamera>();
-        camera->SetBattleState(&battle);
         camera->SetUnitOrders(&orders);
     }
 

@@ -12,10 +12,10 @@
 #include "battle/AnimalBody.h"
 #include "battle/UnitServices.h"
 #include "camera/GameplayCamera.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "input/Player.h"
+#include "persistence/GameModeManager.h"
 
 namespace menu_test {
 namespace {
@@ -128,7 +128,8 @@ bool MissingWireLogged() {
 }
 
 // The menu and every battle map, in the campaign and the sandbox: the units' services are in
-// place, the battle camera knows the placer that made it, and nothing reported a missing wire.
+// place, the battle camera knows the placer that made it (and none of a map before), nothing
+// reported a missing wire, and back in the menu no placer is left handed down.
 TEST_F(PlayerFightTest, EverySceneHandsDownWhatItsUnitsAndCameraNeed) {
     EXPECT_TRUE(zarnoth::UnitServices::provided()) << "menu";
     EXPECT_FALSE(CTools::battle().aliveAnimals.empty()) << "the garage has its wolf";
@@ -138,9 +139,14 @@ TEST_F(PlayerFightTest, EverySceneHandsDownWhatItsUnitsAndCameraNeed) {
         EXPECT_TRUE(zarnoth::UnitServices::provided()) << "map " << map;
         auto* camera = engine::FindObjectOfType<zarnoth::GameplayCamera>();
         ASSERT_NE(camera, nullptr) << "map " << map;
-        EXPECT_NE(camera->battleState(), nullptr) << "map " << map;
+        const zarnoth::BattleState* placer = engine::FindObjectOfType<zarnoth::AnimalPlacer>();
+        ASSERT_NE(placer, nullptr) << "map " << map;
+        EXPECT_EQ(camera->battleState(), placer) << "map " << map << ": this map's placer";
         EXPECT_FALSE(MissingWireLogged()) << "map " << map;
     }
+    CTools::LoadLevelAsync("menu");
+    ASSERT_TRUE(RunUntil([&] { return engine->activeSceneName() == "menu"; }, 10));
+    EXPECT_EQ(zarnoth::BattleState::current(), nullptr) << "the last map's placer took itself back";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "BattleCommand.h"
+#include "BattleOptions.h"
 
 #include <gtest/gtest.h>
 

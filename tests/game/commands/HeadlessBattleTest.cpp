@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "BattleCommand.h"
+#include "BattleOptions.h"
+#include "BattleRunner.h"
 
 namespace {
 

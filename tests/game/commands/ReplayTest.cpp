@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "BattleCommand.h"
+#include "BattleOptions.h"
+#include "BattleRunner.h"
 
 namespace {
 

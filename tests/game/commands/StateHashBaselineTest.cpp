@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "BattleCommand.h"
+#include "BattleOptions.h"
+#include "BattleRunner.h"
 #include "engine/input/InputRecording.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ContextFixture.h"
-#include "core/Translator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "localisation/Language.h"
+#include "localisation/Translator.h"
 #include "render/QualityManager.h"
 
 namespace {

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "ContextFixture.h"
+#include "core/ColorMess.h"
+#include "core/ContextAnswers.h"
 #include "core/EventManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
 #include "localisation/Language.h"
 #include "persistence/PersistenData.h"
-#include "persistence/PersistenceSeams.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(ContextLifetimeTest, TheFirstContextOutlivesTheCopiesOfLaterScenesWithIts
     EXPECT_TRUE(CTools::state().alreadyExists);
 
     CTools::battle().deployedAnimals.emplace_back(nullptr, 3, 4, engine::Vector3{1, 0, 2});
-    CTools::AddMessColor("kept");
+    zarnoth::AddMessColor("kept");
 
     for (const char* scene : {"arena", "menu"}) {
         GoTo(scene);
@@ -78,10 +79,11 @@ TEST_F(ContextLifetimeTest, PersistenceReachesTheContextThroughItsHooks) {
     EXPECT_FALSE(CTools::isloading());
     EXPECT_FALSE(Ui("LoadingPanel")->activeSelf());
 
-    EXPECT_EQ(zarnoth::Hooks().gameVersion(), 4);
-    EXPECT_FALSE(zarnoth::Hooks().alreadyExists());
+    EXPECT_EQ(&zarnoth::PersistenceHost::Get(), &zarnoth::ContextPersistence::Instance());
+    EXPECT_EQ(zarnoth::PersistenceHost::Get().GameVersion(), 4);
+    EXPECT_FALSE(zarnoth::PersistenceHost::Get().AlreadyExists());
     Run(0.6f);
-    EXPECT_TRUE(zarnoth::Hooks().alreadyExists());
+    EXPECT_TRUE(zarnoth::PersistenceHost::Get().AlreadyExists());
 }
 
 TEST(ContextWithoutSceneTest, MissingContextAndCanvasAreLogged) {

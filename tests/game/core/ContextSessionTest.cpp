@@ -8,6 +8,7 @@
 #include "battle/BattleRun.h"
 #include "core/BattleSpeed.h"
 #include "core/CTools.h"
+#include "core/EnumValues.h"
 #include "core/EventManager.h"
 #include "core/MenuSceneControls.h"
 #include "engine/core/Engine.h"
@@ -25,6 +26,8 @@ class RunMenu : public zarnoth::MenuSceneControls {
     void SetMenuUiEnabled(bool) override {}
     void ShowMenuMultiplayer(bool) override {}
     bool MenuInMultiplayerPage() const override { return false; }
+    void StartSlide(engine::RectTransform*, engine::Vector2, engine::Vector2, float) override {}
+    bool MenuEditingArmy() const override { return false; }
 };
 
 // What one run saw of its context once both runs had written theirs.
@@ -60,9 +63,9 @@ TEST(ContextSessionTest, TwoRunsSideBySideKeepTheirOwnContextAndBattle) {
     RunSideBySide([&](int i, zarnoth::GameSession& session) {
         engine::GameObject::Create("events")->AddComponent<zarnoth::EventManager>();
         int calls = 0;
-        zarnoth::EventManager::addEvent("MoneyUpdated",
-                                        zarnoth::EventAction([&calls] { ++calls; }));
-        CTools::AddMessColor("run " + std::to_string(i));
+        auto listener = zarnoth::EventManager::Listen(&zarnoth::EventManager::moneyUpdated,
+                                                      [&calls] { ++calls; });
+        zarnoth::AddMessColor("run " + std::to_string(i));
         CTools::state().isPaused = i == 0;
         CTools::battle().fightStarted = i == 1;
         for (int k = 0; k <= i; ++k)
@@ -71,7 +74,7 @@ TEST(ContextSessionTest, TwoRunsSideBySideKeepTheirOwnContextAndBattle) {
         zarnoth::MenuSceneControls::Provide(&menus[i]);
         bothWritten.arrive_and_wait();
 
-        zarnoth::EventManager::InvokByMethodName("MoneyUpdated");
+        zarnoth::EventManager::Raise(&zarnoth::EventManager::moneyUpdated);
         RunView& view = views[i];
         for (const zarnoth::ColorMess& m : CTools::state().ColorMessList)
             view.messages.push_back(m.GetMess());
@@ -104,7 +107,7 @@ TEST(ContextSessionTest, EachRunsRandomPicksFollowItsOwnSeed) {
     auto picks = [] {
         std::vector<zarnoth::ArmyPlaceType> out;
         for (int k = 0; k < kPicks; ++k)
-            out.push_back(CTools::ConvertToT<zarnoth::ArmyPlaceType>());
+            out.push_back(zarnoth::ConvertToT<zarnoth::ArmyPlaceType>());
         return out;
     };
     std::vector<zarnoth::ArmyPlaceType> alone;
@@ -122,7 +125,7 @@ TEST(ContextSessionTest, EachRunsRandomPicksFollowItsOwnSeed) {
     RunSideBySide([&](int i, zarnoth::GameSession& session) {
         session.RNG.Seed(7);
         for (int k = 0; k < kPicks; ++k) {
-            seen[i].push_back(CTools::ConvertToT<zarnoth::ArmyPlaceType>());
+            seen[i].push_back(zarnoth::ConvertToT<zarnoth::ArmyPlaceType>());
             turn.arrive_and_wait();
         }
     });

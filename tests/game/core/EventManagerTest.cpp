@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "core/Event.h"
 #include "core/EventManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "localisation/Language.h"
 
-using zarnoth::EventAction;
+using zarnoth::Event;
 using zarnoth::EventManager;
 
 namespace {
@@ -22,53 +24,77 @@ class EventManagerTest : public testing_support::GameTest {
     }
 };
 
-TEST_F(EventManagerTest, SubscribersAreCalledInOrderByExactName) {
+TEST_F(EventManagerTest, ListenersAreCalledInOrderOfTheirOwnEventOnly) {
     std::vector<std::string> calls;
-    EventAction first([&] { calls.push_back("first"); });
-    EventAction second([&] { calls.push_back("second"); });
-    EventManager::addEvent("MoneyUpdated", first);
-    EventManager::addEvent("MoneyUpdated", second);
-    EventManager::InvokByMethodName("MoneyUpdated");
-    EventManager::InvokByMethodName("moneyupdated");
+    auto first =
+        EventManager::Listen(&EventManager::moneyUpdated, [&] { calls.push_back("first"); });
+    auto second =
+        EventManager::Listen(&EventManager::moneyUpdated, [&] { calls.push_back("second"); });
+    auto weight =
+        EventManager::Listen(&EventManager::weightUpdated, [&] { calls.push_back("weight"); });
+    EventManager::Raise(&EventManager::moneyUpdated);
+    EventManager::Raise(&EventManager::lookSmashed);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 
-    EventManager::removeEventByName("MoneyUpdated", first);
-    EventManager::removeEventByName("MoneyUpdated", EventAction([] {}));
-    EventManager::removeEventByName("WeightUpdated", second);
+    first.Reset();
+    first.Reset();
     calls.clear();
-    EventManager::InvokByMethodName("MoneyUpdated");
-    EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
+    EventManager::Raise(&EventManager::moneyUpdated);
+    EventManager::Raise(&EventManager::weightUpdated);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second", "weight"}));
 }
 
-TEST_F(EventManagerTest, RaisingAnUnknownNameCreatesNoEntry) {
-    EventManager::InvokByMethodName("LookSmashed");
-    EXPECT_TRUE(EventManager::instance()->eventDictionary.empty());
+TEST_F(EventManagerTest, ALeavingListenerStopsAndOneOutlivingTheBusIsHarmless) {
+    int calls = 0;
+    Event<>::Subscription outliving;
+    {
+        auto scoped = EventManager::Listen(&EventManager::languageUpdated, [&] { ++calls; });
+        outliving = EventManager::Listen(&EventManager::languageUpdated, [&] { ++calls; });
+        EXPECT_EQ(EventManager::instance()->languageUpdated.listenerCount(), 2u);
+    }
+    EXPECT_EQ(EventManager::instance()->languageUpdated.listenerCount(), 1u);
+    EventManager::Raise(&EventManager::languageUpdated);
+    EXPECT_EQ(calls, 1);
+
+    engine::DestroyImmediate(EventManager::instance()->gameObject());
+    EXPECT_FALSE(outliving);
+    outliving.Reset();
 }
 
 TEST_F(EventManagerTest, ChangesDuringARaiseCountFromTheNextRaise) {
     int late = 0, self = 0;
-    EventAction lateAction([&] { ++late; });
-    EventAction selfRemoving;
-    selfRemoving = EventAction([&] {
+    Event<>::Subscription lateListener;
+    Event<>::Subscription selfRemoving;
+    selfRemoving = EventManager::Listen(&EventManager::languageUpdated, [&] {
         ++self;
-        EventManager::removeEventByName("LanguageUpdated", selfRemoving);
-        EventManager::addEvent("LanguageUpdated", lateAction);
+        selfRemoving.Reset();
+        lateListener = EventManager::Listen(&EventManager::languageUpdated, [&] { ++late; });
     });
-    EventManager::addEvent("LanguageUpdated", selfRemoving);
-    EventManager::InvokByMethodName("LanguageUpdated");
+    EventManager::Raise(&EventManager::languageUpdated);
     EXPECT_EQ(self, 1);
     EXPECT_EQ(late, 0);
-    EventManager::InvokByMethodName("LanguageUpdated");
+    EventManager::Raise(&EventManager::languageUpdated);
     EXPECT_EQ(self, 1);
     EXPECT_EQ(late, 1);
 }
 
 TEST_F(EventManagerTest, SettingTheLanguageRaisesLanguageUpdatedEvenWhenUnchanged) {
     int raised = 0;
-    EventManager::addEvent("LanguageUpdated", EventAction([&] { ++raised; }));
+    auto listener = EventManager::Listen(&EventManager::languageUpdated, [&] { ++raised; });
     zarnoth::Language::currentlanguage(zarnoth::LanguageType::russian);
     zarnoth::Language::currentlanguage(zarnoth::LanguageType::russian);
     EXPECT_EQ(raised, 2);
+}
+
+TEST(EventTest, ListenersGetThePayload) {
+    Event<int, const std::string&> event;
+    std::vector<std::string> seen;
+    auto a = event.Subscribe(
+        [&](int n, const std::string& s) { seen.push_back(s + std::to_string(n)); });
+    auto b =
+        event.Subscribe([&](int n, const std::string&) { seen.push_back(std::to_string(-n)); });
+    event.Raise(3, "x");
+    EXPECT_EQ(seen, (std::vector<std::string>{"x3", "-3"}));
 }
 
 TEST(EventManagerNoBusTest, WithoutABusNothingHappensButAWarning) {
@@ -77,9 +103,10 @@ TEST(EventManagerNoBusTest, WithoutABusNothingHappensButAWarning) {
     session.Bind(e);
     engine::Log::ClearCapture();
     int calls = 0;
-    EventManager::addEvent("MoneyUpdated", EventAction([&] { ++calls; }));
-    EventManager::InvokByMethodName("MoneyUpdated");
+    auto listener = EventManager::Listen(&EventManager::moneyUpdated, [&] { ++calls; });
+    EventManager::Raise(&EventManager::moneyUpdated);
     EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(listener);
     EXPECT_TRUE(engine::Log::Contains("one active EventManager"));
 }
 

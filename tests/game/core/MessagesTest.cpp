@@ -5,6 +5,7 @@
 
 #include "ContextFixture.h"
 #include "core/ColorMess.h"
+#include "core/OverlayDrawing.h"
 #include "engine/gui/GUI.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -27,7 +28,7 @@ class MessagesTest : public context_test::ContextTest {
 };
 
 TEST_F(MessagesTest, TenMessagesStackAndTheStackShrinksWhenTheyExpire) {
-    for (int i = 0; i < 10; ++i) CTools::AddMessColor("message " + std::to_string(i));
+    for (int i = 0; i < 10; ++i) zarnoth::AddMessColor("message " + std::to_string(i));
     Run(1);
     EXPECT_NEAR(Context().messagesOffset, 10 * 25 + 20, 0.5f);
 
@@ -49,7 +50,7 @@ TEST_F(MessagesTest, TenMessagesStackAndTheStackShrinksWhenTheyExpire) {
 }
 
 TEST_F(MessagesTest, TheOffsetEasesTowardsTheStackHeight) {
-    CTools::AddMessColor("one");
+    zarnoth::AddMessColor("one");
     Step();
     const float afterOne = Context().messagesOffset;
     EXPECT_GT(afterOne, 20);
@@ -76,14 +77,14 @@ TEST_F(MessagesTest, AHalfTransparentMessageKeepsItsAlphaForASecondThenFades) {
 }
 
 TEST_F(MessagesTest, MissingTextsAreIgnoredAndNothingIsDrawnWhilePaused) {
-    CTools::AddMessColor(static_cast<const std::string*>(nullptr), engine::Color::red());
+    zarnoth::AddMessColor(static_cast<const std::string*>(nullptr), engine::Color::red());
     EXPECT_TRUE(CTools::state().ColorMessList.empty());
     const std::string empty;
-    CTools::AddMessColor(&empty);
+    zarnoth::AddMessColor(&empty);
     ASSERT_EQ(CTools::state().ColorMessList.size(), 1u);
     EXPECT_EQ(CTools::state().ColorMessList[0].color, engine::Color::white());
 
-    CTools::AddMessColor("shown");
+    zarnoth::AddMessColor("shown");
     Step();
     EXPECT_FALSE(DrawnRects("shown").empty());
     CTools::setPauseLCLState(true);
@@ -96,7 +97,7 @@ TEST_F(MessagesTest, TheOutlineIsFourBlackCopiesAroundTheText) {
         void OnGUI() override {
             engine::GUIStyle style;
             style.normal.textColor = engine::Color::green();
-            CTools::DrawGUI(engine::Rect(100, 50, 200, 30), "hello", style, 0.4f);
+            zarnoth::DrawGUI(engine::Rect(100, 50, 200, 30), "hello", style, 0.4f);
             EXPECT_EQ(style.normal.textColor, engine::Color::green());
         }
     };
@@ -120,7 +121,7 @@ TEST_F(MessagesTest, SolidBoxesOfOneColourUpdateTheirTextureOnce) {
         std::vector<engine::Color> colors;
         void OnGUI() override {
             for (engine::Color c : colors)
-                CTools::SetBackgroundColor(engine::Rect(0, 0, 10, 10), c);
+                zarnoth::SetBackgroundColor(engine::Rect(0, 0, 10, 10), c);
         }
     };
     auto* boxes = engine::GameObject::Create("boxes")->AddComponent<Boxes>();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ContextFixture.h"
-#include "core/GameModeManager.h"
+#include "core/ContextAnswers.h"
 #include "core/MenuSceneControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -12,8 +12,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
-#include "persistence/PersistenceSeams.h"
 
 namespace {
 
@@ -24,15 +24,19 @@ class PauseTest : public context_test::ContextTest {
   protected:
     void SetUp() override {
         ContextTest::SetUp();
-        // Counts the settings files written, and writes them as the game does.
-        auto write = zarnoth::Hooks().writeFile;
-        zarnoth::Hooks().writeFile = [this, write](const std::filesystem::path& path,
-                                                   const std::string& bytes, std::string* error) {
-            if (path.filename() == PersistenData::settingFilename()) ++settingsWrites;
-            return write(path, bytes, error);
-        };
+        zarnoth::PersistenceHost::Provide(countingWrites);
     }
-    int settingsWrites = 0;
+
+    // The context's answers, counting the settings files written.
+    struct CountingWrites : zarnoth::ContextPersistence {
+        int settingsWrites = 0;
+        bool WriteFile(const std::filesystem::path& path, const std::string& bytes,
+                       std::string* error) override {
+            if (path.filename() == PersistenData::settingFilename()) ++settingsWrites;
+            return ContextPersistence::WriteFile(path, bytes, error);
+        }
+    } countingWrites;
+    const int& settingsWrites = countingWrites.settingsWrites;
 };
 
 // The menu scene's controller, as the pause panel sees it.
@@ -42,6 +46,8 @@ struct FakeMenu : zarnoth::MenuSceneControls {
     void SetMenuUiEnabled(bool enabled) override { uiEnabled = enabled; }
     void ShowMenuMultiplayer(bool) override {}
     bool MenuInMultiplayerPage() const override { return false; }
+    void StartSlide(engine::RectTransform*, engine::Vector2, engine::Vector2, float) override {}
+    bool MenuEditingArmy() const override { return false; }
 };
 
 TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
@@ -53,7 +59,7 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
 
     CTools::setPauseLCLState(true);
     EXPECT_TRUE(CTools::state().isPaused);
-    EXPECT_TRUE(CTools::timeStopped());
+    EXPECT_TRUE(zarnoth::GameModeManager::timeStopped());
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->value(),
@@ -98,7 +104,7 @@ TEST_F(PauseTest, AMultiplayerMatchKeepsRunningBehindThePanel) {
     CTools::setPauseLCLState(true);
     EXPECT_TRUE(CTools::state().isPaused);
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());
-    EXPECT_FALSE(CTools::timeStopped());
+    EXPECT_FALSE(zarnoth::GameModeManager::timeStopped());
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "ContextFixture.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "persistence/GameModeManager.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "ContextFixture.h"
+#include "core/EnumValues.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 
@@ -33,18 +34,18 @@ TEST_F(UtilitiesTest, SpawnEffectsByElementWithFireForAnyOther) {
 
 TEST_F(UtilitiesTest, RandomEnumerationValuesCoverTheTypeAndFollowTheSeed) {
     std::set<zarnoth::PlacerStateType> maps;
-    for (int i = 0; i < 400; ++i) maps.insert(CTools::ConvertToT<zarnoth::PlacerStateType>());
+    for (int i = 0; i < 400; ++i) maps.insert(zarnoth::ConvertToT<zarnoth::PlacerStateType>());
     EXPECT_EQ(maps.size(), static_cast<size_t>(zarnoth::placerStateTypeCount));
     std::set<MaterialType> elements;
-    for (int i = 0; i < 100; ++i) elements.insert(CTools::ConvertToT<MaterialType>());
+    for (int i = 0; i < 100; ++i) elements.insert(zarnoth::ConvertToT<MaterialType>());
     EXPECT_EQ(elements.size(), 5u);
 
     CTools::RNG().Seed(7);
-    const auto a = CTools::ConvertToT<zarnoth::ArmyPlaceType>();
-    const auto b = CTools::ConvertToT<zarnoth::InvertType>();
+    const auto a = zarnoth::ConvertToT<zarnoth::ArmyPlaceType>();
+    const auto b = zarnoth::ConvertToT<zarnoth::InvertType>();
     CTools::RNG().Seed(7);
-    EXPECT_EQ(CTools::ConvertToT<zarnoth::ArmyPlaceType>(), a);
-    EXPECT_EQ(CTools::ConvertToT<zarnoth::InvertType>(), b);
+    EXPECT_EQ(zarnoth::ConvertToT<zarnoth::ArmyPlaceType>(), a);
+    EXPECT_EQ(zarnoth::ConvertToT<zarnoth::InvertType>(), b);
 }
 
 TEST_F(UtilitiesTest, APointIsInFrontWhenItsCameraDepthIsPositive) {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "LanguageFixture.h"
+#include "core/EventManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "localisation/LanguageEvents.h"
 
 namespace zarnoth {
 namespace {
@@ -245,20 +248,26 @@ TEST_F(LanguageTest, KillVerbListsHoldTheGameWords) {
     EXPECT_EQ(Language::violentVerbsRu[1], Language::violentVerbsRu[6]);
 }
 
-// Records the notifications of a language change.
-class LanguageChangeTest : public LanguageTest {
+// Records the notifications of a language change: a settings dropdown handed down and a
+// listener of the scene's event bus.
+class LanguageChangeTest : public LanguageTest, public LanguageSettingsView {
   protected:
     void SetUp() override {
         LanguageTest::SetUp();
-        SetShowCurrentLanguageInSettingsHook([this] { calls.push_back("settings " + Name()); });
-        SetLanguageUpdatedHook([this] { calls.push_back("LanguageUpdated " + Name()); });
+        LanguageSettingsView::Provide(this);
+        engine::GameObject::Create("events")->AddComponent<EventManager>();
+        languageUpdated = EventManager::Listen(&EventManager::languageUpdated, [this] {
+            calls.push_back("LanguageUpdated " + Name());
+        });
     }
+    void ShowCurrentLanguage() override { calls.push_back("settings " + Name()); }
 
     static std::string Name() {
         return std::to_string(static_cast<int>(Language::setting().languageType));
     }
 
     std::vector<std::string> calls;
+    Event<>::Subscription languageUpdated;
 };
 
 TEST_F(LanguageChangeTest, StartsInEnglishAndResetsToIt) {

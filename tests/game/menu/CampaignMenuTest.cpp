@@ -4,13 +4,13 @@
 #include "MenuFixture.h"
 #include "army/AnimalPlacer.h"
 #include "army/CToolsBattle.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
 #include "modes/CampaignContent.h"
 #include "modes/LevelStarter.h"
+#include "persistence/GameModeManager.h"
 
 namespace menu_test {
 namespace {

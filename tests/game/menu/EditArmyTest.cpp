@@ -7,17 +7,18 @@
 #include "army/AnimalPlacer.h"
 #include "army/AnimalPlacerGarage.h"
 #include "army/AnimalScrollViewItem.h"
+#include "army/ArmyWeight.h"
 #include "army/WeightMeter.h"
 #include "battle/AnimalBody.h"
 #include "battle/CToolsCatalogue.h"
 #include "core/ColorMess.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/SandboxLevelData.h"
 
 namespace menu_test {
@@ -242,17 +243,17 @@ TEST_F(EditArmyTest, TheArmyMayLeaveAtExactlyTheBudgetButNotOneKiloOver) {
         PersistenData::AddAnimalData(s, s);
         ASSERT_TRUE(AnimalPlacerGarage::DeployGarageAnimal(s, s, {}));
     }
-    ASSERT_EQ(zarnoth::SavedSettings::GetAllWeight(), 500);
+    ASSERT_EQ(zarnoth::GetAllWeight(), 500);
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/back"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5)) << "500 kg may leave";
 
     OpenEditArmy();
     // One kilo more: the lightest pair that tips the scale over.
-    for (int s = 0; s < 35 && zarnoth::SavedSettings::GetAllWeight() <= 500; ++s) {
+    for (int s = 0; s < 35 && zarnoth::GetAllWeight() <= 500; ++s) {
         PersistenData::AddAnimalData(s, s);
         AnimalPlacerGarage::DeployGarageAnimal(s, s, {});
     }
-    ASSERT_GT(zarnoth::SavedSettings::GetAllWeight(), 500);
+    ASSERT_GT(zarnoth::GetAllWeight(), 500);
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/back"));
     Run(1);
     EXPECT_TRUE(MenuGui::editingArmy()) << "too heavy to leave";
@@ -308,7 +309,7 @@ TEST_F(EditArmyTest, AnArmyEditedByHandIsTheArmyOfTheNextStart) {
         heavy.push_back(AnimalPlacerGarage::DeployGarageAnimal(Id(animalName::elephant),
                                                                Id(animalName::elephant), {}));
     }
-    ASSERT_GT(zarnoth::SavedSettings::GetAllWeight(), zarnoth::WeightMeter::maxWeight);
+    ASSERT_GT(zarnoth::GetAllWeight(), zarnoth::WeightMeter::maxWeight);
     runtime.scripted->TapKey(engine::KeyCode::Escape);
     Run(1);
     EXPECT_TRUE(MenuGui::editingArmy());

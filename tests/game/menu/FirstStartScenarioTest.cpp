@@ -9,9 +9,9 @@
 #include "army/AnimalPlacerGarage.h"
 #include "army/CToolsBattle.h"
 #include "battle/AnimalBody.h"
-#include "core/GameModeManager.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/SandboxLevelData.h"
 
 namespace menu_test {

@@ -7,14 +7,14 @@
 #include "MenuFixture.h"
 #include "battle/AnimalBody.h"
 #include "engine/core/Engine.h"
-#include "menu/BackButton.h"
+#include "input/BackButton.h"
 #include "menu/MobilePhoneUI.h"
 #include "menu/RateGame.h"
 #include "modes/CustomLevelMaker.h"
 #include "modes/LevelStarter.h"
 #include "modes/ProgressMenu.h"
 #include "modes/SandboxLevel.h"
-#include "modes/SpeciesIcons.h"
+#include "render/SpeciesIcons.h"
 #include "session/GameSession.h"
 
 namespace menu_test {

@@ -86,10 +86,10 @@ TEST_F(MobilePhoneUITest, ControlsShowWhileThePlayerPlaysByTouch) {
 }
 
 TEST_F(MobilePhoneUITest, ButtonsChangeUnitAndAttackThroughTheBattleCamera) {
-    auto* camera = MainCameraObject({0, 5, -20})->AddComponent<GameplayCamera>();
     camera_test::FakeBattleState battle;
+    BattleState::Provide(&battle);
+    auto* camera = MainCameraObject({0, 5, -20})->AddComponent<GameplayCamera>();
     camera_test::RecordedOrders orders;
-    camera->SetBattleState(&battle);
     camera->SetUnitOrders(&orders);
     AnimalBody* a = Unit(factionType::ally, {0, 0, 0});
     AnimalBody* b = Unit(factionType::ally, {2, 0, 0});

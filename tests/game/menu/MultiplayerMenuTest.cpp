@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "core/GameModeManager.h"
 #include "localisation/Language.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 
 namespace menu_test {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "SandboxFixture.h"
-#include "core/GameModeManager.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/RectTransform.h"
+#include "input/BackButton.h"
 #include "localisation/Language.h"
-#include "menu/BackButton.h"
 #include "persistence/FolderWorkshop.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace menu_test {

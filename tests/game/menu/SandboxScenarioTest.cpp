@@ -8,7 +8,7 @@
 #include "SandboxFixture.h"
 #include "army/AnimalPlacer.h"
 #include "army/CToolsBattle.h"
-#include "core/GameModeManager.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace menu_test {

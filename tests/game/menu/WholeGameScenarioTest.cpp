@@ -23,12 +23,12 @@
 #include "battle/AnimalBody.h"
 #include "camera/GameplayCamera.h"
 #include "core/ColorMess.h"
-#include "core/GameModeManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
 #include "modes/LevelStarter.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
 namespace menu_test {

@@ -48,8 +48,12 @@ class CampaignModeTest : public army_test::ArmyTest {
         GameModeManager::match().gameMode = mode;
     }
     // Leaves the units standing where they are, so only the battle flow moves.
+    struct StandStill : zarnoth::BattleAI {
+        void GiveBattleAI(zarnoth::AnimalBody&) override {}
+    };
     static void WithoutAI() {
-        zarnoth::BattlePlacer::GiveBattleAI = [](zarnoth::AnimalBody&) {};
+        static StandStill standStill;
+        zarnoth::AnimalPlacer::run().battleAI = &standStill;
     }
     static void Fall(factionType side) {
         for (zarnoth::AnimalBody* unit : Units(side)) unit->currentpartlife = 0;

@@ -12,8 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "input/BackButton.h"
 #include "localisation/Language.h"
-#include "menu/BackButton.h"
 #include "modes/ProgressMenu.h"
 #include "persistence/PersistenData.h"
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "PersistenceTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -46,8 +47,9 @@ TEST_F(Online, MatchIdCheckSendsNothingWhileTheServiceIsOff) {
     EXPECT_TRUE(sent.empty());
 
     PersistenData::records().serv_addr = "https://example.invalid";
-    int finished = 0;
-    Hooks().loadingFinish = [&] { ++finished; };
+    const auto finished = [this] {
+        return std::count(host.panel.begin(), host.panel.end(), "finish");
+    };
     engine::RoutineHandle check = owner->StartCoroutine(OR::CheckMatchId(42));
     EXPECT_TRUE(PersistenData::records().checkingID);
     EXPECT_FALSE(owner->StartCoroutine(OR::CheckMatchId(43)).running());  // one at a time
@@ -60,7 +62,7 @@ TEST_F(Online, MatchIdCheckSendsNothingWhileTheServiceIsOff) {
     Step();
     EXPECT_FALSE(check.running());
     EXPECT_FALSE(PersistenData::records().checkingID);
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(finished(), 1);
 }
 
 TEST_F(Online, JsonAnswers) {

@@ -27,7 +27,7 @@ class Saves : public PersistenceTest {
         engine::GameObject* context = engine::GameObject::Create("CTools");
         persistence = context->AddComponent<PersistenData>();
         engine::GameObject::Create("events")->AddComponent<EventManager>();
-        EventManager::addEvent("MoneyUpdated", moneyUpdated);
+        moneyUpdated = EventManager::Listen(&EventManager::moneyUpdated, [this] { ++moneyEvents; });
     }
 
     // What the garage does when the menu scene starts.
@@ -55,7 +55,7 @@ class Saves : public PersistenceTest {
 
     PersistenData* persistence = nullptr;
     int moneyEvents = 0;
-    EventAction moneyUpdated{[this] { ++moneyEvents; }};
+    Event<>::Subscription moneyUpdated;
 };
 
 TEST_F(Saves, FirstStartHasTheDefaults) {
@@ -161,7 +161,7 @@ TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
     };
 
     // The disk fills up halfway through every write.
-    Hooks().writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
+    host.writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
         fs::path partial = path;
         partial += ".tmp";
         std::ofstream(partial, std::ios::binary).write(bytes.data(), bytes.size() / 2);
@@ -180,7 +180,7 @@ TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
     EXPECT_EQ(shownFailures(), 2);
 
     // Only the progress file fails: the settings file already written is put back.
-    Hooks().writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
+    host.writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
         if (path.filename() == "gamedata_.zsv") {
             *error = "cannot replace " + path.string() + ": Read-only file system";
             return false;
@@ -192,7 +192,7 @@ TEST_F(Saves, AFailedWriteKeepsThePreviousSave) {
     EXPECT_EQ(ReadBytes(Saved("gamedata_.zsv")), progressBefore);
     EXPECT_EQ(shownFailures(), 3);
 
-    ResetPersistenceHooks();
+    host.writeFile = nullptr;
     PersistenData::records() = {};
     messages.clear();
     Load();
@@ -213,16 +213,13 @@ TEST_F(Saves, ShorterSaveReplacesTheWholeFile) {
 
 TEST_F(Saves, SaveRoutineWaitsForTheLoadingPanel) {
     Load();
-    bool loading = true;
-    std::vector<std::string> panel;
-    Hooks().isLoading = [&] { return loading; };
-    Hooks().startLoading = [&](const std::string&) { panel.push_back("start"); };
-    Hooks().loadingFinish = [&] { panel.push_back("finish"); };
+    host.loading = true;
+    const std::vector<std::string>& panel = host.panel;
     persistence->StartCoroutine(PersistenData::SaveRoutine(true, {"&SP=100"}));
     Step(3);
     EXPECT_TRUE(panel.empty());
     EXPECT_FALSE(fs::exists(Saved("gamedata_.zsv")));
-    loading = false;
+    host.loading = false;
     Step();
     EXPECT_EQ(panel, (std::vector<std::string>{"start", "finish"}));
     EXPECT_TRUE(fs::exists(Saved("gamedata_.zsv")));
@@ -238,7 +235,7 @@ TEST_F(Saves, NothingIsSavedBeforeTheRecordsAreLoaded) {
 }
 
 TEST_F(Saves, ASecondContextCopyDestroysItsPersistence) {
-    Hooks().alreadyExists = [] { return true; };
+    host.alreadyExists = true;
     PersistenData* copy = engine::GameObject::Create("copy")->AddComponent<PersistenData>();
     EXPECT_FALSE(copy->alive());
     EXPECT_EQ(PersistenData::instance(), persistence);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -23,16 +24,46 @@ struct Shown {
     engine::Color color;
 };
 
+// The persistence host the tests hand down: it keeps the messages shown and the loading
+// panel's calls, and answers as a test sets it; otherwise as a run without a context.
+struct TestPersistence : zarnoth::StandalonePersistence {
+    std::vector<Shown> messages;
+    std::vector<std::string> panel;
+    bool loading = false;
+    bool alreadyExists = false;
+    int gameVersion = StandalonePersistence::GameVersion();
+    // Unset: no lives (as without a context); files written atomically.
+    std::function<int(int body, int head)> partLife;
+    std::function<bool(const std::filesystem::path&, const std::string&, std::string*)> writeFile;
+
+    void PostMessage(const std::string& text, engine::Color color) override {
+        messages.push_back({text, color});
+    }
+    void StartLoading(const std::string& text) override {
+        panel.push_back("start");
+        StandalonePersistence::StartLoading(text);
+    }
+    void LoadingFinish() override { panel.push_back("finish"); }
+    bool IsLoading() const override { return loading; }
+    bool AlreadyExists() const override { return alreadyExists; }
+    int GameVersion() const override { return gameVersion; }
+    int PartLife(int body, int head) const override { return partLife ? partLife(body, head) : 0; }
+    bool WriteFile(const std::filesystem::path& path, const std::string& bytes,
+                   std::string* error) override {
+        return writeFile ? writeFile(path, bytes, error)
+                         : StandalonePersistence::WriteFile(path, bytes, error);
+    }
+};
+
 class PersistenceTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        zarnoth::Hooks().postMessage = [this](const std::string& text, engine::Color color) {
-            messages.push_back({text, color});
-        };
+        zarnoth::PersistenceHost::Provide(host);
     }
 
-    std::vector<Shown> messages;
+    TestPersistence host;
+    std::vector<Shown>& messages = host.messages;
 };
 
 inline std::filesystem::path DataDir() {

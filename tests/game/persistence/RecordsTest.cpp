@@ -193,7 +193,7 @@ TEST(IsValidPathName, Cases) {
 
 TEST_F(Records, LevelRecord) {
     zarnoth::Language::setting().languageType = zarnoth::LanguageType::english;
-    zarnoth::Hooks().partLife = [](int body, int head) { return body == 0 && head == 0 ? 130 : 0; };
+    host.partLife = [](int body, int head) { return body == 0 && head == 0 ? 130 : 0; };
     zarnoth::Ondata deer;
     deer.enemyAnimals = {{0, 0}, {0, 0}, {0, 0}};
     zarnoth::SandboxLevelData level("", 0, "Arena 1", "03/14/2024",
@@ -217,7 +217,7 @@ TEST_F(Records, LevelRecord) {
 
 TEST_F(Records, WinPrizeSkipsSpeciesThisBuildDoesNotHave) {
     int calls = 0;
-    zarnoth::Hooks().partLife = [&](int, int) { return ++calls, 350; };
+    host.partLife = [&](int, int) { return ++calls, 350; };
     zarnoth::Ondata wave;
     wave.enemyAnimals = {{0, 0}, {-1, -1}, {35, 0}, {0, 9999}};
     zarnoth::SandboxLevelData level;

@@ -80,11 +80,11 @@ class StopAtStep : public engine::WriteStepObserver {
 };
 
 // Saves (money, music volume) in a child process stopped at step `stopAt`; its exit status.
-int SaveInChild(int stopAt, int money, float music) {
+int SaveInChild(TestPersistence& host, int stopAt, int money, float music) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         static StopAtStep stop(stopAt);
-        Hooks().writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
+        host.writeFile = [](const fs::path& path, const std::string& bytes, std::string* error) {
             return engine::WriteFileAtomically(path, bytes, error, &stop);
         };
         PersistenData::records().gameData->SP = money;
@@ -105,7 +105,7 @@ TEST_F(SaveSafety, AStopAtAnyStepOfASaveLeavesTheOldPairTheNewPairOrAReportedMix
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> old;
     for (const std::string& name : Folder()) old.emplace_back(name, ReadBytes(Saves() / name));
 
-    const int steps = SaveInChild(0, 555, 0.9f) - 100;
+    const int steps = SaveInChild(host, 0, 555, 0.9f) - 100;
     // The journal, the settings file and the progress file, five steps each.
     ASSERT_EQ(steps, 15);
     std::string outcomes;
@@ -114,7 +114,7 @@ TEST_F(SaveSafety, AStopAtAnyStepOfASaveLeavesTheOldPairTheNewPairOrAReportedMix
         fs::create_directories(Saves());
         for (const auto& [name, bytes] : old) WriteBytes(Saves() / name, bytes);
         Restart();
-        ASSERT_EQ(SaveInChild(stop, 555, 0.9f), 0) << "step " << stop;
+        ASSERT_EQ(SaveInChild(host, stop, 555, 0.9f), 0) << "step " << stop;
 
         Restart();
         const int money = PersistenData::records().gameData->SP;

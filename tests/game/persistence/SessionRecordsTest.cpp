@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "core/GameModeManager.h"
 #include "engine/core/Engine.h"
 #include "host/Advertisment.h"
 #include "localisation/Language.h"
 #include "persistence/FolderWorkshop.h"
+#include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
@@ -41,6 +41,13 @@ struct Seen {
 };
 
 // A level that needs game version 3.
+// A run of another version of the game.
+struct OfVersion : StandalonePersistence {
+    explicit OfVersion(int version) : version(version) {}
+    int GameVersion() const override { return version; }
+    int version;
+};
+
 SandboxLevelData NeedsVersion3() {
     SandboxLevelData level;
     level.gameVersionNeeded = 3;
@@ -49,6 +56,8 @@ SandboxLevelData NeedsVersion3() {
 
 Seen RunSession(LanguageType language, int species, int otherSpecies, int gameVersion,
                 const std::string& folder, int waves, std::latch& bothWritten) {
+    // The host outlives the session.
+    OfVersion host(gameVersion);
     GameSession session;
     engine::Engine engine;
     session.Bind(engine);
@@ -58,7 +67,7 @@ Seen RunSession(LanguageType language, int species, int otherSpecies, int gameVe
     PersistenData::AddAnimalData(species, species);
     PersistenData::AddAnimalData(species, species);
     ++PersistenData::records().failedSaves;
-    Hooks().gameVersion = [gameVersion] { return gameVersion; };
+    PersistenceHost::Provide(host);
     FolderWorkshop::SetFolder(folder);
     Advertisment::rewards()._index = std::to_string(species);
     GameModeManager::match().waves.resize(static_cast<std::size_t>(waves));
@@ -126,13 +135,14 @@ TEST(SessionRecords, TwoSessionsOnTwoThreadsKeepTheirOwn) {
 
 TEST(SessionRecords, ANewSessionStartsFromTheStartValues) {
     {
+        OfVersion versionOne(1);
         GameSession session;
         engine::Engine engine;
         session.Bind(engine);
         Language::setting().languageType = LanguageType::japanese;
         PersistenData::records().settings.emplace();
         PersistenData::records().checkingID = true;
-        Hooks().gameVersion = [] { return 1; };
+        PersistenceHost::Provide(versionOne);
         GameModeManager::match().currentWave = 3;
         QualityManager::quality().QualituIndex = 2;
     }
@@ -149,15 +159,17 @@ TEST(SessionRecords, ANewSessionStartsFromTheStartValues) {
     EXPECT_TRUE(FolderWorkshop::setup().folder.empty());
 }
 
-TEST(SessionRecords, ResettingTheHooksTouchesOnlyTheRunningSession) {
-    ResetPersistenceHooks();  // no session: nothing to reset, nothing thrown
+TEST(SessionRecords, AHostHandedDownAnswersOnlyItsSession) {
+    EXPECT_EQ(&PersistenceHost::Get(), &StandalonePersistence::Instance()) << "no session";
 
+    OfVersion versionOne(1);
     GameSession session;
     engine::Engine engine;
     session.Bind(engine);
-    Hooks().gameVersion = [] { return 1; };
+    EXPECT_EQ(&PersistenceHost::Get(), &StandalonePersistence::Instance());
+    PersistenceHost::Provide(versionOne);
     EXPECT_FALSE(NeedsVersion3().IsPlayable());
-    ResetPersistenceHooks();
+    PersistenceHost::Provide(StandalonePersistence::Instance());
     EXPECT_TRUE(NeedsVersion3().IsPlayable());
     EXPECT_EQ(SandboxLevelData("a", 0, "b", "1/1/2000", PlacerStateType::desert, -1, {})
                   .gameVersionNeeded,

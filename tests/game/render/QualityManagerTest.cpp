@@ -206,7 +206,7 @@ TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
         engine::SystemInfo::SetGraphicsDeviceName(device);
         CTools::state().savedGraphicSetting = -1;
         QualityManager::quality() = {};
-        CTools::SetsavedGraphicSetting();
+        QualityManager::SetsavedGraphicSetting();
         Step();
         EXPECT_EQ(QualityManager::quality().QualituIndex, level) << device;
         const auto stages = Stages();
@@ -218,7 +218,7 @@ TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
 
 TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
     engine::SystemInfo::SetGraphicsDeviceName("NVIDIA GeForce");
-    CTools::SetsavedGraphicSetting();
+    QualityManager::SetsavedGraphicSetting();
     ASSERT_EQ(QualityManager::quality().QualituIndex, 2);
     auto* go = engine::GameObject::Create("graphic_quality");
     auto* manager = go->AddComponent<QualityManager>();
@@ -230,7 +230,7 @@ TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
     // A battle scene: its camera is created with its layer and resets the scene state.
     engine->RegisterScene("battle", [] {
         MainCamera();
-        CTools::SetsavedGraphicSetting();
+        QualityManager::SetsavedGraphicSetting();
     });
     engine->LoadSceneAsync("battle");
     Step(3);

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
-#include "modes/Effects.h"
+#include "render/Effects.h"
 
 namespace zarnoth {
 namespace {

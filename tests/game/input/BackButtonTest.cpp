@@ -6,8 +6,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
+#include "input/BackButton.h"
 #include "input/ControllersManager.h"
-#include "menu/BackButton.h"
 
 namespace {
 

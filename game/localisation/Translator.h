@@ -8,16 +8,15 @@
 namespace zarnoth {
 
 // Sits beside a UI label and shows the text of `translationID` in the current language;
-// refreshes itself whenever "LanguageUpdated" is raised while it is enabled, and each
+// refreshes itself whenever the bus's languageUpdated is raised while it is enabled, and each
 // time it is enabled (so a label hidden during a change shows the new language again).
 class Translator : public engine::Behaviour {
   public:
     // The language-table id of the label's text; empty leaves the label alone.
     std::string translationID;
-    // The callback subscribed to "LanguageUpdated"; runs DoTranslate.
-    EventAction action;
+    // Follows languageUpdated while enabled; runs DoTranslate.
+    Event<>::Subscription languageUpdated;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

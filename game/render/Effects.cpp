@@ -1,4 +1,4 @@
-#include "modes/Effects.h"
+#include "render/Effects.h"
 
 #include <algorithm>
 

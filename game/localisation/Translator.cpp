@@ -1,4 +1,4 @@
-#include "core/Translator.h"
+#include "localisation/Translator.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -6,17 +6,14 @@
 
 namespace zarnoth {
 
-void Translator::Awake() {
-    action = EventAction([this] { DoTranslate(); });
-}
-
 void Translator::OnEnable() {
-    EventManager::addEvent("LanguageUpdated", action);
+    languageUpdated =
+        EventManager::Listen(&EventManager::languageUpdated, [this] { DoTranslate(); });
     DoTranslate();
 }
 
 void Translator::OnDisable() {
-    EventManager::removeEventByName("LanguageUpdated", action);
+    languageUpdated.Reset();
 }
 
 void Translator::DoTranslate() {

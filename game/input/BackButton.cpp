@@ -1,8 +1,8 @@
-#include "menu/BackButton.h"
+#include "input/BackButton.h"
 
 #include <algorithm>
 
-#include "core/CTools.h"
+#include "core/ContextState.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -22,7 +22,7 @@ BackButton* BackButton::This() {
 
 void BackButton::OnBackButtonClick() {
     BackButton* current = This();
-    if (!current || CTools::state().isLoading) return;
+    if (!current || ContextState::current().isLoading) return;
     if (auto* button = current->GetComponent<engine::Button>()) button->Press();
 }
 

@@ -34,6 +34,8 @@ class GameModeManager : public engine::Component {
     // In a multiplayer match pause keeps time running, slow motion is refused and hits
     // do no damage.
     static bool isMultiplayer() { return match().gameMode == GameModeType::Multiplayer; }
+    // The game is paused and the clock with it (a multiplayer match keeps it running).
+    static bool timeStopped();
 };
 
 }  // namespace zarnoth

@@ -1,4 +1,4 @@
-#include "modes/SpeciesIcons.h"
+#include "render/SpeciesIcons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,23 +1,25 @@
+#include "army/ArmyWeight.h"
+
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
+#include "battle/BattleRun.h"
 #include "battle/CToolsCatalogue.h"
 #include "catalogue/FusionRules.h"
-#include "core/CTools.h"
 #include "persistence/SaveRecords.h"
 
 namespace zarnoth {
 
-int SavedSettings::GetAllWeight() {
+int GetAllWeight() {
     int weight = 0;
-    for (const DeployedAnimalInfo& unit : CTools::battle().deployedAnimals)
+    for (const DeployedAnimalInfo& unit : BattleRun::current().deployedAnimals)
         weight += CToolsCatalogue::GetMass(CToolsCatalogue::GetAnimalBody(unit._bodyID),
                                            CToolsCatalogue::GetAnimalHead(unit._headID));
     return weight;
 }
 
-int SavedSettings::GetTotalWeight() const {
+int GetTotalWeight(const SavedSettings& settings) {
     int weight = 0;
-    for (const DeployedUnit& unit : deployedArmy) {
+    for (const DeployedUnit& unit : settings.deployedArmy) {
         const AnimalBody* body = CToolsCatalogue::GetAnimalBody(unit.body());
         if (!body) continue;
         const AnimalBody* headSpecies = CToolsCatalogue::GetAnimalBody(unit.head());
@@ -26,9 +28,9 @@ int SavedSettings::GetTotalWeight() const {
     return weight;
 }
 
-int SavedSettings::GetallLife() const {
+int GetallLife(const SavedSettings& settings) {
     int life = 0;
-    for (const DeployedUnit& unit : deployedArmy)
+    for (const DeployedUnit& unit : settings.deployedArmy)
         life += CToolsCatalogue::GetPartLife(CToolsCatalogue::GetAnimalBody(unit.body()),
                                              CToolsCatalogue::GetAnimalHead(unit.head()));
     return life;

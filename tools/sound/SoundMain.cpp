@@ -1,0 +1,11 @@
+// zarnoth-sound: the sound recipes' own program. `zarnoth sound ARGS` starts it (it lies
+// beside the game's binary) with the same ARGS.
+
+#include <string>
+#include <vector>
+
+#include "SoundCommand.h"
+
+int main(int argc, char** argv) {
+    return zarnoth_tools::RunSoundCommand(std::vector<std::string>(argv + 1, argv + argc));
+}
