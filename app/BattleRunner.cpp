@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -82,7 +83,7 @@ class DeathWatch {
   private:
     std::set<std::uint64_t> counted_;
 };
-    std::map<zarnoth::AnimalBody*, Seen> seen_;
+std::map<zarnoth::AnimalBody*, Seen> seen_;
 };
 
 std::vector<UnitState> Survivors(factionType side) {
