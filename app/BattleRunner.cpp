@@ -83,8 +83,6 @@ class DeathWatch {
   private:
     std::set<std::uint64_t> counted_;
 };
-std::map<zarnoth::AnimalBody*, Seen> seen_;
-};
 
 std::vector<UnitState> Survivors(factionType side) {
     std::vector<UnitState> out;
