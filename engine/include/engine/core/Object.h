@@ -89,6 +89,12 @@ class Ref {
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
+    // The object until it is freed at the end of the frame it was destroyed in, dying or
+    // not: for code that sees the frame of a Destroy out as a plain pointer would (a routine
+    // waiting in that frame, a display of what was there), asking alive() where it matters.
+    T* untilFreed() const {
+        return anchor_ && anchor_->object ? static_cast<T*>(anchor_->object) : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
