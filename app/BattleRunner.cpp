@@ -4,10 +4,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -66,28 +68,19 @@ animalName SpeciesOf(int id) {
 class DeathWatch {
   public:
     void Update() {
-        for (zarnoth::AnimalBody* unit : zarnoth::CTools::battle().aliveAnimals) {
-            if (!unit) continue;
-            auto it = seen_.find(unit);
-            // A stale entry: an earlier unit at the same address is gone.
-            if (it == seen_.end() || !it->second.unit)
-                it = seen_.insert_or_assign(unit, Seen{engine::Ref(unit), false}).first;
-            if (!it->second.dead && !unit->isAlive()) {
-                it->second.dead = true;
-                if (unit->faction == factionType::ally) ++alliesDead;
-                if (unit->faction == factionType::enemy) ++enemiesDead;
-            }
+        for (const zarnoth::AnimalBody* unit : zarnoth::CTools::battle().aliveAnimals) {
+            if (!unit || unit->isAlive()) continue;
+            // Each unit counts once: its instance id is never given to another.
+            if (!counted_.insert(unit->instanceId()).second) continue;
+            if (unit->faction == factionType::ally) ++alliesDead;
+            if (unit->faction == factionType::enemy) ++enemiesDead;
         }
     }
     int alliesDead = 0;
     int enemiesDead = 0;
 
   private:
-    struct Seen {
-        engine::Ref<zarnoth::AnimalBody> unit;
-        bool dead = false;
-    };
-    std::map<zarnoth::AnimalBody*, Seen> seen_;
+    std::set<std::uint64_t> counted_;
 };
 
 std::vector<UnitState> Survivors(factionType side) {

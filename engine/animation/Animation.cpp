@@ -302,7 +302,7 @@ void Animation::Write() {
     // Active flags change last: switching an object off runs its callbacks, which may
     // reach this player.
     struct Switch {
-        Ref<GameObject> object;
+        detail::Held<GameObject> object;
         bool on;
     };
     std::vector<Switch> switches;

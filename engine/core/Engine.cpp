@@ -324,7 +324,7 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::DestroyNow(GameObject* root) {
     std::vector<GameObject*> all;
     CollectSubtree(root, all);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    std::vector<detail::Held<GameObject>> refs(all.begin(), all.end());
     for (GameObject* g : all) g->destroyRequested_ = true;
     // Disable everything first, then OnDestroy, then free: callbacks see a whole tree.
     for (auto& r : refs) {
@@ -374,7 +374,7 @@ void Engine::DestroyNow(GameObject* root) {
 void Engine::RunDeferredDestruction() {
     // OnDestroy may destroy more: keep going until the queue is empty.
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
-        std::vector<Ref<Object>> queue;
+        std::vector<detail::Held<Object>> queue;
         queue.swap(destroyQueue_);
         for (auto& r : queue) {
             Object* o = r.get();
@@ -421,7 +421,7 @@ void Engine::ActivateScene(AsyncOperation& op) {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o && !o->transform()->parent() && o->scene_ == activeScene_) roots.push_back(o.get());
-    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    std::vector<detail::Held<GameObject>> refs(roots.begin(), roots.end());
     for (auto& r : refs)
         if (r) DestroyNow(r.get());
     activeScene_ = nextScene_++;

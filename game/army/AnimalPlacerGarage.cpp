@@ -214,12 +214,15 @@ engine::Routine AnimalPlacerGarage::DoShowSelectFirstArmyMenu() {
     }
     engine::Ref<engine::GameObject> panel(ui.root);
     ui.root->transform()->SetSiblingIndex(std::max(0, canvas->transform()->childCount() - 2));
-    engine::Transform* window =
-        ui.root->transform()->childCount() > 0 ? ui.root->transform()->GetChild(0) : nullptr;
-    if (MenuSceneControls* menu = MenuSceneControls::current(); menu && window)
-        menu->StartSlide(window->gameObject()->GetComponent<engine::RectTransform>(), {0, -320},
-                         {0, 0}, 0.25f);
-    while (panel) {
+    engine::Ref<engine::Transform> shownWindow(
+        ui.root->transform()->childCount() > 0 ? ui.root->transform()->GetChild(0) : nullptr);
+    if (MenuSceneControls* menu = MenuSceneControls::current(); menu && shownWindow)
+        menu->StartSlide(shownWindow->gameObject()->GetComponent<engine::RectTransform>(),
+                         {0, -320}, {0, 0}, 0.25f);
+    // A choice destroys the panel during the frame's input: the panel is waited out to the
+    // end of that frame, so the army is built at the first fixed step of the next one.
+    while (panel.untilFreed()) {
+        engine::Transform* window = shownWindow.untilFreed();
         if (window && window->childCount() >= 5)
             if (engine::EventSystem* events = engine::EventSystem::current()) {
                 engine::GameObject* focused = events->currentSelectedGameObject();

@@ -67,11 +67,14 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
         context.PlayOneShot(ContextSound::lose_battle_sound);
     }
 
+    // The panel grows across frames: it is read again after each wait.
+    engine::Ref<engine::Transform> shown(t);
     for (int i = 0; i <= 10; ++i) {
-        t->SetLocalScale({static_cast<float>(i) / 10.0f, kEndPanelHeightScale, 1});
+        shown.untilFreed()->SetLocalScale({static_cast<float>(i) / 10.0f, kEndPanelHeightScale, 1});
         co_await engine::WaitForSeconds{kPanelStepSeconds};
+        if (!shown.untilFreed()) co_return;
     }
-    t->SetLocalScale({1, kEndPanelHeightScale, 1});
+    shown.untilFreed()->SetLocalScale({1, kEndPanelHeightScale, 1});
 }
 
 void CToolsBattle::PressEndGameButton() {

@@ -145,7 +145,7 @@ AnimalBody* GameplayCamera::PreviousUnit(factionType faction, const AnimalBody* 
 
 void GameplayCamera::SelectUnit(AnimalBody* unit) {
     if (!unit) return;
-    if (AnimalBody* previous = _animalSelected.get()) {
+    if (AnimalBody* previous = _animalSelected.untilFreed()) {
         orders_->StopMoving(*previous);
         orders_->SetAIEnabled(*previous, true);
     }
@@ -162,21 +162,21 @@ void GameplayCamera::SelectFirstAlly() {
 }
 
 void GameplayCamera::ChangeRole() {
-    SelectUnit(NextUnit(factionType::ally, _animalSelected.get()));
+    SelectUnit(NextUnit(factionType::ally, _animalSelected.untilFreed()));
 }
 
 void GameplayCamera::Attack() {
-    if (AnimalBody* unit = _animalSelected.get()) orders_->Attack(*unit);
+    if (AnimalBody* unit = _animalSelected.untilFreed()) orders_->Attack(*unit);
 }
 
 void GameplayCamera::OnUnitHit(AnimalBody& victim, AnimalBody& attacker) {
-    if (&attacker == _animalSelected.get() && &victim != currentAnimalBody.get())
+    if (&attacker == _animalSelected.untilFreed() && &victim != currentAnimalBody.untilFreed())
         SetCurrentAnimalBody(&victim);
 }
 
 bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
     if (u && (u->faction == factionType::ally || !u->isAlive())) u = nullptr;
-    if (AnimalBody* marked = currentAnimalBody.get()) {
+    if (AnimalBody* marked = currentAnimalBody.untilFreed()) {
         if (AnimalBodyView* view = AnimalBodyView::Of(*marked)) view->SetOutlineState(false);
         if (marked == u) {
             currentAnimalBody = nullptr;
@@ -210,24 +210,24 @@ void GameplayCamera::Update() {
 }
 
 void GameplayCamera::DriveSelectedUnit() {
-    AnimalBody* unit = _animalSelected.get();
+    AnimalBody* unit = _animalSelected.untilFreed();
     if (!unit) return;
-    if (AnimalBody* marked = currentAnimalBody.get(); marked && !marked->isAlive())
+    if (AnimalBody* marked = currentAnimalBody.untilFreed(); marked && !marked->isAlive())
         SetCurrentAnimalBody(nullptr);
     if (driver().autopilot) return;
 
     const float wheel = presses_.wheel;
     if (presses_.target) {
-        SetCurrentAnimalBody(currentPlayerAnimalBody.get());
+        SetCurrentAnimalBody(currentPlayerAnimalBody.untilFreed());
     } else if ((wheel > kScrollThreshold && !scrollLatch) || presses_.changeRole) {
         SelectUnit(NextUnit(factionType::ally, unit));
     } else if (wheel < -kScrollThreshold && !scrollLatch) {
         scrollLatch = true;
         SelectUnit(PreviousUnit(factionType::ally, unit));
     } else if (presses_.key1) {
-        SetCurrentAnimalBody(PreviousUnit(factionType::enemy, currentAnimalBody.get()));
+        SetCurrentAnimalBody(PreviousUnit(factionType::enemy, currentAnimalBody.untilFreed()));
     } else if (presses_.key2) {
-        SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.get()));
+        SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.untilFreed()));
     } else if (BattleRun::current().fightStarted && presses_.dodgeLeft) {
         if (Animated(*unit)) orders_->JinkLeft(*unit);
     } else if (BattleRun::current().fightStarted && presses_.dodgeRight && Animated(*unit)) {
@@ -237,7 +237,7 @@ void GameplayCamera::DriveSelectedUnit() {
     if (presses_.attack && BattleRun::current().fightStarted) Attack();
 
     // The unit may have changed above.
-    unit = _animalSelected.get();
+    unit = _animalSelected.untilFreed();
     if (!unit) return;
     const Vector3 position = unit->transform()->position();
     Vector3 aim = position + unit->transform()->forward();
@@ -259,7 +259,7 @@ void GameplayCamera::DriveSelectedUnit() {
 void GameplayCamera::FixedUpdate() {
     if (ContextState::current().isPaused) return;
     const float dt = engine::Time::fixedDeltaTime();
-    AnimalBody* selected = _animalSelected.get();
+    AnimalBody* selected = _animalSelected.untilFreed();
     const bool ended = GameEnded();
     const bool shot =
         (ended || engine::Time::time() <= shotEndTime) && (!selected || !Animated(*selected));
@@ -286,7 +286,7 @@ void GameplayCamera::FixedUpdate() {
         }
         if (driver().autopilot && selected && !Animated(*selected) && shotEnded) {
             SelectUnit(NextUnit(factionType::ally, selected));
-            selected = _animalSelected.get();
+            selected = _animalSelected.untilFreed();
         }
         if (selected) {
             if (!Animated(*selected))
@@ -307,7 +307,7 @@ void GameplayCamera::CinematicStep() {
     DriveSelectedUnit();
     engine::Transform* t = transform();
     t->SetPosition(shotPosition);
-    if (AnimalBody* unit = _animalSelected.get()) {
+    if (AnimalBody* unit = _animalSelected.untilFreed()) {
         const AnimalHead* head = unit->GetSelectHead();
         t->LookAt(head ? head->transform()->position() : unit->transform()->position());
         shotLook_ = t->rotation();
@@ -325,7 +325,7 @@ void GameplayCamera::CinematicStep() {
 void GameplayCamera::FollowStep(float dt) {
     DriveSelectedUnit();
     // Driving may have switched to another ally: follow that one.
-    AnimalBody* followed = _animalSelected.get();
+    AnimalBody* followed = _animalSelected.untilFreed();
     if (!followed) return;
     engine::Transform* t = transform();
     const float d = static_cast<float>(SizeFactor(followed->GetUnitMass()));
@@ -333,7 +333,7 @@ void GameplayCamera::FollowStep(float dt) {
     const Vector3 goal = unitPosition - Flat(t->forward()) * 3.5f * d + Vector3{0, 1.85f * d, 0};
     t->SetPosition(Vector3::Lerp(t->position(), goal, dt * 5));
 
-    if (AnimalBody* marked = currentAnimalBody.get()) {
+    if (AnimalBody* marked = currentAnimalBody.untilFreed()) {
         const Quaternion look =
             Quaternion::LookRotation(marked->transform()->position() - t->position());
         t->SetRotation(Quaternion::Lerp(t->rotation(), look, dt * 5));
@@ -428,8 +428,8 @@ void GameplayCamera::OnGUI() {
 }
 
 void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
-    const AnimalBody* selected = _animalSelected.get();
-    const AnimalBody* marked = currentAnimalBody.get();
+    const AnimalBody* selected = _animalSelected.untilFreed();
+    const AnimalBody* marked = currentAnimalBody.untilFreed();
     const float screenHeight = static_cast<float>(engine::Screen::height());
     const Vector3 up = camera.transform()->up() * 0.7f;
     const std::shared_ptr<engine::Texture> enemyIcon = ContextServices::Get().enemyIcon();

@@ -244,6 +244,7 @@ engine::Routine CTools::CutSceneBars(bool show) {
     engine::Ref<engine::RectTransform> lower =
         panel->transform()->GetChild(1)->gameObject()->GetComponent<engine::RectTransform>();
     if (!upper || !lower) co_return;
+    const engine::Ref<engine::GameObject> shownPanel(panel);
     auto setY = [](engine::RectTransform& bar, float y) {
         bar.SetAnchoredPosition({bar.anchoredPosition().x, y});
     };
@@ -261,7 +262,7 @@ engine::Routine CTools::CutSceneBars(bool show) {
     }
     setY(*upper, -start);
     setY(*lower, start);
-    if (!show) panel->SetActive(false);
+    if (engine::GameObject* bars = shownPanel.untilFreed(); bars && !show) bars->SetActive(false);
 }
 
 // --- damage flash -----------------------------------------------------------------

@@ -44,13 +44,13 @@ PlayerSeat& Player::seat() {
 }
 
 AnimalBody* Player::animalSelected() {
-    Player* player = seat().instance.get();
-    return player ? player->_animalSelected.get() : nullptr;
+    Player* player = seat().instance.untilFreed();
+    return player ? player->_animalSelected.untilFreed() : nullptr;
 }
 
 bool Player::UpdateSelectedAnimalBody(AnimalBody* unit) {
-    if (_animalSelected.get() == unit) return false;
-    if (AnimalBody* previous = _animalSelected.get())
+    if (_animalSelected.untilFreed() == unit) return false;
+    if (AnimalBody* previous = _animalSelected.untilFreed())
         if (AnimalBodyView* view = AnimalBodyView::Of(*previous)) view->SetOutlineState(false);
     _animalSelected = unit;
     if (AnimalBodyView* view = unit ? AnimalBodyView::Of(*unit) : nullptr)
@@ -59,7 +59,7 @@ bool Player::UpdateSelectedAnimalBody(AnimalBody* unit) {
 }
 
 AnimalBody* Player::GetCurrentPlayerAnimalBody() const {
-    return _animalSelected.get();
+    return _animalSelected.untilFreed();
 }
 
 void Player::Awake() {
@@ -123,7 +123,7 @@ void Player::SetHovered(Usable* candidate) {
 
 void Player::OnGUI() {
     if (ContextState::current().isPaused || !ContextState::guiEnabled()) return;
-    AnimalBody* unit = _animalSelected.get();
+    AnimalBody* unit = _animalSelected.untilFreed();
     engine::Camera* camera = ContextState::mainCamera();
     if (!unit || !camera) return;
     const engine::Vector3 anchor = HeadPosition(*unit) + camera->transform()->right() * 0.4f;

@@ -156,12 +156,13 @@ engine::Routine EditArmyPage::OpenEditArmyRoutine() {
     Select(InventoryControl(kBackControl));
     co_await DoElementMove(RectOf(scrollView.get()), {-40, 0}, {scrollViewFinalPos, 0}, 0.15f);
 
-    engine::Transform* container = RowContainer();
+    const engine::Ref<engine::Transform> rowContainer(RowContainer());
     int rows = 0;
     const std::vector<AnimalInfoData>& owned = PersistenData::records().myAnimals;
     for (std::size_t entry = 0; entry < owned.size(); ++entry) {
         const Animal pair = owned[entry]._animal;
         const int free = AnimalPlacer::GetAvailableCount(pair.bodyID, pair.headID);
+        engine::Transform* container = rowContainer.untilFreed();
         if (free < 1 || !animalScrollViewItem || !container) continue;
         AnimalScrollViewItem* row = CreateAnimalRow(*animalScrollViewItem, container, this);
         if (!row) break;
@@ -240,9 +241,10 @@ engine::Routine EditArmyPage::TakeAnimalFromListRoutine(int body, int head, bool
         while (state().menuBusy) co_await engine::WaitForFixedUpdate{};
         state().menuBusy = true;
     }
-    const std::vector<AnimalScrollViewItem*> rows = Rows();
+    std::vector<engine::Ref<AnimalScrollViewItem>> rows;
+    for (AnimalScrollViewItem* listed : Rows()) rows.emplace_back(listed);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        AnimalScrollViewItem* row = rows[i];
+        AnimalScrollViewItem* row = rows[i].untilFreed();
         if (!row->Matches(CToolsCatalogue::GetAnimalBody(body),
                           CToolsCatalogue::GetAnimalHead(head)))
             continue;
@@ -254,7 +256,8 @@ engine::Routine EditArmyPage::TakeAnimalFromListRoutine(int body, int head, bool
         SetContainerHeight(static_cast<int>(rows.size()) - 1);
         CloseStatisticsPanel(true);
         for (std::size_t j = i + 1; j < rows.size(); ++j)
-            if (engine::RectTransform* rect = RectOf(rows[j]->gameObject()))
+            if (engine::RectTransform* rect =
+                    rows[j].untilFreed() ? RectOf(rows[j].untilFreed()->gameObject()) : nullptr)
                 StartSlide(rect, rect->anchoredPosition() + engine::Vector2{0, kRowPitch}, 0.25f);
         break;
     }

@@ -161,12 +161,12 @@ engine::Routine ExperimentsPage::OpenFusionList() {
         selector->SetActive(true);
         StartSlide(RectOf(selector), {-160, -150}, {-160, 150}, 0.2f);
     }
-    engine::Transform* container = FusionRowContainer();
-    if (container)
+    const engine::Ref<engine::Transform> rowContainer(FusionRowContainer());
+    if (engine::Transform* container = rowContainer.untilFreed())
         for (int i = 0; i < container->childCount(); ++i)
             engine::Destroy(container->GetChild(i)->gameObject());
     co_await engine::WaitForSeconds{0.3f};
-    if (!container || !fusionScrollViewItem || !fusionListOpen) co_return;
+    if (!rowContainer.untilFreed() || !fusionScrollViewItem || !fusionListOpen) co_return;
 
     const int pitch = static_cast<int>(fusionScrollViewFinalPos);
     float y = static_cast<float>(static_cast<int>(fusionScrollViewFinalPos * 0.5f) - 2);
@@ -179,6 +179,8 @@ engine::Routine ExperimentsPage::OpenFusionList() {
         AnimalBody* body = CToolsCatalogue::GetAnimalBody(species);
         if (!body) continue;
         const int free = entry._count - MixMachine::CountInSlots(body);
+        engine::Transform* container = rowContainer.untilFreed();
+        if (!container) co_return;
         FusionItem* row = CreateFusionRow(*fusionScrollViewItem, container, this);
         if (!row) break;
         if (!row->Setup(body, free)) {
@@ -219,13 +221,16 @@ void ExperimentsPage::MixSelected() {
 }
 
 engine::Routine ExperimentsPage::MixRoutine() {
-    AnimalBody* first = MixMachine::GetAnimalBody1();
-    AnimalBody* second = MixMachine::GetAnimalBody();
+    const AnimalBody* first = MixMachine::GetAnimalBody1();
+    const AnimalBody* second = MixMachine::GetAnimalBody();
     if (!first || !second) {
         engine::Log::Warning("Cannot mix if no 2 animals has been selected!");
         AddMessColor(Language::mixNeedsTwoError());
         co_return;
     }
+    // The species, read before the waits: the slots' units are not held across them.
+    const int firstSpecies = first->animal;
+    const int secondSpecies = second->animal;
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotforward();
     ContextServices::Get().ShowCutScene();
@@ -235,8 +240,6 @@ engine::Routine ExperimentsPage::MixRoutine() {
         co_await DoElementMove(back, {-70, back->anchoredPosition().y}, 0.2f);
 
     // The first slot gives the body 51 times in 100.
-    const int firstSpecies = first->animal;
-    const int secondSpecies = second->animal;
     const bool firstIsHead = engine::Random::Range(0, 100) > 50;
     const int body = firstIsHead ? secondSpecies : firstSpecies;
     const int head = firstIsHead ? firstSpecies : secondSpecies;

@@ -98,14 +98,16 @@ engine::Routine MenuGui::DoElementMove(engine::RectTransform* element, engine::V
                                        engine::Vector2 to, float seconds) {
     const float end = engine::Time::time() + seconds;
     if (state().currentGameTime < end) state().currentGameTime = end;
+    // Read until freed: an element destroyed in the frame moves to the end of that frame.
     engine::Ref<engine::RectTransform> target(element);
     float elapsed = 0;
-    while (target && elapsed < seconds) {
-        target->SetAnchoredPosition(engine::Vector2::Lerp(from, to, elapsed / seconds));
+    while (target.untilFreed() && elapsed < seconds) {
+        target.untilFreed()->SetAnchoredPosition(
+            engine::Vector2::Lerp(from, to, elapsed / seconds));
         elapsed += engine::Time::deltaTime();
         co_await engine::WaitForEndOfFrame{};
     }
-    if (target) target->SetAnchoredPosition(to);
+    if (engine::RectTransform* moved = target.untilFreed()) moved->SetAnchoredPosition(to);
 }
 
 engine::Routine MenuGui::DoElementMove(engine::RectTransform* element, engine::Vector2 to,
@@ -133,7 +135,7 @@ void MenuGui::SlideX(std::string_view path, float from, float to, float seconds)
 engine::Routine MenuGui::SelectAfterDelay(engine::GameObject* element, float seconds) {
     engine::Ref<engine::GameObject> target(element);
     co_await engine::WaitForSeconds{seconds};
-    if (target) Select(target.get());
+    if (engine::GameObject* shown = target.untilFreed()) Select(shown);
 }
 
 // --- menu changes ------------------------------------------------------------------------
@@ -251,9 +253,11 @@ engine::Routine MenuGui::CloseMainMenuUI() {
     state().menuBusy = true;
     shop().HideBuyConfirmation();
     if (engine::GameObject* mainMenu = Panel("MainMenu")) {
-        engine::Transform* menu = mainMenu->transform();
-        const int count = menu->childCount();
+        const engine::Ref<engine::Transform> shownMenu(mainMenu->transform());
+        const int count = mainMenu->transform()->childCount();
         for (int i = 0; i < count; ++i) {
+            engine::Transform* menu = shownMenu.untilFreed();
+            if (!menu) break;
             engine::GameObject* child = menu->GetChild(i)->gameObject();
             auto pos = GetUIPosByMenuName(child->name());
             engine::RectTransform* rect = RectOf(child);

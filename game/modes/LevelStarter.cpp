@@ -163,8 +163,8 @@ void LevelStarter::PressButton() {
     }
     ContextServices& context = ContextServices::Get();
     if (!context.HasContext()) return;
-    context.StartRoutine(
-        LoadLevelRoutine(cutscene, hasWaves, hasWaves ? GetSceneName(map) : "menu"));
+    context.StartRoutine(LoadLevelRoutine(cutscene ? std::optional(*cutscene) : std::nullopt,
+                                          hasWaves, hasWaves ? GetSceneName(map) : "menu"));
     if (menu_) menu_->CloseForMission();
 }
 
@@ -276,7 +276,7 @@ engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector
     return ui.root;
 }
 
-engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
+engine::Routine LoadLevelRoutine(std::optional<CutsceneDef> cutscene, bool hasWaves,
                                  std::string sceneName) {
     ContextServices& context = ContextServices::Get();
     if (cutscene && context.HasContext()) {
@@ -285,16 +285,19 @@ engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves,
         // Over the black cover, which stays for the scene change after it.
         engine::Ref<engine::GameObject> scene(
             BuildCutscene(*cutscene, GameModeManager::match().waves));
-        if (scene) {
-            auto* playback = scene->GetComponent<CutscenePlayback>();
+        // Read until freed: a cutscene destroyed while the routine waits plays out its frame.
+        if (scene.untilFreed()) {
+            engine::Ref<CutscenePlayback> playback(
+                scene.untilFreed()->GetComponent<CutscenePlayback>());
             playback->time = 0;
-            while (scene && playback->time < playback->length() - 0.5f) {
-                playback->speed = ControllersManager::isSkip() ? 10.0f : 1.0f;
+            while (scene.untilFreed() && playback.untilFreed() &&
+                   playback.untilFreed()->time < playback.untilFreed()->length() - 0.5f) {
+                playback.untilFreed()->speed = ControllersManager::isSkip() ? 10.0f : 1.0f;
                 co_await engine::WaitForFixedUpdate{};
             }
-            if (scene) playback->speed = 1;
+            if (scene.untilFreed() && playback.untilFreed()) playback.untilFreed()->speed = 1;
             co_await engine::WaitForSeconds{0.5f};
-            if (scene) engine::Destroy(scene.get());
+            if (scene.untilFreed()) engine::Destroy(scene.untilFreed());
         }
     }
     ContextServices::Get().StartLoadLevelAsync(hasWaves ? sceneName : "menu");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ class LevelStarterRandom : public LevelStarter {
 // Plays the story scene before a battle (or alone, for a story-only day): every page for its
 // time, ten times as fast while the skip input is held, the last half second at normal
 // speed; then loads the next scene.
-engine::Routine LoadLevelRoutine(const CutsceneDef* cutscene, bool hasWaves, std::string sceneName);
+engine::Routine LoadLevelRoutine(std::optional<CutsceneDef> cutscene, bool hasWaves,
+                                 std::string sceneName);
 
 // The story scene's panel, over the menu, with its pages; null when it cannot be built.
 engine::GameObject* BuildCutscene(const CutsceneDef& cutscene, const std::vector<Ondata>& waves);

@@ -131,20 +131,55 @@ TEST_F(LifecycleTest, ActivationCascadesThroughChildren) {
     EXPECT_EQ(GameObject::Find("p/c"), nullptr) << "Find sees only active objects";
 }
 
-TEST_F(LifecycleTest, RefReadsNullAfterDeferredDestruction) {
+TEST_F(LifecycleTest, RefReadsNullFromDestroyOn) {
     GameObject* go = GameObject::Create("a");
     GameObject* kid = GameObject::Create("k", go->transform());
-    auto* counter = kid->AddComponent<Counter>();
+    auto* recorder = kid->AddComponent<Recorder>();
     Ref<GameObject> ref(go);
-    Ref<Counter> cref(counter);
-    Destroy(go);
-    EXPECT_TRUE(ref) << "still there until the end of the frame";
-    EXPECT_FALSE(go->alive());
-    EXPECT_FALSE(counter->alive()) << "children are destroyed with their parent";
+    Ref<Recorder> rref(recorder);
     Step();
+    journal.clear();
+    Destroy(go);
+    EXPECT_FALSE(ref) << "a dying object reads null at once";
+    EXPECT_FALSE(rref) << "so do the components of its subtree";
+    EXPECT_FALSE(Ref<Behaviour>(rref)) << "and every handle made from those";
+    EXPECT_FALSE(Ref<GameObject>(go)) << "a handle made from a dying object reads null";
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_FALSE(go->alive());
+    EXPECT_FALSE(recorder->alive());
+    EXPECT_EQ(go->name(), "a") << "plain pointers reach the object until the end of the frame";
+    EXPECT_EQ(recorder->tag, "r");
+    EXPECT_TRUE(journal.empty()) << "nothing is torn down before the end of the frame";
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_FALSE(ref);
-    EXPECT_FALSE(cref);
     EXPECT_EQ(engine->objectCount(), 0u);
+}
+
+// Kills its target in Update and looks at it again in LateUpdate of the same frame.
+class Killer : public Behaviour {
+  public:
+    Ref<Recorder> target;
+    Recorder* heldThisFrame = nullptr;
+    void Update() override {
+        heldThisFrame = target.get();
+        if (heldThisFrame) Destroy(heldThisFrame->gameObject());
+    }
+    void LateUpdate() override {
+        journal.push_back(target ? "ref" : "no ref");
+        if (heldThisFrame)
+            journal.push_back(heldThisFrame->tag + (heldThisFrame->alive() ? "" : " dying"));
+    }
+};
+
+TEST_F(LifecycleTest, AKilledObjectIsGoneForRefsAndThereForThePlainPointerOfItsFrame) {
+    auto* victim = GameObject::Create("victim")->AddComponent<Recorder>();
+    victim->tag = "v";
+    auto* killer = GameObject::Create("killer")->AddComponent<Killer>();
+    killer->target = victim;
+    Step();
+    EXPECT_EQ(std::vector<std::string>(journal.end() - 4, journal.end()),
+              (std::vector<std::string>{"no ref", "v dying", "v.OnDisable", "v.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {

@@ -133,6 +133,32 @@ TEST_F(GarageTest, TheDailyOfferSellsForExactlyItsPriceAndRefusesOneSPLess) {
     EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before + 1);
 }
 
+// A new player's first start: nothing saved, so the game asks for a first army.
+class FirstArmyTest : public menu_test::MenuTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Boot();
+    }
+    static bool ArmyBuilt() {
+        const auto& settings = PersistenData::records().settings;
+        return settings && !settings->deployedArmy.empty();
+    }
+};
+
+// The choice destroys the panel; the routine waiting on it sees that frame out and builds the
+// army (whose spots are drawn from the random stream) at the first fixed step of the next.
+TEST_F(FirstArmyTest, TheFirstArmyIsBuiltInTheFrameAfterTheChoice) {
+    ASSERT_TRUE(RunUntil([] { return Shown("chooseFirstArmy/window/fire"); }, 5));
+    ASSERT_FALSE(ArmyBuilt());
+    ASSERT_TRUE(Click("chooseFirstArmy/window/fire"));
+    Step(1, 0.05);  // two whole fixed steps in the frame the panel dies in
+    EXPECT_FALSE(ArmyBuilt()) << "built in the frame of the choice";
+    Step(1, 0.05);
+    EXPECT_TRUE(ArmyBuilt()) << "not built at the first fixed step after it";
+    EXPECT_FALSE(Ui("chooseFirstArmy"));
+}
+
 TEST(FirstArmyChoice, EachElementGivesItsAnimalsBodyFirst) {
     using a = animalName;
     using Army = std::vector<std::pair<animalName, animalName>>;

@@ -97,7 +97,7 @@ class Animation : public Behaviour {
     // An object of the animated tree that some clip drives, with its rest pose and the
     // blend sums of the pass in progress.
     struct Target {
-        Ref<GameObject> object;
+        detail::Held<GameObject> object;
         Transform* transform = nullptr;
         Vector3 restPosition, restScale, restEuler;
         Quaternion restRotation;
@@ -109,7 +109,7 @@ class Animation : public Behaviour {
     };
     struct FloatSlot {
         std::shared_ptr<const FloatProperty> property;
-        Ref<Component> component;
+        detail::Held<Component> component;
         float rest = 0;
         unsigned pass = 0;
         float value = 0, weight = 0;

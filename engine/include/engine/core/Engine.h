@@ -211,7 +211,7 @@ class Engine {
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     bool tasksDirty_ = false;
     unsigned long long passCounter_ = 0;
-    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<detail::Held<Object>> destroyQueue_;
     struct Timed {
         Ref<Object> object;
         double at;

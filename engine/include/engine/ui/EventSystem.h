@@ -67,11 +67,13 @@ class EventSystem {
     void PointerFrame(const UiInput& input);
     void KeyFrame(const UiInput& input);
     void SetHovered(Selectable* s);
-    Ref<GameObject> selected_;
-    Ref<Selectable> hovered_;
-    Ref<Selectable> pressed_;
-    Ref<ScrollRect> dragging_;
-    Ref<GameObject> pressHit_;
+    // Held, not Ref: a control destroyed this frame is still deselected and released until it
+    // is freed.
+    detail::Held<GameObject> selected_;
+    detail::Held<Selectable> hovered_;
+    detail::Held<Selectable> pressed_;
+    detail::Held<ScrollRect> dragging_;
+    detail::Held<GameObject> pressHit_;
     Vector2 pressPosition_{}, lastPointer_{};
     bool eligibleForClick_ = false;
     bool selecting_ = false;
