@@ -357,14 +357,13 @@ std::string ResultJson(const BattleResult& r) {
 
 bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::string& error) {
     const RunLogLevel keepLevel(o.logLevel);
-    engine::Random::InitState(o.seed);
 
     RunFolder folder(o.dataDir);
     if (!o.dataDir.empty())
         engine::Log::OpenFile((engine::DataFolder::Path() / "zarnoth.log").string());
     // The run's session holds its records and its match; it outlives the engine's objects.
     zarnoth::GameSession session;
-    session.RNG.Seed(o.seed);
+    session.Seed(o.seed);
     engine::Engine engine;
     session.Bind(engine);
     // In the window the player drives the followed unit; a simulation has no player.

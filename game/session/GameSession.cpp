@@ -1,8 +1,14 @@
 #include "session/GameSession.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 
 namespace zarnoth {
+
+void GameSession::Seed(std::uint32_t seed) {
+    engine::Random::InitState(seed);
+    RNG.Seed(seed);
+}
 
 void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&match);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "army/AnimalBox.h"
 #include "army/AnimalPlacer.h"
 #include "army/AnimalPlacerGarage.h"
@@ -90,6 +92,9 @@ class GameSession {
     MenuSceneLink menuScene;
     ContextWiring contextWiring;
     engine::LockedRandom RNG;
+
+    // Seeds the run's random streams: the engine's stream of this thread and `RNG`.
+    void Seed(std::uint32_t seed);
     // The army, the battle units, the battle cameras and the player's input.
     ArmyLife armyLife;
     BuffLook buffLook;

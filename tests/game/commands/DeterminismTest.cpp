@@ -20,8 +20,7 @@ class DeterminismTest : public army_test::ArmyTest {
     // end from `seed`; the hash of every unit's position, rotation and life and of the
     // battle's time at the end.
     std::string PlayBattle(std::uint32_t seed) {
-        engine::Random::InitState(seed);
-        zarnoth::CTools::RNG().Seed(seed);
+        session->Seed(seed);
         zarnoth::BattlefieldManager::placers()
             .placerMakers[static_cast<std::size_t>(zarnoth::GameModeType::Sandbox)] =
             [](engine::GameObject& field) { field.AddComponent<zarnoth::SandboxMode>(); };
