@@ -19,19 +19,19 @@ TEST_F(BattleTest, EverySpeciesOfTheContentBuildsAUnit) {
         LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json");
     ASSERT_EQ(rows.size(), static_cast<size_t>(animalNameCount));
     BuildSpeciesTemplates(rows);
-    ASSERT_EQ(CToolsCatalogue::species().animals.size(), rows.size());
+    ASSERT_EQ(SpeciesUnits::rows().animals.size(), rows.size());
     for (int i = 0; i < animalNameCount; ++i) {
         SCOPED_TRACE(rows[size_t(i)].nameID);
         const SpeciesRow& row = rows[size_t(i)];
-        AnimalBody* body = CToolsCatalogue::GetAnimalBody(i);
-        AnimalHead* head = CToolsCatalogue::GetAnimalHead(i);
+        AnimalBody* body = SpeciesUnits::GetAnimalBody(i);
+        AnimalHead* head = SpeciesUnits::GetAnimalHead(i);
         ASSERT_TRUE(body && head);
         EXPECT_EQ(body->animal, i);
         EXPECT_EQ(head->animal, i);
         EXPECT_EQ(body->partlife, row.body.partlife);
         EXPECT_EQ(head->powerAgainst, row.head.powerAgainst);
 
-        engine::GameObject* go = CToolsCatalogue::MegerAnimal(i, i);
+        engine::GameObject* go = SpeciesUnits::MegerAnimal(i, i);
         ASSERT_TRUE(go);
         auto* unit = go->GetComponent<AnimalBody>();
         const std::vector<std::string> bodyPaths = RigPaths(row.body.rig);
@@ -76,9 +76,8 @@ TEST_F(BattleTest, EverySpeciesOfTheContentBuildsAUnit) {
 TEST_F(BattleTest, ForeignHeadOnContentBodyTakesItsSkin) {
     BuildSpeciesTemplates(
         LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json"));
-    AnimalBody* unit =
-        CToolsCatalogue::MegerAnimal(int(animalName::elephant), int(animalName::crow))
-            ->GetComponent<AnimalBody>();
+    AnimalBody* unit = SpeciesUnits::MegerAnimal(int(animalName::elephant), int(animalName::crow))
+                           ->GetComponent<AnimalBody>();
     ASSERT_TRUE(unit->mainBodyMaterial);
     for (const MeshInehriteMaterial& slot : unit->GetSelectHead()->inehritedMaterial)
         EXPECT_EQ(slot.mesh->sharedMaterials()[size_t(slot.mat_index)], unit->mainBodyMaterial);
