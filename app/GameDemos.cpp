@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/FusedName.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "context/ContextUnitServices.h"
 #include "core/ContentPaths.h"
@@ -26,7 +27,7 @@
 namespace {
 
 using namespace engine;
-using zarnoth::CToolsCatalogue;
+using zarnoth::SpeciesUnits;
 
 void Stage(Vector3 cameraAt, Vector3 lookAt, float fov) {
     // Units subscribe to language changes on the scene's bus, and list themselves with the
@@ -67,13 +68,13 @@ void Label(const std::string& text, Vector3 at) {
 
 // One animal of `body` with the head of `head`, standing at `at` and facing the viewer.
 zarnoth::AnimalBody* Place(int body, int head, Vector3 at) {
-    GameObject* unit = CToolsCatalogue::MegerAnimal(body, head);
+    GameObject* unit = SpeciesUnits::MegerAnimal(body, head);
     if (!unit) return nullptr;
     unit->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, 180, 0));
     auto* b = unit->GetComponent<zarnoth::AnimalBody>();
-    Label(CToolsCatalogue::GetNewName(static_cast<zarnoth::animalName>(body),
-                                      static_cast<zarnoth::animalName>(head)),
-          at + Vector3{0, 0.1f, -1.3f});
+    Label(
+        GetNewName(static_cast<zarnoth::animalName>(body), static_cast<zarnoth::animalName>(head)),
+        at + Vector3{0, 0.1f, -1.3f});
     return b;
 }
 

@@ -17,8 +17,8 @@
 
 #include "battle/AIAnimalController.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
+#include "battle/SpeciesUnits.h"
 #include "battle/UnitServices.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "context/CTools.h"
@@ -98,7 +98,7 @@ class Battle {
     }
     ~Battle() {
         zarnoth::CTools::battle().fightStarted = false;
-        zarnoth::CToolsCatalogue::species().animals.clear();
+        zarnoth::SpeciesUnits::rows().animals.clear();
     }
 
     void Frame() { eng.Frame(kDt); }
@@ -122,7 +122,7 @@ class Battle {
   private:
     static void Place(animalName body, animalName head, factionType side, Vector3 at, float yaw) {
         engine::GameObject* go =
-            zarnoth::CToolsCatalogue::MegerAnimal(static_cast<int>(body), static_cast<int>(head));
+            zarnoth::SpeciesUnits::MegerAnimal(static_cast<int>(body), static_cast<int>(head));
         if (!go) return;
         go->GetComponent<AnimalBody>()->Setfaction(side);
         go->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));

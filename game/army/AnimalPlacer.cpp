@@ -13,7 +13,8 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/BattleRun.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/FusedName.h"
 #include "catalogue/SpeciesData.h"
 #include "core/CToolsUi.h"
 #include "core/ContextServices.h"
@@ -230,13 +231,12 @@ int AnimalPlacer::GetAvailableCount(int bodyID, int headID) {
 
 AnimalBody* AnimalPlacer::DeployAnimal(int bodyID, int headID, engine::Vector3 resetPosition) {
     if (GetAvailableCount(bodyID, headID) <= 0) {
-        engine::Log::Warning("All " +
-                             CToolsCatalogue::GetNewName(static_cast<animalName>(bodyID),
-                                                         static_cast<animalName>(headID)) +
-                             " animals has already beed deployed!");
+        engine::Log::Warning(
+            "All " + GetNewName(static_cast<animalName>(bodyID), static_cast<animalName>(headID)) +
+            " animals has already beed deployed!");
         return nullptr;
     }
-    engine::GameObject* go = CToolsCatalogue::MegerAnimal(bodyID, headID);
+    engine::GameObject* go = SpeciesUnits::MegerAnimal(bodyID, headID);
     AnimalBody* unit = go ? go->GetComponent<AnimalBody>() : nullptr;
     if (!unit) return nullptr;
     BattleRun::current().deployedAnimals.emplace_back(engine::Ref<AnimalBody>(unit), bodyID, headID,
@@ -303,8 +303,8 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnEnemyArmy() {
     std::vector<AnimalBody*> result(w.enemyAnimals.size(), nullptr);
     for (std::size_t i = 0; i < w.enemyAnimals.size(); ++i) {
         const Animal& animal = w.enemyAnimals[i];
-        const AnimalStruct* bodyRow = CToolsCatalogue::GetAnimalStructByIndex(animal.bodyID);
-        const AnimalStruct* headRow = CToolsCatalogue::GetAnimalStructByIndex(animal.headID);
+        const AnimalStruct* bodyRow = SpeciesUnits::GetAnimalStructByIndex(animal.bodyID);
+        const AnimalStruct* headRow = SpeciesUnits::GetAnimalStructByIndex(animal.headID);
         if (!bodyRow || !headRow || !bodyRow->body || !headRow->head) {
             engine::Log::Error("Enemy " + std::to_string(i) + " of wave " + std::to_string(wave) +
                                ": no species " + std::to_string(animal.bodyID) + " or " +

@@ -7,7 +7,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyBehaviour.h"
 #include "battle/BattleRun.h"
-#include "battle/CToolsCatalogue.h"
+#include "catalogue/FusedName.h"
 #include "core/ColorMess.h"
 #include "core/ContentPaths.h"
 #include "core/ContextServices.h"
@@ -105,8 +105,8 @@ void AnimalPlacerGarage::PlaceSavedArmy() {
         if (!placed) {
             std::string names = "Animals:";
             for (const DeployedUnit& u : army)
-                names += "\n" + CToolsCatalogue::GetNewName(static_cast<animalName>(u.body()),
-                                                            static_cast<animalName>(u.head()));
+                names += "\n" + GetNewName(static_cast<animalName>(u.body()),
+                                           static_cast<animalName>(u.head()));
             engine::Log::Error(names);
             army.clear();
             return;

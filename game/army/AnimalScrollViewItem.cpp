@@ -7,7 +7,7 @@
 #include "army/WeightMeter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
 #include "core/ContentPaths.h"
@@ -42,7 +42,7 @@ void ShowIcon(const engine::Component& row, const char* name, int species) {
     auto* icon = Part<engine::Image>(row, name);
     if (!icon) return;
     icon->sprite = SpeciesIcons::GetSprite(species);
-    const AnimalBody* speciesBody = CToolsCatalogue::GetAnimalBody(species);
+    const AnimalBody* speciesBody = SpeciesUnits::GetAnimalBody(species);
     icon->color =
         GetColorByMaterialType(speciesBody ? speciesBody->animalType : MaterialType::none);
 }
@@ -80,8 +80,7 @@ void AnimalScrollViewItem::Setup(AnimalBody* bodyTemplate, AnimalHead* headTempl
 }
 
 bool AnimalScrollViewItem::CanAdd() const {
-    return WeightMeter::maxWeight >=
-           GetAllWeight() + CToolsCatalogue::GetMass(body.get(), head.get());
+    return WeightMeter::maxWeight >= GetAllWeight() + SpeciesUnits::GetMass(body.get(), head.get());
 }
 
 void AnimalScrollViewItem::RefreshColour() {

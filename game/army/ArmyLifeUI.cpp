@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

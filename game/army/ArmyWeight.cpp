@@ -3,8 +3,8 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/BattleRun.h"
-#include "battle/CToolsCatalogue.h"
 #include "catalogue/FusionRules.h"
+#include "catalogue/SpeciesTable.h"
 #include "persistence/SaveRecords.h"
 
 namespace zarnoth {
@@ -12,18 +12,14 @@ namespace zarnoth {
 int GetAllWeight() {
     int weight = 0;
     for (const DeployedAnimalInfo& unit : BattleRun::current().deployedAnimals)
-        weight += CToolsCatalogue::GetMass(CToolsCatalogue::GetAnimalBody(unit._bodyID),
-                                           CToolsCatalogue::GetAnimalHead(unit._headID));
+        weight += SpeciesTable::GetMass(unit._bodyID, unit._headID);
     return weight;
 }
 
 int GetTotalWeight(const SavedSettings& settings) {
     int weight = 0;
     for (const DeployedUnit& unit : settings.deployedArmy) {
-        const AnimalBody* body = CToolsCatalogue::GetAnimalBody(unit.body());
-        if (!body) continue;
-        const AnimalBody* headSpecies = CToolsCatalogue::GetAnimalBody(unit.head());
-        weight += headSpecies ? GetMass(body->mass, headSpecies->mass) : GetMass(body->mass);
+        weight += SpeciesTable::GetMass(unit.body(), unit.head());
     }
     return weight;
 }
@@ -31,8 +27,7 @@ int GetTotalWeight(const SavedSettings& settings) {
 int GetallLife(const SavedSettings& settings) {
     int life = 0;
     for (const DeployedUnit& unit : settings.deployedArmy)
-        life += CToolsCatalogue::GetPartLife(CToolsCatalogue::GetAnimalBody(unit.body()),
-                                             CToolsCatalogue::GetAnimalHead(unit.head()));
+        life += SpeciesTable::GetPartLife(unit.body(), unit.head());
     return life;
 }
 

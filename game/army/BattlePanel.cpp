@@ -5,7 +5,7 @@
 #include <string>
 
 #include "army/ArmyLifeUI.h"
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 #include "core/ContentPaths.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"

@@ -2,22 +2,13 @@
 
 #include <filesystem>
 
+#include "battle/BattlePanelPaths.h"
+
 namespace engine {
 class GameObject;
 }
 
 namespace zarnoth {
-
-// Name paths under the UI root that the battle code looks up.
-namespace battlePanelPaths {
-inline constexpr const char* panel = "battlePanel";
-inline constexpr const char* lifes = "battlePanel/lifes";
-inline constexpr const char* endBattlePanel = "battlePanel/endBattlePanel";
-inline constexpr const char* moneyWon = "battlePanel/endBattlePanel/moneyWon";
-inline constexpr const char* resultBG = "battlePanel/endBattlePanel/resultBG";
-inline constexpr const char* leave = "battlePanel/endBattlePanel/leave";
-inline constexpr const char* pause = "battlePanel/pause";
-}  // namespace battlePanelPaths
 
 // The battle panel's layout file.
 std::filesystem::path BattleLayoutFile();

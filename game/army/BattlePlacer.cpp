@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "army/ArmyLifeUI.h"
-#include "army/CToolsBattle.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/BattleRun.h"
+#include "battle/CToolsBattle.h"
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/CToolsCatalogue.h"
+#include "catalogue/FusedName.h"
 #include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -49,8 +49,7 @@ void ChooseFirstArmy::Start() {
     auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
     if (!text) return;
     std::string caption = Language::GetNameBymaterialType(selectedArmy) + "\n";
-    for (const auto& [body, head] : ArmyOf(selectedArmy))
-        caption += "\n" + CToolsCatalogue::GetNewName(body, head);
+    for (const auto& [body, head] : ArmyOf(selectedArmy)) caption += "\n" + GetNewName(body, head);
     text->SetText(caption);
 }
 

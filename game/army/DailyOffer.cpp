@@ -6,7 +6,7 @@
 
 #include "army/GetAnimalSequence.h"
 #include "army/MoneyIconCounter.h"
-#include "battle/CToolsCatalogue.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,7 +29,7 @@ int DailyOffer::DayOfYear() {
 }
 
 int DailyOffer::GetAnimalSellPrice(int species) {
-    const AnimalStruct* row = CToolsCatalogue::GetAnimalStructByIndex(species);
+    const SpeciesEntry* row = SpeciesTable::Get(species);
     const int base = row ? row->price : 0;
     return base + (DayOfYear() * 3) % 5 - 2;
 }
@@ -43,7 +43,7 @@ void DailyOffer::ShowOffer() {
         if (engine::GameObject* go = find(pricePath)) price = go->GetComponent<engine::Text>();
     if (!icon)
         if (engine::GameObject* go = find(iconPath)) icon = go->GetComponent<engine::Image>();
-    const int n = static_cast<int>(CToolsCatalogue::species().animals.size());
+    const int n = SpeciesTable::Count();
     if (n == 0) return;
     index = (DayOfYear() + shift * (n / 5)) % n;
     if (price) price->SetText(std::to_string(GetAnimalSellPrice(index) * 10) + " SP");

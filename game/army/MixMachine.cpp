@@ -8,7 +8,7 @@
 #include "army/AnimalShow.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "core/SessionPart.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -376,7 +376,7 @@ void Fill(engine::Ref<AnimalBody>& slot, engine::Ref<Transform> MixMachine::*fra
         if (copy) engine::Destroy(copy);
         return;
     }
-    if (const AnimalHead* headTemplate = CToolsCatalogue::GetAnimalHead(bodyTemplate->animal))
+    if (const AnimalHead* headTemplate = SpeciesUnits::GetAnimalHead(bodyTemplate->animal))
         if (GameObject* headCopy = engine::Instantiate(*headTemplate->gameObject()))
             if (auto* head = headCopy->GetComponent<AnimalHead>()) unit->Meger(*head);
     unit->Init();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "army/ArmyWeight.h"
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

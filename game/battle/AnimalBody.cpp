@@ -5,7 +5,7 @@
 
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "battle/UnitServices.h"
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
@@ -30,7 +30,7 @@ void AnimalBody::Awake() {
     AnimalPart::Awake();
     if (AlreadyEnable) EnableRigidbody();
     SetCollider();
-    currentpartlife = CToolsCatalogue::GetPartLife(this, selected_head.get());
+    currentpartlife = SpeciesUnits::GetPartLife(this, selected_head.get());
     if (AnimationManager* driver = animationManager.get()) {
         driver->AddAnimationClip(anim_walk);
         if (anim_walk) {
@@ -81,7 +81,7 @@ void AnimalBody::CopyAuthored(const engine::Component& source) {
 // --- properties ---
 
 int AnimalBody::lifePerc() const {
-    const int full = CToolsCatalogue::GetPartLife(this, selected_head.get());
+    const int full = SpeciesUnits::GetPartLife(this, selected_head.get());
     if (full <= 0) return 0;
     return static_cast<int>(static_cast<float>(currentpartlife) / static_cast<float>(full) *
                             100.0f);
@@ -307,13 +307,13 @@ void AnimalBody::Meger(AnimalHead& head) {
     t->SetLocalScale(engine::Vector3::one() * (scale + 1.0f - head.scale()));
     if (mainBodyMaterial && head.animal != animal) head.SetM(mainBodyMaterial);
     SetCollider();
-    currentpartlife = CToolsCatalogue::GetPartLife(this, &head);
+    currentpartlife = SpeciesUnits::GetPartLife(this, &head);
     AnimalName.clear();
 }
 
 AnimalHead* AnimalBody::GetAnimalHead() {
     if (!animalHead) {
-        for (const AnimalStruct& row : CToolsCatalogue::species().animals) {
+        for (const AnimalStruct& row : SpeciesUnits::rows().animals) {
             AnimalHead* head = row.head ? row.head->root()->GetComponent<AnimalHead>() : nullptr;
             if (head && head->animal == animal) {
                 animalHead = head;
@@ -345,7 +345,7 @@ const std::string& AnimalBody::GetAnimalName() {
     if (AnimalName.empty()) {
         const auto body = static_cast<animalName>(animal);
         if (const AnimalHead* head = selected_head.get())
-            AnimalName = CToolsCatalogue::GetNewName(body, static_cast<animalName>(head->animal));
+            AnimalName = GetNewName(body, static_cast<animalName>(head->animal));
         else
             AnimalName = Language::GetAnimalName(body);
     }
@@ -522,7 +522,7 @@ bool AnimalBody::BitePoint(engine::Vector3& out) const {
 }
 
 int AnimalBody::GetUnitMass() const {
-    return CToolsCatalogue::GetMass(this, selected_head.get());
+    return SpeciesUnits::GetMass(this, selected_head.get());
 }
 
 }  // namespace zarnoth

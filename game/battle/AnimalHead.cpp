@@ -2,7 +2,7 @@
 
 #include "battle/AnimalBody.h"
 #include "battle/AnimationManager.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -28,7 +28,7 @@ float AnimalHead::scale() const {
 }
 
 AnimalBody* AnimalHead::GetAnimalBody() const {
-    return CToolsCatalogue::GetAnimalBody(animal);
+    return SpeciesUnits::GetAnimalBody(animal);
 }
 
 void AnimalHead::EnableAnimationAndPlayIdle(bool flag) {

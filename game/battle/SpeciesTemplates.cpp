@@ -7,9 +7,10 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyView.h"
 #include "battle/AnimalHead.h"
-#include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesClips.h"
+#include "battle/SpeciesUnits.h"
 #include "battle/UnitShape.h"
+#include "catalogue/SpeciesTable.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -213,25 +214,31 @@ std::shared_ptr<engine::Template> BuildHeadTemplate(const SpeciesRow& row,
 }
 
 void BuildSpeciesTemplates(const std::vector<SpeciesRow>& rows, engine::SoundLibrary* sounds) {
-    std::vector<AnimalStruct>& animals = CToolsCatalogue::species().animals;
+    std::vector<SpeciesEntry>& entries = SpeciesTable::current().entries;
+    std::vector<AnimalStruct>& animals = SpeciesUnits::rows().animals;
+    entries.clear();
     animals.clear();
+    entries.reserve(rows.size());
     animals.reserve(rows.size());
     for (const SpeciesRow& row : rows) {
-        AnimalStruct entry;
+        SpeciesEntry entry;
+        entry.animal = row.animal;
         entry.nameID = row.nameID;
         entry.rarity = row.rarity;
         entry.price = row.price;
-        entry.body = BuildBodyTemplate(row);
-        entry.head = BuildHeadTemplate(row, sounds);
-        animals.push_back(std::move(entry));
+        entry.mass = row.body.mass;
+        entry.bodyPartlife = row.body.partlife;
+        entry.headPartlife = row.head.partlife;
+        entries.push_back(std::move(entry));
+        animals.push_back({BuildBodyTemplate(row), BuildHeadTemplate(row, sounds)});
     }
 }
 
 std::vector<engine::GameObject*> LaySpeciesInRow(engine::Vector3 start, float spacing) {
     std::vector<engine::GameObject*> units;
-    const int count = static_cast<int>(CToolsCatalogue::species().animals.size());
+    const int count = SpeciesTable::Count();
     for (int i = 0; i < count; ++i) {
-        engine::GameObject* unit = CToolsCatalogue::MegerAnimal(i, i);
+        engine::GameObject* unit = SpeciesUnits::MegerAnimal(i, i);
         if (!unit) continue;
         unit->transform()->SetPositionAndRotation(
             start + engine::Vector3::right() * (spacing * static_cast<float>(i)),

@@ -24,8 +24,8 @@ std::shared_ptr<engine::Template> BuildBodyTemplate(const SpeciesRow& row);
 std::shared_ptr<engine::Template> BuildHeadTemplate(const SpeciesRow& row,
                                                     engine::SoundLibrary* sounds = nullptr);
 
-// Fills the catalogue (CToolsCatalogue::species().animals) with one row per species of `rows`,
-// in order, with their body and head templates.
+// Fills the catalogue (SpeciesTable) with one entry per species of `rows`, in order, and
+// the unit templates (SpeciesUnits::rows()) with their body and head templates.
 void BuildSpeciesTemplates(const std::vector<SpeciesRow>& rows,
                            engine::SoundLibrary* sounds = nullptr);
 

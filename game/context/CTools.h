@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "army/CToolsBattle.h"
 #include "battle/BattleRun.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/CToolsBattle.h"
+#include "battle/SpeciesUnits.h"
 #include "catalogue/FusedName.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"
@@ -53,9 +53,9 @@ class AnimalBody;
 // overlay drawing).
 class EffectLibrary;
 
-// The catalogue operations (GetMass, MegerAnimal, ...) come from CToolsCatalogue and the
+// The species' units (GetAnimalBody, MegerAnimal, ...) come from SpeciesUnits and the
 // end of a battle (Endbattle, EndGame, ...) from CToolsBattle.
-class CTools : public engine::Behaviour, public CToolsCatalogue, public CToolsBattle {
+class CTools : public engine::Behaviour, public SpeciesUnits, public CToolsBattle {
   public:
     // --- assets, read by the code only --------------------------------------------
     // Battle map scene names, indexed by PlacerStateType.

@@ -161,7 +161,7 @@ void CTools::LoadAssets() {
     weak_rock = effects_->ElementIcon(MaterialType::rock);
     weak_air = effects_->ElementIcon(MaterialType::air);
     effects_->RegisterElementIcons();
-    if (species().animals.empty()) {
+    if (SpeciesUnits::rows().animals.empty()) {
         // The species' attack and die sounds render when first played; the library caches
         // what it renders, so each thread's run keeps its own.
         static thread_local engine::SoundLibrary speciesSounds =

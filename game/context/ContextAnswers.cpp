@@ -1,5 +1,6 @@
 #include "context/ContextAnswers.h"
 
+#include "catalogue/SpeciesTable.h"
 #include "context/CTools.h"
 #include "core/ColorMess.h"
 
@@ -36,7 +37,7 @@ int ContextPersistence::GameVersion() const {
 }
 
 int ContextPersistence::PartLife(int body, int head) const {
-    return CTools::GetPartLife(CTools::GetAnimalBody(body), CTools::GetAnimalHead(head));
+    return SpeciesTable::GetPartLife(body, head);
 }
 
 ContextLanguageSettings& ContextLanguageSettings::Instance() {

@@ -7,7 +7,8 @@
 #include "army/AnimalPlacer.h"
 #include "army/DailyOffer.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/SpeciesTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -67,12 +68,12 @@ void ADAnimal::Show() {
     else if (!icon)
         icon = GetComponent<engine::Image>();
     const int a = engine::Random::Range(0, 5);
-    const int n = static_cast<int>(CToolsCatalogue::species().animals.size());
+    const int n = SpeciesTable::Count();
     if (n == 0) return;
     index = (DailyOffer::DayOfYear() + a * (n / 5)) % n;
     if (!icon) return;
     icon->sprite = SpeciesIcons::GetSprite(index);
-    if (const AnimalBody* body = CToolsCatalogue::GetAnimalBody(index))
+    if (const AnimalBody* body = SpeciesUnits::GetAnimalBody(index))
         icon->color = AnimalBody::GetColorByMaterialType(body->GetAnimalType());
 }
 

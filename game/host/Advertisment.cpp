@@ -8,7 +8,7 @@
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalDeternalBuff.h"
-#include "battle/CToolsCatalogue.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ContextState.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
@@ -32,8 +32,7 @@ std::optional<int> SpeciesOf(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    if (value < 0 || value >= static_cast<int>(CToolsCatalogue::species().animals.size()))
-        return std::nullopt;
+    if (value < 0 || value >= SpeciesTable::Count()) return std::nullopt;
     return value;
 }
 

@@ -11,8 +11,10 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/BattleRun.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
 #include "core/EventManager.h"
@@ -166,8 +168,8 @@ engine::Routine EditArmyPage::OpenEditArmyRoutine() {
         if (free < 1 || !animalScrollViewItem || !container) continue;
         AnimalScrollViewItem* row = CreateAnimalRow(*animalScrollViewItem, container, this);
         if (!row) break;
-        row->Setup(CToolsCatalogue::GetAnimalBody(pair.bodyID),
-                   CToolsCatalogue::GetAnimalHead(pair.headID), free, static_cast<int>(entry));
+        row->Setup(SpeciesUnits::GetAnimalBody(pair.bodyID),
+                   SpeciesUnits::GetAnimalHead(pair.headID), free, static_cast<int>(entry));
         SetContainerHeight(rows + 1);
         const float y = -kRowPitch * static_cast<float>(rows) - kRowTop;
         StartSlide(RectOf(row->gameObject()), {kRowOutX, y}, {0, y}, 0.2f);
@@ -245,8 +247,7 @@ engine::Routine EditArmyPage::TakeAnimalFromListRoutine(int body, int head, bool
     for (AnimalScrollViewItem* listed : Rows()) rows.emplace_back(listed);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         AnimalScrollViewItem* row = rows[i].untilFreed();
-        if (!row->Matches(CToolsCatalogue::GetAnimalBody(body),
-                          CToolsCatalogue::GetAnimalHead(head)))
+        if (!row->Matches(SpeciesUnits::GetAnimalBody(body), SpeciesUnits::GetAnimalHead(head)))
             continue;
         if (!row->TakeOne()) break;
         engine::Ref<AnimalScrollViewItem> gone(row);
@@ -265,8 +266,8 @@ engine::Routine EditArmyPage::TakeAnimalFromListRoutine(int body, int head, bool
 }
 
 engine::Routine EditArmyPage::ReturnAnimalToList(int body, int head) {
-    AnimalBody* bodyTemplate = CToolsCatalogue::GetAnimalBody(body);
-    AnimalHead* headTemplate = CToolsCatalogue::GetAnimalHead(head);
+    AnimalBody* bodyTemplate = SpeciesUnits::GetAnimalBody(body);
+    AnimalHead* headTemplate = SpeciesUnits::GetAnimalHead(head);
     for (AnimalScrollViewItem* row : Rows())
         if (row->Matches(bodyTemplate, headTemplate)) {
             row->ReturnOne();
@@ -304,8 +305,8 @@ void EditArmyPage::OpenUndeployWindow(AnimalBody& unit) {
     std::string name;
     for (const DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
         if (info._deployedAnimal.get() == &unit)
-            name = CToolsCatalogue::GetNewName(static_cast<animalName>(info._bodyID),
-                                               static_cast<animalName>(info._headID));
+            name = GetNewName(static_cast<animalName>(info._bodyID),
+                              static_cast<animalName>(info._headID));
     if (engine::Transform* text = window->transform()->Find("text"))
         SetText(text->gameObject(), Language::GetRemoveFromArmyString(name));
     if (engine::Transform* yes = window->transform()->Find("yes")) Select(yes->gameObject());
@@ -394,10 +395,10 @@ void EditArmyPage::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head,
     const int bodySpecies = body->animal;
     const int headSpecies = head->animal;
     auto part = [this](const char* path) { return Panel(std::string("statistics/") + path); };
-    SetText(part("name"), CToolsCatalogue::GetNewName(static_cast<animalName>(bodySpecies),
-                                                      static_cast<animalName>(headSpecies)));
+    SetText(part("name"),
+            GetNewName(static_cast<animalName>(bodySpecies), static_cast<animalName>(headSpecies)));
     SetText(part("life"),
-            Language::life() + ": " + std::to_string(CToolsCatalogue::GetPartLife(body, head)));
+            Language::life() + ": " + std::to_string(SpeciesUnits::GetPartLife(body, head)));
     const MaterialType element = body->GetAnimalType();
     if (engine::GameObject* power = part("power")) {
         SetText(power, Language::typeText() + ": " + Language::GetNameBymaterialType(element));
@@ -408,13 +409,13 @@ void EditArmyPage::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head,
     }
     if (engine::GameObject* weak = part("weak_image"))
         if (auto* image = weak->GetComponent<engine::Image>()) {
-            const auto sprite = CToolsCatalogue::GetMaterialTypeSprite(element);
+            const auto sprite = GetMaterialTypeSprite(element);
             image->sprite = sprite ? engine::SpriteRegistry::Find(*sprite) : nullptr;
         }
     SetText(part("chance"),
             "Critical hit chance: " + std::to_string(head->criticalHitProbability) + "%");
-    SetText(part("weight"), Language::weight() + ": " +
-                                std::to_string(CToolsCatalogue::GetMass(body, head)) + " kg");
+    SetText(part("weight"),
+            Language::weight() + ": " + std::to_string(SpeciesUnits::GetMass(body, head)) + " kg");
     const powerData power = body->GetpowerData(head);
     const struct {
         const char* group;
@@ -437,7 +438,7 @@ void EditArmyPage::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head,
     if (engine::GameObject* sell = part("sell"); sell && sell->transform()->childCount() > 0)
         SetText(sell->transform()->GetChild(0)->gameObject(),
                 Language::sellText() + "\n[+" +
-                    std::to_string(10 * CToolsCatalogue::Getrarity(bodySpecies, headSpecies)) +
+                    std::to_string(10 * SpeciesTable::Getrarity(bodySpecies, headSpecies)) +
                     " SP]");
     const bool gain = mode == OprationAnimalState::gainAnimal;
     if (engine::GameObject* add1 = part("add1")) add1->SetActive(!gain);
@@ -460,7 +461,7 @@ engine::Routine EditArmyPage::AnimateFill(engine::Image* image, float from, floa
 }
 
 void EditArmyPage::OpenStatistics(int body, int head, AnimalScrollViewItem&) {
-    ShowAnimalStatistics(CToolsCatalogue::GetAnimalBody(body), CToolsCatalogue::GetAnimalHead(head),
+    ShowAnimalStatistics(SpeciesUnits::GetAnimalBody(body), SpeciesUnits::GetAnimalHead(head),
                          OprationAnimalState::placeAnimal);
 }
 

@@ -8,8 +8,10 @@
 #include "army/MixMachine.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "camera/MainMenuCamera.h"
+#include "catalogue/FusedName.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
@@ -176,7 +178,7 @@ engine::Routine ExperimentsPage::OpenFusionList() {
     for (const AnimalInfoData& entry : owned) {
         const int species = entry._animal.bodyID;
         if (species != entry._animal.headID) continue;
-        AnimalBody* body = CToolsCatalogue::GetAnimalBody(species);
+        AnimalBody* body = SpeciesUnits::GetAnimalBody(species);
         if (!body) continue;
         const int free = entry._count - MixMachine::CountInSlots(body);
         engine::Transform* container = rowContainer.untilFreed();
@@ -248,7 +250,7 @@ engine::Routine ExperimentsPage::MixRoutine() {
         if (!PersistenData::RemoveAnimalData(id, id))
             engine::Log::Warning("Problem removing animal with ID " + std::to_string(id));
     AddMessColor(std::to_string(kFusionPrice) + " SP " + Language::hasBeenRemoved());
-    engine::GameObject* fused = CToolsCatalogue::MegerAnimal(body, head);
+    engine::GameObject* fused = SpeciesUnits::MegerAnimal(body, head);
     if (fused) MixMachine::InitNewAnimalObject(fused);
     if (PersistenData::records().settings && PersistenData::records().settings->TrimArmyToOwned())
         if (AnimalPlacerGarage* garage = AnimalPlacerGarage::garage().instance.get())
@@ -262,10 +264,10 @@ engine::Routine ExperimentsPage::MixRoutine() {
     co_await menu_.shop().AskSellOrKeep(body, head, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(body, head);
-        AddMessColor(Language::GetAddedToWarehouseString(CToolsCatalogue::GetNewName(
-            static_cast<animalName>(body), static_cast<animalName>(head))));
+        AddMessColor(Language::GetAddedToWarehouseString(
+            GetNewName(static_cast<animalName>(body), static_cast<animalName>(head))));
     } else {
-        const int price = 10 * CToolsCatalogue::Getrarity(body, head);
+        const int price = 10 * SpeciesTable::Getrarity(body, head);
         MoneyIconCounter::AddSPMoneyCount(price);
         AddMessColor(std::to_string(price) + " SP " + Language::hasBeenAdded());
     }

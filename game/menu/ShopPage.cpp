@@ -7,8 +7,10 @@
 #include "army/AnimalPlacerGarage.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "camera/MainMenuCamera.h"
+#include "catalogue/FusedName.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
 #include "engine/core/GameObject.h"
@@ -31,7 +33,7 @@ constexpr int kRandomAnimalPrice = 50;
 constexpr engine::Vector2 kBoxConfirmRest{600, 30};
 
 int SalePrice(int body, int head) {
-    return 10 * CToolsCatalogue::Getrarity(body, head);
+    return 10 * SpeciesTable::Getrarity(body, head);
 }
 
 int OwnedInAll() {
@@ -97,9 +99,9 @@ void ShopPage::ConfirmBuyRandomAnimal() {
 // --- new animals ---------------------------------------------------------------------------------
 
 int ShopPage::DrawRandomSpecies() {
-    const auto& catalogue = CToolsCatalogue::species().animals;
+    const std::vector<SpeciesEntry>& catalogue = SpeciesTable::current().entries;
     int total = 0;
-    for (const AnimalStruct& row : catalogue) total += 6 - row.rarity;
+    for (const SpeciesEntry& row : catalogue) total += 6 - row.rarity;
     engine::Log::Info("Random animal weights: " + std::to_string(total));
     if (total <= 0) return 0;
     const int r = engine::Random::Range(0, total);
@@ -113,7 +115,7 @@ int ShopPage::DrawRandomSpecies() {
 
 void ShopPage::ShowGetAnimalUI(int species) {
     if (state().menuBusy) return;
-    if (species >= static_cast<int>(CToolsCatalogue::species().animals.size())) {
+    if (species >= SpeciesTable::Count()) {
         engine::Log::Error("No such species to give: " + std::to_string(species));
         return;
     }
@@ -134,7 +136,7 @@ engine::Routine ShopPage::GetAnimalRoutine(int species) {
         StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(false)));
     }
 
-    if (engine::GameObject* animal = CToolsCatalogue::MegerAnimal(species, species)) {
+    if (engine::GameObject* animal = SpeciesUnits::MegerAnimal(species, species)) {
         AnimalBox::Init(animal);
         AnimalBody* unit = animal->GetComponent<AnimalBody>();
         if (AnimalBox* box = AnimalBox::box().instance.get(); box && unit)
@@ -146,8 +148,8 @@ engine::Routine ShopPage::GetAnimalRoutine(int species) {
     co_await AskSellOrKeep(species, species, OprationAnimalState::gainAnimal);
     if (state()._sellKeepState == SellKeepState::keep) {
         PersistenData::AddOwnedAnimal(species, species);
-        AddMessColor(Language::GetAddedToWarehouseString(CToolsCatalogue::GetNewName(
-            static_cast<animalName>(species), static_cast<animalName>(species))));
+        AddMessColor(Language::GetAddedToWarehouseString(
+            GetNewName(static_cast<animalName>(species), static_cast<animalName>(species))));
         // Kept animals reach the files with the next save; a bought one is paid already.
         co_await PersistenData::SaveRoutine(false, SaveParameters(true));
     } else {
@@ -164,8 +166,8 @@ engine::Routine ShopPage::GetAnimalRoutine(int species) {
 
 engine::Routine ShopPage::AskSellOrKeep(int body, int head, OprationAnimalState mode) {
     state()._sellKeepState = SellKeepState::waiting;
-    menu_.editArmy().ShowAnimalStatistics(CToolsCatalogue::GetAnimalBody(body),
-                                          CToolsCatalogue::GetAnimalHead(head), mode);
+    menu_.editArmy().ShowAnimalStatistics(SpeciesUnits::GetAnimalBody(body),
+                                          SpeciesUnits::GetAnimalHead(head), mode);
     while (state()._sellKeepState == SellKeepState::waiting) co_await engine::WaitForFixedUpdate{};
 }
 

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
 #include "core/SessionPart.h"
@@ -55,7 +57,7 @@ void SetLabel(engine::GameObject* go, const std::string& text) {
 // The option list of a species dropdown: "None", then every species of the catalogue.
 std::vector<std::string> SpeciesOptions() {
     std::vector<std::string> options{Language::noneText()};
-    for (std::size_t i = 0; i < CToolsCatalogue::species().animals.size(); ++i)
+    for (std::size_t i = 0; i < SpeciesTable::current().entries.size(); ++i)
         options.push_back(Language::GetAnimalName(static_cast<animalName>(i)));
     return options;
 }
@@ -180,7 +182,7 @@ void CustomLevelMaker::ShowSpeciesIcon(std::string_view path, int species) const
     auto* icon = go ? go->GetComponent<engine::Image>() : nullptr;
     if (!icon) return;
     icon->sprite = SpeciesIcons::GetSprite(species);
-    const AnimalBody* body = CToolsCatalogue::GetAnimalBody(species);
+    const AnimalBody* body = SpeciesUnits::GetAnimalBody(species);
     icon->color = GetColorByMaterialType(body ? body->animalType : MaterialType::none);
 }
 
@@ -265,11 +267,11 @@ void CustomLevelMaker::OnDropsUpdated() {
     auto species = [](int value) { return static_cast<animalName>(value - 1); };
     std::string name;
     if (head != 0 && body != 0)
-        name = CToolsCatalogue::GetNewName(species(body), species(head));
+        name = GetNewName(species(body), species(head));
     else if (head != 0)
-        name = CToolsCatalogue::GetNewName(species(head), species(head));
+        name = GetNewName(species(head), species(head));
     else if (body != 0)
-        name = CToolsCatalogue::GetNewName(species(body), species(body));
+        name = GetNewName(species(body), species(body));
     SetLabel(Part("editField/name"), name);
     if (engine::Dropdown* formation = DropdownAt("formation"); formation && !waveFormations.empty())
         waveFormations[static_cast<std::size_t>(editedWave)] =

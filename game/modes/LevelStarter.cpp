@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "core/ContentPaths.h"
 #include "core/ContextServices.h"
@@ -119,7 +120,7 @@ int LevelStarter::GetMainElement() const {
     std::array<int, 4> counts{};
     for (const Ondata& wave : waves)
         for (const Animal& unit : wave.enemyAnimals) {
-            const AnimalBody* body = CToolsCatalogue::GetAnimalBody(unit.bodyID);
+            const AnimalBody* body = SpeciesUnits::GetAnimalBody(unit.bodyID);
             const int element = body ? static_cast<int>(body->GetAnimalType()) : -1;
             if (element >= 0 && element < 4) ++counts[static_cast<std::size_t>(element)];
         }
@@ -188,7 +189,7 @@ int LevelStarterRandom::PickSpecies() const {
     if (!validAnimals.empty())
         return static_cast<int>(validAnimals[static_cast<std::size_t>(
             engine::Random::Range(0, static_cast<int>(validAnimals.size())))]);
-    return engine::Random::Range(0, static_cast<int>(CToolsCatalogue::species().animals.size()));
+    return engine::Random::Range(0, SpeciesTable::Count());
 }
 
 void LevelStarterRandom::GenerateWaves() {
@@ -216,9 +217,7 @@ void LevelStarterRandom::GenerateWaves() {
                 unit.headID = f >= 70 ? unit.bodyID : PickSpecies();
             }
             if (unit.bodyID < 0 || unit.headID < 0) continue;
-            const int unitLife =
-                CToolsCatalogue::GetPartLife(CToolsCatalogue::GetAnimalBody(unit.bodyID),
-                                             CToolsCatalogue::GetAnimalHead(unit.headID));
+            const int unitLife = SpeciesTable::GetPartLife(unit.bodyID, unit.headID);
             // A species without life would never fill the budget.
             if (unitLife <= 0) break;
             life += unitLife;

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/SessionPart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -164,22 +165,22 @@ bool SpeciesIcons::RenderAll() {
         for (const auto& icon : set().icons) engine::SpriteRegistry::Register(icon);
         return true;
     }
-    const std::vector<AnimalStruct>& animals = CToolsCatalogue::species().animals;
-    if (animals.empty()) {
+    const std::vector<SpeciesEntry>& entries = SpeciesTable::current().entries;
+    if (entries.empty()) {
         engine::Log::Warning("No species icons: the species catalogue is empty");
         return false;
     }
     std::vector<std::shared_ptr<const engine::Sprite>> icons;
     {
         IconStage stage;
-        for (size_t i = 0; i < animals.size(); ++i) {
-            const AnimalStruct& row = animals[i];
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const SpeciesEntry& row = entries[i];
             auto sprite = std::make_shared<engine::Sprite>();
             sprite->name = SpriteName(row.nameID);
             sprite->texture = BlankIcon(sprite->name);
             sprite->size = {static_cast<float>(iconSize), static_cast<float>(iconSize)};
             const int index = static_cast<int>(i);
-            if (engine::GameObject* animal = CToolsCatalogue::MegerAnimal(index, index)) {
+            if (engine::GameObject* animal = SpeciesUnits::MegerAnimal(index, index)) {
                 animal->transform()->SetPositionAndRotation(kStage, Quaternion::identity());
                 stage.Draw(*animal, *sprite->texture);
                 // Made and dropped within this call: nothing else holds the animal, so it
@@ -201,9 +202,9 @@ std::shared_ptr<engine::Texture> SpeciesIcons::GetIcon(int index) {
 }
 
 std::shared_ptr<engine::Texture> SpeciesIcons::GetIcon(std::string_view nameID) {
-    const std::vector<AnimalStruct>& animals = CToolsCatalogue::species().animals;
-    for (size_t i = 0; i < animals.size(); ++i)
-        if (animals[i].nameID == nameID) return GetIcon(static_cast<int>(i));
+    const std::vector<SpeciesEntry>& entries = SpeciesTable::current().entries;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].nameID == nameID) return GetIcon(static_cast<int>(i));
     return nullptr;
 }
 

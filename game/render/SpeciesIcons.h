@@ -29,7 +29,7 @@ class SpeciesIcons {
   public:
     static constexpr int iconSize = 128;
 
-    // Renders one icon per catalogue row (CToolsCatalogue::species().animals) and registers
+    // Renders one icon per catalogue row (SpeciesTable) and registers
     // the sprites. Each animal is built far below the scene, drawn by a camera of
     // its own into a render texture, copied out and destroyed before this returns,
     // so nothing stays in the scene and the scene's cameras never see it. The

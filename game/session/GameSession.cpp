@@ -47,6 +47,7 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&animationLod);
     engine.Provide(&unitWiring);
     engine.Provide(&species);
+    engine.Provide(&speciesTemplates);
     engine.Provide(&unitGrid);
     engine.Provide(&cameraDriver);
     engine.Provide(&playerSeat);

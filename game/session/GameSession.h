@@ -13,10 +13,11 @@
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
 #include "battle/BattleRun.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "battle/UnitServices.h"
 #include "battle/UnitShape.h"
 #include "camera/GameplayCamera.h"
+#include "catalogue/SpeciesTable.h"
 #include "context/BattleSpeed.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"
@@ -109,7 +110,8 @@ class GameSession {
     AnimalBoxSlot animalBox;
     AnimationLod animationLod;
     UnitWiring unitWiring;
-    SpeciesRows species;
+    SpeciesTable species;
+    SpeciesTemplateRows speciesTemplates;
     UnitGridCells unitGrid;
     CameraDriver cameraDriver;
     PlayerSeat playerSeat;

@@ -5,7 +5,7 @@
 #include "ArmyFixture.h"
 #include "army/AnimalBox.h"
 #include "army/ContentExpander.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -35,7 +35,7 @@ class AnimalBoxTest : public ArmyTest {
     }
 
     static AnimalBody* NewAnimal() {
-        engine::GameObject* go = zarnoth::CToolsCatalogue::MegerAnimal(kDeer, kCrow);
+        engine::GameObject* go = zarnoth::SpeciesUnits::MegerAnimal(kDeer, kCrow);
         AnimalBox::Init(go);
         return go->GetComponent<AnimalBody>();
     }

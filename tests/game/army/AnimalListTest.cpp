@@ -7,7 +7,7 @@
 #include "army/AnimalScrollViewItem.h"
 #include "army/ArmyWeight.h"
 #include "army/WeightMeter.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
 #include "core/EventManager.h"
@@ -20,12 +20,12 @@ namespace army_test {
 namespace {
 
 using zarnoth::AnimalScrollViewItem;
-using zarnoth::CToolsCatalogue;
 using zarnoth::GetallLife;
 using zarnoth::GetAllWeight;
 using zarnoth::GetTotalWeight;
 using zarnoth::MaterialType;
 using zarnoth::SavedSettings;
+using zarnoth::SpeciesUnits;
 
 // Body masses giving a pure deer 165 kg (0.65 x 166 and 0.35 x 166 truncate to 107 and
 // 58) and a pure crow 6 kg (4 + 2) or 5 kg (3 + 2).
@@ -34,8 +34,8 @@ constexpr int kCrowMass6kg = 7;
 constexpr int kCrowMass5kg = 6;
 
 void SetMasses(int deer, int crow) {
-    CToolsCatalogue::GetAnimalBody(kDeer)->mass = deer;
-    CToolsCatalogue::GetAnimalBody(kCrow)->mass = crow;
+    army_test::SetSpeciesMass(kDeer, deer);
+    army_test::SetSpeciesMass(kCrow, crow);
 }
 
 // Units standing in the garage now.
@@ -63,7 +63,7 @@ class AnimalListTest : public ArmyTest {
   protected:
     void SetUp() override {
         ArmyTest::SetUp();
-        CToolsCatalogue::GetAnimalBody(kCrow)->animalType = MaterialType::water;
+        SpeciesUnits::GetAnimalBody(kCrow)->animalType = MaterialType::water;
         rowTemplate = zarnoth::LoadAnimalRowTemplate(zarnoth::CTools::canvas()->transform());
         ASSERT_NE(rowTemplate, nullptr);
     }
@@ -73,8 +73,7 @@ class AnimalListTest : public ArmyTest {
             zarnoth::CreateAnimalRow(*rowTemplate, zarnoth::CTools::canvas()->transform(), &list);
         EXPECT_NE(row, nullptr);
         if (!row) return nullptr;
-        row->Setup(CToolsCatalogue::GetAnimalBody(body), CToolsCatalogue::GetAnimalHead(head),
-                   count, id);
+        row->Setup(SpeciesUnits::GetAnimalBody(body), SpeciesUnits::GetAnimalHead(head), count, id);
         return row;
     }
 
@@ -127,8 +126,8 @@ TEST_P(WeightLimitTest, ARowFitsOnlyWhileTheArmyStaysWithinTheLimit) {
     SetMasses(kDeerMass, GetParam().crowMass);
     Deploy(kDeer, kDeer, 3);
     ASSERT_EQ(GetAllWeight(), 495);
-    ASSERT_EQ(CToolsCatalogue::GetMass(CToolsCatalogue::GetAnimalBody(kCrow),
-                                       CToolsCatalogue::GetAnimalHead(kCrow)),
+    ASSERT_EQ(SpeciesUnits::GetMass(SpeciesUnits::GetAnimalBody(kCrow),
+                                    SpeciesUnits::GetAnimalHead(kCrow)),
               GetParam().crowWeight);
     AnimalScrollViewItem* row = Row(kCrow, kCrow, 1);
     EXPECT_EQ(row->CanAdd(), GetParam().fits);
@@ -187,10 +186,10 @@ TEST_F(AnimalListTest, APureRowShowsOneIconAndAFusedRowBodyPlusHead) {
     EXPECT_EQ(Icon(*fused, "headAnimal")->color,
               zarnoth::GetColorByMaterialType(MaterialType::water));
     EXPECT_EQ(Label(*fused, "Name"), zarnoth::GetNewName(animalName::deer, animalName::crow));
-    EXPECT_TRUE(fused->Matches(CToolsCatalogue::GetAnimalBody(kDeer),
-                               CToolsCatalogue::GetAnimalHead(kCrow)));
-    EXPECT_FALSE(fused->Matches(CToolsCatalogue::GetAnimalBody(kCrow),
-                                CToolsCatalogue::GetAnimalHead(kDeer)));
+    EXPECT_TRUE(
+        fused->Matches(SpeciesUnits::GetAnimalBody(kDeer), SpeciesUnits::GetAnimalHead(kCrow)));
+    EXPECT_FALSE(
+        fused->Matches(SpeciesUnits::GetAnimalBody(kCrow), SpeciesUnits::GetAnimalHead(kDeer)));
 }
 
 TEST_F(AnimalListTest, CountsGoDownAndUpWithThePlacedCopies) {

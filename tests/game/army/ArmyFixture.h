@@ -17,6 +17,8 @@
 #include "army/BattlePanel.h"
 #include "army/BattlefieldManager.h"
 #include "battle/AnimalBody.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/SpeciesTable.h"
 #include "context/CTools.h"
 #include "context/ContextScene.h"
 #include "engine/core/Engine.h"
@@ -35,6 +37,12 @@ using zarnoth::factionType;
 
 inline constexpr int kDeer = static_cast<int>(animalName::deer);
 inline constexpr int kCrow = static_cast<int>(animalName::crow);
+
+// Gives `species` a body of `mass` kg, in the catalogue and on its body template.
+inline void SetSpeciesMass(int species, int mass) {
+    zarnoth::SpeciesTable::current().entries[static_cast<std::size_t>(species)].mass = mass;
+    zarnoth::SpeciesUnits::GetAnimalBody(species)->mass = mass;
+}
 
 class ArmyTest : public testing_support::GameTest {
   protected:
@@ -55,7 +63,7 @@ class ArmyTest : public testing_support::GameTest {
         GoTo("menu");
     }
     void TearDown() override {
-        zarnoth::CToolsCatalogue::species().animals.clear();
+        zarnoth::SpeciesUnits::rows().animals.clear();
         GameTest::TearDown();
     }
 

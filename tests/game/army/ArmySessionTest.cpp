@@ -15,10 +15,10 @@
 #include "army/FusionItem.h"
 #include "army/MixMachine.h"
 #include "battle/AnimationManager.h"
-#include "battle/CToolsCatalogue.h"
 #include "battle/UnitServices.h"
 #include "battle/UnitShape.h"
 #include "camera/GameplayCamera.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,7 +32,6 @@ namespace {
 
 using zarnoth::AnimalPlacer;
 using zarnoth::AnimationManager;
-using zarnoth::CToolsCatalogue;
 using zarnoth::FusionItem;
 using zarnoth::GameSession;
 using zarnoth::UnitServices;
@@ -119,7 +118,7 @@ TEST_F(ArmySessionTest, TheBattleFacadesWriteTheRunningSessionOnly) {
     zarnoth::battle_test::FakeUnitServices services;
     UnitServices::Provide(&services);
     AnimationManager::lod().lodDistance = 40;
-    CToolsCatalogue::species().animals.resize(3);
+    zarnoth::SpeciesTable::current().entries.resize(3);
     session->unitGrid.dirty = false;
     other.unitGrid.dirty = false;
     zarnoth::UnitGrid::Invalidate();
@@ -127,7 +126,7 @@ TEST_F(ArmySessionTest, TheBattleFacadesWriteTheRunningSessionOnly) {
 
     EXPECT_EQ(&UnitServices::Get(), &services);
     EXPECT_EQ(session->animationLod.lodDistance, 40);
-    EXPECT_EQ(session->species.animals.size(), 3u);
+    EXPECT_EQ(session->species.entries.size(), 3u);
     EXPECT_TRUE(session->unitGrid.dirty);
     EXPECT_FALSE(other.unitGrid.dirty);
     EXPECT_TRUE(session->cameraDriver.autopilot);
@@ -135,7 +134,7 @@ TEST_F(ArmySessionTest, TheBattleFacadesWriteTheRunningSessionOnly) {
         EXPECT_FALSE(UnitServices::provided());
         EXPECT_NE(&UnitServices::Get(), &services);
         EXPECT_EQ(AnimationManager::lod().lodDistance, 15);
-        EXPECT_EQ(CToolsCatalogue::GetAnimalStructByIndex(0), nullptr) << "an empty catalogue";
+        EXPECT_EQ(zarnoth::SpeciesTable::Get(0), nullptr) << "an empty catalogue";
         EXPECT_FALSE(zarnoth::GameplayCamera::driver().autopilot);
     });
 }
@@ -159,14 +158,14 @@ void RunBeside(int which, std::barrier<>& bothSet, Seen& seen) {
     FusionItem::presses().pressable = which == 1;
     AnimationManager::lod().lodDistance = 10.0f + static_cast<float>(which);
     UnitServices::Provide(&services);
-    CToolsCatalogue::species().animals.resize(static_cast<std::size_t>(which) + 1);
+    zarnoth::SpeciesTable::current().entries.resize(static_cast<std::size_t>(which) + 1);
     // Both runs have written before either reads.
     bothSet.arrive_and_wait();
     seen.ended = AnimalPlacer::run().gameEnded;
     seen.pressable = FusionItem::presses().pressable;
     seen.lodDistance = AnimationManager::lod().lodDistance;
     seen.ownServices = &UnitServices::Get() == &services;
-    seen.species = CToolsCatalogue::species().animals.size();
+    seen.species = zarnoth::SpeciesTable::current().entries.size();
     bool isFar = true;
     for (float& interval : seen.nearIntervals)
         interval = AnimationManager::GetLodInterval(0, isFar);

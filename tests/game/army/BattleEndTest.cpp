@@ -1,7 +1,7 @@
 #include "ArmyFixture.h"
 #include "army/ArmyLifeUI.h"
 #include "army/BattlePlacer.h"
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"

@@ -3,7 +3,7 @@
 #include "ArmyFixture.h"
 #include "army/FusionItem.h"
 #include "army/MixMachine.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "catalogue/FusionRules.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -14,9 +14,9 @@ namespace army_test {
 namespace {
 
 using zarnoth::AnimalBuyMixStateType;
-using zarnoth::CToolsCatalogue;
 using zarnoth::FusionItem;
 using zarnoth::MixMachine;
+using zarnoth::SpeciesUnits;
 
 // The experiments menu, recorded: the camera's view and the picks it was told of.
 struct FakeMenu : zarnoth::FusionListHost {
@@ -31,7 +31,7 @@ class FusionItemTest : public ArmyTest {
     void SetUp() override {
         ArmyTest::SetUp();
         zarnoth::Language::currentlanguage(zarnoth::LanguageType::english);
-        CToolsCatalogue::GetAnimalBody(kDeer)->animalType = zarnoth::MaterialType::water;
+        SpeciesUnits::GetAnimalBody(kDeer)->animalType = zarnoth::MaterialType::water;
         zarnoth::BuildMixMachine(engine::GameObject::Create("FusionMachineAnchor")->transform());
         rowTemplate = zarnoth::LoadFusionRowTemplate(zarnoth::CTools::canvas()->transform());
         ASSERT_NE(rowTemplate, nullptr);
@@ -45,7 +45,7 @@ class FusionItemTest : public ArmyTest {
     }
     FusionItem* DeerRow(int n = 3) {
         FusionItem* row = Row(&menu);
-        EXPECT_TRUE(row->Setup(CToolsCatalogue::GetAnimalBody(kDeer), n));
+        EXPECT_TRUE(row->Setup(SpeciesUnits::GetAnimalBody(kDeer), n));
         return row;
     }
     static engine::Text* Label(const FusionItem& row) {
@@ -82,7 +82,7 @@ class FusionSetupRefusalTest : public FusionItemTest, public testing::WithParamI
 
 TEST_P(FusionSetupRefusalTest, NoCopiesFreeMeansNoRow) {
     FusionItem* row = Row(&menu);
-    EXPECT_FALSE(row->Setup(CToolsCatalogue::GetAnimalBody(kDeer), GetParam()));
+    EXPECT_FALSE(row->Setup(SpeciesUnits::GetAnimalBody(kDeer), GetParam()));
     EXPECT_EQ(row->qnt, 0);
     EXPECT_EQ(row->GetSpecies(), zarnoth::animalName::unknown);
     EXPECT_EQ(Label(*row)->text(), "");
@@ -100,7 +100,7 @@ TEST_P(FusionPickTest, APressLoadsTheSlotInViewAndHandsBackToTheMenu) {
     FusionItem* row = DeerRow();
     menu.view = GetParam().view;
     Press(*row);
-    const zarnoth::AnimalBody* deer = CToolsCatalogue::GetAnimalBody(kDeer);
+    const zarnoth::AnimalBody* deer = SpeciesUnits::GetAnimalBody(kDeer);
     EXPECT_EQ(MixMachine::GetAnimalBody1(), GetParam().first ? deer : nullptr);
     EXPECT_EQ(MixMachine::GetAnimalBody(), GetParam().second ? deer : nullptr);
     EXPECT_EQ(menu.picks, 1);
@@ -139,7 +139,7 @@ TEST_F(FusionItemTest, ADisabledRowIsGreyedAndTakesNoPress) {
 
 TEST_F(FusionItemTest, ARowWithoutAMenuSaysSoOnceAndKeepsTheListPressable) {
     FusionItem* row = Row(nullptr);
-    ASSERT_TRUE(row->Setup(CToolsCatalogue::GetAnimalBody(kDeer), 1));
+    ASSERT_TRUE(row->Setup(SpeciesUnits::GetAnimalBody(kDeer), 1));
     Press(*row);
     Press(*row);
     EXPECT_EQ(LogCount("no host"), 1);

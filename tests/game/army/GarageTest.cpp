@@ -8,7 +8,7 @@
 #include "army/DailyOffer.h"
 #include "army/MoneyIconCounter.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "catalogue/SpeciesTable.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
@@ -188,8 +188,8 @@ TEST_F(MoneyTest, TheBalanceNeverGoesBelowZero) {
 }
 
 TEST_F(GarageTest, DailyPriceOffsetAndSpeciesFollowTheDayOfTheYear) {
-    ASSERT_EQ(zarnoth::CToolsCatalogue::species().animals.size(), 35u);
-    const int base = zarnoth::CToolsCatalogue::species().animals[3].price;
+    ASSERT_EQ(zarnoth::SpeciesTable::Count(), 35);
+    const int base = zarnoth::SpeciesTable::Get(3)->price;
     const std::pair<engine::LocalDate, int> days[] = {{{2027, 1, 1}, +1},
                                                       {{2027, 1, 2}, -1},
                                                       {{2027, 1, 5}, -2},

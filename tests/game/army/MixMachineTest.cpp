@@ -5,7 +5,7 @@
 #include "ArmyFixture.h"
 #include "army/MixMachine.h"
 #include "battle/AnimalHead.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -18,13 +18,13 @@ namespace army_test {
 namespace {
 
 using zarnoth::AnimalBody;
-using zarnoth::CToolsCatalogue;
 using zarnoth::MixMachine;
+using zarnoth::SpeciesUnits;
 
 constexpr int kNone = -1;
 
 AnimalBody* Template(int species) {
-    return species == kNone ? nullptr : CToolsCatalogue::GetAnimalBody(species);
+    return species == kNone ? nullptr : SpeciesUnits::GetAnimalBody(species);
 }
 
 class MixMachineTest : public ArmyTest {
@@ -56,7 +56,7 @@ class MixMachineTest : public ArmyTest {
     }
     // The fused result of both slots, put in the pod as the fusion does.
     AnimalBody* Result() {
-        engine::GameObject* go = CToolsCatalogue::MegerAnimal(kDeer, kCrow);
+        engine::GameObject* go = SpeciesUnits::MegerAnimal(kDeer, kCrow);
         MixMachine::InitNewAnimalObject(go);
         return go->GetComponent<AnimalBody>();
     }

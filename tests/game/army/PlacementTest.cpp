@@ -1,5 +1,6 @@
 #include "ArmyFixture.h"
 #include "army/DeployedAnimalLookup.h"
+#include "catalogue/FusedName.h"
 
 namespace army_test {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(PlacementTest, OneCopyTooManyKeepsTheOwnedCopiesAndEmptiesTheSavedArmy) {
     Save(kCrow, kCrow, {6, 0, 0});
     GoTo("arena");
 
-    EXPECT_EQ(LogCount("All " + CTools::GetNewName(animalName::deer, animalName::deer) +
+    EXPECT_EQ(LogCount("All " + zarnoth::GetNewName(animalName::deer, animalName::deer) +
                        " animals has already beed deployed!"),
               1);
     EXPECT_TRUE(engine::Log::Contains(

@@ -6,7 +6,6 @@
 
 #include "ArmyFixture.h"
 #include "army/WeightMeter.h"
-#include "battle/CToolsCatalogue.h"
 #include "core/EventManager.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
@@ -17,7 +16,6 @@ namespace army_test {
 namespace {
 
 using zarnoth::CTools;
-using zarnoth::CToolsCatalogue;
 using zarnoth::WeightMeter;
 
 // A pure deer of body mass 166 weighs 165 kg (107 + 58), so three weigh 495; a pure crow
@@ -30,7 +28,7 @@ class WeightMeterTest : public ArmyTest {
     void SetUp() override {
         ArmyTest::SetUp();
         WeightMeter::RegisterLayoutComponent();
-        CToolsCatalogue::GetAnimalBody(kDeer)->mass = kDeerMass;
+        army_test::SetSpeciesMass(kDeer, kDeerMass);
         const engine::UiLayoutResult ui = engine::UiLayout::LoadString(
             R"({"format": 1, "root": {"name": "GaugeCanvas", "type": "Canvas", "children": [
                  {"name": "weight", "components": [{"type": "WeightMeter"}], "children": [
@@ -83,7 +81,7 @@ TEST_P(WeightMeterLimitTest, TheWeightTextTurnsRedOnlyAboveTheLimit) {
     EXPECT_EQ(WeightText()->text(), "") << "cleared when the gauge is set up";
     EXPECT_FALSE(HealthText()->gameObject()->activeSelf());
 
-    CToolsCatalogue::GetAnimalBody(kCrow)->mass = GetParam().crowMass;
+    army_test::SetSpeciesMass(kCrow, GetParam().crowMass);
     Deploy(kDeer, kDeer, 3);
     Deploy(kCrow, kCrow);
     Update();

@@ -7,8 +7,8 @@
 #include "GameFixture.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyView.h"
-#include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
+#include "battle/SpeciesUnits.h"
 #include "catalogue/SpeciesData.h"
 #include "core/EventManager.h"
 #include "engine/animation/AnimationSystem.h"
@@ -91,11 +91,11 @@ class BattleTest : public testing_support::GameTest {
              FixtureSpecies(animalName::crow, 80, 60, 0.8f, {0.1f, 0.1f, 0.1f, 1})});
     }
     void TearDown() override {
-        CToolsCatalogue::species().animals.clear();
+        SpeciesUnits::rows().animals.clear();
         GameTest::TearDown();
     }
     static AnimalBody* Unit(int body, int head, factionType faction = factionType::none) {
-        engine::GameObject* go = CToolsCatalogue::MegerAnimal(body, head);
+        engine::GameObject* go = SpeciesUnits::MegerAnimal(body, head);
         auto* unit = go ? go->GetComponent<AnimalBody>() : nullptr;
         if (unit) unit->Setfaction(faction);
         return unit;

@@ -33,8 +33,8 @@ TEST_F(BattleTest, LifeOfFusedAndPureAnimals) {
     fused->currentpartlife = 40;
     EXPECT_EQ(fused->lifePerc(), 25);
     // A body without a head lives on its own share.
-    AnimalBody* headless = engine::Instantiate(*CToolsCatalogue::species().animals[1].body)
-                               ->GetComponent<AnimalBody>();
+    AnimalBody* headless =
+        engine::Instantiate(*SpeciesUnits::rows().animals[1].body)->GetComponent<AnimalBody>();
     EXPECT_EQ(headless->life(), 80);
 }
 
@@ -133,7 +133,7 @@ class ElementDamageTest : public BattleTest {
         SpeciesRow crow = FixtureSpecies(animalName::crow, 80, 60, 1, {0.1f, 0.1f, 0.1f, 1});
         crow.body.animalType = MaterialType::water;
         crow.head.powerAgainst = {60, 10, 10, 10};
-        CToolsCatalogue::species().animals.clear();
+        SpeciesUnits::rows().animals.clear();
         BuildSpeciesTemplates({deer, crow});
     }
 };

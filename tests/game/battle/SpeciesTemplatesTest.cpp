@@ -6,11 +6,38 @@
 #include "battle/AnimationManager.h"
 #include "battle/SpeciesClips.h"
 #include "catalogue/SpeciesCatalogue.h"
+#include "catalogue/SpeciesTable.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 
 namespace zarnoth::battle_test {
 namespace {
+
+// The catalogue and the units it is made into give every animal of the content, pure or
+// fused, the same mass and life: an army weighed and counted from the catalogue is the army
+// that fights.
+TEST_F(BattleTest, TheCatalogueWeighsEveryAnimalAsItsUnitDoes) {
+    BuildSpeciesTemplates(
+        LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json"));
+    ASSERT_EQ(SpeciesTable::Count(), animalNameCount);
+    for (int body = 0; body < animalNameCount; ++body)
+        for (int head = 0; head < animalNameCount; ++head) {
+            SCOPED_TRACE(std::to_string(body) + " with the head of " + std::to_string(head));
+            const AnimalBody* bodyTemplate = SpeciesUnits::GetAnimalBody(body);
+            const AnimalHead* headTemplate = SpeciesUnits::GetAnimalHead(head);
+            EXPECT_EQ(SpeciesTable::GetMass(body, head),
+                      SpeciesUnits::GetMass(bodyTemplate, headTemplate));
+            EXPECT_EQ(SpeciesTable::GetPartLife(body, head),
+                      SpeciesUnits::GetPartLife(bodyTemplate, headTemplate));
+        }
+    EXPECT_EQ(SpeciesTable::GetMass(0, -1),
+              SpeciesUnits::GetMass(SpeciesUnits::GetAnimalBody(0), nullptr))
+        << "a body without a head";
+    EXPECT_EQ(SpeciesTable::GetPartLife(0, animalNameCount),
+              SpeciesUnits::GetPartLife(SpeciesUnits::GetAnimalBody(0), nullptr));
+    EXPECT_EQ(SpeciesTable::GetMass(-1, 0), 0);
+    EXPECT_EQ(SpeciesTable::GetPartLife(animalNameCount, 0), 0);
+}
 
 // Every shipped species builds a body and a head whose every part is a bone, with
 // the clips the unit registers, and assembles into a unit.
@@ -19,19 +46,19 @@ TEST_F(BattleTest, EverySpeciesOfTheContentBuildsAUnit) {
         LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json");
     ASSERT_EQ(rows.size(), static_cast<size_t>(animalNameCount));
     BuildSpeciesTemplates(rows);
-    ASSERT_EQ(CToolsCatalogue::species().animals.size(), rows.size());
+    ASSERT_EQ(SpeciesUnits::rows().animals.size(), rows.size());
     for (int i = 0; i < animalNameCount; ++i) {
         SCOPED_TRACE(rows[size_t(i)].nameID);
         const SpeciesRow& row = rows[size_t(i)];
-        AnimalBody* body = CToolsCatalogue::GetAnimalBody(i);
-        AnimalHead* head = CToolsCatalogue::GetAnimalHead(i);
+        AnimalBody* body = SpeciesUnits::GetAnimalBody(i);
+        AnimalHead* head = SpeciesUnits::GetAnimalHead(i);
         ASSERT_TRUE(body && head);
         EXPECT_EQ(body->animal, i);
         EXPECT_EQ(head->animal, i);
         EXPECT_EQ(body->partlife, row.body.partlife);
         EXPECT_EQ(head->powerAgainst, row.head.powerAgainst);
 
-        engine::GameObject* go = CToolsCatalogue::MegerAnimal(i, i);
+        engine::GameObject* go = SpeciesUnits::MegerAnimal(i, i);
         ASSERT_TRUE(go);
         auto* unit = go->GetComponent<AnimalBody>();
         const std::vector<std::string> bodyPaths = RigPaths(row.body.rig);
@@ -76,9 +103,8 @@ TEST_F(BattleTest, EverySpeciesOfTheContentBuildsAUnit) {
 TEST_F(BattleTest, ForeignHeadOnContentBodyTakesItsSkin) {
     BuildSpeciesTemplates(
         LoadSpeciesCatalogue(std::string(ZARNOTH_SOURCE_CONTENT_DIR) + "/species.json"));
-    AnimalBody* unit =
-        CToolsCatalogue::MegerAnimal(int(animalName::elephant), int(animalName::crow))
-            ->GetComponent<AnimalBody>();
+    AnimalBody* unit = SpeciesUnits::MegerAnimal(int(animalName::elephant), int(animalName::crow))
+                           ->GetComponent<AnimalBody>();
     ASSERT_TRUE(unit->mainBodyMaterial);
     for (const MeshInehriteMaterial& slot : unit->GetSelectHead()->inehritedMaterial)
         EXPECT_EQ(slot.mesh->sharedMaterials()[size_t(slot.mat_index)], unit->mainBodyMaterial);

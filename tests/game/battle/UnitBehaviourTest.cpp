@@ -64,8 +64,8 @@ TEST_F(UnitBehaviourTest, NearestEnemyIsChosenAndTheEarlierListedWinsATie) {
     AnimalBody* dead = Place(Unit(0, 1, factionType::enemy), {0.5f, 0, 0});
     dead->currentpartlife = 0;
     Place(Unit(0, 1, factionType::none), {0.6f, 0, 0});  // no side
-    AnimalBody* headless = engine::Instantiate(*CToolsCatalogue::species().animals[0].body)
-                               ->GetComponent<AnimalBody>();
+    AnimalBody* headless =
+        engine::Instantiate(*SpeciesUnits::rows().animals[0].body)->GetComponent<AnimalBody>();
     headless->Setfaction(factionType::enemy);
     Place(headless, {0.7f, 0, 0});
     AnimalBody* first = Place(Unit(1, 0, factionType::enemy), {3, 0, 0});

@@ -9,6 +9,7 @@
 #include "ScriptedHost.h"
 #include "army/DailyOffer.h"
 #include "battle/AnimalDeternalBuff.h"
+#include "catalogue/SpeciesTable.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
@@ -101,7 +102,7 @@ TEST_F(ScriptedRewardsTest, UnwatchedAndWronglyAnsweredVideosGrantNothing) {
 TEST_F(ScriptedRewardsTest, TheAnimalButtonOffersTheSpeciesOfTheDayAndTheShowHandsItOver) {
     auto* button = Ui("MenuGui/MainMenu/ADAnimal")->GetComponent<zarnoth::ADAnimal>();
     ASSERT_TRUE(button);
-    const int n = static_cast<int>(zarnoth::CToolsCatalogue::species().animals.size());
+    const int n = zarnoth::SpeciesTable::Count();
     ASSERT_EQ(n, 35);
     const int day = zarnoth::DailyOffer::DayOfYear();
     bool ofTheDay = false;

@@ -10,7 +10,7 @@
 #include "../battle/BattleFixture.h"
 #include "../context/ContextFixture.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
 #include "context/CTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
@@ -31,7 +31,7 @@ class BattleSceneTest : public context_test::ContextTest {
         GoTo("arena");
     }
     void TearDown() override {
-        CToolsCatalogue::species().animals.clear();
+        SpeciesUnits::rows().animals.clear();
         ContextTest::TearDown();
     }
 
@@ -45,7 +45,7 @@ class BattleSceneTest : public context_test::ContextTest {
     }
 
     static AnimalBody* Unit(factionType faction, engine::Vector3 position) {
-        engine::GameObject* go = CToolsCatalogue::MegerAnimal(0, 0);
+        engine::GameObject* go = SpeciesUnits::MegerAnimal(0, 0);
         auto* unit = go->GetComponent<AnimalBody>();
         unit->Setfaction(faction);
         go->transform()->SetPosition(position);

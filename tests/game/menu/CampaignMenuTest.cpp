@@ -3,7 +3,7 @@
 
 #include "MenuFixture.h"
 #include "army/AnimalPlacer.h"
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Graphic.h"

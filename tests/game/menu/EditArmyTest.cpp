@@ -10,7 +10,8 @@
 #include "army/ArmyWeight.h"
 #include "army/WeightMeter.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
+#include "catalogue/FusedName.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
@@ -103,7 +104,7 @@ TEST_F(EditArmyTest, TheListShowsOnlyPairsWithFreeCopiesAndGrowsBackOnAnUndeploy
     EXPECT_TRUE(Shown("MenuGui/inventoryAnimals/undeploy"));
     EXPECT_EQ(Ui("MenuGui/inventoryAnimals/undeploy/text")->GetComponent<engine::Text>()->text(),
               zarnoth::Language::GetRemoveFromArmyString(
-                  CTools::GetNewName(animalName::fox, animalName::fox)));
+                  zarnoth::GetNewName(animalName::fox, animalName::fox)));
     ASSERT_TRUE(Click("MenuGui/inventoryAnimals/undeploy/yes"));
     Settle();
     EXPECT_EQ(Deployed(animalName::fox, animalName::fox), 1);
@@ -223,9 +224,7 @@ std::vector<int> ArmyWeighing(int target) {
         std::map<int, std::vector<int>> next = reach;
         for (const auto& [weight, army] : reach)
             for (int s = 0; s < 35; ++s) {
-                const int w = weight + zarnoth::CToolsCatalogue::GetMass(
-                                           zarnoth::CToolsCatalogue::GetAnimalBody(s),
-                                           zarnoth::CToolsCatalogue::GetAnimalHead(s));
+                const int w = weight + zarnoth::SpeciesTable::GetMass(s, s);
                 if (w > target || next.count(w)) continue;
                 next[w] = army;
                 next[w].push_back(s);

@@ -8,7 +8,8 @@
 #include "army/MixMachine.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
-#include "battle/CToolsCatalogue.h"
+#include "battle/SpeciesUnits.h"
+#include "catalogue/FusedName.h"
 #include "core/ColorMess.h"
 #include "engine/input/ScriptedInput.h"
 #include "localisation/Language.h"
@@ -19,11 +20,11 @@ namespace {
 
 using zarnoth::animalName;
 using zarnoth::CTools;
-using zarnoth::CToolsCatalogue;
 using zarnoth::FusionItem;
 using zarnoth::MenuGui;
 using zarnoth::MixMachine;
 using zarnoth::PersistenData;
+using zarnoth::SpeciesUnits;
 
 int Id(animalName n) {
     return static_cast<int>(n);
@@ -92,8 +93,8 @@ TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
     EXPECT_TRUE(Told(zarnoth::Language::mixNeedsTwoError()));
     EXPECT_EQ(PersistenData::records().gameData->SP, sp);
 
-    MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
-    MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::goose)));
+    MixMachine::MixFirstAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
+    MixMachine::MixSecondAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::goose)));
     PersistenData::records().gameData->SP = 1;
     Menu().experiments().MixSelected();
     Run(0.5f);
@@ -104,8 +105,8 @@ TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
 
 TEST_F(ExperimentsTest, TwoCopiesOfOneSpeciesFuseIntoThatPureAnimal) {
     OpenExperiments();
-    MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
-    MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::crow)));
+    MixMachine::MixFirstAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
+    MixMachine::MixSecondAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
     PersistenData::records().gameData->SP = 2;
     Menu().experiments().MixSelected();
     EXPECT_TRUE(MenuGui::state().menuBusy) << "busy through the machine's show";
@@ -124,8 +125,8 @@ TEST_F(ExperimentsTest, TwoCopiesOfOneSpeciesFuseIntoThatPureAnimal) {
 
 TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
     OpenExperiments();
-    MixMachine::MixFirstAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::fox)));
-    MixMachine::MixSecondAnimalBody(CToolsCatalogue::GetAnimalBody(Id(animalName::goose)));
+    MixMachine::MixFirstAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::fox)));
+    MixMachine::MixSecondAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::goose)));
     Menu().experiments().MixSelected();
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::fox), Id(animalName::fox)), 1);
@@ -140,7 +141,7 @@ TEST_F(ExperimentsTest, FusingAnArmyAnimalShortensTheArmyAndTheGarage) {
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     EXPECT_EQ(PersistenData::GetOwnedCount(body, head), 1);
     EXPECT_TRUE(Told(zarnoth::Language::GetAddedToWarehouseString(
-        CTools::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head)))));
+        zarnoth::GetNewName(static_cast<animalName>(body), static_cast<animalName>(head)))));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "SandboxFixture.h"
 #include "army/AnimalPlacer.h"
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 

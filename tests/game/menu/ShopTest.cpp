@@ -4,7 +4,7 @@
 #include "MenuFixture.h"
 #include "army/AnimalBox.h"
 #include "army/AnimalPlacerGarage.h"
-#include "battle/CToolsCatalogue.h"
+#include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
@@ -16,9 +16,9 @@ namespace {
 
 using zarnoth::animalName;
 using zarnoth::CTools;
-using zarnoth::CToolsCatalogue;
 using zarnoth::MenuGui;
 using zarnoth::PersistenData;
+using zarnoth::SpeciesTable;
 
 int Id(animalName n) {
     return static_cast<int>(n);
@@ -62,7 +62,7 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
     const int owned = OwnedInAll();
     ASSERT_TRUE(Click("MenuGui/statistics/sell"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
-    const int price = 10 * CToolsCatalogue::Getrarity(species, species);
+    const int price = 10 * SpeciesTable::Getrarity(species, species);
     EXPECT_EQ(PersistenData::records().gameData->SP, price);
     EXPECT_TRUE(Told(std::to_string(price) + " SP " + zarnoth::Language::hasBeenAdded()));
     EXPECT_EQ(OwnedInAll(), owned) << "sold, not kept";
@@ -103,7 +103,7 @@ TEST(RandomSpecies, RarityOneIsDrawnFiveTimesAsOftenAsRarityFive) {
     zarnoth::GameSession session;
     engine::Engine e;
     session.Bind(e);
-    std::vector<zarnoth::AnimalStruct>& catalogue = CToolsCatalogue::species().animals;
+    std::vector<zarnoth::SpeciesEntry>& catalogue = zarnoth::SpeciesTable::current().entries;
     catalogue.resize(2);
     catalogue[0].rarity = 1;
     catalogue[1].rarity = 5;
@@ -126,7 +126,7 @@ TEST_F(ShopTest, SellingFromTheEditArmyListTakesTheFreeCopyAndPays) {
     Run(0.6f);
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 1);
     EXPECT_EQ(PersistenData::records().gameData->SP,
-              sp + 10 * CToolsCatalogue::Getrarity(Id(animalName::crow), Id(animalName::crow)));
+              sp + 10 * SpeciesTable::Getrarity(Id(animalName::crow), Id(animalName::crow)));
     EXPECT_EQ(CTools::battle().deployedAnimals.size(), 3u) << "the army keeps its units";
 
     // A pair the player does not own sells for nothing.

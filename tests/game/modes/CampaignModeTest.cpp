@@ -3,7 +3,7 @@
 
 #include "../army/ArmyFixture.h"
 #include "army/BattlePlacer.h"
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 #include "core/ColorMess.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"

@@ -1,3 +1,4 @@
+#include "catalogue/SpeciesTable.h"
 #include "render/SpeciesIcons.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 
 #include "GameFixture.h"
 #include "battle/AnimalBody.h"
-#include "battle/CToolsCatalogue.h"
 #include "battle/SpeciesTemplates.h"
+#include "battle/SpeciesUnits.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
 #include "core/EventManager.h"
@@ -60,7 +61,7 @@ class IconTest : public testing_support::GameTest {
         sceneSun->intensity = 3;
     }
     void TearDown() override {
-        CToolsCatalogue::species().animals.clear();
+        SpeciesUnits::rows().animals.clear();
         GameTest::TearDown();
     }
     virtual bool InstallRenderer() {
@@ -143,7 +144,8 @@ TEST_F(SpeciesIconsTest, IconsAreMadeOnFirstRequestAndOnlyOnce) {
 }
 
 TEST_F(SpeciesIconsTest, EmptyCatalogueMakesNothingAndSaysSo) {
-    CToolsCatalogue::species().animals.clear();
+    zarnoth::SpeciesTable::current().entries.clear();
+    SpeciesUnits::rows().animals.clear();
     EXPECT_FALSE(SpeciesIcons::RenderAll());
     EXPECT_FALSE(SpeciesIcons::made());
     EXPECT_TRUE(engine::Log::Contains("species catalogue is empty"));
@@ -158,7 +160,7 @@ TEST_F(SpeciesIconsTest, FramingFitsEverySpeciesAndFillsTheFrame) {
     cam->targetTexture = std::make_shared<engine::RenderTexture>(128, 128);
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].nameID);
-        GameObject* animal = CToolsCatalogue::MegerAnimal(static_cast<int>(i), static_cast<int>(i));
+        GameObject* animal = SpeciesUnits::MegerAnimal(static_cast<int>(i), static_cast<int>(i));
         ASSERT_NE(animal, nullptr);
         animal->transform()->SetPosition({0, -4000, 0});
         SpeciesIcons::FrameAnimal(*cam, *animal);

@@ -1,13 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "catalogue/SpeciesData.h"
-#include "core/GameTypes.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -19,28 +14,27 @@ namespace zarnoth {
 class AnimalBody;
 class AnimalHead;
 
-// One row of the species catalogue: the species' text id, its body and head
-// templates (built from the species file by BuildSpeciesTemplates), rarity and price.
+// The unit templates of one species: its body and head, built from the species file by
+// BuildSpeciesTemplates. The rest of the species' row (its text id, rarity, price and
+// stats) is the catalogue's (catalogue/SpeciesTable.h).
 struct AnimalStruct {
-    std::string nameID;
     std::shared_ptr<engine::Template> body;
     std::shared_ptr<engine::Template> head;
-    int rarity = 1;
-    int price = 20;
 };
 
-// The species catalogue of a game session. Its templates are objects of the session's
-// engine, so each session builds its own (BuildSpeciesTemplates).
-struct SpeciesRows {
-    // One row per species, in `animalName` order.
+// The unit templates of a game session, one row per species in the order of the
+// catalogue's entries. They are objects of the session's engine, so each session builds
+// its own (BuildSpeciesTemplates).
+struct SpeciesTemplateRows {
     std::vector<AnimalStruct> animals;
 };
 
-// The catalogue operations of the game context. Stateless apart from the catalogue
-// itself; the context derives from it, so they read `CTools::GetMass(...)` in game code.
-struct CToolsCatalogue {
-    // The catalogue of the session the running engine belongs to.
-    static SpeciesRows& species();
+// What the species catalogue answers with the battle's units: the templates, the units
+// made from them, and the mass and life of a unit's body and head. The context derives
+// from it, so they read `CTools::MegerAnimal(...)` in game code.
+struct SpeciesUnits {
+    // The unit templates of the session the running engine belongs to.
+    static SpeciesTemplateRows& rows();
 
     // Row `index`, or null outside the catalogue.
     static const AnimalStruct* GetAnimalStructByIndex(int index);
@@ -49,17 +43,11 @@ struct CToolsCatalogue {
     static AnimalBody* GetAnimalBody(int index);
     // The head component of row `index`'s head template, or null.
     static AnimalHead* GetAnimalHead(int index);
-    static int ConvertToIntByanimalName(animalName aniName) { return static_cast<int>(aniName); }
-    static std::optional<std::string_view> GetMaterialTypeSprite(MaterialType materialType);
 
     // Mass of the animal with this body and head (the body alone without a head).
     static int GetMass(const AnimalBody* animalBody, const AnimalHead* animalHead);
     // Full life of the animal with this body and head (the body alone without a head).
     static int GetPartLife(const AnimalBody* animalBody, const AnimalHead* animalHead);
-    // Rarity of body species `index1` with head species `index2`; 0 outside the catalogue.
-    static int Getrarity(int index1, int index2);
-    static std::string GetNewName(animalName name1, animalName name2);
-    static bool CharIsVowel(char16_t charC);
 
     // A new battle unit in the scene: the body of species `index1` carrying the head
     // of species `index2`. Null (with an error in the log) outside the catalogue.

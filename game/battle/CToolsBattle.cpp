@@ -1,10 +1,10 @@
-#include "army/CToolsBattle.h"
+#include "battle/CToolsBattle.h"
 
 #include <algorithm>
 #include <string>
 
-#include "army/BattlePanel.h"
 #include "battle/AnimalBody.h"
+#include "battle/BattlePanelPaths.h"
 #include "battle/BattleRun.h"
 #include "core/CToolsUi.h"
 #include "core/ContextServices.h"
