@@ -144,7 +144,7 @@ thread_local LogLevel threadLevel = LogLevel::Info;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    if (level < threadLevel || threadLevel == LogLevel::Off) return;
+    if (level < threadLevel || level == LogLevel::Off) return;
     S().logger->log(ToSpd(level), message);
 }
 void Log::Info(std::string_view m) {

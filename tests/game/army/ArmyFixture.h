@@ -81,20 +81,6 @@ class ArmyTest : public testing_support::GameTest {
         zarnoth::SetUpBattlefield(*field, pos1->transform(), pos2->transform());
     }
 
-    // Loads a scene straight away (no fade, no loading panel) and lets it start.
-    void GoTo(const std::string& scene) {
-        engine->LoadSceneAsync(scene);
-        for (int i = 0; i < 10 && engine->activeSceneName() != scene; ++i) Step();
-        Step();
-        ASSERT_EQ(engine->activeSceneName(), scene);
-    }
-
-    // Steps frames of 1/60 s until `seconds` of unscaled time have passed.
-    void Run(float seconds) {
-        const float end = engine::Time::unscaledTime() + seconds;
-        while (engine::Time::unscaledTime() < end - 1e-4f) Step();
-    }
-
     static void Own(int body, int head, int count) {
         zarnoth::PersistenData::records().myAnimals.emplace_back(body, head, count);
     }

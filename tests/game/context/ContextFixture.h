@@ -29,20 +29,6 @@ class ContextTest : public testing_support::GameTest {
         GoTo("menu");
     }
 
-    // Loads a scene straight away (no fade, no loading panel) and lets it start.
-    void GoTo(const std::string& scene) {
-        engine->LoadSceneAsync(scene);
-        for (int i = 0; i < 10 && engine->activeSceneName() != scene; ++i) Step();
-        Step();
-        ASSERT_EQ(engine->activeSceneName(), scene);
-    }
-
-    // Steps frames of 1/60 s until `seconds` of unscaled time have passed.
-    void Run(float seconds) {
-        const float end = engine::Time::unscaledTime() + seconds;
-        while (engine::Time::unscaledTime() < end - 1e-4f) Step();
-    }
-
     static zarnoth::CTools& Context() { return *zarnoth::CTools::instance(); }
 
     static engine::GameObject* Ui(const std::string& path) {

@@ -75,8 +75,8 @@ class Engine {
     static bool HasCurrent();
 
     // The run's own objects that a game hands to the engine that runs it, found by type.
-    // The engine only holds the pointer; the owner (a game session) outlives the engine's
-    // objects and withdraws it (Provide<T>(nullptr)) before it goes.
+    // The engine only holds the pointer; the owner (a game session) is made before the
+    // engine and goes after it, so it outlives every object that asks.
     template <class T>
     void Provide(T* service) {
         const size_t slot = ServiceSlot<T>();
