@@ -38,7 +38,7 @@ int CToolsBattle::GetTotalAliveAnimalLife(factionType faction) {
 }
 
 engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int winpizzle) {
-    engine::Log::Info("战斗结束,广告");
+    engine::Log::Debug("Host: the battle is over, an ad");
     ContextServices::Get().Ad2Func();
 
     engine::GameObject* panel = context_ui::Child(battlePanelPaths::endBattlePanel);
@@ -86,7 +86,7 @@ void CToolsBattle::PressEndGameButton() {
 }
 
 engine::Routine CToolsBattle::EndGame() {
-    engine::Log::Info("结束游戏");
+    engine::Log::Info("The battle is over");
     if (engine::GameObject* panel = context_ui::Child(battlePanelPaths::endBattlePanel)) {
         // The panel object goes with the scene; a handle notices that.
         engine::Ref<engine::GameObject> ref(panel);

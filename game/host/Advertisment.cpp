@@ -56,7 +56,7 @@ AdRewards& Advertisment::rewards() {
 // --- SP -----------------------------------------------------------------------------------
 
 void Advertisment::ShowVideoAdWhileBtnCoinClicked() {
-    engine::Log::Info("看广告，得金币");
+    engine::Log::Debug("Ad reward: SP for a video");
     AndroidTool::single().CallAdEvent(kVideoClick, &ShowVideoAdWhileBtnCoinClickedCallBack);
 }
 
@@ -76,7 +76,7 @@ void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
 
 void Advertisment::GetAnimalBack(const std::string& index) {
     rewards()._index = index;
-    engine::Log::Info("看广告，得动物");
+    engine::Log::Debug("Ad reward: an animal for a video");
     AndroidTool::single().CallAdEvent(kVideoClick, &GetAnimalba);
 }
 
@@ -95,13 +95,13 @@ void Advertisment::GetAnimalba() {
     }
     PersistenData::SaveData();
     sequence->ShowGetAnimalUI(*species);
-    engine::Log::Info("进入获取动物界面");
+    engine::Log::Debug("Ad reward: the new animal is shown");
 }
 
 // --- invincibility ----------------------------------------------------------------------------
 
 void Advertisment::GetWudiBack() {
-    engine::Log::Info("战斗过程中，看广告无敌20秒");
+    engine::Log::Debug("Ad reward: 20 s of invincibility for a video");
     AndroidTool::single().CallAdEvent(kVideoClick, &GetWudiba);
 }
 
@@ -119,11 +119,13 @@ void Advertisment::GetWudiba() {
 // --- hooks and direct grants --------------------------------------------------------------------
 
 void Advertisment::ShowInsertAdWhileBtnMenuClicked() {
-    engine::Log::Info("战斗结束，点击“菜单”返回游戏主页时。点击菜单按钮，弹出插屏广告。");
+    engine::Log::Debug("Ad: an interstitial when the battle's Menu button leads back to the menu");
 }
 
 void Advertisment::ShowInsertAdWhileEditArmyClicked() {
-    engine::Log::Info("编辑军队：矛，行，2行，3行 （后4个）点击时，弹出广告。");
+    engine::Log::Debug(
+        "Ad: an interstitial when Edit Army picks one of the last four formations "
+        "(Spear, Row, 2 Rows, 3 Rows)");
 }
 
 void Advertisment::GetCoinBack() {

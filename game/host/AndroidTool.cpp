@@ -84,57 +84,57 @@ void AndroidTool::Invoke(const std::string& method, const std::optional<std::str
 // --- calls to the host ---------------------------------------------------------------------
 
 void AndroidTool::Ad1Func(int type) {
-    engine::Log::Info("视频广告" + AndroidToolEnumName(type));
+    engine::Log::Debug("Host: video ad " + AndroidToolEnumName(type));
     Invoke(gameVideo1, std::to_string(type));
 }
 
 void AndroidTool::Ad2Func() {
-    engine::Log::Info("插屏广告");
+    engine::Log::Debug("Host: interstitial ad");
     Invoke(gameVideo2, std::nullopt);
 }
 
 void AndroidTool::Ad3Func() {
-    engine::Log::Info("按钮插屏广告");
+    engine::Log::Debug("Host: button interstitial ad");
     Invoke(gameVideo3, std::nullopt);
 }
 
 void AndroidTool::AdBanner() {
-    engine::Log::Info("Banner广告");
+    engine::Log::Debug("Host: banner ad");
     Invoke(showBanner, std::nullopt);
 }
 
 void AndroidTool::ShowYs() {
-    engine::Log::Info("显示隐私协议");
+    engine::Log::Debug("Host: privacy policy");
     Invoke(showPrivacy, std::nullopt);
 }
 
 void AndroidTool::KeFu() {
-    engine::Log::Info("联系客服");
+    engine::Log::Debug("Host: customer service");
     Invoke(gameVideo4, std::nullopt);
 }
 
 void AndroidTool::MoreGame() {
-    engine::Log::Info("更多精彩");
+    engine::Log::Debug("Host: more games");
     Invoke(gameVideo5, std::nullopt);
 }
 
 void AndroidTool::ExitCallBack() {
-    engine::Log::Info("退出广告");
+    engine::Log::Debug("Host: exit ad");
     Invoke(gameVideo6, std::nullopt);
 }
 
 void AndroidTool::TimerAD() {
-    engine::Log::Info("计时广告");
+    engine::Log::Debug("Host: timed ad");
     Invoke(gameVideo7, std::nullopt);
 }
 
 void AndroidTool::DeleteAllAD() {
-    engine::Log::Info("删除广告");
+    engine::Log::Debug("Host: remove all ads");
     Invoke(gameVideo8, std::nullopt);
 }
 
 void AndroidTool::IniVersion() {
-    engine::Log::Info("选择版本");
+    engine::Log::Debug("Host: channel");
     Invoke(Version, std::nullopt);
 }
 
@@ -161,7 +161,8 @@ void AndroidTool::AdSuccessCallBack(const std::string& iStr) {
     }
     auto entry = actions.find(*key);
     if (entry == actions.end() || !entry->second) {
-        engine::Log::Error("此委托没有数据" + AndroidToolEnumName(*key));
+        engine::Log::Error("AdSuccessCallBack " + AndroidToolEnumName(*key) +
+                           ": no reward is registered for this answer");
         return;
     }
     // One answer per request: a repeated or unasked-for answer grants nothing more.
@@ -183,7 +184,7 @@ std::string AndroidTool::GetVersion() const {
 }
 
 void AndroidTool::UpdateVersion(engine::GameObject* kefu, engine::GameObject* moregame) {
-    engine::Log::Info("zzz更新版本配置");
+    engine::Log::Debug("Host: the channel's buttons");
     const std::string channel = GetVersion();
     if (channel == "Vivo") {
         if (kefu) kefu->SetActive(true);

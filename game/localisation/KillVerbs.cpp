@@ -3,15 +3,15 @@
 namespace zarnoth {
 
 const std::array<std::string, 18> Language::violentVerbsEn{
-    "smashed",   "destroyed", "broken",     "demolished", "blasted",   "blown",
-    "wrecked",   "crashed",   "disastered", "busted",     "frantumed", "fragmented",
-    "shattered", "cracked",   "collapsed",  "pulverized", "mutilated", "extirpated",
+    "smashed",   "destroyed", "broken",    "demolished", "blasted",     "trampled",
+    "wrecked",   "crushed",   "flattened", "busted",     "annihilated", "fragmented",
+    "shattered", "cracked",   "collapsed", "pulverized", "mutilated",   "extirpated",
 };
 
 const std::array<std::string, 18> Language::violentVerbsEs{
-    "aplastado",  "destruido",  "roto",       "demolido",    "arruinado",   "explotado",
-    "destrozado", "estrellado", "desastrado", "destruido",   "desfigurado", "fragmentado",
-    "destrozado", "agrietado",  "colapsado",  "pulverizado", "mutilado",    "extirpado",
+    "aplastado",  "destruido",  "roto",     "demolido",    "arruinado",   "explotado",
+    "destrozado", "estrellado", "arrasado", "aniquilado",  "desfigurado", "fragmentado",
+    "machacado",  "agrietado",  "tumbado",  "pulverizado", "mutilado",    "extirpado",
 };
 
 const std::array<std::string, 9> Language::violentVerbsZh{
@@ -63,7 +63,7 @@ const std::array<std::string, 54> Language::violentVerbsIt{
     "obliterato",
     "asfissiato",
     "soffocato",
-    "rodotto ad un colabrodo",
+    "ridotto a un colabrodo",
     "sfrattagliato",
     "tolto la dignità a",
     "consegnato alla vecchia signora",
@@ -76,9 +76,10 @@ const std::array<std::string, 54> Language::violentVerbsIt{
 };
 
 const std::array<std::string, 17> Language::violentVerbsJa{
-    "壊れた",       "破壊されました", "取り壊された", "ブラスト",   "墜落した",   "吹いた",
-    "難破した",     "被災",           "逮捕",         "気が狂った", "割れた",     "断片化した",
-    "粉々になった", "倒れた",         "粉砕した",     "切断された", "摘発された",
+    "粉砕した",     "破壊した",           "打ち倒した",   "叩きのめした", "吹き飛ばした",
+    "ぶっ飛ばした", "打ち砕いた",         "撃破した",     "仕留めた",     "なぎ倒した",
+    "ねじ伏せた",   "粉々にした",         "踏みつぶした", "蹴散らした",   "打ち負かした",
+    "葬り去った",   "木っ端みじんにした",
 };
 
 const std::array<std::string, 17> Language::violentVerbsRu{

@@ -141,6 +141,13 @@ const std::string& Language::GetFormationName(ArmyPlaceType formation) {
     return Pick(table[value]);
 }
 
+const std::string& Language::GetMapName(PlacerStateType map) {
+    const int value = static_cast<int>(map);
+    const auto& table = MapNameTable();
+    if (value < 0 || value >= placerStateTypeCount) return Pick(table[0]);
+    return Pick(table[value]);
+}
+
 std::string Language::GetMissionName(int level) {
     return FillPattern(Pick(TextPatternTable().missionName), {std::to_string(level)});
 }
@@ -155,6 +162,10 @@ std::string Language::GetRemoveFromArmyString(std::string_view name) {
 
 std::string Language::GetAddedToWarehouseString(std::string_view name) {
     return FillPattern(Pick(TextPatternTable().addedToWarehouse), {name});
+}
+
+std::string Language::GetCriticalHitChanceText(int percent) {
+    return FillPattern(Pick(TextPatternTable().criticalHitChance), {std::to_string(percent)});
 }
 
 const std::string& Language::GetKillVerb() {

@@ -44,11 +44,14 @@ class Language {
     static const std::string& GetNameBymaterialType(MaterialType type);
     static const std::string& GetFactionName(factionType faction);
     static const std::string& GetFormationName(ArmyPlaceType formation);
+    // The name a player reads for a battle map (its scene and file names are the game's own).
+    static const std::string& GetMapName(PlacerStateType map);
 
     static std::string GetMissionName(int level);
     static std::string GetFightCountDownText(int seconds);
     static std::string GetRemoveFromArmyString(std::string_view name);
     static std::string GetAddedToWarehouseString(std::string_view name);
+    static std::string GetCriticalHitChanceText(int percent);
 
     // A verb drawn uniformly from the kill list of the current language.
     static const std::string& GetKillVerb();

@@ -74,11 +74,12 @@ const NamedTexts& NamedTextTable();
 // Patterns of the texts with a value in them: "{0}", "{1}", "{2}" mark where
 // the values go.
 struct TextPatterns {
-    LanguageCells missionName;       // {0} the day number
-    LanguageCells fightCountDown;    // {0} the seconds left
-    LanguageCells removeFromArmy;    // {0} the animal's name
-    LanguageCells addedToWarehouse;  // {0} the animal's name
-    LanguageCells killMessage;       // {0} the verb, {1} the victim, {2} the killer
+    LanguageCells missionName;        // {0} the day number
+    LanguageCells fightCountDown;     // {0} the seconds left
+    LanguageCells removeFromArmy;     // {0} the animal's name
+    LanguageCells addedToWarehouse;   // {0} the animal's name
+    LanguageCells killMessage;        // {0} the verb, {1} the victim, {2} the killer
+    LanguageCells criticalHitChance;  // {0} the chance in percent
 };
 const TextPatterns& TextPatternTable();
 
@@ -86,6 +87,7 @@ const TextPatterns& TextPatternTable();
 const std::array<LanguageCells, animalNameCount>& AnimalNameTable();
 const std::array<LanguageCells, materialTypeCount>& MaterialNameTable();
 const std::array<LanguageCells, armyPlaceTypeCount>& FormationNameTable();
+const std::array<LanguageCells, placerStateTypeCount>& MapNameTable();
 
 struct FactionNames {
     LanguageCells ally;

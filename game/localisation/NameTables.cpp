@@ -4,75 +4,100 @@ namespace zarnoth {
 
 const std::array<LanguageCells, animalNameCount>& AnimalNameTable() {
     static const std::array<LanguageCells, animalNameCount> table{{
-        {"Deer", "Cervo", "Ciervo", "鹿", "鹿", "олень"},
-        {"Crow", "Corvo", "Cuervo", "乌鸦", "クロウ", "ворона"},
+        {"Deer", "Cervo", "Ciervo", "鹿", "シカ", "Олень"},
+        {"Crow", "Corvo", "Cuervo", "乌鸦", "カラス", "Ворона"},
         {"Crocodile", "Coccodrillo", "Cocodrilo", "鳄鱼", "ワニ", "Крокодил"},
-        {"Ant", "Formica", "Hormiga", "蚂蚁", "アリ", "муравей"},
-        {"Fox", "Volpe", "Zorro", "狐狸", "フォックス", "Лиса"},
-        {"Horse", "Cavallo", "Caballo", "马", "馬", "лошадь"},
-        {"Goat", "Capra", "Cabra", "山羊", "ヤギ", "Козел"},
-        {"Snake", "Serpente", "Serpiente", "蛇", "ヘビ", "змея"},
+        {"Ant", "Formica", "Hormiga", "蚂蚁", "アリ", "Муравей"},
+        {"Fox", "Volpe", "Zorro", "狐狸", "キツネ", "Лиса"},
+        {"Horse", "Cavallo", "Caballo", "马", "ウマ", "Лошадь"},
+        {"Goat", "Capra", "Cabra", "山羊", "ヤギ", "Козёл"},
+        {"Snake", "Serpente", "Serpiente", "蛇", "ヘビ", "Змея"},
         {"Goose", "Oca", "Ganso", "鹅", "ガチョウ", "Гусь"},
-        {"Panther", "Pantera", "Pantera", "豹", "パンサー", "пантера"},
+        {"Panther", "Pantera", "Pantera", "黑豹", "パンサー", "Пантера"},
         {"Velociraptor", "Velociraptor", "Velociraptor", "迅猛龙", "ヴェロキラプトル",
-         "Velociraptor"},
+         "Велоцираптор"},
         {"Flamingo", "Fenicottero", "Flamenco", "火烈鸟", "フラミンゴ", "Фламинго"},
-        {"Coyote", "Coyote", "Coyote", "狼", "コヨーテ", "койот"},
-        {"Phoenix", "Fenice", "Fénix", "凤凰", "不死鳥", "Феникс"},
-        {"Penguin", "Pinguino", "Pingüino", "企鹅", "ペンギン", "пингвин"},
-        {"Crab", "Granchio", "Cangrejo", "螃蟹", "蟹", "Краб"},
+        {"Coyote", "Coyote", "Coyote", "郊狼", "コヨーテ", "Койот"},
+        {"Phoenix", "Fenice", "Fénix", "凤凰", "フェニックス", "Феникс"},
+        {"Penguin", "Pinguino", "Pingüino", "企鹅", "ペンギン", "Пингвин"},
+        {"Crab", "Granchio", "Cangrejo", "螃蟹", "カニ", "Краб"},
         {"Dragon", "Drago", "Dragón", "龙", "ドラゴン", "Дракон"},
-        {"Chicken", "Pollo", "Pollo", "鸡", "チキン", "Курица"},
-        {"BarnOwl", "Barbagianni", "Lechuza", "谷仓猫头鹰", "納屋フクロウ", "Сипуха"},
-        {"Condor", "Condor", "Cóndor", "秃鹰", "コンドル", "кондор"},
-        {"Giraffe", "Giraffa", "Jirafa", "长颈鹿", "キリン", "Жирафа"},
-        {"Seagull", "Gabbiano", "Gaviota", "海鸥", "カモメ", "чайка"},
+        {"Chicken", "Pollo", "Pollo", "鸡", "ニワトリ", "Курица"},
+        {"BarnOwl", "Barbagianni", "Lechuza", "仓鸮", "メンフクロウ", "Сипуха"},
+        {"Condor", "Condor", "Cóndor", "神鹰", "コンドル", "Кондор"},
+        {"Giraffe", "Giraffa", "Jirafa", "长颈鹿", "キリン", "Жираф"},
+        {"Seagull", "Gabbiano", "Gaviota", "海鸥", "カモメ", "Чайка"},
         {"Alpaca", "Alpaca", "Alpaca", "羊驼", "アルパカ", "Альпака"},
-        {"Hummingbird", "Colibrì", "colibrí", "蜂鸟", "ハチドリ", "Колибри"},
-        {"Elephant", "Elefante", "Elefante", "象", "象", "слон"},
-        {"Elk", "Alce", "Alce", "麋鹿", "エルク", "лось"},
-        {"Boar", "Cinghiale", "Jabali", "公豬", "ボア", "боров"},
-        {"Wolf", "Lupo", "Lobo", "狼", "狼", "волк"},
-        {"Pteranodon", "Pteranodon", "Pteranodon", "无齿翼龙", "プテラノドン", "Pteranodon"},
-        {"Camel", "Cammello", "Camello", "骆驼", "ラクダ", "верблюд"},
-        {"Possum", "Opossum", "Zarigüeya", "负鼠", "ポッサム", "опоссум"},
-        {"kangaroo", "Canguro", "Canguro", "袋鼠", "カンガルー", "кенгуру"},
-        {"Koala", "Koala", "Coala", "考拉", "コアラ", "коала"},
-        {"Tasmanian Devil", "Diavolo Tasmania", "Demonio Tasmania", "塔斯马尼亚恶魔",
-         "タスマニアンデビル", "Тасманский дьявол"},
-        {"Shark", "Squalo", "Tiburón", "鲨鱼", "鮫", "Акула"},
+        {"Hummingbird", "Colibrì", "Colibrí", "蜂鸟", "ハチドリ", "Колибри"},
+        {"Elephant", "Elefante", "Elefante", "大象", "ゾウ", "Слон"},
+        {"Elk", "Alce", "Alce", "驼鹿", "ヘラジカ", "Лось"},
+        {"Boar", "Cinghiale", "Jabalí", "野猪", "イノシシ", "Кабан"},
+        {"Wolf", "Lupo", "Lobo", "狼", "オオカミ", "Волк"},
+        {"Pteranodon", "Pteranodonte", "Pteranodon", "无齿翼龙", "プテラノドン", "Птеранодон"},
+        {"Camel", "Cammello", "Camello", "骆驼", "ラクダ", "Верблюд"},
+        {"Possum", "Opossum", "Zarigüeya", "负鼠", "ポッサム", "Опоссум"},
+        {"Kangaroo", "Canguro", "Canguro", "袋鼠", "カンガルー", "Кенгуру"},
+        {"Koala", "Koala", "Koala", "考拉", "コアラ", "Коала"},
+        {"Tasmanian Devil", "Diavolo della Tasmania", "Demonio de Tasmania", "袋獾",
+         "タスマニアンデビル", "Тасманийский дьявол"},
+        {"Shark", "Squalo", "Tiburón", "鲨鱼", "サメ", "Акула"},
     }};
     return table;
 }
 
 const std::array<LanguageCells, materialTypeCount>& MaterialNameTable() {
     static const std::array<LanguageCells, materialTypeCount> table{{
-        {"Fire", "Fuoco", "Fuego", "火", "火災", "Пожар"},
-        {"Water", "Acqua", "Agua", "水", "水", "вода"},
-        {"Air", "Aria", "Aire", "气体", "空気", "Воздух"},
-        {"Rock", "Roccia", "Piedra", "石头", "岩", "рок"},
+        {"Fire", "Fuoco", "Fuego", "火", "火", "Огонь"},
+        {"Water", "Acqua", "Agua", "水", "水", "Вода"},
+        {"Air", "Aria", "Aire", "风", "風", "Воздух"},
+        {"Rock", "Roccia", "Piedra", "岩", "岩", "Камень"},
     }};
     return table;
 }
 
 const std::array<LanguageCells, armyPlaceTypeCount>& FormationNameTable() {
     static const std::array<LanguageCells, armyPlaceTypeCount> table{{
-        {"Custom", "Personale", "Personalizado", "自定义", "カスタム", "персональный"},
+        {"Custom", "Personalizzata", "Personalizada", "自定义", "カスタム", "Своя"},
         {"Legion", "Legione", "Legión", "军团", "軍団", "Легион"},
-        {"Defensive", "Difensivo", "Defensiva", "防御", "防御的", "оборонительный"},
-        {"Spear", "Diamante", "Lanza", "矛", "槍", "гарпун"},
-        {"Row", "Linea", "Fila", "行", "行", "1 ряд"},
-        {"2 Rows", "2 Ondate", "2 Filas", "2行", "2行", "2 ряда"},
-        {"3 Rows", "3 Ondate", "3 Filas", "3行", "3行", "3 ряда"},
+        {"Defensive", "Difensiva", "Defensiva", "防御阵", "防御陣", "Оборона"},
+        {"Spear", "Lancia", "Lanza", "矛形阵", "槍型", "Копьё"},
+        {"Row", "Fila", "Fila", "单排", "1列", "1 ряд"},
+        {"2 Rows", "2 File", "2 Filas", "两排", "2列", "2 ряда"},
+        {"3 Rows", "3 File", "3 Filas", "三排", "3列", "3 ряда"},
+    }};
+    return table;
+}
+
+const std::array<LanguageCells, placerStateTypeCount>& MapNameTable() {
+    static const std::array<LanguageCells, placerStateTypeCount> table{{
+        {"Planet Cramo", "Pianeta Cramo", "Planeta Cramo", "克拉莫星球", "惑星クラモ",
+         "Планета Крамо"},
+        {"Desert", "Deserto", "Desierto", "沙漠", "砂漠", "Пустыня"},
+        {"Hangar", "Hangar", "Hangar", "机库", "格納庫", "Ангар"},
+        {"Spaceport", "Spazioporto", "Puerto espacial", "太空港", "宇宙港", "Космодром"},
+        {"Island", "Isola", "Isla", "海岛", "島", "Остров"},
+        {"Forest", "Foresta", "Bosque", "森林", "森", "Лес"},
+        {"Mountain", "Montagna", "Montaña", "山地", "山岳", "Горы"},
+        {"Clouds", "Nuvole", "Nubes", "云端", "雲の上", "Облака"},
+        {"Boat", "Nave", "Barco", "帆船", "帆船", "Корабль"},
+        {"Crater", "Cratere", "Cráter", "火山口", "クレーター", "Кратер"},
+        {"Chessboard", "Scacchiera", "Tablero de ajedrez", "棋盘", "チェス盤", "Шахматная доска"},
+        {"Castle", "Castello", "Castillo", "城堡", "城", "Замок"},
+        {"Ring", "Ring", "Cuadrilátero", "拳台", "リング", "Ринг"},
+        {"Cubes", "Cubi", "Cubos", "方块", "キューブ", "Кубы"},
+        {"Zarnoth Arena", "Arena di Zarnoth", "Arena de Zarnoth", "Zarnoth竞技场",
+         "Zarnothアリーナ", "Арена Zarnoth"},
+        {"Zodoz Adedud", "Zodoz Adedud", "Zodoz Adedud", "佐多兹·阿德杜德", "ゾドズ・アデドゥド",
+         "Зодоз Адедуд"},
     }};
     return table;
 }
 
 const FactionNames& FactionNameTable() {
     static const FactionNames table{
-        .ally = {"Ally", "Alleato", "Aliado", "同盟", "味方", "союзник"},
-        .enemy = {"Enemy", "Nemico", "Enemigo", "敌人", "敵", "враг"},
-        .other = {"None", "Nessuna", "Ninguno", "None", "無し", "Никто"},
+        .ally = {"Ally", "Alleato", "Aliado", "友军", "味方", "Союзник"},
+        .enemy = {"Enemy", "Nemico", "Enemigo", "敌军", "敵", "Враг"},
+        .other = {"None", "Nessuna", "Ninguna", "无", "なし", "Нет"},
     };
     return table;
 }

@@ -5,7 +5,7 @@ namespace zarnoth {
 const NamedTexts& NamedTextTable() {
     static const NamedTexts table{
         .wavesText = {"Waves", "Ondate", "Oleadas", "波数", "ウェーブ", "Волны"},
-        .noWaveError = {"You must to set up at least one wave!", "Devi impostare almeno un'ondata!",
+        .noWaveError = {"You must set up at least one wave!", "Devi impostare almeno un'ondata!",
                         "¡Debes configurar al menos una oleada!", "你必须至少设置一波敌人！",
                         "ウェーブを少なくとも1つ設定してください！",
                         "Нужно настроить хотя бы одну волну!"},
@@ -32,7 +32,7 @@ const NamedTexts& NamedTextTable() {
              "No puedes ir a la batalla sin un ejército. Ve a 'Editar ejército' para "
              "crear y desplegar un ejército.",
              "没有军队就无法参战。请前往“编辑军队”创建并部署一支军队。",
-             "軍がなければ戦闘に出られません。「軍を編集」で軍を作成して配置してください。",
+             "軍がなければ戦闘に出られません。「軍を編成」で軍を作成して配置してください。",
              "Нельзя идти в бой без армии. Откройте «Редактировать армию», чтобы "
              "создать и развернуть армию."},
         .tooFewToSell = {"You have too few animals to sell one.",
@@ -70,11 +70,11 @@ const NamedTexts& NamedTextTable() {
         .multiplayerVictories = {"Multiplayer Victories", "Vittorie multigiocatore",
                                  "Victorias multijugador", "多人模式胜场", "マルチプレイヤー勝利数",
                                  "Победы в мультиплеере"},
-        .singleplayerVictories = {"Singleplayer Victories", "Vittorie in singleplayer",
-                                  "Victorias de un jugador", "单人模式胜场",
+        .singleplayerVictories = {"Singleplayer Victories", "Vittorie in solitario",
+                                  "Victorias en un jugador", "单人模式胜场",
                                   "シングルプレイヤー勝利数", "Победы в одиночной игре"},
-        .ownedAnimals = {"Owned animals", "Animali posseduti", "Animales en propiedad",
-                         "拥有的动物", "所持している動物", "Ваши животные"},
+        .ownedAnimals = {"Owned animals", "Animali posseduti", "Tus animales", "拥有的动物",
+                         "所持している動物", "Ваши животные"},
         .campaignProgress = {"Campaign progress", "Progressi della campagna",
                              "Progreso de la campaña", "战役进度", "キャンペーン進行度",
                              "Прогресс кампании"},
@@ -124,9 +124,9 @@ const NamedTexts& NamedTextTable() {
         .attackAgainstWater = {"Attack against Water", "Attacco contro Acqua", "Ataque contra Agua",
                                "对水属性攻击", "水属性への攻撃", "Атака против воды"},
         .attackAgainstAir = {"Attack against Air", "Attacco contro Aria", "Ataque contra Aire",
-                             "对气属性攻击", "空気属性への攻撃", "Атака против воздуха"},
+                             "对风属性攻击", "風属性への攻撃", "Атака против воздуха"},
         .attackAgainstRock = {"Attack against Rock", "Attacco contro Roccia",
-                              "Ataque contra Piedra", "对石属性攻击", "岩属性への攻撃",
+                              "Ataque contra Piedra", "对岩属性攻击", "岩属性への攻撃",
                               "Атака против камня"},
         .typeText = {"Type", "Tipo", "Tipo", "类型", "タイプ", "Тип"},
         .weight = {"Weight", "Peso", "Peso", "重量", "重量", "Вес"},
@@ -137,10 +137,10 @@ const NamedTexts& NamedTextTable() {
                          "軍が重すぎます。動物を何匹か外してください！",
                          "Ваша армия слишком тяжёлая. Уберите несколько животных!"},
         .life = {"Life", "Vita", "Vida", "生命", "体力", "Здоровье"},
-        .BattleVictory = {"Victory!", "Vittoria!", "Victoria", "胜利", "勝利！", "Победа!"},
-        .BattleFailed = {"Defeat!", "Sconfitta!", "¡Derrota!", "失 败", "勝利敗北！", "Поражение!"},
+        .BattleVictory = {"Victory!", "Vittoria!", "¡Victoria!", "胜利！", "勝利！", "Победа!"},
+        .BattleFailed = {"Defeat!", "Sconfitta!", "¡Derrota!", "失败！", "敗北！", "Поражение!"},
         .youGained = {"You gained", "Hai guadagnato", "Ganaste", "你获得了",
-                      "獲得したSP:", "Вы получили"},
+                      "獲得:", "Вы получили"},
     };
     return table;
 }

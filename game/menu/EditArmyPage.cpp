@@ -113,7 +113,7 @@ void EditArmyPage::SlideControl(int index, bool horizontal, float from, float to
 
 void EditArmyPage::OpenEditArmyMenu() {
     if (state().menuBusy) return;
-    engine::Log::Info("此处有广告");
+    engine::Log::Debug("Host: an ad would show here");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenEditArmyRoutine());
 }
@@ -412,8 +412,7 @@ void EditArmyPage::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head,
             const auto sprite = GetMaterialTypeSprite(element);
             image->sprite = sprite ? engine::SpriteRegistry::Find(*sprite) : nullptr;
         }
-    SetText(part("chance"),
-            "Critical hit chance: " + std::to_string(head->criticalHitProbability) + "%");
+    SetText(part("chance"), Language::GetCriticalHitChanceText(head->criticalHitProbability));
     SetText(part("weight"),
             Language::weight() + ": " + std::to_string(SpeciesUnits::GetMass(body, head)) + " kg");
     const powerData power = body->GetpowerData(head);

@@ -47,7 +47,7 @@ AnimalBuyMixStateType ExperimentsPage::CurrentView() const {
 
 void ExperimentsPage::OpenExperimentsMenu() {
     if (state().menuBusy) return;
-    engine::Log::Info("此处有广告");
+    engine::Log::Debug("Host: an ad would show here");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenExperimentsRoutine());
 }

@@ -281,7 +281,7 @@ engine::Routine MenuGui::CloseMainMenuUI() {
 
 void MenuGui::OpenSPMenu() {
     if (state().menuBusy) return;
-    engine::Log::Info("此处有广告");
+    engine::Log::Debug("Host: an ad would show here");
     AndroidTool::single().Ad2Func();
     StartCoroutine(OpenSPMenuRoutine());
 }
@@ -352,7 +352,7 @@ void MenuGui::LayoutMissionRows() {
 // --- progress sheet ------------------------------------------------------------------------
 
 void MenuGui::OpenProgressesMenu() {
-    engine::Log::Info("此处有广告");
+    engine::Log::Debug("Host: an ad would show here");
     AndroidTool::single().Ad2Func();
     ContextServices::Get().PlayOneShotforward();
     if (!PersistenData::records().gameData) return;

@@ -143,7 +143,7 @@ void MultiplayerPage::RandomMatchMaking() {
 void MultiplayerPage::CreatePrivateMatch() {
     if (MatchButtonsBlocked()) return;
     ContextServices::Get().PlayOneShotforward();
-    AddMessColor("Creating private match...", engine::Color::yellow());
+    AddMessColor(*Language::GetText("creating_private_match"), engine::Color::yellow());
     engine::Log::Info("Creating private match...");
 }
 

@@ -114,11 +114,8 @@ void CustomLevelMaker::Awake() {
         std::vector<std::string> names;
         const std::vector<std::string>* maps = ContextServices::Get().maps();
         const std::size_t count = maps ? maps->size() : MapSceneNames().size();
-        for (std::size_t m = 0; m < count && m < placerStateTypeCount; ++m) {
-            std::string name = MapFileName(static_cast<PlacerStateType>(m));
-            if (name.ends_with(".json")) name.resize(name.size() - 5);
-            names.push_back(std::move(name));
-        }
+        for (std::size_t m = 0; m < count && m < placerStateTypeCount; ++m)
+            names.push_back(Language::GetMapName(static_cast<PlacerStateType>(m)));
         map->ClearOptions();
         map->AddOptions(names);
         map->itemHeight = kMapItemHeight;

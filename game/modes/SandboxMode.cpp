@@ -5,7 +5,7 @@
 namespace zarnoth {
 
 int SandboxMode::GetPrize(bool) {
-    engine::Log::Info("Calcolalo dall'esercito sconfitto!");
+    engine::Log::Debug("A sandbox battle pays no prize");
     return 0;
 }
 

@@ -238,13 +238,12 @@ std::string PersistenData::gamedataFilename() {
 
 SavedSettings PersistenData::ReadSavedSettings() {
     const std::string name = settingFilename();
-    engine::Log::Info(name);
     const fs::path path = persistentPath() / name;
     if (!ReadableEntry(path)) {
-        engine::Log::Info(name + "不存在");
+        engine::Log::Debug(name + " does not exist yet");
         return SavedSettings();
     }
-    engine::Log::Info(name + "已存在");
+    engine::Log::Debug(name + " exists");
     try {
         return SaveFormat::DecodeSettings(SaveFormat::ReadFileBytes(path));
     } catch (const SaveFileError& e) {

@@ -22,6 +22,7 @@ void EngineTest::SetUp() {
     // Whatever the machine's locale, a test starts as a player without one would.
     engine::SystemInfo::SetLocale("");
     engine::Random::InitState(12345);
+    engine::Log::SetLevel(engine::LogLevel::Info);
     engine::Log::ClearCapture();
     engine = std::make_unique<engine::Engine>();
 }

@@ -85,6 +85,7 @@ TEST_F(BattleEndTest, ArmyLifeDisplayRefusesAMissingPart) {
 }
 
 TEST_F(BattleEndTest, ParityShowsThePanelAndMoneyWithoutResult) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     GoToQuietArena();
     OpenPanel(Result::parity, 5);
     engine::GameObject* panel = Ui(zarnoth::battlePanelPaths::endBattlePanel);
@@ -92,8 +93,8 @@ TEST_F(BattleEndTest, ParityShowsThePanelAndMoneyWithoutResult) {
     EXPECT_EQ(panel->transform()->localScale(), engine::Vector3(1, 1.3264f, 1));
     EXPECT_EQ(Text(zarnoth::battlePanelPaths::moneyWon), "+5");
     EXPECT_EQ(Text(kResultText), "");
-    EXPECT_TRUE(engine::Log::Contains("战斗结束,广告"));
-    EXPECT_TRUE(engine::Log::Contains("插屏广告"));
+    EXPECT_TRUE(engine::Log::Contains("Host: the battle is over, an ad"));
+    EXPECT_TRUE(engine::Log::Contains("Host: interstitial ad"));
 }
 
 TEST_F(BattleEndTest, PanelOpensSidewaysWithTheResult) {
@@ -110,6 +111,7 @@ TEST_F(BattleEndTest, PanelOpensSidewaysWithTheResult) {
 }
 
 TEST_F(BattleEndTest, LeaveButtonPressedTwiceClosesOnceAndGoesToTheMenu) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     GoToQuietArena();
     OpenPanel(Result::won, 80);
     EXPECT_FALSE(zarnoth::CTools::guiEnabled()) << "no unit labels over the result panel";
@@ -118,8 +120,8 @@ TEST_F(BattleEndTest, LeaveButtonPressedTwiceClosesOnceAndGoesToTheMenu) {
     leave->Press();
     Step();
     leave->Press();
-    EXPECT_EQ(LogCount("结束游戏"), 1);
-    EXPECT_EQ(LogCount("点击菜单按钮，弹出插屏广告。"), 1);
+    EXPECT_EQ(LogCount("The battle is over"), 1);
+    EXPECT_EQ(LogCount("the battle's Menu button leads back to the menu"), 1);
     Run(0.4f);
     EXPECT_FALSE(Ui(zarnoth::battlePanelPaths::endBattlePanel)->activeSelf());
     Run(3);

@@ -38,7 +38,7 @@ TEST_F(FusedName, JoinsBodyFrontToHeadBack) {
         // A pure animal keeps its name, capitals and all, whatever its length.
         {LanguageType::english, deer, deer, "Deer"},
         {LanguageType::english, tasmanian, tasmanian, "Tasmanian Devil"},
-        {LanguageType::russian, koala, koala, "коала"},
+        {LanguageType::russian, koala, koala, "Коала"},
         // Crocod (6 of 9) + guin (last 4 of 7): one consonant each side, kept.
         {LanguageType::english, crocodile, penguin, "Crocodguin"},
         // Two consonants end "Wolf" and two start "crow": one dropped each side.
@@ -58,13 +58,14 @@ TEST_F(FusedName, JoinsBodyFrontToHeadBack) {
         {LanguageType::spanish, ant, penguin, "Hormigüino"},
         // Cyrillic letters are consonants too, and a Cyrillic capital is lowered.
         {LanguageType::russian, crocodile, penguin, "Кроковин"},
-        {LanguageType::russian, wolf, shark, "волкула"},
+        {LanguageType::russian, wolf, shark, "Волкула"},
         // Chinese and Japanese join the cut parts as they are, counted in text units.
         {LanguageType::chinese, crocodile, penguin, "鳄鱼企鹅"},
-        {LanguageType::chinese, tasmanian, velociraptor, "塔斯马尼亚迅猛龙"},
-        {LanguageType::chinese, wolf, tasmanian, "狼尼亚恶魔"},
-        {LanguageType::japanese, velociraptor, deer, "ヴェロキラプ鹿"},
-        {LanguageType::japanese, deer, velociraptor, "鹿キラプトル"},
+        {LanguageType::chinese, tasmanian, velociraptor, "袋獾迅猛龙"},
+        {LanguageType::chinese, wolf, tasmanian, "狼袋獾"},
+        {LanguageType::japanese, velociraptor, deer, "ヴェロキラプシカ"},
+        {LanguageType::japanese, deer, velociraptor, "シカキラプトル"},
+        {LanguageType::japanese, tasmanian, elk, "タスマニアンヘラジカ"},
     };
     for (const NameCase& c : cases) {
         Use(c.language);
@@ -78,7 +79,7 @@ TEST_F(FusedName, SeamRulesStayOutOfChineseAndJapanese) {
     // In English the seam of wolf + crow loses two letters; the Japanese names
     // would too if the rules ran on them, being all "consonants".
     Use(LanguageType::japanese);
-    EXPECT_EQ(GetNewName(wolf, crow), "狼クロウ");
+    EXPECT_EQ(GetNewName(wolf, crow), "オオカミカラス");
     Use(LanguageType::chinese);
     EXPECT_EQ(GetNewName(wolf, crow), "狼乌鸦");
 }

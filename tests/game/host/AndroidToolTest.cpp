@@ -38,6 +38,8 @@ class AndroidToolTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
+        // The bridge's lines are for developers, at debug level.
+        engine::Log::SetLevel(engine::LogLevel::Debug);
         coinRuns = animalRuns = 0;
         bridge().SetHost(&host);
     }
@@ -56,29 +58,29 @@ struct CallCase {
 
 TEST_F(AndroidToolTest, EveryCallWritesItsLogLineAndCallsItsHostMethod) {
     const std::vector<CallCase> cases = {
-        {&AndroidTool::Ad2Func, "ChaPing", "插屏广告"},
-        {&AndroidTool::Ad3Func, "BtnChaPing", "按钮插屏广告"},
-        {&AndroidTool::AdBanner, "ShowBanner", "Banner广告"},
-        {&AndroidTool::ShowYs, "showPrivacy", "显示隐私协议"},
-        {&AndroidTool::KeFu, "KeFu", "联系客服"},
-        {&AndroidTool::MoreGame, "MoreGame", "更多精彩"},
-        {&AndroidTool::ExitCallBack, "ZevToAndroidExit", "退出广告"},
-        {&AndroidTool::TimerAD, "TimerAD", "计时广告"},
-        {&AndroidTool::DeleteAllAD, "DeleteAllAD", "删除广告"},
-        {&AndroidTool::IniVersion, "Version", "选择版本"},
+        {&AndroidTool::Ad2Func, "ChaPing", "Host: interstitial ad"},
+        {&AndroidTool::Ad3Func, "BtnChaPing", "Host: button interstitial ad"},
+        {&AndroidTool::AdBanner, "ShowBanner", "Host: banner ad"},
+        {&AndroidTool::ShowYs, "showPrivacy", "Host: privacy policy"},
+        {&AndroidTool::KeFu, "KeFu", "Host: customer service"},
+        {&AndroidTool::MoreGame, "MoreGame", "Host: more games"},
+        {&AndroidTool::ExitCallBack, "ZevToAndroidExit", "Host: exit ad"},
+        {&AndroidTool::TimerAD, "TimerAD", "Host: timed ad"},
+        {&AndroidTool::DeleteAllAD, "DeleteAllAD", "Host: remove all ads"},
+        {&AndroidTool::IniVersion, "Version", "Host: channel"},
     };
     for (const CallCase& c : cases) {
         engine::Log::ClearCapture();
         host.calls.clear();
         (bridge().*c.call)();
-        EXPECT_TRUE(engine::Log::Contains(c.logLine)) << c.method;
+        EXPECT_EQ(Count(engine::LogLevel::Debug, c.logLine), 1) << c.method;
         EXPECT_EQ(host.calls, (std::vector<ScriptedHost::Request>{{c.method, std::nullopt}}))
             << c.method;
     }
     host.calls.clear();
     host.answer = ScriptedHost::Answer::none;
     bridge().Ad1Func(kVideo);
-    EXPECT_TRUE(engine::Log::Contains("视频广告VideoClick"));
+    EXPECT_TRUE(engine::Log::Contains("Host: video ad VideoClick"));
     EXPECT_EQ(host.calls, (std::vector<ScriptedHost::Request>{{"GameVideo1", "1"}}));
 }
 
@@ -87,7 +89,8 @@ TEST_F(AndroidToolTest, WithoutAHostTheCallsGoNowhereAndSayItOnce) {
     bridge().Ad2Func();
     bridge().CallAdEvent(kVideo, &Coin);
     EXPECT_EQ(Count(engine::LogLevel::Error, "no host activity"), 1);
-    EXPECT_TRUE(engine::Log::Contains("视频广告VideoClick")) << "the log line still comes first";
+    EXPECT_TRUE(engine::Log::Contains("Host: video ad VideoClick"))
+        << "the log line still comes first";
     EXPECT_EQ(coinRuns, 0);
 }
 
@@ -138,7 +141,7 @@ TEST_F(AndroidToolTest, RemoveEventTakesAwayOnlyTheStoredCallback) {
     bridge().RemoveEvent(kVideo, &Coin);
     host.AnswerHeld();
     EXPECT_EQ(coinRuns, 0);
-    EXPECT_TRUE(engine::Log::Contains("此委托没有数据VideoClick"));
+    EXPECT_TRUE(engine::Log::Contains("AdSuccessCallBack VideoClick: no reward is registered"));
 }
 
 struct BadAnswer {
@@ -149,9 +152,9 @@ struct BadAnswer {
 
 TEST_F(AndroidToolTest, AnswersThatAreNotForAWaitingRequestGrantNothing) {
     const std::vector<BadAnswer> cases = {
-        {"0", engine::LogLevel::Error, "此委托没有数据None"},
-        {"99", engine::LogLevel::Error, "此委托没有数据99"},
-        {"-1", engine::LogLevel::Error, "此委托没有数据-1"},
+        {"0", engine::LogLevel::Error, "AdSuccessCallBack None: no reward is registered"},
+        {"99", engine::LogLevel::Error, "AdSuccessCallBack 99: no reward is registered"},
+        {"-1", engine::LogLevel::Error, "AdSuccessCallBack -1: no reward is registered"},
         {"abc", engine::LogLevel::Error, "\"abc\", not a kind number"},
         {"", engine::LogLevel::Error, "\"\", not a kind number"},
         {"1x", engine::LogLevel::Error, "\"1x\", not a kind number"},
@@ -208,7 +211,7 @@ TEST_F(AndroidToolTest, TheChannelIsStoredAcrossRunsAndPicksTheServiceButtons) {
         more->SetActive(false);
         engine::Log::ClearCapture();
         bridge().UpdateVersion(kefu, more);
-        EXPECT_TRUE(engine::Log::Contains("zzz更新版本配置"));
+        EXPECT_TRUE(engine::Log::Contains("Host: the channel's buttons"));
         EXPECT_EQ(kefu->activeSelf(), c.kefu) << "channel \"" << c.channel << "\"";
         EXPECT_EQ(more->activeSelf(), c.moregame) << "channel \"" << c.channel << "\"";
     }

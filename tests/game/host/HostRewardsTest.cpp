@@ -65,11 +65,12 @@ class ScriptedRewardsTest : public MenuTest {
 };
 
 TEST_F(ScriptedRewardsTest, TheCoinButtonAddsAHundredSPShowsThemAndSaves) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     ASSERT_TRUE(Shown("MenuGui/MainMenu/ADCoin"));
     ASSERT_TRUE(Shown("MenuGui/MainMenu/ADAnimal"));
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     EXPECT_EQ(host.calls.back(), (ScriptedHost::Request{"GameVideo1", "1"}));
-    EXPECT_TRUE(engine::Log::Contains("看广告，得金币"));
+    EXPECT_TRUE(engine::Log::Contains("Ad reward: SP for a video"));
     EXPECT_EQ(PersistenData::records().gameData->SP, 130);
     EXPECT_EQ(PersistenData::ReadGameData().SP, 130) << "saved at once";
     Step();
@@ -77,6 +78,7 @@ TEST_F(ScriptedRewardsTest, TheCoinButtonAddsAHundredSPShowsThemAndSaves) {
 }
 
 TEST_F(ScriptedRewardsTest, UnwatchedAndWronglyAnsweredVideosGrantNothing) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     host.answer = ScriptedHost::Answer::none;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
@@ -86,7 +88,7 @@ TEST_F(ScriptedRewardsTest, UnwatchedAndWronglyAnsweredVideosGrantNothing) {
 
     host.answer = ScriptedHost::Answer::unknownKind;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
-    EXPECT_TRUE(engine::Log::Contains("此委托没有数据99"));
+    EXPECT_TRUE(engine::Log::Contains("AdSuccessCallBack 99: no reward is registered"));
     EXPECT_EQ(PersistenData::records().gameData->SP, 30);
 
     // Two requests, then their answers: the one waiting request pays once.
@@ -100,6 +102,7 @@ TEST_F(ScriptedRewardsTest, UnwatchedAndWronglyAnsweredVideosGrantNothing) {
 }
 
 TEST_F(ScriptedRewardsTest, TheAnimalButtonOffersTheSpeciesOfTheDayAndTheShowHandsItOver) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     auto* button = Ui("MenuGui/MainMenu/ADAnimal")->GetComponent<zarnoth::ADAnimal>();
     ASSERT_TRUE(button);
     const int n = zarnoth::SpeciesTable::Count();
@@ -116,9 +119,9 @@ TEST_F(ScriptedRewardsTest, TheAnimalButtonOffersTheSpeciesOfTheDayAndTheShowHan
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADAnimal"));
     EXPECT_EQ(Advertisment::rewards()._index, std::to_string(species));
-    EXPECT_TRUE(engine::Log::Contains("看广告，得动物"));
+    EXPECT_TRUE(engine::Log::Contains("Ad reward: an animal for a video"));
     host.AnswerHeld();
-    EXPECT_TRUE(engine::Log::Contains("进入获取动物界面"));
+    EXPECT_TRUE(engine::Log::Contains("Ad reward: the new animal is shown"));
     KeepOfferedAnimal();
     EXPECT_EQ(PersistenData::GetOwnedCount(species, species), owned + 1);
     EXPECT_EQ(PersistenData::records().gameData->SP, 30) << "no SP with the animal, and none paid";
@@ -222,6 +225,7 @@ TEST_F(DesktopHostTest, CoinButtonBreakCountDownThenAHundredSPKeptAfterARestart)
 }
 
 TEST_F(DesktopHostTest, ClosingTheBreakEarlyGivesNothing) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     const int sp = PersistenData::records().gameData->SP;
     ASSERT_TRUE(Click("MenuGui/MainMenu/ADAnimal"));
     ASSERT_TRUE(Shown("HostPanels/breakPanel"));
@@ -236,7 +240,7 @@ TEST_F(DesktopHostTest, ClosingTheBreakEarlyGivesNothing) {
     EXPECT_TRUE(zarnoth::CTools::state().guiState);
     const int owned = OwnedInAll();
     Run(6);
-    EXPECT_FALSE(engine::Log::Contains("进入获取动物界面"));
+    EXPECT_FALSE(engine::Log::Contains("Ad reward: the new animal is shown"));
     EXPECT_EQ(OwnedInAll(), owned);
     EXPECT_EQ(PersistenData::records().gameData->SP, sp);
     EXPECT_TRUE(MainMenuOpen());
@@ -295,13 +299,14 @@ class InvincibilityRewardTest : public zarnoth::battle_test::BattleTest {
 };
 
 TEST_F(InvincibilityRewardTest, TheControlledUnitIsInvincibleWithItsEffect) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     zarnoth::AnimalBody* attacker = Unit(0, 1, zarnoth::factionType::enemy);
     zarnoth::AnimalBody* mine = Unit(1, 0, zarnoth::factionType::ally);
     auto* player = engine::GameObject::Create("Player")->AddComponent<zarnoth::Player>();
     player->UpdateSelectedAnimalBody(mine);
 
     Advertisment::GetWudiBack();
-    EXPECT_TRUE(engine::Log::Contains("战斗过程中，看广告无敌20秒"));
+    EXPECT_TRUE(engine::Log::Contains("Ad reward: 20 s of invincibility for a video"));
     auto* buff = mine->GetComponent<zarnoth::AnimalDeternalBuff>();
     ASSERT_TRUE(buff);
     EXPECT_EQ(buff->time, 20);

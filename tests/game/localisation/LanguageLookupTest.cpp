@@ -32,6 +32,7 @@ const std::vector<std::string_view> allTextIds = {
     "create",
     "create_password",
     "create_private",
+    "creating_private_match",
     "cutscene-1-1",
     "cutscene-1-2",
     "cutscene-1-3",
@@ -42,6 +43,8 @@ const std::vector<std::string_view> allTextIds = {
     "cutscene-6-1",
     "cutscene-6-2",
     "cutscene-6-3",
+    "delete",
+    "edit",
     "editarmy",
     "enjable_controller",
     "experiments",
@@ -56,6 +59,7 @@ const std::vector<std::string_view> allTextIds = {
     "inser_password",
     "joinfriend",
     "l-r-select_animal",
+    "language",
     "loading...",
     "log_into_server",
     "login",
@@ -72,6 +76,7 @@ const std::vector<std::string_view> allTextIds = {
     "orderanimal",
     "orderanimal_info",
     "pause",
+    "play",
     "quit",
     "rate",
     "rate_game_suggestion",
@@ -131,15 +136,15 @@ TEST_P(GetTextCases, AnswersTheCellOfTheCurrentLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Language, GetTextCases,
     ::testing::Values(
-        // The English cell of "loading..." holds the Chinese text.
-        TextCase{LanguageType::english, "loading...", "加载中..."},
+        // The loading panel's text, each in its own language.
+        TextCase{LanguageType::english, "loading...", "Loading..."},
         TextCase{LanguageType::italian, "loading...", "Caricamento..."},
-        TextCase{LanguageType::japanese, "loading...", "ローディング.."},
-        TextCase{LanguageType::russian, "loading...", "загрузка..."},
-        // The Chinese control hint exists but is empty.
-        TextCase{LanguageType::chinese, "c_tab", ""},
+        TextCase{LanguageType::chinese, "loading...", "加载中..."},
+        TextCase{LanguageType::japanese, "loading...", "読み込み中..."},
+        TextCase{LanguageType::russian, "loading...", "Загрузка..."},
+        TextCase{LanguageType::chinese, "c_tab", "TAB > 切换动物"},
         TextCase{LanguageType::english, "c_tab", "TAB > Switch animal"},
-        TextCase{LanguageType::japanese, "c_tab", "TAB > スイッチ動物"},
+        TextCase{LanguageType::japanese, "c_tab", "TAB > 動物を切り替え"},
         // Ids match whole and case-sensitively.
         TextCase{LanguageType::english, "Loading...", std::nullopt},
         TextCase{LanguageType::english, "loading..", std::nullopt},
@@ -155,34 +160,37 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{LanguageType::italian, "fire", "Fuoco"},
         TextCase{LanguageType::spanish, "fire", "Fuego"},
         TextCase{LanguageType::chinese, "fire", "火"},
-        TextCase{LanguageType::japanese, "fire", "火災"},
-        TextCase{LanguageType::russian, "fire", "Пожар"},
+        TextCase{LanguageType::japanese, "fire", "火"},
+        TextCase{LanguageType::russian, "fire", "Огонь"},
         TextCase{LanguageType::spanish, "rock", "Piedra"},
-        TextCase{LanguageType::chinese, "air", "气体"},
-        TextCase{LanguageType::russian, "water", "вода"},
-        // Rows the game fixes in every language.
-        TextCase{LanguageType::japanese, "mission", "使命"},
-        TextCase{LanguageType::spanish, "singleplayer", "Un solo jugador"},
-        TextCase{LanguageType::italian, "singleplayer", "Singleplayer"},
-        TextCase{LanguageType::japanese, "resume", "履歴書"},
-        TextCase{LanguageType::chinese, "hold_spacebar_to_skip", "按住空白处跳过"},
-        TextCase{LanguageType::japanese, "hold_spacebar_to_skip",
-                 "スキップするために[SPACEBAR]を開催"},
+        TextCase{LanguageType::chinese, "air", "风"}, TextCase{LanguageType::chinese, "rock", "岩"},
+        TextCase{LanguageType::russian, "water", "Вода"},
+        // Rows as a native reader reads them.
+        TextCase{LanguageType::japanese, "mission", "ミッション"},
+        TextCase{LanguageType::spanish, "singleplayer", "Un jugador"},
+        TextCase{LanguageType::italian, "singleplayer", "Giocatore singolo"},
+        TextCase{LanguageType::japanese, "resume", "再開"},
+        TextCase{LanguageType::chinese, "hold_spacebar_to_skip", "按住空格键跳过"},
+        TextCase{LanguageType::japanese, "hold_spacebar_to_skip", "[スペースキー]長押しでスキップ"},
         TextCase{LanguageType::russian, "cutscene-6-1", "Турнир закончился."},
         TextCase{LanguageType::english, "tut_1",
-                 "Welcome to Zarnoth. From now, this will your HQ. From here you will manage "
-                 "your army and your resources."},
+                 "Welcome to Zarnoth. From now on, this will be your HQ. From here you will "
+                 "manage your army and your resources."},
         TextCase{LanguageType::english, "why_to_signin",
-                 "With an account you will able to have access to all network functionality "
-                 "such as multiplayer matches and online data savin."},
+                 "With an account you will have access to all network features such as "
+                 "multiplayer matches and online saves."},
+        TextCase{LanguageType::english, "choose_first_army",
+                 "Welcome to Zarnoth. Choose your first army type"},
+        TextCase{LanguageType::japanese, "language", "言語"},
+        TextCase{LanguageType::russian, "play", "Играть"},
         // A language the game does not know reads the English cell.
         TextCase{static_cast<LanguageType>(6), "resume", "Resume"},
-        TextCase{static_cast<LanguageType>(-1), "loading...", "加载中..."},
+        TextCase{static_cast<LanguageType>(-1), "loading...", "Loading..."},
         TextCase{static_cast<LanguageType>(42), "fire", "Fire"}));
 
-TEST_F(LanguageTest, TheIdTableHoldsNinetySixDistinctIds) {
-    EXPECT_EQ(allTextIds.size(), 96u);
-    EXPECT_EQ(std::set<std::string_view>(allTextIds.begin(), allTextIds.end()).size(), 96u);
+TEST_F(LanguageTest, TheIdTableHoldsOneHundredAndOneDistinctIds) {
+    EXPECT_EQ(allTextIds.size(), 101u);
+    EXPECT_EQ(std::set<std::string_view>(allTextIds.begin(), allTextIds.end()).size(), 101u);
 }
 
 TEST_F(LanguageTest, EveryIdHasATextInEveryLanguage) {
@@ -191,8 +199,7 @@ TEST_F(LanguageTest, EveryIdHasATextInEveryLanguage) {
         for (const std::string_view id : allTextIds) {
             const std::string* text = Language::GetText(id);
             ASSERT_NE(text, nullptr) << id << " in language " << static_cast<int>(language);
-            const bool emptyByDesign =
-                id == "l-r-select_animal" || (id == "c_tab" && language == LanguageType::chinese);
+            const bool emptyByDesign = id == "l-r-select_animal";
             EXPECT_EQ(text->empty(), emptyByDesign)
                 << id << " in language " << static_cast<int>(language);
         }
@@ -208,8 +215,6 @@ TEST_F(LanguageTest, TranslatedCellsDifferFromEnglish) {
         {"no", LanguageType::spanish},
         {"menu", LanguageType::italian},
         {"volume", LanguageType::italian},
-        {"singleplayer", LanguageType::italian},
-        {"loading...", LanguageType::chinese},
         {"zarnoth", LanguageType::italian},
         {"zarnoth", LanguageType::spanish},
         {"zarnoth", LanguageType::chinese},
@@ -260,7 +265,7 @@ struct NamedGetter {
 
 const std::vector<NamedGetter> namedGetters = {
     {"wavesText", &Language::wavesText, "Waves"},
-    {"noWaveError", &Language::noWaveError, "You must to set up at least one wave!"},
+    {"noWaveError", &Language::noWaveError, "You must set up at least one wave!"},
     {"invalidLevelName", &Language::invalidLevelName, "Level name contains invalid characters!"},
     {"authorText", &Language::authorText, "Author"},
     {"dateText", &Language::dateText, "Date"},
@@ -337,9 +342,9 @@ TEST_F(LanguageTest, BattleResultTextsInEveryLanguage) {
     const Row rows[] = {
         {LanguageType::english, "Victory!", "Defeat!", "You gained"},
         {LanguageType::italian, "Vittoria!", "Sconfitta!", "Hai guadagnato"},
-        {LanguageType::spanish, "Victoria", "¡Derrota!", "Ganaste"},
-        {LanguageType::chinese, "胜利", "失 败", "你获得了"},
-        {LanguageType::japanese, "勝利！", "勝利敗北！", "獲得したSP:"},
+        {LanguageType::spanish, "¡Victoria!", "¡Derrota!", "Ganaste"},
+        {LanguageType::chinese, "胜利！", "失败！", "你获得了"},
+        {LanguageType::japanese, "勝利！", "敗北！", "獲得:"},
         {LanguageType::russian, "Победа!", "Поражение!", "Вы получили"},
     };
     for (const Row& row : rows) {

@@ -34,11 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
     Language, NumberTexts,
     ::testing::Values(
         NumberCase{LanguageType::english, 0, "Battle starting in 0 seconds", "Day 0"},
-        NumberCase{LanguageType::japanese, 0, "0秒で始まる戦闘", "日0"},
-        NumberCase{LanguageType::chinese, 12, "战斗开始于 12", "第12关"},
-        NumberCase{LanguageType::italian, 3, "Inizio battaglia in 3 secondi", "Giorno 3"},
-        NumberCase{LanguageType::spanish, 5, "Inicio batalla en 5", "Día 5"},
-        NumberCase{LanguageType::russian, 30, "Битва начинается через 30 секунд", "День 30"},
+        NumberCase{LanguageType::japanese, 0, "あと0秒で戦闘開始", "0日目"},
+        NumberCase{LanguageType::japanese, 4, "あと4秒で戦闘開始", "4日目"},
+        NumberCase{LanguageType::chinese, 12, "战斗将在12秒后开始", "第12关"},
+        NumberCase{LanguageType::italian, 3, "La battaglia inizia tra 3 secondi", "Giorno 3"},
+        NumberCase{LanguageType::spanish, 5, "La batalla empieza en 5 segundos", "Día 5"},
+        NumberCase{LanguageType::russian, 30, "Битва начнётся через 30 с", "День 30"},
         // Decimal without grouping, sign kept.
         NumberCase{LanguageType::english, 12345, "Battle starting in 12345 seconds", "Day 12345"},
         NumberCase{LanguageType::english, -2, "Battle starting in -2 seconds", "Day -2"},
@@ -63,13 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NameCase{LanguageType::english, "Would you like to remove Wolf from your army?",
                  "Wolf has been added to your warehouse!"},
-        NameCase{LanguageType::italian, "Vui rimuovere Wolf dal tuo esercito?",
-                 "Wolf e' stato aggiunto al magazzino!"},
-        NameCase{LanguageType::spanish, "¿Te gustaría eliminar Wolf de tu ejercito?",
-                 "Wolf ha sido añadido a tu almacén"},
-        NameCase{LanguageType::chinese, "你想从你的军队中移除 Wolf 吗？", "Wolf已添加到你的仓库！"},
-        NameCase{LanguageType::japanese, "あなたの軍からWolfを削除しますか？？",
-                 "Wolfがあなたの倉庫に追加されました。"},
+        NameCase{LanguageType::italian, "Vuoi rimuovere Wolf dal tuo esercito?",
+                 "Wolf è stato aggiunto al magazzino!"},
+        NameCase{LanguageType::spanish, "¿Quieres quitar a Wolf de tu ejército?",
+                 "¡Wolf se ha añadido a tu almacén!"},
+        NameCase{LanguageType::chinese, "要将Wolf移出你的军队吗？", "Wolf已添加到你的仓库！"},
+        NameCase{LanguageType::japanese, "Wolfを軍から外しますか？", "Wolfを倉庫に追加しました！"},
         NameCase{LanguageType::russian, "Вы хотите удалить Wolf из своей армии?",
                  "Wolf был добавлен на ваш склад!"},
         NameCase{static_cast<LanguageType>(-5), "Would you like to remove Wolf from your army?",
@@ -90,12 +90,14 @@ TEST_F(LanguageTest, SpeciesNamesInEveryLanguage) {
     };
     const Row rows[] = {
         {animalName::deer, LanguageType::english, "Deer"},
-        {animalName::kangoroo, LanguageType::english, "kangaroo"},
-        {animalName::tasmanian, LanguageType::italian, "Diavolo Tasmania"},
-        {animalName::hummingbird, LanguageType::spanish, "colibrí"},
-        {animalName::coyote, LanguageType::chinese, "狼"},
-        {animalName::shark, LanguageType::japanese, "鮫"},
-        {animalName::velociraptor, LanguageType::russian, "Velociraptor"},
+        {animalName::kangoroo, LanguageType::english, "Kangaroo"},
+        {animalName::tasmanian, LanguageType::italian, "Diavolo della Tasmania"},
+        {animalName::hummingbird, LanguageType::spanish, "Colibrí"},
+        {animalName::coyote, LanguageType::chinese, "郊狼"},
+        {animalName::wolf, LanguageType::chinese, "狼"},
+        {animalName::shark, LanguageType::japanese, "サメ"},
+        {animalName::velociraptor, LanguageType::russian, "Велоцираптор"},
+        {animalName::deer, LanguageType::russian, "Олень"},
         {animalName::crow, LanguageType::italian, "Corvo"},
         {animalName::dragon, LanguageType::spanish, "Dragón"},
         {animalName::wolf, static_cast<LanguageType>(6), "Wolf"},
@@ -146,7 +148,9 @@ TEST_F(LanguageTest, FormationNames) {
     }
     Use(LanguageType::russian);
     EXPECT_EQ(Language::GetFormationName(ArmyPlaceType::row), "1 ряд");
-    EXPECT_EQ(Language::GetFormationName(static_cast<ArmyPlaceType>(8)), "персональный");
+    EXPECT_EQ(Language::GetFormationName(static_cast<ArmyPlaceType>(8)), "Своя");
+    Use(LanguageType::italian);
+    EXPECT_EQ(Language::GetFormationName(ArmyPlaceType::rows_2), "2 File");
 }
 
 TEST_F(LanguageTest, FactionNames) {
@@ -157,10 +161,10 @@ TEST_F(LanguageTest, FactionNames) {
     const Row rows[] = {
         {LanguageType::english, "Ally", "Enemy", "None"},
         {LanguageType::italian, "Alleato", "Nemico", "Nessuna"},
-        {LanguageType::spanish, "Aliado", "Enemigo", "Ninguno"},
-        {LanguageType::chinese, "同盟", "敌人", "None"},
-        {LanguageType::japanese, "味方", "敵", "無し"},
-        {LanguageType::russian, "союзник", "враг", "Никто"},
+        {LanguageType::spanish, "Aliado", "Enemigo", "Ninguna"},
+        {LanguageType::chinese, "友军", "敌军", "无"},
+        {LanguageType::japanese, "味方", "敵", "なし"},
+        {LanguageType::russian, "Союзник", "Враг", "Нет"},
     };
     for (const Row& row : rows) {
         Use(row.language);
@@ -201,9 +205,9 @@ TEST_F(KillMessageTest, FillsThePatternOfEachLanguage) {
     const Row rows[] = {
         {LanguageType::english, Language::violentVerbsEn, "Wolf has ", " Deer"},
         {LanguageType::italian, Language::violentVerbsIt, "Wolf ha ", " Deer"},
-        {LanguageType::spanish, Language::violentVerbsEs, "Wolf ha ", " Deer"},
-        {LanguageType::chinese, Language::violentVerbsZh, "Wolf 有 ", " Deer"},
-        {LanguageType::japanese, Language::violentVerbsJa, "Wolf は", " Deer"},
+        {LanguageType::spanish, Language::violentVerbsEs, "Wolf ha ", " a Deer"},
+        {LanguageType::chinese, Language::violentVerbsZh, "Wolf", "Deer"},
+        {LanguageType::japanese, Language::violentVerbsJa, "WolfがDeerを", ""},
         {LanguageType::russian, Language::violentVerbsRu, "Wolf ", " Deer"},
         {static_cast<LanguageType>(6), Language::violentVerbsEn, "Wolf has ", " Deer"},
     };
@@ -241,10 +245,13 @@ TEST_F(LanguageTest, KillVerbListsHoldTheGameWords) {
     EXPECT_EQ(Language::violentVerbsEn.front(), "smashed");
     EXPECT_EQ(Language::violentVerbsIt[46], "tolto la dignità a");
     EXPECT_EQ(Language::violentVerbsIt.back(), "fritto");
-    // The Spanish list repeats words; each repeat is its own entry.
-    EXPECT_EQ(Language::violentVerbsEs[1], Language::violentVerbsEs[9]);
+    // Each Spanish word once: a repeat would be drawn twice as often.
+    EXPECT_EQ(
+        std::set<std::string>(Language::violentVerbsEs.begin(), Language::violentVerbsEs.end())
+            .size(),
+        Language::violentVerbsEs.size());
     EXPECT_EQ(Language::violentVerbsZh.back(), "制服了");
-    EXPECT_EQ(Language::violentVerbsJa.back(), "摘発された");
+    EXPECT_EQ(Language::violentVerbsJa.back(), "木っ端みじんにした");
     EXPECT_EQ(Language::violentVerbsRu[1], Language::violentVerbsRu[6]);
 }
 

@@ -149,6 +149,7 @@ TEST_F(EditArmyTest, PlacingTheLastFreeCopyTakesTheRowOutAndMovesTheNextUp) {
 }
 
 TEST_F(EditArmyTest, FormationsRearrangeInsideTheGarageAndCustomLeavesThemBe) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     OpenEditArmy();
     std::vector<engine::Vector3> before;
     for (const auto& info : CTools::battle().deployedAnimals)
@@ -180,7 +181,9 @@ TEST_F(EditArmyTest, FormationsRearrangeInsideTheGarageAndCustomLeavesThemBe) {
         }
         int adLines = 0;
         for (const auto& entry : engine::Log::Captured())
-            adLines += entry.message.find("编辑军队") != std::string::npos ? 1 : 0;
+            adLines += entry.message.find("Ad: an interstitial when Edit Army") != std::string::npos
+                           ? 1
+                           : 0;
         EXPECT_EQ(adLines, value > 2 ? 1 : 0) << value;
     }
 }

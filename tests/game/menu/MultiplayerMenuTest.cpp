@@ -55,7 +55,8 @@ TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
             << path;
 
     ASSERT_TRUE(Click("MenuGui/Multiplayer/createPrivate"));
-    EXPECT_EQ(CTools::state().ColorMessList.back().mess, "Creating private match...");
+    // The menu speaks the language of the run (Chinese).
+    EXPECT_EQ(CTools::state().ColorMessList.back().mess, "正在创建私人比赛...");
     EXPECT_EQ(CTools::state().ColorMessList.back().color, engine::Color::yellow());
     ASSERT_TRUE(Click("MenuGui/Multiplayer/JointFriend"));
     EXPECT_TRUE(zarnoth::GameModeManager::isMultiplayer());

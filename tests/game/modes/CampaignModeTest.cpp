@@ -152,6 +152,7 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        engine::Log::SetLevel(engine::LogLevel::Debug);
         WithoutAI();
         Mission(1, 1, 1, c.mode);
         GameModeManager::match().winPrizeSP = c.winPrizeSP;
@@ -174,7 +175,7 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         const std::string gained =
             zarnoth::Language::youGained() + " " + std::to_string(c.paid) + " SP";
         EXPECT_EQ(Shown(gained), c.paid > 0);
-        EXPECT_EQ(engine::Log::Contains("Calcolalo dall'esercito sconfitto!"),
+        EXPECT_EQ(engine::Log::Contains("A sandbox battle pays no prize"),
                   c.mode == GameModeType::Sandbox);
     }
 }

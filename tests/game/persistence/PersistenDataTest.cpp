@@ -59,6 +59,7 @@ class Saves : public PersistenceTest {
 };
 
 TEST_F(Saves, FirstStartHasTheDefaults) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     EXPECT_EQ(PersistenData::instance(), persistence);
     EXPECT_FALSE(PersistenData::records().gameData.has_value());
     Load();
@@ -70,12 +71,13 @@ TEST_F(Saves, FirstStartHasTheDefaults) {
     EXPECT_TRUE(PersistenData::records().settings->deployedArmy.empty());
     EXPECT_EQ(PersistenData::records().settings->musicVolume, 0.4f);
     EXPECT_EQ(moneyEvents, 1);
-    EXPECT_TRUE(engine::Log::Contains("settings_.zsv不存在"));
+    EXPECT_TRUE(engine::Log::Contains("settings_.zsv does not exist yet"));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(fs::is_directory(dataDir / "saves"));
 }
 
 TEST_F(Saves, SaveAndReloadKeepTheOwnedList) {
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     Load();
     PersistenData::AddAnimalData(5, 12);
     PersistenData::AddAnimalData(5, 5);
@@ -97,7 +99,7 @@ TEST_F(Saves, SaveAndReloadKeepTheOwnedList) {
     EXPECT_TRUE(PersistenData::records().settings->ratedOnSteam);
     EXPECT_EQ(PersistenData::records().myAnimals,
               (std::vector<AnimalInfoData>{AnimalInfoData(5, 12, 2), AnimalInfoData(5, 5, 1)}));
-    EXPECT_TRUE(engine::Log::Contains("settings_.zsv已存在"));
+    EXPECT_TRUE(engine::Log::Contains("settings_.zsv exists"));
 }
 
 TEST_F(Saves, AChangedDigitShowsTheCorruptionAndKeepsTheFileAside) {
