@@ -4,7 +4,7 @@ namespace zarnoth {
 
 const TextPatterns& TextPatternTable() {
     static const TextPatterns table{
-        .missionName = {"Day {0}", "Giorno {0}", "Día {0}", "第{0}关", "{0}日目", "День {0}"},
+        .missionName = {"Day {0}", "Giorno {0}", "Día {0}", "第{0}天", "{0}日目", "День {0}"},
         .fightCountDown = {"Battle starting in {0} seconds", "La battaglia inizia tra {0} secondi",
                            "La batalla empieza en {0} segundos", "战斗将在{0}秒后开始",
                            "あと{0}秒で戦闘開始", "Битва начнётся через {0} с"},
@@ -17,7 +17,7 @@ const TextPatterns& TextPatternTable() {
                              "¡{0} se ha añadido a tu almacén!", "{0}已添加到你的仓库！",
                              "{0}を倉庫に追加しました！", "{0} был добавлен на ваш склад!"},
         .killMessage = {"{2} has {0} {1}", "{2} ha {0} {1}", "{2} ha {0} a {1}", "{2}{0}{1}",
-                        "{2}が{1}を{0}", "{2} {0} {1}"},
+                        "{2}が{1}を{0}", "{2} → {1}: {0}!"},
         .criticalHitChance = {"Critical hit chance: {0}%", "Probabilità di colpo critico: {0}%",
                               "Probabilidad de golpe crítico: {0}%", "暴击几率：{0}%",
                               "クリティカル率：{0}%", "Шанс критического удара: {0}%"},

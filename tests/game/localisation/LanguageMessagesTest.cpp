@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{LanguageType::english, 0, "Battle starting in 0 seconds", "Day 0"},
         NumberCase{LanguageType::japanese, 0, "あと0秒で戦闘開始", "0日目"},
         NumberCase{LanguageType::japanese, 4, "あと4秒で戦闘開始", "4日目"},
-        NumberCase{LanguageType::chinese, 12, "战斗将在12秒后开始", "第12关"},
+        NumberCase{LanguageType::chinese, 12, "战斗将在12秒后开始", "第12天"},
         NumberCase{LanguageType::italian, 3, "La battaglia inizia tra 3 secondi", "Giorno 3"},
         NumberCase{LanguageType::spanish, 5, "La batalla empieza en 5 segundos", "Día 5"},
         NumberCase{LanguageType::russian, 30, "Битва начнётся через 30 с", "День 30"},
@@ -112,6 +112,76 @@ TEST_F(LanguageTest, SpeciesNamesInEveryLanguage) {
             EXPECT_FALSE(Language::GetAnimalName(static_cast<animalName>(species)).empty())
                 << species << " in language " << static_cast<int>(language);
         }
+    }
+}
+
+// A name left in English in another language reads as untranslated; only the names a
+// native reader writes the same way may equal it.
+TEST_F(LanguageTest, NamesAreTranslatedWhereTheLanguageHasItsOwn) {
+    struct Table {
+        const char* what;
+        int count;
+        const std::string& (*name)(int);
+    };
+    const Table tables[] = {
+        {"species", animalNameCount,
+         [](int i) -> const std::string& {
+             return Language::GetAnimalName(static_cast<animalName>(i));
+         }},
+        {"map", placerStateTypeCount,
+         [](int i) -> const std::string& {
+             return Language::GetMapName(static_cast<PlacerStateType>(i));
+         }},
+        {"element", materialTypeCount,
+         [](int i) -> const std::string& {
+             return Language::GetNameBymaterialType(static_cast<MaterialType>(i));
+         }},
+        {"formation", armyPlaceTypeCount,
+         [](int i) -> const std::string& {
+             return Language::GetFormationName(static_cast<ArmyPlaceType>(i));
+         }},
+    };
+    const std::set<std::string> sameAsEnglish = {
+        "species 10 in 1", "species 10 in 2", "species 12 in 1", "species 12 in 2",
+        "species 19 in 1", "species 22 in 1", "species 22 in 2", "species 28 in 2",
+        "species 32 in 1", "species 32 in 2", "map 2 in 1",      "map 2 in 2",
+        "map 12 in 1",     "map 15 in 1",     "map 15 in 2",
+    };
+    std::set<std::string> same;
+    for (const Table& table : tables) {
+        for (int i = 0; i < table.count; ++i) {
+            Use(LanguageType::english);
+            const std::string english = table.name(i);
+            for (const LanguageType language : allLanguages) {
+                Use(language);
+                const std::string& name = table.name(i);
+                EXPECT_FALSE(name.empty()) << table.what << " " << i;
+                if (language != LanguageType::english && name == english)
+                    same.insert(std::string(table.what) + " " + std::to_string(i) + " in " +
+                                std::to_string(static_cast<int>(language)));
+            }
+        }
+    }
+    EXPECT_EQ(same, sameAsEnglish);
+    Use(LanguageType::english);
+    EXPECT_EQ(Language::GetMapName(PlacerStateType::forrest), "Forest");
+    EXPECT_EQ(Language::GetMapName(PlacerStateType::planetCramo), "Planet Cramo");
+    Use(LanguageType::japanese);
+    EXPECT_EQ(Language::GetMapName(PlacerStateType::ZodozAdedud), "ゾドズ・アデドゥド");
+}
+
+TEST_F(LanguageTest, CriticalHitChanceInEveryLanguage) {
+    const std::pair<LanguageType, std::string_view> rows[] = {
+        {LanguageType::english, "Critical hit chance: 15%"},
+        {LanguageType::italian, "Probabilità di colpo critico: 15%"},
+        {LanguageType::spanish, "Probabilidad de golpe crítico: 15%"},
+        {LanguageType::chinese, "暴击几率：15%"},
+        {LanguageType::japanese, "クリティカル率：15%"},
+        {LanguageType::russian, "Шанс критического удара: 15%"},
+    };
+    for (const auto& [language, text] : rows) {
+        Use(language);
+        EXPECT_EQ(Language::GetCriticalHitChanceText(15), text);
     }
 }
 
@@ -208,7 +278,7 @@ TEST_F(KillMessageTest, FillsThePatternOfEachLanguage) {
         {LanguageType::spanish, Language::violentVerbsEs, "Wolf ha ", " a Deer"},
         {LanguageType::chinese, Language::violentVerbsZh, "Wolf", "Deer"},
         {LanguageType::japanese, Language::violentVerbsJa, "WolfがDeerを", ""},
-        {LanguageType::russian, Language::violentVerbsRu, "Wolf ", " Deer"},
+        {LanguageType::russian, Language::violentVerbsRu, "Wolf → Deer: ", "!"},
         {static_cast<LanguageType>(6), Language::violentVerbsEn, "Wolf has ", " Deer"},
     };
     for (const Row& row : rows) {
@@ -245,14 +315,15 @@ TEST_F(LanguageTest, KillVerbListsHoldTheGameWords) {
     EXPECT_EQ(Language::violentVerbsEn.front(), "smashed");
     EXPECT_EQ(Language::violentVerbsIt[46], "tolto la dignità a");
     EXPECT_EQ(Language::violentVerbsIt.back(), "fritto");
-    // Each Spanish word once: a repeat would be drawn twice as often.
-    EXPECT_EQ(
-        std::set<std::string>(Language::violentVerbsEs.begin(), Language::violentVerbsEs.end())
-            .size(),
-        Language::violentVerbsEs.size());
     EXPECT_EQ(Language::violentVerbsZh.back(), "制服了");
     EXPECT_EQ(Language::violentVerbsJa.back(), "木っ端みじんにした");
-    EXPECT_EQ(Language::violentVerbsRu[1], Language::violentVerbsRu[6]);
+    // Each word once (a repeat would be drawn twice as often); Russian names the killer,
+    // the victim and a noun, whatever the names' gender and case.
+    EXPECT_EQ(Language::violentVerbsRu.front(), "разгром");
+    for (const auto& list : {std::span<const std::string>(Language::violentVerbsEs),
+                             std::span<const std::string>(Language::violentVerbsJa),
+                             std::span<const std::string>(Language::violentVerbsRu)})
+        EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
 }
 
 // Records the notifications of a language change: a settings dropdown handed down and a
