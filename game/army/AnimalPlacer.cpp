@@ -233,7 +233,7 @@ AnimalBody* AnimalPlacer::DeployAnimal(int bodyID, int headID, engine::Vector3 r
     if (GetAvailableCount(bodyID, headID) <= 0) {
         engine::Log::Warning(
             "All " + GetNewName(static_cast<animalName>(bodyID), static_cast<animalName>(headID)) +
-            " animals has already beed deployed!");
+            " animals have already been deployed!");
         return nullptr;
     }
     engine::GameObject* go = SpeciesUnits::MegerAnimal(bodyID, headID);

@@ -57,7 +57,7 @@ const std::array<LanguageCells, materialTypeCount>& MaterialNameTable() {
 
 const std::array<LanguageCells, armyPlaceTypeCount>& FormationNameTable() {
     static const std::array<LanguageCells, armyPlaceTypeCount> table{{
-        {"Custom", "Personalizzata", "Personalizada", "自定义", "カスタム", "Своя"},
+        {"Custom", "Personalizzata", "Personalizada", "自定义", "カスタム", "Своё"},
         {"Legion", "Legione", "Legión", "军团", "軍団", "Легион"},
         {"Defensive", "Difensiva", "Defensiva", "防御阵", "防御陣", "Оборона"},
         {"Spear", "Lancia", "Lanza", "矛形阵", "槍型", "Копьё"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -60,6 +61,17 @@ std::vector<std::string> SpeciesOptions() {
     for (std::size_t i = 0; i < SpeciesTable::current().entries.size(); ++i)
         options.push_back(Language::GetAnimalName(static_cast<animalName>(i)));
     return options;
+}
+
+// Names the options of the maker's dropdowns in the current language, each at its index, so
+// that a language chosen since the maker was built shows the next time it opens.
+void NameOptions(engine::Dropdown* dropdown, const std::function<std::string(int)>& name) {
+    if (!dropdown) return;
+    for (std::size_t i = 0; i < dropdown->options.size(); ++i) {
+        std::string text = name(static_cast<int>(i));
+        if (!text.empty()) dropdown->options[i].text = std::move(text);
+    }
+    dropdown->RefreshShownValue();
 }
 
 std::string Today() {
@@ -143,6 +155,19 @@ void CustomLevelMaker::Awake() {
 }
 
 void CustomLevelMaker::OnEnable() {
+    for (engine::Dropdown* field : {headField.get(), bodyField.get()})
+        NameOptions(field, [](int i) {
+            return i == 0 ? Language::noneText()
+                          : Language::GetAnimalName(static_cast<animalName>(i - 1));
+        });
+    NameOptions(DropdownAt("map"),
+                [](int i) { return Language::GetMapName(static_cast<PlacerStateType>(i)); });
+    // The tracks keep their titles; only "Random music" is a word of the game's.
+    NameOptions(DropdownAt("music"),
+                [](int i) { return i == 0 ? Language::randomMusicText() : std::string(); });
+    NameOptions(DropdownAt("formation"), [](int i) {
+        return Language::GetFormationName(static_cast<ArmyPlaceType>(i + 1));
+    });
     editedWave = 0;
     ResetGrid();
     SandboxLevel::selectedLevel(nullptr);

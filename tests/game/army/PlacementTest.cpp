@@ -53,7 +53,7 @@ TEST_F(PlacementTest, OneCopyTooManyKeepsTheOwnedCopiesAndEmptiesTheSavedArmy) {
     GoTo("arena");
 
     EXPECT_EQ(LogCount("All " + zarnoth::GetNewName(animalName::deer, animalName::deer) +
-                       " animals has already beed deployed!"),
+                       " animals have already been deployed!"),
               1);
     EXPECT_TRUE(engine::Log::Contains(
         "An error has occurred, removing placed units... (index = 2) armyLen = 4\n"));

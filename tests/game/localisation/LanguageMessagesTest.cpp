@@ -218,7 +218,7 @@ TEST_F(LanguageTest, FormationNames) {
     }
     Use(LanguageType::russian);
     EXPECT_EQ(Language::GetFormationName(ArmyPlaceType::row), "1 ряд");
-    EXPECT_EQ(Language::GetFormationName(static_cast<ArmyPlaceType>(8)), "Своя");
+    EXPECT_EQ(Language::GetFormationName(static_cast<ArmyPlaceType>(8)), "Своё");
     Use(LanguageType::italian);
     EXPECT_EQ(Language::GetFormationName(ArmyPlaceType::rows_2), "2 File");
 }

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "SandboxFixture.h"
 #include "army/BattlePanel.h"
 #include "battle/AnimalBody.h"
 #include "core/ContentPaths.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
 #include "input/Player.h"
@@ -197,6 +199,37 @@ TEST_F(PlayerLanguageTest, TheLoadingPanelFollowsTheLanguageThroughABattle) {
     CTools::StartLoading();
     EXPECT_EQ(LoadingText(), "Loading...");
     CTools::LoadingFinish();
+}
+
+class MakerLanguageTest : public SandboxTest {
+  protected:
+    static std::string Option(const std::string& dropdown, int index) {
+        auto* d = Ui(std::string(kMaker) + dropdown)->GetComponent<engine::Dropdown>();
+        return d && index < static_cast<int>(d->options.size()) ? d->options[index].text : "";
+    }
+};
+
+TEST_F(MakerLanguageTest, TheMakerNamesMapsSpeciesAndFormationsInTheLanguageOfTheMoment) {
+    Language::currentlanguage(LanguageType::english);
+    ASSERT_NO_FATAL_FAILURE(OpenSandbox());
+    ASSERT_NO_FATAL_FAILURE(AddLevel());
+    EXPECT_EQ(Option("map", 0), "Planet Cramo");
+    EXPECT_EQ(Option("map", 5), "Forest");
+    EXPECT_EQ(Option("map", 15), "Zodoz Adedud");
+    EXPECT_EQ(Option("editField/headField", 32), "Kangaroo");
+    ASSERT_NO_FATAL_FAILURE(ClickMaker("close"));
+    Run(0.6f);
+
+    Language::currentlanguage(LanguageType::japanese);
+    ASSERT_NO_FATAL_FAILURE(AddLevel());
+    EXPECT_EQ(Option("map", 5), "森");
+    EXPECT_EQ(Option("editField/headField", 0), "なし");
+    EXPECT_EQ(Option("editField/bodyField", 13), "コヨーテ");
+    EXPECT_EQ(Option("music", 0), Language::randomMusicText());
+    EXPECT_EQ(Option("formation", 0), "軍団");
+    EXPECT_EQ(
+        Ui(std::string(kMaker) + "map")->GetComponent<engine::Dropdown>()->captionText()->text(),
+        "惑星クラモ");
 }
 
 }  // namespace
