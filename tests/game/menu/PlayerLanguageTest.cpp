@@ -3,7 +3,10 @@
 // in all six languages, and the loading panel follows the language through a battle.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -135,9 +138,17 @@ TEST_F(PlayerLanguageTest, EveryIdTheLabelsUseHasItsOwnTextInEveryLanguage) {
     for (const auto& [file, root] : LoadEveryLayout())
         for (zarnoth::Translator* t : root->GetComponentsInChildren<zarnoth::Translator>(true))
             ids.insert(t->translationID);
-    // The ids the code asks for by name.
+    // The ids the code asks for by name, and the story's pages and missions' names.
     for (const char* id : {"creating_private_match", "tut_b3", "c_tab", "loading..."})
         ids.insert(id);
+    std::ifstream campaign(zarnoth::ContentDir() / "campaign.json");
+    const std::string text{std::istreambuf_iterator<char>(campaign), {}};
+    const std::regex textId(R"re("(cutscene-[0-9]+-[0-9]+)"|"nameID": "([^"]+)")re");
+    int campaignIds = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), textId), end; m != end;
+         ++m, ++campaignIds)
+        ids.insert((*m)[1].matched ? (*m)[1].str() : (*m)[2].str());
+    EXPECT_GE(campaignIds, 12);
     EXPECT_GE(ids.size(), 50u);
     for (const std::string& id : ids) {
         Language::currentlanguage(LanguageType::english);
