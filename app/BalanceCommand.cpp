@@ -324,9 +324,12 @@ bool HurtSection(Harness& h, std::string& error) {
         for (std::size_t b = a; b < n; ++b)
             for (const zarnoth::InvertType spawn :
                  {zarnoth::InvertType::standard, zarnoth::InvertType::inverted}) {
-                battles.push_back(Battle(h.settings.map, {Animal(species[a], species[a])},
-                                         OneWave({Animal(species[b], species[b])}), 1, spawn));
-                pairs.emplace_back(a, b);
+                for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+                    battles.push_back(Battle(h.settings.map, {Animal(species[a], species[a])},
+                                             OneWave({Animal(species[b], species[b])}), seed,
+                                             spawn));
+                    pairs.emplace_back(a, b);
+                }
             }
     std::vector<BattleResult> results;
     if (!h.Play("one on one", battles, results, error)) return false;
@@ -337,7 +340,8 @@ bool HurtSection(Harness& h, std::string& error) {
         if (results[i].allyLifeLost > 0) hurts[b][a] = true;
     }
     std::ostringstream& r = h.report;
-    r << "## Can it hurt\n\nEvery pair one on one, both spawns: the pairs in which the first "
+    r << "## Can it hurt\n\nEvery pair one on one, both spawns, two seeds: the pairs in which the "
+         "first "
          "never dealt damage to the second.\n\n";
     json never = json::array();
     for (std::size_t a = 0; a < n; ++a)

@@ -154,6 +154,11 @@ class AnimalBody : public AnimalPart {
     // Where the head's attack point stands when a bite lands (as the attack clips pose
     // it then, whatever is shown), placed where the unit stands; false without a head.
     bool BitePoint(engine::Vector3& out) const;
+    // How far the front of the unit's running shape stands ahead of its root (0 before
+    // the shape is fitted).
+    float FrontReach() const { return frontReach_; }
+    // How high the top of the unit's running shape stands over its root.
+    float TopReach() const { return topReach_; }
     // The one shape the unit runs and collides with while alive; null otherwise.
     engine::BoxCollider* UnitShape() const { return unitShape_.get(); }
 
@@ -170,6 +175,8 @@ class AnimalBody : public AnimalPart {
     std::vector<bool> trunkPart_;
     // The box round all of them (what queries test first).
     PartShape restBox_;
+    float frontReach_ = 0;
+    float topReach_ = 0;
     std::vector<RestPose> restPoses_;
     struct PoseUndo {
         engine::Transform* part;
