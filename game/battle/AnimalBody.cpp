@@ -126,6 +126,16 @@ void AnimalBody::GetKilled(AnimalBody& attacker) {
     if (attacker.faction == factionType::ally) UnitServices::Get().CountAllyKill();
 }
 
+void AnimalBody::Wither(int amount) {
+    if (currentpartlife <= 0 || amount <= 0) return;
+    currentpartlife = std::max(0, currentpartlife - amount);
+    if (currentpartlife <= 0) {
+        if (AnimalHead* head = selected_head.get()) head->PlayDieAudio();
+        DoFlyAfterGetKilled(-transform()->forward(), 6);
+    }
+    UnitServices::Get().RefreshArmyLife();
+}
+
 void AnimalBody::DoFlyAfterGetKilled(engine::Vector3 _pos, float force) {
     EventManager::Raise(&EventManager::lookSmashed);
     EnableAnimationAndPlayIdle(true);

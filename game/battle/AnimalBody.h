@@ -83,6 +83,8 @@ class AnimalBody : public AnimalPart {
     // --- life and death ---
     int injure(AnimalBody& attacker);
     void GetKilled(AnimalBody& attacker);
+    // Loses life to the sudden death, with nobody credited; falls as a killed unit does.
+    void Wither(int amount);
     void DoFlyAfterGetKilled(engine::Vector3 _pos, float force);
     // The game's name for it: with `flag` the unit stops animating and becomes a ragdoll.
     void EnableAnimationAndPlayIdle(bool flag) override;
