@@ -63,24 +63,49 @@ animalName SpeciesOf(int id) {
                                                     : animalName::unknown;
 }
 
-// Counts the units of each side that die, across waves (the fallen are cleared away
-// between waves, so the count is kept as they fall).
+// Counts the units of each side that die and the life each side loses, across waves (the
+// fallen are cleared away between waves, so both are kept as the battle goes).
 class DeathWatch {
   public:
     void Update() {
         for (const zarnoth::AnimalBody* unit : zarnoth::CTools::battle().aliveAnimals) {
-            if (!unit || unit->isAlive()) continue;
+            if (!unit) continue;
             // Each unit counts once: its instance id is never given to another.
-            if (!counted_.insert(unit->instanceId()).second) continue;
+            Life& life = lives_
+                             .try_emplace(unit->instanceId(),
+                                          Life{unit->currentpartlife, unit->currentpartlife})
+                             .first->second;
+            life.lowest = std::min(life.lowest, std::max(0, unit->currentpartlife));
+            life.faction = unit->faction;
+            if (unit->isAlive() || !counted_.insert(unit->instanceId()).second) continue;
             if (unit->faction == factionType::ally) ++alliesDead;
             if (unit->faction == factionType::enemy) ++enemiesDead;
         }
+    }
+    // The life the side's units had when first seen, and what they lost of it since.
+    int LifeAtStart(factionType side) const {
+        int total = 0;
+        for (const auto& [id, life] : lives_)
+            if (life.faction == side) total += life.first;
+        return total;
+    }
+    int LifeLost(factionType side) const {
+        int total = 0;
+        for (const auto& [id, life] : lives_)
+            if (life.faction == side) total += std::max(0, life.first - life.lowest);
+        return total;
     }
     int alliesDead = 0;
     int enemiesDead = 0;
 
   private:
+    struct Life {
+        int first = 0;
+        int lowest = 0;
+        factionType faction = factionType::ally;
+    };
     std::set<std::uint64_t> counted_;
+    std::map<std::uint64_t, Life> lives_;
 };
 
 std::vector<UnitState> Survivors(factionType side) {
@@ -298,6 +323,10 @@ class BattleFrames {
             std::min(session_.match.currentWave + 1, static_cast<int>(o_.waves.size()));
         result_.allyKills = deaths_.enemiesDead;
         result_.enemyKills = deaths_.alliesDead;
+        result_.allyLifeAtStart = deaths_.LifeAtStart(factionType::ally);
+        result_.enemyLifeAtStart = deaths_.LifeAtStart(factionType::enemy);
+        result_.allyLifeLost = deaths_.LifeLost(factionType::ally);
+        result_.enemyLifeLost = deaths_.LifeLost(factionType::enemy);
         result_.allySurvivors = Survivors(factionType::ally);
         result_.enemySurvivors = Survivors(factionType::enemy);
         result_.wallSeconds = Wall(fightWallStart_);
@@ -346,6 +375,9 @@ std::string ResultJson(const BattleResult& r) {
         {"gameSeconds", r.gameSeconds},
         {"wavesFought", r.wavesFought},
         {"kills", {{"ally", r.allyKills}, {"enemy", r.enemyKills}}},
+        {"life",
+         {{"ally", {{"start", r.allyLifeAtStart}, {"lost", r.allyLifeLost}}},
+          {"enemy", {{"start", r.enemyLifeAtStart}, {"lost", r.enemyLifeLost}}}}},
         {"survivors",
          {{"ally", UnitsJson(r.allySurvivors)}, {"enemy", UnitsJson(r.enemySurvivors)}}},
         {"wallSeconds", r.wallSeconds},
@@ -390,7 +422,10 @@ std::vector<BattleOutcome> RunBattles(
     const std::function<void(const std::vector<BattleOutcome>&)>& progress) {
     std::vector<BattleOutcome> outcomes(battles.size());
     auto play = [&](std::size_t i, BattleOutcome& outcome) {
+        const auto start = std::chrono::steady_clock::now();
         outcome.ok = RunBattle(battles[i], false, outcome.result, outcome.error);
+        outcome.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         outcome.done = true;
     };
     const std::size_t workers =

@@ -31,6 +31,12 @@ struct BattleResult {
     // Enemy units the player's side killed, and player units the enemy killed.
     int allyKills = 0;
     int enemyKills = 0;
+    // Each side's life as its units came onto the field (every wave's), and how much of it
+    // the other side took.
+    int allyLifeAtStart = 0;
+    int enemyLifeAtStart = 0;
+    int allyLifeLost = 0;
+    int enemyLifeLost = 0;
     std::vector<UnitState> allySurvivors;
     std::vector<UnitState> enemySurvivors;
     double wallSeconds = 0;
@@ -53,6 +59,8 @@ bool RunBattle(const BattleOptions& options, bool window, BattleResult& result, 
 struct BattleOutcome {
     bool done = false;
     bool ok = false;
+    // Wall seconds the whole run took, setting up included.
+    double seconds = 0;
     BattleResult result;
     std::string error;
 };

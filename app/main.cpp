@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BalanceCommand.h"
 #include "BattleCommand.h"
 #include "CampaignCommand.h"
 #include "GameDemos.h"
@@ -186,6 +187,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "campaign")
         return zarnoth_commands::RunCampaignCommand(std::vector<std::string>(argv + 2, argv + argc),
                                                     std::cout, std::cerr);
+    if (argc > 1 && std::string(argv[1]) == "balance")
+        return zarnoth_commands::RunBalanceCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                                   std::cout, std::cerr);
     if (argc > 1 && std::string(argv[1]) == "levels")
         return zarnoth_commands::RunLevelsCommand(std::vector<std::string>(argv + 2, argv + argc),
                                                   std::cout, std::cerr);
@@ -209,6 +213,8 @@ int main(int argc, char** argv) {
         "JSON\n"
         "  zarnoth campaign --balance [--seeds N]                     every campaign day against a "
         "reference army\n"
+        "  zarnoth balance [--jobs N] [--out DIR]                     the balance report: species, "
+        "fusions, mirrors, campaign\n"
         "  zarnoth sound --list | NAME --out FILE.wav | --all DIR     the sound recipes\n"
         "Each tool takes --help.");
     Options o;

@@ -1,5 +1,6 @@
 #include "army/BattlePlacer.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/ContextState.h"
 #include "core/OverlayDrawing.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "localisation/Language.h"
 #include "persistence/GameModeManager.h"
@@ -24,6 +26,18 @@ namespace zarnoth {
 namespace {
 // Seconds between two counts of both sides.
 constexpr float kWatchInterval = 0.2f;
+// Game seconds without anyone hurt after which the sudden death begins, and the share of
+// its full life every animal then loses at each count (a full animal falls in 20 s).
+constexpr float kQuietSeconds = 45;
+constexpr float kSuddenDeathShare = 0.01f;
+
+// The life of every living unit on the field.
+int LivingLife() {
+    int life = 0;
+    for (const AnimalBody* unit : BattleRun::current().aliveAnimals)
+        if (unit && unit->isAlive()) life += unit->currentpartlife;
+    return life;
+}
 }  // namespace
 
 void BattlePlacer::Start() {
@@ -68,7 +82,20 @@ engine::Routine BattlePlacer::DoFightCountDown() {
     StartFight();
     bool enemyFinished = false;
     co_await engine::WaitForSeconds{kWatchInterval};
+    // A fight in which nobody can hurt anybody (or nobody tries) must still end: once the
+    // life on the field has not changed for a while, every animal withers until a side falls.
+    int lastLife = LivingLife();
+    float quietSince = engine::Time::time();
+    bool suddenDeath = false;
     while (true) {
+        if (const int life = LivingLife(); life != lastLife || waveSpawning) {
+            lastLife = life;
+            quietSince = engine::Time::time();
+        } else if (!suddenDeath && engine::Time::time() - quietSince >= kQuietSeconds) {
+            suddenDeath = true;
+            AddMessColor(Language::suddenDeath(), engine::Color::red());
+        }
+        if (suddenDeath) Wither();
         const int allies = CountLivingUnits(factionType::ally);
         if (!waveSpawning && CountLivingUnits(factionType::enemy) <= 0) {
             if (Ondata::NextWave())
@@ -82,6 +109,15 @@ engine::Routine BattlePlacer::DoFightCountDown() {
     const bool won = PlayerWon();
     co_await engine::WaitForSeconds{1.0f};
     co_await FinishBattle(won);
+}
+
+void BattlePlacer::Wither() {
+    // A copy: an animal that falls may change the list.
+    const std::vector<AnimalBody*> units = BattleRun::current().aliveAnimals;
+    for (AnimalBody* unit : units)
+        if (unit && unit->isAlive())
+            unit->Wither(std::max(
+                1, static_cast<int>(kSuddenDeathShare * static_cast<float>(unit->partlife))));
 }
 
 engine::Routine BattlePlacer::FinishBattle(bool won) {

@@ -32,6 +32,8 @@ class BattlePlacer : public AnimalPlacer {
 
     // Every listed unit gets the battle AI of the session (`ArmyRun::battleAI`).
     static void AddAIControllers();
+    // The sudden death's count: every living animal loses a share of its full life.
+    static void Wither();
     // Who won once a side is gone: the player, when no enemy unit is alive at that moment.
     static bool PlayerWon() { return CountLivingUnits(factionType::enemy) == 0; }
 

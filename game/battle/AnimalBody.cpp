@@ -126,6 +126,16 @@ void AnimalBody::GetKilled(AnimalBody& attacker) {
     if (attacker.faction == factionType::ally) UnitServices::Get().CountAllyKill();
 }
 
+void AnimalBody::Wither(int amount) {
+    if (currentpartlife <= 0 || amount <= 0) return;
+    currentpartlife = std::max(0, currentpartlife - amount);
+    if (currentpartlife <= 0) {
+        if (AnimalHead* head = selected_head.get()) head->PlayDieAudio();
+        DoFlyAfterGetKilled(-transform()->forward(), 6);
+    }
+    UnitServices::Get().RefreshArmyLife();
+}
+
 void AnimalBody::DoFlyAfterGetKilled(engine::Vector3 _pos, float force) {
     EventManager::Raise(&EventManager::lookSmashed);
     EnableAnimationAndPlayIdle(true);
@@ -474,10 +484,14 @@ void AnimalBody::FitUnitShape() {
     for (size_t i = 0; i < restParts_.size() && i < trunkPart_.size(); ++i)
         if (trunkPart_[i]) trunk.push_back(restParts_[i]);
     PartShape box = trunk.empty() ? restBox_ : BoxAround(trunk);
-    const float bottom = restBox_.centre.y - restBox_.halfExtents.y;
+    // Never under the ground the unit stands on: a foot posed a little below it would
+    // press the box into the ground, whose friction then holds the unit where it is.
+    const float bottom = std::max(0.0f, restBox_.centre.y - restBox_.halfExtents.y);
     const float top = box.centre.y + box.halfExtents.y;
     box.centre.y = 0.5f * (bottom + top);
     box.halfExtents.y = 0.5f * (top - bottom);
+    frontReach_ = box.centre.z + box.halfExtents.z;
+    topReach_ = top;
     const engine::Vector3 scale = transform()->lossyScale();
     auto per = [](float v, float s) { return std::fabs(s) > 1e-6f ? v / std::fabs(s) : v; };
     shape->SetCenter(

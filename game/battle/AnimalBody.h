@@ -83,6 +83,8 @@ class AnimalBody : public AnimalPart {
     // --- life and death ---
     int injure(AnimalBody& attacker);
     void GetKilled(AnimalBody& attacker);
+    // Loses life to the sudden death, with nobody credited; falls as a killed unit does.
+    void Wither(int amount);
     void DoFlyAfterGetKilled(engine::Vector3 _pos, float force);
     // The game's name for it: with `flag` the unit stops animating and becomes a ragdoll.
     void EnableAnimationAndPlayIdle(bool flag) override;
@@ -154,6 +156,11 @@ class AnimalBody : public AnimalPart {
     // Where the head's attack point stands when a bite lands (as the attack clips pose
     // it then, whatever is shown), placed where the unit stands; false without a head.
     bool BitePoint(engine::Vector3& out) const;
+    // How far the front of the unit's running shape stands ahead of its root (0 before
+    // the shape is fitted).
+    float FrontReach() const { return frontReach_; }
+    // How high the top of the unit's running shape stands over its root.
+    float TopReach() const { return topReach_; }
     // The one shape the unit runs and collides with while alive; null otherwise.
     engine::BoxCollider* UnitShape() const { return unitShape_.get(); }
 
@@ -170,6 +177,8 @@ class AnimalBody : public AnimalPart {
     std::vector<bool> trunkPart_;
     // The box round all of them (what queries test first).
     PartShape restBox_;
+    float frontReach_ = 0;
+    float topReach_ = 0;
     std::vector<RestPose> restPoses_;
     struct PoseUndo {
         engine::Transform* part;

@@ -162,8 +162,12 @@ void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
     unit->enemyInContact.reset();
     if (!unit->readyToFight()) return;
     engine::Transform* t = transform();
-    const Vector3 centre = t->position() + t->up() * 0.6f + dir.normalized() * 0.7f;
-    for (const UnitGrid::Found& found : UnitGrid::Probe(centre, 0.5f, *unit)) {
+    // Just past the front of the unit's own body, however long it is, and from low down
+    // to its own height, so a tall unit finds a short one and the reverse.
+    const float ahead = std::max(0.7f, unit->FrontReach() + 0.3f);
+    const Vector3 low = t->position() + t->up() * 0.6f + dir.normalized() * ahead;
+    const Vector3 high = low + t->up() * std::max(0.0f, unit->TopReach() - 0.6f);
+    for (const UnitGrid::Found& found : UnitGrid::Probe(low, high, 0.5f, *unit)) {
         AnimalBody* other = found.unit;
         if (other->IsReadyFight(*unit)) {
             _num = 0;
@@ -252,8 +256,11 @@ void AnimalBodyBehaviour::HitTest() {
     // the probe sees them: what the animation shows never decides a hit.
     Vector3 bite;
     if (!unit->BitePoint(bite)) bite = head->GetRealTransform()->position();
+    // The bite reaches from the ground to a little over the head, so a tall head finds a
+    // short victim and a short head a tall one: only the distance across the ground counts.
+    const float ground = unit->transform()->position().y;
     const Vector3 up = bite + Vector3::up() * 0.6f;
-    const Vector3 down = bite - Vector3::up() * 0.9f;
+    const Vector3 down{bite.x, std::min(ground, bite.y - 0.9f), bite.z};
     for (const UnitGrid::Found& found : UnitGrid::Near(up, down, head->attackRadius, nullptr)) {
         AnimalBody* victim = found.unit;
         if (!isTargetCanBeAttacked(victim)) continue;

@@ -390,6 +390,11 @@ std::vector<UnitGrid::Found> UnitGrid::Probe(Vector3 point, float radius, const 
     return Query(point, point, false, radius, &self, &self);
 }
 
+std::vector<UnitGrid::Found> UnitGrid::Probe(Vector3 a, Vector3 b, float radius,
+                                             const AnimalBody& self) {
+    return Query(a, b, true, radius, &self, &self);
+}
+
 std::vector<UnitGrid::Found> UnitGrid::Near(Vector3 a, Vector3 b, float radius,
                                             const AnimalBody* except) {
     return Query(a, b, true, radius, except, nullptr);

@@ -102,6 +102,8 @@ class UnitGrid {
     // enemies: of any other unit it is only told that it is there (its distance is that
     // of the first part found within reach).
     static std::vector<Found> Probe(engine::Vector3 point, float radius, const AnimalBody& self);
+    static std::vector<Found> Probe(engine::Vector3 a, engine::Vector3 b, float radius,
+                                    const AnimalBody& self);
     static std::vector<Found> Near(engine::Vector3 a, engine::Vector3 b, float radius,
                                    const AnimalBody* except);
     // The unit list or a unit's shape changed: the next question takes the units anew.

@@ -319,6 +319,10 @@ const std::string& Language::BattleVictory() {
 const std::string& Language::BattleFailed() {
     return Pick(NamedTextTable().BattleFailed);
 }
+const std::string& Language::suddenDeath() {
+    return Pick(NamedTextTable().suddenDeath);
+}
+
 const std::string& Language::youGained() {
     return Pick(NamedTextTable().youGained);
 }

@@ -105,6 +105,7 @@ class Language {
     static const std::string& BattleVictory();
     static const std::string& BattleFailed();
     static const std::string& youGained();
+    static const std::string& suddenDeath();
     // The battle camera's hint; the same text as the label id "tut_b3".
     static const std::string& switchUnitHint();
 };

@@ -64,6 +64,8 @@ struct NamedTexts {
     LanguageCells typeText;
     LanguageCells weight;
     LanguageCells armyTooHeavy;
+    // Shown when nobody has been hurt for a long while and the sudden death begins.
+    LanguageCells suddenDeath;
     LanguageCells life;
     LanguageCells BattleVictory;
     LanguageCells BattleFailed;

@@ -136,6 +136,16 @@ const NamedTexts& NamedTextTable() {
                          "你的军队太重了。移除一些动物吧！",
                          "軍が重すぎます。動物を何匹か外してください！",
                          "Ваша армия слишком тяжёлая. Уберите несколько животных!"},
+        .suddenDeath = {"Sudden death! Nobody has been hurt for a long while: every animal "
+                        "now loses life until one side falls.",
+                        "Morte improvvisa! Nessuno è stato ferito da molto tempo: ora ogni "
+                        "animale perde vita finché una parte non cade.",
+                        "¡Muerte súbita! Nadie ha sido herido en mucho tiempo: ahora cada "
+                        "animal pierde vida hasta que caiga un bando.",
+                        "突然死亡！很久没有人受伤了：现在每只动物都会持续失去生命，直到一方倒下。",
+                        "サドンデス！長い間だれも傷ついていません。どちらかが倒れるまで、すべての動物の体力が減っていきます。",
+                        "Внезапная смерть! Давно никто не был ранен: теперь все животные "
+                        "теряют здоровье, пока одна сторона не падёт."},
         .life = {"Life", "Vita", "Vida", "生命", "体力", "Здоровье"},
         .BattleVictory = {"Victory!", "Vittoria!", "¡Victoria!", "胜利！", "勝利！", "Победа!"},
         .BattleFailed = {"Defeat!", "Sconfitta!", "¡Derrota!", "失败！", "敗北！", "Поражение!"},

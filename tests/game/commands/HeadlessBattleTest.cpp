@@ -59,3 +59,27 @@ TEST(HeadlessBattle, TheSameSeedEndsInTheSameStateAndAnotherSeedDoesNot) {
 }
 
 }  // namespace
+
+// One on one, each side hurts the other whatever their sizes: a tall head reaches down to
+// a short animal, a short one up to a tall one, and two long bodies that meet head to head
+// bite each other rather than pushing until the cap.
+TEST(HeadlessBattle, EveryBiteReachesWhatItFaces) {
+    const char* pairs[][2] = {{"giraffe", "ant"},         {"ant", "giraffe"},
+                              {"giraffe", "chicken"},     {"elephant", "elephant"},
+                              {"elephant", "snake"},      {"shark", "shark"},
+                              {"elephant", "hummingbird"}};
+    for (const auto& [ally, enemy] : pairs) {
+        BattleOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseArmy(ally, o.ally, error)) << error;
+        ASSERT_TRUE(ParseArmy(enemy, o.waves.emplace_back().enemyAnimals, error)) << error;
+        o.waves.back().enemyDeployment = zarnoth::ArmyPlaceType::standard;
+        o.seed = 1;
+        o.logLevel = "off";
+        o.maxGameSeconds = 120;
+        const BattleResult r = Play(o);
+        EXPECT_GT(r.enemyLifeLost, 0) << ally << " never hurt " << enemy;
+        EXPECT_GT(r.allyLifeLost, 0) << enemy << " never hurt " << ally;
+        EXPECT_EQ(r.allyLifeAtStart > 0 && r.enemyLifeAtStart > 0, true);
+    }
+}

@@ -126,6 +126,32 @@ TEST_F(CampaignModeTest, BothSidesFallingBetweenTwoCountsIsAVictoryWithWavesLeft
     EXPECT_EQ(PersistenData::records().gameData->offlGamesWon, 1);
 }
 
+// Nobody is hurt while nobody fights: after 45 s of it the sudden death begins, said on
+// screen, and every animal withers until a side falls; the deer, with more life than the
+// crow, outlasts it.
+TEST_F(CampaignModeTest, AFightInWhichNobodyIsHurtEndsInSuddenDeath) {
+    WithoutAI();
+    Mission(1, 1, 1);
+    GoTo("arena");
+    constexpr double dt = 1.0 / 30.0;
+    ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::battle().fightStarted; }, 2, dt));
+    const auto lives = [] {
+        std::vector<int> out;
+        for (const auto side : {factionType::ally, factionType::enemy})
+            for (const zarnoth::AnimalBody* unit : Units(side))
+                out.push_back(unit->currentpartlife);
+        return out;
+    };
+    const std::vector<int> atStart = lives();
+    RunUntil([] { return false; }, 44, dt);
+    EXPECT_FALSE(Shown(zarnoth::Language::suddenDeath()));
+    EXPECT_EQ(lives(), atStart) << "nobody withers before";
+    RunUntil([] { return false; }, 2, dt);
+    EXPECT_TRUE(Shown(zarnoth::Language::suddenDeath()));
+    ASSERT_TRUE(RunUntil([] { return AnimalPlacer::run().gameEnded; }, 30, dt));
+    EXPECT_EQ(ResultText(), zarnoth::Language::BattleVictory());
+}
+
 // The result of one battle fought to its end, with no units fighting: who falls, the
 // mission, the prize and the mode decide the payment, the counters and the progress.
 TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
