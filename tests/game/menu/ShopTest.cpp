@@ -46,12 +46,12 @@ class ShopTest : public MenuTest {
     }
 };
 
-TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarity) {
+TEST_F(ShopTest, ARandomAnimalCostsFiftyAndSellsForTenTimesItsRarity) {
     PersistenData::AddAnimalData(Id(animalName::crow),
                                  Id(animalName::crow));  // four in all: may sell
-    PersistenData::records().gameData->SP = 7;
+    PersistenData::records().gameData->SP = 50;
     BuyRandom();
-    EXPECT_EQ(PersistenData::records().gameData->SP, 0) << "a balance of 7 buys, and ends at 0";
+    EXPECT_EQ(PersistenData::records().gameData->SP, 0) << "exactly the price buys";
     EXPECT_TRUE(Told("50 SP " + zarnoth::Language::hasBeenRemoved()));
     const int species = MenuGui::state().animalToSellBody;
     EXPECT_EQ(MenuGui::state().animalToSellHead, species) << "a pure animal";
@@ -72,12 +72,15 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
 }
 
 TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
-    PersistenData::records().gameData->SP = 4;
+    const int price = zarnoth::ShopPage::kRandomAnimalPrice;
+    PersistenData::records().gameData->SP = price - 1;
     ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
-    EXPECT_TRUE(Told(zarnoth::Language::buyNeedsSP()));
-    EXPECT_EQ(PersistenData::records().gameData->SP, 4);
+    EXPECT_TRUE(Told(zarnoth::Language::notEnoughSP() + " " +
+                     zarnoth::Language::Format(
+                         "sp_needed", {std::to_string(price), std::to_string(price - 1)})));
+    EXPECT_EQ(PersistenData::records().gameData->SP, price - 1);
     EXPECT_FALSE(MenuGui::state().menuBusy);
     ASSERT_TRUE(Click("MenuGui/boxConfirm/no"));
     Run(0.3f);
