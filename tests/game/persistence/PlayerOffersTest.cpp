@@ -33,13 +33,17 @@ TEST(RewardRule, CoolDownDailyCapAndAClockSetBack) {
          {kStart, kStart, 1},
          kStart - 5 * kRewardDaySeconds,
          {false, 600, 2}},
-        {"cap reached: closed until the day ends", {kStart + 1200, kStart, 3}, kStart + 1800,
+        {"cap reached: closed until the day ends",
+         {kStart + 1200, kStart, 3},
+         kStart + 1800,
          {false, kRewardDaySeconds - 1800, 0}},
         {"cap reached, clock set back a day: still closed",
          {kStart + 1200, kStart, 3},
          kStart - kRewardDaySeconds,
          {false, kRewardDaySeconds - 1200, 0}},
-        {"a new day opens the cap", {kStart + 1200, kStart, 3}, kStart + kRewardDaySeconds,
+        {"a new day opens the cap",
+         {kStart + 1200, kStart, 3},
+         kStart + kRewardDaySeconds,
          {true, 0, 3}},
     };
     for (const Case& c : cases) {
@@ -98,7 +102,8 @@ TEST(PlayerOffersFile, RefusesWhatTheGameCannotHold) {
         {"a formation the game does not have",
          mission(R"("waves": [{"formation": 7, "units": [[0, 0]]}])")},
         {"a negative count", R"({"rewards": {"coin": {"last": 1, "dayStart": 1, "count": -1}}})"},
-        {"a time that is text", R"({"rewards": {"coin": {"last": "1", "dayStart": 1, "count": 1}}})"},
+        {"a time that is text",
+         R"({"rewards": {"coin": {"last": "1", "dayStart": 1, "count": 1}}})"},
     };
     for (const auto& [what, text] : cases)
         EXPECT_THROW(zarnoth::PlayerOffers::Parse(text), std::runtime_error) << what;
