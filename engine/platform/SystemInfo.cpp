@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 struct Providers {
     std::function<LocalDate()> date;
+    std::function<std::int64_t()> clock;
     std::string graphicsDevice = "null";
     std::string platform = "Linux";
     std::optional<std::string> locale;
@@ -32,6 +33,9 @@ LocalDate RealToday() {
 
 LocalDate SystemInfo::Today() {
     return P().date ? P().date() : RealToday();
+}
+std::int64_t SystemInfo::Now() {
+    return P().clock ? P().clock() : static_cast<std::int64_t>(std::time(nullptr));
 }
 std::string SystemInfo::GraphicsDeviceName() {
     return P().graphicsDevice;
@@ -62,6 +66,9 @@ std::string SystemInfo::DeviceName() {
 
 void SystemInfo::SetDateProvider(std::function<LocalDate()> provider) {
     P().date = std::move(provider);
+}
+void SystemInfo::SetClockProvider(std::function<std::int64_t()> provider) {
+    P().clock = std::move(provider);
 }
 void SystemInfo::SetGraphicsDeviceName(std::string name) {
     P().graphicsDevice = std::move(name);

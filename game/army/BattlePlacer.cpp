@@ -124,8 +124,9 @@ engine::Routine BattlePlacer::FinishBattle(bool won) {
     // The result is watched at normal speed, without a slow motion running on.
     ContextServices::Get().ResetBattleSpeed();
     ContextServices::Get().SetTime();
-    const int prize = GetPrize(won) * 10;
+    const int prize = GetPrize(won) * kSPPerPrizePoint;
     if (won) OnBattleWon();
+    OnBattleOver();
     MoneyIconCounter::AddSPMoneyCount(prize);
     if (prize > 0) AddMessColor(Language::youGained() + " " + std::to_string(prize) + " SP");
     std::vector<std::string> changed;

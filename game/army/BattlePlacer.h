@@ -23,12 +23,14 @@ class BattlePlacer : public AnimalPlacer {
     // (OnFightStarted) and the battle panel.
     void StartFight() override;
 
-    // Currency paid for the result (before the factor of 10). None here.
+    // Currency paid for the result, in prize points (kSPPerPrizePoint SP each). None here.
     virtual int GetPrize(bool won);
     // The mode's part of the fight start (counters, save, music). Nothing here.
     virtual void OnFightStarted();
     // The mode's part of the result before payment (progress). Nothing here.
     virtual void OnBattleWon();
+    // The mode's part of every result, won or lost, before the save. Nothing here.
+    virtual void OnBattleOver() {}
 
     // Every listed unit gets the battle AI of the session (`ArmyRun::battleAI`).
     static void AddAIControllers();

@@ -1,5 +1,6 @@
 #include "army/DailyOffer.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -7,14 +8,12 @@
 #include "army/GetAnimalSequence.h"
 #include "army/MoneyIconCounter.h"
 #include "catalogue/SpeciesTable.h"
-#include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
-#include "localisation/Language.h"
 #include "persistence/PersistenData.h"
 #include "render/SpeciesIcons.h"
 
@@ -31,7 +30,8 @@ int DailyOffer::DayOfYear() {
 int DailyOffer::GetAnimalSellPrice(int species) {
     const SpeciesEntry* row = SpeciesTable::Get(species);
     const int base = row ? row->price : 0;
-    return base + (DayOfYear() * 3) % 5 - 2;
+    // Never free, nor paid to take: a price of 1 or 2 moved down still costs 1.
+    return std::max(1, base + (DayOfYear() * 3) % 5 - 2);
 }
 
 void DailyOffer::ShowOffer() {
@@ -52,16 +52,13 @@ void DailyOffer::ShowOffer() {
 
 void DailyOffer::BuyAnimal() {
     if (index < 0) return;
-    const int cost = GetAnimalSellPrice(index) * 10;
-    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < cost) {
-        AddMessColor(Language::notEnoughSP(), engine::Color::yellow());
-        return;
-    }
     if (!sequence_) {
         engine::Log::Error("The daily offer has no menu to hand the animal to; nothing bought");
         return;
     }
-    MoneyIconCounter::AddSPMoneyCount(-cost);
+    // A menu change under way would drop the show: nothing is charged for it.
+    if (!sequence_->ReadyToShow()) return;
+    if (!MoneyIconCounter::TrySpend(GetAnimalSellPrice(index) * 10)) return;
     StartCoroutine(PersistenData::SaveRoutine(false, {}));
     sequence_->ShowGetAnimalUI(index);
 }

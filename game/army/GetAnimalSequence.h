@@ -7,6 +7,9 @@ namespace zarnoth {
 class GetAnimalSequence {
   public:
     virtual ~GetAnimalSequence() = default;
+    // Whether the show can start now (no other menu change is under way); an offer charges
+    // only when it can.
+    virtual bool ReadyToShow() const = 0;
     // Gives the player one animal of `species`; the price is already paid.
     virtual void ShowGetAnimalUI(int species) = 0;
 };

@@ -4,10 +4,12 @@
 #include <map>
 #include <string>
 
+#include "core/ColorMess.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLayout.h"
+#include "localisation/Language.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -20,6 +22,20 @@ void MoneyIconCounter::AddSPMoneyCount(int delta) {
     gameData->SP =
         static_cast<std::int32_t>(balance < 0 ? 0 : (balance > INT32_MAX ? INT32_MAX : balance));
     EventManager::Raise(&EventManager::moneyUpdated);
+}
+
+bool MoneyIconCounter::TrySpend(int price) {
+    const std::optional<GameData>& gameData = PersistenData::records().gameData;
+    const int balance = gameData ? gameData->SP : 0;
+    if (!gameData || price < 0 || balance < price) {
+        AddMessColor(
+            Language::notEnoughSP() + " " +
+                Language::Format("sp_needed", {std::to_string(price), std::to_string(balance)}),
+            engine::Color::red());
+        return false;
+    }
+    AddSPMoneyCount(-price);
+    return true;
 }
 
 void MoneyIconCounter::ShowSPUI() {

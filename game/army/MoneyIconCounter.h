@@ -13,6 +13,9 @@ class MoneyIconCounter : public engine::Behaviour {
     // below 0, and raises "MoneyUpdated". Nothing happens without a loaded record. It does
     // not save.
     static void AddSPMoneyCount(int delta);
+    // Pays `price` SP when the balance holds it: true, and the balance is lowered. Otherwise
+    // nothing changes and the red message says what it costs and what the player has.
+    static bool TrySpend(int price);
 
     // The counter's text shows the balance, when a progress record is loaded.
     void ShowSPUI();

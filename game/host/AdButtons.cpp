@@ -18,6 +18,7 @@
 #include "engine/ui/UiLayout.h"
 #include "host/Advertisment.h"
 #include "host/HostTexts.h"
+#include "host/RewardLimits.h"
 #include "input/Player.h"
 #include "render/SpeciesIcons.h"
 
@@ -25,11 +26,24 @@ namespace zarnoth {
 
 namespace {
 
-// Sets the label of `button` (its child `path`) to `cells` in the current language.
-void Label(engine::Transform* button, const char* path, const LanguageCells& cells) {
+// Sets the label of `button` (its child `path`) to `cells` in the current language, with the
+// reward's limit under it where rewards are limited, and lets the button be pressed only
+// while the reward is open. `shown` keeps the label's text, so an unchanged one is not set
+// again each frame.
+void Label(engine::Transform* button, const char* path, const LanguageCells& cells,
+           LimitedReward reward, std::string& shown) {
+    const std::string status = RewardLimits::Status(reward);
+    std::string words = HostTexts::Get(cells);
+    if (!status.empty()) words += "\n" + status;
+    if (words == shown) return;
+    shown = words;
     engine::Transform* label = button->Find(path);
     if (auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr)
-        text->SetText(HostTexts::Get(cells));
+        text->SetText(words);
+}
+
+bool RewardOpen(LimitedReward reward) {
+    return RewardLimits::Window(reward).open;
 }
 
 void Follow(Event<>::Subscription& subscription, const std::function<void()>& relabel) {
@@ -52,8 +66,21 @@ void ADCoin::OnClick() {
     Advertisment::ShowVideoAdWhileBtnCoinClicked();
 }
 
+void ADCoin::Relabel() {
+    Label(transform(), "Text", HostTexts::table().adCoinLabel, LimitedReward::coin, shown_);
+}
+
 void ADCoin::OnEnable() {
-    Follow(onLanguage_, [this] { Label(transform(), "Text", HostTexts::table().adCoinLabel); });
+    Follow(onLanguage_, [this] {
+        shown_.clear();
+        Relabel();
+    });
+}
+
+void ADCoin::Update() {
+    Relabel();
+    if (auto* button = GetComponent<engine::Button>())
+        button->SetInteractable(RewardOpen(LimitedReward::coin));
 }
 
 void ADCoin::OnDisable() {
@@ -83,9 +110,22 @@ void ADAnimal::OnClick() {
     Advertisment::GetAnimalBack(std::to_string(index));
 }
 
+void ADAnimal::Relabel() {
+    Label(transform(), "label", HostTexts::table().adAnimalLabel, LimitedReward::animal, shown_);
+}
+
 void ADAnimal::OnEnable() {
     Show();
-    Follow(onLanguage_, [this] { Label(transform(), "label", HostTexts::table().adAnimalLabel); });
+    Follow(onLanguage_, [this] {
+        shown_.clear();
+        Relabel();
+    });
+}
+
+void ADAnimal::Update() {
+    Relabel();
+    if (auto* button = GetComponent<engine::Button>())
+        button->SetInteractable(RewardOpen(LimitedReward::animal));
 }
 
 void ADAnimal::OnDisable() {
@@ -98,8 +138,16 @@ void ADAnimalDeternal::OnClick() {
     Advertisment::GetWudiBack();
 }
 
+void ADAnimalDeternal::Relabel() {
+    Label(transform(), "Text", HostTexts::table().adWudiLabel, LimitedReward::invincibility,
+          shown_);
+}
+
 void ADAnimalDeternal::OnEnable() {
-    Follow(onLanguage_, [this] { Label(transform(), "Text", HostTexts::table().adWudiLabel); });
+    Follow(onLanguage_, [this] {
+        shown_.clear();
+        Relabel();
+    });
 }
 
 void ADAnimalDeternal::OnDisable() {
@@ -113,8 +161,10 @@ void ADAnimalDeternal::Update() {
     if (!group) group = gameObject()->AddComponent<engine::CanvasGroup>();
     group->alpha = over ? 0.0f : 1.0f;
     group->blocksRaycasts = !over;
+    Relabel();
     if (auto* button = GetComponent<engine::Button>())
-        button->SetInteractable(!over && Player::animalSelected() != nullptr);
+        button->SetInteractable(!over && Player::animalSelected() != nullptr &&
+                                RewardOpen(LimitedReward::invincibility));
 }
 
 void RegisterAdButtons() {

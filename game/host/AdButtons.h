@@ -15,15 +15,19 @@ namespace zarnoth {
 
 class GetAnimalSequence;
 
-// The main menu's button of the SP reward.
+// The main menu's button of the SP reward. Where rewards are limited its label names the
+// takes left today or the time until the next, and it waits while closed.
 class ADCoin : public engine::Behaviour {
   public:
     void OnClick();
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
   private:
+    void Relabel();
     Event<>::Subscription onLanguage_;
+    std::string shown_;
 };
 
 // The main menu's button of the animal reward: it offers a species of the day.
@@ -44,14 +48,18 @@ class ADAnimal : public engine::Behaviour {
     void OnClick();
     void OnEnable() override;
     void OnDisable() override;
+    // The label and the wait, as the coin button's.
+    void Update() override;
 
   private:
+    void Relabel();
     GetAnimalSequence* sequence_ = nullptr;
     Event<>::Subscription onLanguage_;
+    std::string shown_;
 };
 
 // The battle panel's button of the invincibility reward; it can be pressed while the
-// player controls a unit.
+// player controls a unit (and, where rewards are limited, while the reward is open).
 class ADAnimalDeternal : public engine::Behaviour {
   public:
     void OnClick();
@@ -60,7 +68,9 @@ class ADAnimalDeternal : public engine::Behaviour {
     void Update() override;
 
   private:
+    void Relabel();
     Event<>::Subscription onLanguage_;
+    std::string shown_;
 };
 
 // Lets layouts attach the three buttons ({"type": "ADCoin"}, "ADAnimal" with an optional

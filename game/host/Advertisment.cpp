@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "host/AdButtons.h"
 #include "host/HostTexts.h"
+#include "host/RewardLimits.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
 #include "persistence/PersistenData.h"
@@ -56,6 +57,7 @@ AdRewards& Advertisment::rewards() {
 // --- SP -----------------------------------------------------------------------------------
 
 void Advertisment::ShowVideoAdWhileBtnCoinClicked() {
+    if (!RewardLimits::MayAsk(LimitedReward::coin)) return;
     engine::Log::Debug("Ad reward: SP for a video");
     AndroidTool::single().CallAdEvent(kVideoClick, &ShowVideoAdWhileBtnCoinClickedCallBack);
 }
@@ -65,6 +67,8 @@ void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
         engine::Log::Error("The SP reward found no loaded progress record; nothing granted");
         return;
     }
+    // Counted before it is paid: a stop in between loses the reward, never doubles it.
+    RewardLimits::CountGrant(LimitedReward::coin);
     MoneyIconCounter::AddSPMoneyCount(coinReward);
     PersistenData::SaveData();
     if (engine::GameObject* canvas = ContextState::canvas())
@@ -75,6 +79,7 @@ void Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack() {
 // --- an animal ------------------------------------------------------------------------------
 
 void Advertisment::GetAnimalBack(const std::string& index) {
+    if (!RewardLimits::MayAsk(LimitedReward::animal)) return;
     rewards()._index = index;
     engine::Log::Debug("Ad reward: an animal for a video");
     AndroidTool::single().CallAdEvent(kVideoClick, &GetAnimalba);
@@ -93,6 +98,11 @@ void Advertisment::GetAnimalba() {
         engine::Log::Error("The animal reward has no menu to hand the animal to; nothing granted");
         return;
     }
+    if (!sequence->ReadyToShow()) {
+        engine::Log::Warning("The animal reward came while the menu was busy; nothing granted");
+        return;
+    }
+    RewardLimits::CountGrant(LimitedReward::animal);
     PersistenData::SaveData();
     sequence->ShowGetAnimalUI(*species);
     engine::Log::Debug("Ad reward: the new animal is shown");
@@ -101,6 +111,7 @@ void Advertisment::GetAnimalba() {
 // --- invincibility ----------------------------------------------------------------------------
 
 void Advertisment::GetWudiBack() {
+    if (!RewardLimits::MayAsk(LimitedReward::invincibility)) return;
     engine::Log::Debug("Ad reward: 20 s of invincibility for a video");
     AndroidTool::single().CallAdEvent(kVideoClick, &GetWudiba);
 }
@@ -113,6 +124,7 @@ void Advertisment::GetWudiba() {
             "nothing granted");
         return;
     }
+    RewardLimits::CountGrant(LimitedReward::invincibility);
     unit->gameObject()->AddComponent<AnimalDeternalBuff>();
 }
 

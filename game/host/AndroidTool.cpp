@@ -113,6 +113,10 @@ void AndroidTool::KeFu() {
     Invoke(gameVideo4, std::nullopt);
 }
 
+void AndroidTool::OpenStorePage() {
+    Invoke("OpenStorePage", std::nullopt);
+}
+
 void AndroidTool::MoreGame() {
     engine::Log::Debug("Host: more games");
     Invoke(gameVideo5, std::nullopt);

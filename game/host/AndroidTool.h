@@ -76,6 +76,11 @@ class AndroidTool : public engine::Behaviour,
     void ExitCallBack();
     void TimerAD();
     void DeleteAllAD();
+    // Whether the host has a store page to rate the game on, and opens it.
+    bool HasStorePage() const { return jo && jo->HasStorePage(); }
+    void OpenStorePage();
+    // Whether the host's rewards cost the player nothing, so the game limits them.
+    bool RewardsAreFree() const { return jo && jo->RewardsAreFree(); }
     // Asks the host to report its channel (it answers SetVersion).
     void IniVersion();
 

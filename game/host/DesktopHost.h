@@ -31,6 +31,8 @@ class DesktopHost : public engine::Behaviour, public HostActivity {
         : answers_(answers), preview_(preview) {}
 
     void Call(const std::string& method, const std::optional<std::string>& argument) override;
+    // A break costs nothing but a few seconds.
+    bool RewardsAreFree() const override { return true; }
 
     // Ends the break without a reward.
     void CloseBreak();

@@ -14,6 +14,11 @@ class HostActivity {
     virtual ~HostActivity() = default;
     // Calls the activity's method `method`, with no argument or one text argument.
     virtual void Call(const std::string& method, const std::optional<std::string>& argument) = 0;
+    // Whether it has a store page where the game can be rated (the method "OpenStorePage").
+    virtual bool HasStorePage() const { return false; }
+    // Whether its rewarded requests cost the player nothing (a short break rather than a
+    // video): the game then limits how often each reward is granted.
+    virtual bool RewardsAreFree() const { return false; }
 };
 
 // Where a host activity living in the game answers: the bridge that made the calls.

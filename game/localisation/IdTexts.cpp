@@ -442,6 +442,45 @@ const std::map<std::string, LanguageCells, std::less<>>& IdTextTable() {
           "ーク機能を利用できる。",
           "С учётной записью вы получите доступ ко всем сетевым функциям, таким как матчи в "
           "мультиплеере и сохранение данных онлайн."}},
+        {"epilogue", {"Epilogue", "Epilogo", "Epílogo", "尾声", "エピローグ", "Эпилог"}},
+        {"epilogue_info",
+         {"The end of the story", "La fine della storia", "El final de la historia", "故事的结局",
+          "物語の結末", "Конец истории"}},
+        {"online_needs_service",
+         {"Online play needs an online service, and none is set up. Run zarnoth-server on a "
+          "computer of your network and point the game to it (see \"Online play\" in the "
+          "player guide). Until then these buttons stay off.",
+          "Il gioco online richiede un servizio online e non ne è configurato nessuno. Avvia "
+          "zarnoth-server su un computer della tua rete e indica al gioco il suo indirizzo (vedi "
+          "\"Gioco online\" nella guida). Fino ad allora questi pulsanti restano disattivati.",
+          "El juego en línea necesita un servicio en línea y no hay ninguno configurado. Ejecuta "
+          "zarnoth-server en un ordenador de tu red e indica al juego su dirección (consulta "
+          "\"Juego en línea\" en la guía). Hasta entonces estos botones están desactivados.",
+          "在线游戏需要在线服务，但目前尚未设置。请在你网络中的一台电脑上运行 zarnoth-server，"
+          "并让游戏连接到它（见玩家指南中的“在线游戏”）。在此之前，这些按钮不可用。",
+          "オンラインプレイにはオンラインサービスが必要だが、まだ設定されていない。ネットワーク内の"
+          "パソコンで zarnoth-server を起動し、ゲームにその場所を指定しよう（プレイヤーガイドの"
+          "「オンラインプレイ」を参照）。それまでこれらのボタンは使えない。",
+          "Для игры по сети нужен онлайн-сервис, а он не настроен. Запустите zarnoth-server на "
+          "компьютере вашей сети и укажите игре его адрес (см. «Игра по сети» в руководстве). "
+          "До тех пор эти кнопки отключены."}},
+        {"random_mission_named",
+         {"Random mission: {0}", "Missione casuale: {0}", "Misión aleatoria: {0}", "随机任务：{0}",
+          "ランダムミッション：{0}", "Случайная миссия: {0}"}},
+        {"reward_left",
+         {"{0} left", "ancora {0}", "quedan {0}", "剩{0}次", "残り{0}回", "ещё {0}"}},
+        {"reward_next_in", {"in {0}", "tra {0}", "en {0}", "{0}后", "あと{0}", "через {0}"}},
+        {"reward_not_yet",
+         {"This reward opens again in {0}.", "Questa ricompensa torna disponibile tra {0}.",
+          "Esta recompensa vuelve a estar disponible en {0}.", "该奖励将在{0}后重新开放。",
+          "この報酬は{0}後に再び受け取れる。", "Эта награда снова станет доступна через {0}."}},
+        {"sp_needed",
+         {"It costs {0} SP and you have {1} SP.", "Costa {0} SP e ne hai {1}.",
+          "Cuesta {0} SP y tienes {1} SP.", "需要{0} SP，你只有{1} SP。",
+          "{0} SP必要だが、所持は{1} SP。", "Нужно {0} SP, а у вас {1} SP."}},
+        {"with_price",
+         {"{0} ({1} SP)", "{0} ({1} SP)", "{0} ({1} SP)", "{0}（{1} SP）", "{0}（{1} SP）",
+          "{0} ({1} SP)"}},
         {"yes", {"Yes", "Sì", "Sí", "是", "はい", "Да"}},
         {"zarnoth", {"Zarnoth", "Zarnoth", "Zarnoth", "Zarnoth", "Zarnoth", "Zarnoth"}},
     };

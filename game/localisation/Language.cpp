@@ -106,6 +106,11 @@ const std::string* Language::GetText(std::string_view id) {
     return &Pick(row->second);
 }
 
+std::string Language::Format(std::string_view id, std::initializer_list<std::string_view> values) {
+    const std::string* pattern = GetText(id);
+    return pattern ? FillPattern(*pattern, values) : std::string(id);
+}
+
 const std::string& Language::GetAnimalName(animalName name) {
     const int value = static_cast<int>(name);
     if (value < 0 || value >= animalNameCount) return UnknownAnimalText();
@@ -264,12 +269,6 @@ const std::string& Language::armyHealth() {
 }
 const std::string& Language::notEnoughSP() {
     return Pick(NamedTextTable().notEnoughSP);
-}
-const std::string& Language::buyNeedsSP() {
-    return Pick(NamedTextTable().buyNeedsSP);
-}
-const std::string& Language::mixNeedsSP() {
-    return Pick(NamedTextTable().mixNeedsSP);
 }
 const std::string& Language::from() {
     return Pick(NamedTextTable().from);

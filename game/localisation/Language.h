@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ class Language {
     // The text of a label id, or nullptr for an id the game does not know.
     // Ids match exactly and case-sensitively.
     static const std::string* GetText(std::string_view id);
+    // The text of a label id with values[i] where it has "{i}"; the id itself for an id the
+    // game does not know.
+    static std::string Format(std::string_view id, std::initializer_list<std::string_view> values);
 
     static const std::string& GetAnimalName(animalName name);
     static const std::string& GetNameBymaterialType(MaterialType type);
@@ -86,8 +90,6 @@ class Language {
     static const std::string& randomMatch();
     static const std::string& armyHealth();
     static const std::string& notEnoughSP();
-    static const std::string& buyNeedsSP();
-    static const std::string& mixNeedsSP();
     static const std::string& from();
     static const std::string& _discount();
     static const std::string& corruptedSave();

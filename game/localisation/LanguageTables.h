@@ -49,8 +49,6 @@ struct NamedTexts {
     LanguageCells randomMatch;
     LanguageCells armyHealth;
     LanguageCells notEnoughSP;
-    LanguageCells buyNeedsSP;
-    LanguageCells mixNeedsSP;
     LanguageCells from;
     LanguageCells discount;
     LanguageCells corruptedSave;

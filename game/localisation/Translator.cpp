@@ -22,13 +22,17 @@ void Translator::DoTranslate() {
     if (!text) return;
     engine::Text* label = GetComponent<engine::Text>();
     if (!label) label = GetComponentInChildren<engine::Text>(true);
-    if (label) label->SetText(*text);
+    if (!label) return;
+    label->SetText(priceSP < 0 ? *text
+                               : Language::Format("with_price", {*text, std::to_string(priceSP)}));
 }
 
 void Translator::CopyAuthored(const engine::Component& source) {
     Behaviour::CopyAuthored(source);
-    if (const auto* other = dynamic_cast<const Translator*>(&source))
+    if (const auto* other = dynamic_cast<const Translator*>(&source)) {
         translationID = other->translationID;
+        priceSP = other->priceSP;
+    }
 }
 
 }  // namespace zarnoth

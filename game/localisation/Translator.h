@@ -14,6 +14,9 @@ class Translator : public engine::Behaviour {
   public:
     // The language-table id of the label's text; empty leaves the label alone.
     std::string translationID;
+    // A price the label names after its text ("Fusion (20 SP)"), for a button that charges;
+    // -1 for none.
+    int priceSP = -1;
     // Follows languageUpdated while enabled; runs DoTranslate.
     Event<>::Subscription languageUpdated;
 

@@ -29,10 +29,6 @@ namespace zarnoth {
 
 namespace {
 
-// What a fusion costs, and the least balance that may start one.
-constexpr int kFusionPrice = 20;
-constexpr int kFusionGate = 2;
-
 // The mix button: down while a slot is looked at, up at the output.
 constexpr float kFusionDownY = -55;
 constexpr float kFusionUpY = 60;
@@ -215,24 +211,19 @@ engine::Routine ExperimentsPage::CloseFusionList() {
 
 void ExperimentsPage::MixSelected() {
     if (state().menuBusy) return;
-    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < kFusionGate) {
-        AddMessColor(Language::mixNeedsSP(), engine::Color::red());
-        return;
-    }
-    StartCoroutine(MixRoutine());
-}
-
-engine::Routine ExperimentsPage::MixRoutine() {
     const AnimalBody* first = MixMachine::GetAnimalBody1();
     const AnimalBody* second = MixMachine::GetAnimalBody();
     if (!first || !second) {
         engine::Log::Warning("Cannot mix if no 2 animals has been selected!");
         AddMessColor(Language::mixNeedsTwoError());
-        co_return;
+        return;
     }
-    // The species, read before the waits: the slots' units are not held across them.
-    const int firstSpecies = first->animal;
-    const int secondSpecies = second->animal;
+    if (!MoneyIconCounter::TrySpend(kFusionPrice)) return;
+    // The species, read now: the slots' units are not held across the fusion's waits.
+    StartCoroutine(MixRoutine(first->animal, second->animal));
+}
+
+engine::Routine ExperimentsPage::MixRoutine(int firstSpecies, int secondSpecies) {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotforward();
     ContextServices::Get().ShowCutScene();
@@ -245,7 +236,6 @@ engine::Routine ExperimentsPage::MixRoutine() {
     const bool firstIsHead = engine::Random::Range(0, 100) > 50;
     const int body = firstIsHead ? secondSpecies : firstSpecies;
     const int head = firstIsHead ? firstSpecies : secondSpecies;
-    MoneyIconCounter::AddSPMoneyCount(-kFusionPrice);
     for (int id : {head, body})
         if (!PersistenData::RemoveAnimalData(id, id))
             engine::Log::Warning("Problem removing animal with ID " + std::to_string(id));

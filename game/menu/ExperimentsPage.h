@@ -19,6 +19,9 @@ class ExperimentsPage : public MenuPage, public FusionListHost {
   public:
     explicit ExperimentsPage(MenuGui& menu) : MenuPage(menu) {}
 
+    // What a fusion costs: the least balance that starts one.
+    static constexpr int kFusionPrice = 20;
+
     // The fusion list, its row pitch (negative: rows go down) and its row template.
     engine::Ref<engine::GameObject> fusionScrollView;
     float fusionScrollViewFinalPos = -62;
@@ -29,6 +32,8 @@ class ExperimentsPage : public MenuPage, public FusionListHost {
     engine::Routine CloseExperimentsRoutine();
     void NextExperimentItem();
     void PreviousExperimentItem();
+    // Fuses the two slots' animals once both are filled and the fusion is paid for; a
+    // refusal changes nothing and says why.
     void MixSelected();
     engine::Routine OpenFusionList();
     engine::Routine CloseFusionList();
@@ -38,7 +43,8 @@ class ExperimentsPage : public MenuPage, public FusionListHost {
   private:
     engine::Routine OpenExperimentsRoutine();
     engine::Routine FusionItemPickedRoutine();
-    engine::Routine MixRoutine();
+    // The fusion of the two slots' species, paid for already.
+    engine::Routine MixRoutine(int firstSpecies, int secondSpecies);
     void SlideMachineControlsAway();
     // The mix button and the list as the camera arrives at a slot or at the output.
     void ShowMachineView(bool output);

@@ -1,6 +1,7 @@
 #include "menu/MenuGui.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,6 +28,7 @@
 #include "menu/RateGame.h"
 #include "menu/SandboxPage.h"
 #include "menu/ShopPage.h"
+#include "modes/LevelStarter.h"
 #include "modes/ProgressMenu.h"
 #include "persistence/PersistenData.h"
 
@@ -246,7 +248,22 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
     state()._menuGUIType = menuGUIType::mainMenu;
     state().menuBusy = false;
     engine::Log::Debug("Main menu open");
-    RateGame::ShowIfDue(ContextState::canvas());
+    if (!PlayDueStory()) RateGame::ShowIfDue(ContextState::canvas());
+}
+
+bool MenuGui::PlayDueStory() {
+    MissionLaunch& launch = LevelStarter::launch();
+    if (!launch.storyDue) return false;
+    launch.storyDue = false;
+    engine::GameObject* list = Panel("Singleplayer/Scroll/Viewport/Content");
+    const std::optional<GameData>& gameData = PersistenData::records().gameData;
+    if (!list || !gameData) return false;
+    for (LevelStarter* entry : list->GetComponentsInChildren<LevelStarter>(true))
+        if (entry->onlyCutscene() && entry->levelIndex == gameData->_cmpPrgs) {
+            entry->PressButton();
+            return true;
+        }
+    return false;
 }
 
 engine::Routine MenuGui::CloseMainMenuUI() {

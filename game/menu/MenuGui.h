@@ -123,6 +123,9 @@ class MenuGui : public engine::Behaviour,
     void CloseForMission() override { HideAllPanels(); }
     // Stacks the mission entries that are shown, newest day on top.
     void LayoutMissionRows();
+    // Plays the story-only entry the last day won unlocked (the epilogue), once; true when
+    // one started.
+    bool PlayDueStory();
 
     // The menu camera, which flies to the machine and the box for the shows.
     void SetCamera(MainMenuCamera* camera);

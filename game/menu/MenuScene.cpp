@@ -1,5 +1,8 @@
 #include "menu/MenuScene.h"
 
+#include <string>
+#include <utility>
+
 #include "army/AnimalBox.h"
 #include "army/AnimalPlacerGarage.h"
 #include "army/AnimalScrollViewItem.h"
@@ -23,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "host/AdButtons.h"
+#include "localisation/Translator.h"
 #include "menu/EditArmyPage.h"
 #include "menu/ExperimentsPage.h"
 #include "menu/MenuGui.h"
@@ -73,7 +77,8 @@ void StyleList(engine::Transform* menus, const char* path) {
             rect->SetSizeDelta({-20, 0});
 }
 
-// The campaign's days, newest first, and its random missions in the single-player panel.
+// The single-player panel: the random missions first (the first on its own button, the
+// others at the top of the list), then the campaign's days, newest first.
 void LoadMissions(engine::Transform* menus, MenuGui& menu) {
     engine::Transform* content = menus->Find("Singleplayer/Scroll/Viewport/Content");
     engine::GameObject* row = LoadLayoutTemplate(ContentDir() / "ui" / "mission-row.json", menus);
@@ -87,22 +92,41 @@ void LoadMissions(engine::Transform* menus, MenuGui& menu) {
         made->SetActive(true);
         return made;
     };
-    for (auto day = campaign.days.rbegin(); day != campaign.days.rend(); ++day)
-        if (engine::GameObject* made = entry("day" + std::to_string(day->levelIndex))) {
-            auto* starter = made->AddComponent<LevelStarter>();
-            starter->Configure(*day, campaign);
-            starter->SetMenu(&menu);
-        }
     for (std::size_t i = 0; i < campaign.randomMissions.size(); ++i) {
         engine::Transform* button = i == 0 ? menus->Find("Singleplayer/randomMission") : nullptr;
         engine::GameObject* made =
             button ? button->gameObject() : entry("random" + std::to_string(i + 1));
         if (!made) continue;
         auto* starter = made->AddComponent<LevelStarterRandom>();
-        starter->Configure(campaign.randomMissions[i]);
+        starter->Configure(campaign.randomMissions[i], static_cast<int>(i));
         starter->SetMenu(&menu);
     }
+    for (auto day = campaign.days.rbegin(); day != campaign.days.rend(); ++day)
+        if (engine::GameObject* made = entry("day" + std::to_string(day->levelIndex))) {
+            auto* starter = made->AddComponent<LevelStarter>();
+            starter->Configure(*day, campaign);
+            starter->SetMenu(&menu);
+        }
     engine::Destroy(row);
+}
+
+// The buttons that charge name their price beside their text.
+void ShowPrices(engine::Transform* menus) {
+    const std::pair<const char*, int> priced[] = {
+        {"MainMenu/orderAnimal", ShopPage::kRandomAnimalPrice},
+        {"boxConfirm/yes", ShopPage::kRandomAnimalPrice},
+        {"experiments/fusion", ExperimentsPage::kFusionPrice},
+    };
+    for (const auto& [path, price] : priced) {
+        engine::Transform* button = menus->Find(path);
+        auto* translator = button ? button->gameObject()->GetComponent<Translator>() : nullptr;
+        if (!translator) {
+            engine::Log::Error(std::string("The menu has no priced button \"") + path + "\"");
+            continue;
+        }
+        translator->priceSP = price;
+        translator->DoTranslate();
+    }
 }
 
 // A panel of the menus from its own layout file, under `parent`; false (and the error in the
@@ -182,6 +206,7 @@ MenuGui* LoadMenus(engine::GameObject& canvas) {
         menu->experiments().fusionScrollView = list->gameObject();
     menu->experiments().fusionScrollViewItem = LoadFusionRowTemplate(ui.root->transform());
     LoadMissions(ui.root->transform(), *menu);
+    ShowPrices(ui.root->transform());
     for (DailyOffer* offer : ui.root->GetComponentsInChildren<DailyOffer>(true))
         offer->SetSequence(&menu->shop());
     for (ADAnimal* reward : ui.root->GetComponentsInChildren<ADAnimal>(true))

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "localisation/Language.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
@@ -40,8 +41,23 @@ constexpr std::array<MpSlide, 7> kMpSlides{{
 // Steps of the divisor's growth, 0 to 1 in twentieths.
 constexpr int kDivisorSteps = 20;
 
-// The match buttons wait while the menu is loading or asking the service.
+// The buttons that need the online service.
+constexpr std::array<const char*, 4> kMatchButtons{
+    "Multiplayer/ButtonMatchmaking", "Multiplayer/JointFriend", "Multiplayer/Dropdown",
+    "Multiplayer/createPrivate"};
+
+bool OnlineServiceSetUp() {
+    const PlayerRecords& records = PersistenData::records();
+    return records.useServer && !records.serv_addr.empty();
+}
+
+// The match buttons wait while the menu is loading or asking the service; without a service
+// they only say what online play needs.
 bool MatchButtonsBlocked() {
+    if (!OnlineServiceSetUp()) {
+        AddMessColor(Language::Format("online_needs_service", {}), engine::Color::yellow());
+        return true;
+    }
     return ContextState::current().isLoading || PersistenData::records().checkingID;
 }
 
@@ -88,6 +104,12 @@ engine::Routine MultiplayerPage::OpenMPMenuRoutine() {
     }
     panel->SetActive(true);
     state()._menuGUIType = menuGUIType::multiplayerMenu;
+    const bool online = OnlineServiceSetUp();
+    if (engine::GameObject* notice = Panel("Multiplayer/notice")) notice->SetActive(!online);
+    for (const char* path : kMatchButtons)
+        if (engine::GameObject* control = Panel(path))
+            if (auto* selectable = control->GetComponent<engine::Selectable>())
+                selectable->SetInteractable(online);
     engine::GameObject* back = Panel("Multiplayer/back");
     engine::RectTransform* backRect = RectOf(back);
     if (backRect) backRect->SetAnchoredPosition({-70, backRect->anchoredPosition().y});

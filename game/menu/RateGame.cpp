@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "host/AndroidTool.h"
 #include "persistence/PersistenData.h"
 
 namespace zarnoth {
@@ -43,6 +44,7 @@ void RateGame::Rate() {
         PersistenData::records().settings->ratedOnSteam = true;
         PersistenData::SaveSettings();
     }
+    AndroidTool::single().OpenStorePage();
     StartCoroutine(SlideOut());
 }
 
@@ -78,6 +80,8 @@ engine::Routine RateGame::SlideOut() {
 
 bool RateGame::ShowIfDue(engine::GameObject* canvas) {
     if (!canvas || prompt().shownThisRun) return false;
+    // Only a host with a store page gives the answer somewhere to go.
+    if (!AndroidTool::single().HasStorePage()) return false;
     if (!PersistenData::records().settings || PersistenData::records().settings->ratedOnSteam)
         return false;
     if (!PersistenData::records().gameData ||

@@ -28,13 +28,13 @@ class RateGame : public engine::Behaviour {
     bool answered = false;
 
     void Start() override;
-    // Records that the player has rated the game. There is no store to open on the
-    // desktop, so the answer is only remembered in the settings.
+    // Records that the player has rated the game and opens the host's store page.
     void Rate();
     // Puts the prompt away; the next run asks again.
     void Later();
 
-    // Puts the prompt under `canvas` when it is due: the player has not rated the game,
+    // Puts the prompt under `canvas` when it is due: the host has a store page to rate the
+    // game on (a computer has none), the player has not rated the game,
     // has won at least kWinsBeforeAsking single-player games, and has not seen it in this
     // run. True when it was shown.
     static bool ShowIfDue(engine::GameObject* canvas);

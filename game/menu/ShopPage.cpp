@@ -26,9 +26,6 @@ namespace zarnoth {
 
 namespace {
 
-// What a random animal costs, and the least balance that may buy one.
-constexpr int kRandomAnimalPrice = 50;
-
 // Where the buy-animal box rests while it is not shown.
 constexpr engine::Vector2 kBoxConfirmRest{600, 30};
 
@@ -88,12 +85,15 @@ void ShopPage::DeclineBuyRandomAnimal() {
 void ShopPage::ConfirmBuyRandomAnimal() {
     if (state().menuBusy) return;
     ContextServices::Get().PlayOneShotforward();
-    if (!PersistenData::records().gameData || PersistenData::records().gameData->SP < 5) {
-        AddMessColor(Language::buyNeedsSP(), engine::Color::red());
-        return;
-    }
-    ShowGetAnimalUI(-1);
-    StartSlide(RectOf(Panel("boxConfirm")), kBoxConfirmRest, 0.25f);
+    if (BuyRandomAnimal()) StartSlide(RectOf(Panel("boxConfirm")), kBoxConfirmRest, 0.25f);
+}
+
+bool ShopPage::BuyRandomAnimal() {
+    if (!MoneyIconCounter::TrySpend(kRandomAnimalPrice)) return false;
+    ShowMoney(kRandomAnimalPrice, Language::hasBeenRemoved());
+    StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(false)));
+    StartCoroutine(GetAnimalRoutine(DrawRandomSpecies()));
+    return true;
 }
 
 // --- new animals ---------------------------------------------------------------------------------
@@ -113,8 +113,16 @@ int ShopPage::DrawRandomSpecies() {
     return static_cast<int>(catalogue.size()) - 1;
 }
 
+bool ShopPage::ReadyToShow() const {
+    return !state().menuBusy;
+}
+
 void ShopPage::ShowGetAnimalUI(int species) {
     if (state().menuBusy) return;
+    if (species < 0) {
+        BuyRandomAnimal();
+        return;
+    }
     if (species >= SpeciesTable::Count()) {
         engine::Log::Error("No such species to give: " + std::to_string(species));
         return;
@@ -128,13 +136,6 @@ engine::Routine ShopPage::GetAnimalRoutine(int species) {
     ContextServices::Get().ShowCutScene();
     co_await CloseCurrentMenu();
     if (camera()) camera()->ShowBuyCutsceneView();
-
-    if (species < 0) {
-        species = DrawRandomSpecies();
-        MoneyIconCounter::AddSPMoneyCount(-kRandomAnimalPrice);
-        ShowMoney(kRandomAnimalPrice, Language::hasBeenRemoved());
-        StartCoroutine(PersistenData::SaveRoutine(false, SaveParameters(false)));
-    }
 
     if (engine::GameObject* animal = SpeciesUnits::MegerAnimal(species, species)) {
         AnimalBox::Init(animal);

@@ -13,11 +13,17 @@ class ShopPage : public MenuPage, public GetAnimalSequence {
   public:
     explicit ShopPage(MenuGui& menu) : MenuPage(menu) {}
 
+    // What a random animal costs: the least balance that buys one.
+    static constexpr int kRandomAnimalPrice = 50;
+
     void OpenConfiurmBuyAnimal();
     void DeclineBuyRandomAnimal();
     void ConfirmBuyRandomAnimal();
     // Puts the buy box away: declined when it shows, back at its rest otherwise.
     void HideBuyConfirmation();
+    bool ReadyToShow() const override;
+    // `species` -1 draws a random animal and pays for it first; nothing starts (and nothing
+    // is paid) when the balance is short.
     void ShowGetAnimalUI(int species) override;
     engine::Routine GetAnimalRoutine(int species);
     // A species drawn with weight 6 - rarity.
@@ -27,6 +33,11 @@ class ShopPage : public MenuPage, public GetAnimalSequence {
     void StatisticMenuSell();
     void StatisticMenuKeep();
     engine::Routine SellRoutine();
+
+  private:
+    // Pays for a random animal and starts its show; false, with nothing changed, when the
+    // balance is short.
+    bool BuyRandomAnimal();
 };
 
 }  // namespace zarnoth

@@ -13,9 +13,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "modes/CampaignContent.h"
+#include "modes/LevelStarter.h"
 #include "modes/SandboxMode.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
+#include "persistence/PlayerOffers.h"
 #include "render/Effects.h"
 
 namespace zarnoth {
@@ -72,8 +75,20 @@ void CampaignMode::OnBattleWon() {
     GameData& progress = *PersistenData::records().gameData;
     ++progress.offlGamesWon;
     // Replaying an older mission unlocks nothing.
-    if (GameModeManager::match().levelIndex == progress.CampaignProgresses())
-        progress.CampaignProgresses(progress.CampaignProgresses() + 1);
+    const int day = GameModeManager::match().levelIndex;
+    if (day <= 0 || day != progress.CampaignProgresses()) return;
+    progress.CampaignProgresses(day + 1);
+    for (const CampaignDay& next : BuiltInCampaign().days)
+        if (next.levelIndex == day + 1 && next.waves.empty())
+            LevelStarter::launch().storyDue = true;
+}
+
+void CampaignMode::OnBattleOver() {
+    MatchRecord& match = GameModeManager::match();
+    if (IsSandbox() || match.randomMission < 0) return;
+    PlayerOffers::current().randomMissions.erase(match.randomMission);
+    PlayerOffers::Save();
+    match.randomMission = -1;
 }
 
 engine::Routine CampaignMode::SpawnNextWave() {

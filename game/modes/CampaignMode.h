@@ -11,8 +11,8 @@ namespace zarnoth {
 // clearing and arrival effects between waves. The sandbox derives from it.
 class CampaignMode : public BattlePlacer {
   public:
-    // Campaign pay before the factor of 10: the mission's prize on a victory, a seventh of
-    // it (truncated) on a defeat.
+    // Campaign pay in prize points: the mission's prize on a victory, a seventh of it
+    // (truncated) on a defeat.
     int GetPrize(bool won) override;
     // Whether a victory counts as a game won and can unlock the next mission.
     virtual bool CountsForCampaign();
@@ -26,8 +26,12 @@ class CampaignMode : public BattlePlacer {
   protected:
     // Counts the started game, saves and starts the battle music.
     void OnFightStarted() override;
-    // Counts the won game and unlocks the next mission when this was the newest one.
+    // Counts the won game and unlocks the next mission when this was the newest one; when
+    // the mission unlocked only tells a story (the epilogue after the last day), the menu
+    // plays it on the way back.
     void OnBattleWon() override;
+    // A random mission, won or lost, is played: its entry draws a new one.
+    void OnBattleOver() override;
 
     // The beaten wave cleared away and the next one (GameModeManager::match().currentWave) brought
     // in, about 4.5 seconds plus 0.03 seconds per fallen unit after it was found beaten.

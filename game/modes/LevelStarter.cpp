@@ -26,6 +26,7 @@
 #include "localisation/Language.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
+#include "persistence/PlayerOffers.h"
 #include "render/SpeciesIcons.h"
 
 namespace zarnoth {
@@ -107,7 +108,14 @@ void LevelStarter::SetLabels(const std::string& text, const std::string& info) {
 
 void LevelStarter::OnEnable() {
     if (!ShowIfUnlocked()) return;
-    SetLabels(Language::GetMissionName(levelIndex), GetInfoText());
+    // A story-only entry (the epilogue) is named by its story, with a line on what it is.
+    const std::string* storyName =
+        onlyCutscene() && cutscene ? Language::GetText(cutscene->id) : nullptr;
+    const std::string* storyInfo = storyName ? Language::GetText(cutscene->id + "_info") : nullptr;
+    if (storyName)
+        SetLabels(*storyName, storyInfo ? *storyInfo : "");
+    else
+        SetLabels(Language::GetMissionName(levelIndex), GetInfoText());
 }
 
 int LevelStarter::GetWinPrize() const {
@@ -132,7 +140,7 @@ std::string LevelStarter::GetInfoText() const {
     return Language::typeText() + ": " +
            Language::GetNameBymaterialType(static_cast<MaterialType>(GetMainElement())) + "\n" +
            Language::wavesText() + ": " + std::to_string(waves.size()) + "\n" +
-           Language::rewardText() + ": " + std::to_string(GetWinPrize()) + " SP";
+           Language::rewardText() + ": " + std::to_string(GetWinPrize() * kSPPerPrizePoint) + " SP";
 }
 
 std::string LevelStarter::GetSceneName(PlacerStateType m) const {
@@ -158,6 +166,7 @@ void LevelStarter::PressButton() {
         GameModeManager::match().levelIndex = GetLevelIndex();
         GameModeManager::match().musicIndex = musicIndex;
         GameModeManager::match().winPrizeSP = GetWinPrize();
+        GameModeManager::match().randomMission = RandomMissionEntry();
         hasWaves = true;
     } else {
         launch().isStarting = true;
@@ -171,7 +180,8 @@ void LevelStarter::PressButton() {
 
 // --- random missions ---------------------------------------------------------------------------
 
-void LevelStarterRandom::Configure(const RandomMissionDef& def) {
+void LevelStarterRandom::Configure(const RandomMissionDef& def, int entryIndex) {
+    entry = entryIndex;
     levelIndex = def.levelIndex;
     randomMap = def.randomMap;
     randomMusic = def.randomMusic;
@@ -227,13 +237,32 @@ void LevelStarterRandom::GenerateWaves() {
     }
 }
 
+void LevelStarterRandom::TakeOffer() {
+    PlayerOffers& offers = PlayerOffers::current();
+    if (const auto kept = offers.randomMissions.find(entry); kept != offers.randomMissions.end()) {
+        const OfferedMission& mission = kept->second;
+        map = mission.map;
+        musicIndex = mission.musicIndex;
+        playerSpawnPos = mission.playerSpawnPos;
+        waves = mission.waves;
+        maxWinPrize = minWinPrize = mission.prize;
+        return;
+    }
+    GenerateWaves();
+    offers.randomMissions[entry] = {map, musicIndex, playerSpawnPos, waves, maxWinPrize};
+    PlayerOffers::Save();
+}
+
+std::string LevelStarterRandom::EntryName() const {
+    const std::string* kind = nameID.empty() ? nullptr : Language::GetText(nameID);
+    if (!kind) return Language::randomMatch();
+    return Language::Format("random_mission_named", {*kind});
+}
+
 void LevelStarterRandom::OnEnable() {
     if (!ShowIfUnlocked()) return;
-    const std::string* name = nameID.empty() ? nullptr : Language::GetText(nameID);
-    SetLabels(name ? *name : Language::randomMatch(), Language::typeText() + ": ?\n" +
-                                                          Language::wavesText() + ": ?\n" +
-                                                          Language::rewardText() + ": ?SP");
-    GenerateWaves();
+    TakeOffer();
+    SetLabels(EntryName(), GetInfoText());
 }
 
 // --- the story scene -----------------------------------------------------------------------------

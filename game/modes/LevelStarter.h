@@ -52,6 +52,7 @@ class LevelStarter : public engine::Behaviour {
 
     virtual void PressButton();
     virtual int GetLevelIndex() const { return levelIndex; }
+    // The prize of a victory in points; the info text shows what it pays in SP.
     virtual int GetWinPrize() const;
     std::string GetInfoText() const;
     // The element most of the enemies' bodies have (fire on a tie or with no enemy).
@@ -64,6 +65,8 @@ class LevelStarter : public engine::Behaviour {
     // Shows the entry only once the campaign has come this far; false when hidden.
     bool ShowIfUnlocked();
     void SetLabels(const std::string& text, const std::string& info);
+    // The random-mission entry the match plays; -1 for a campaign day.
+    virtual int RandomMissionEntry() const { return -1; }
     MissionMenu* menu_ = nullptr;
 };
 
@@ -71,24 +74,38 @@ class LevelStarter : public engine::Behaviour {
 struct MissionLaunch {
     // A mission has been started from the menu; further presses are ignored.
     bool isStarting = false;
+    // The newest day won unlocked a story-only entry (the epilogue): the menu plays it
+    // when it opens.
+    bool storyDue = false;
 };
 
-// The entry that makes a new mission of random waves each time it is shown.
+// The entry of a mission of random waves. The mission is drawn once and kept in the
+// player's offers (PlayerOffers) until it is played, across restarts: opening the panel
+// again shows the same one, with its real type, waves and reward.
 class LevelStarterRandom : public LevelStarter {
   public:
     bool randomMap = true;
     bool randomMusic = true;
     std::vector<animalName> validAnimals;
     std::string nameID;
+    // Which random-mission entry of the panel this is (0 the first): its key in the offers.
+    int entry = 0;
 
-    void Configure(const RandomMissionDef& def);
+    void Configure(const RandomMissionDef& def, int entryIndex);
 
     int GetLevelIndex() const override { return 0; }
     int GetWinPrize() const override;
     void GenerateWaves();
     int PickSpecies() const;
+    // The mission on offer: the kept one, or a new one drawn and kept.
+    void TakeOffer();
+    // "Random mission: Air", or "Random match" for an entry of every species.
+    std::string EntryName() const;
 
     void OnEnable() override;
+
+  protected:
+    int RandomMissionEntry() const override { return entry; }
 };
 
 // Plays the story scene before a battle (or alone, for a story-only day): every page for its

@@ -52,8 +52,6 @@ std::string ProgressMenu::VictoriesText(const std::string& label, std::int32_t w
     if (played > minGamesForRate) {
         const float rate = static_cast<float>(won) / static_cast<float>(played) * 100.0f;
         text += " [" + std::to_string(static_cast<long long>(RoundHalfToEven(rate))) + "%]";
-    } else {
-        text += " [...]";
     }
     return text;
 }
@@ -61,6 +59,10 @@ std::string ProgressMenu::VictoriesText(const std::string& label, std::int32_t w
 int ProgressMenu::CampaignPercent(std::int32_t progress) {
     return static_cast<int>(static_cast<float>(progress) /
                             static_cast<float>(GameData::campaignMissionNumber) * 100.0f);
+}
+
+void ProgressMenu::SetRanking(PlayerRanking* ranking) {
+    sheet().ranking = ranking;
 }
 
 void ProgressMenu::OnEnable() {
@@ -81,7 +83,13 @@ void ProgressMenu::ShowProgressMenuUI() {
     if (engine::Transform* panel = holder.transform()->Find("Progresses"))
         panel->gameObject()->SetActive(true);
     SetLabel(holder, "Progresses/name", "player");
-    SetLabel(holder, "Progresses/ranking", Language::ranking() + ": ...");
+    const PlayerRanking* ranking = sheet().ranking;
+    const std::optional<int> rank = ranking ? ranking->Rank() : std::nullopt;
+    for (const char* path : {"Progresses/ranking", "Progresses/ranking_row"})
+        if (engine::Transform* row = holder.transform()->Find(path))
+            row->gameObject()->SetActive(rank.has_value());
+    if (rank)
+        SetLabel(holder, "Progresses/ranking", Language::ranking() + ": " + std::to_string(*rank));
     SetLabel(holder, "Progresses/kills", Language::kills() + ": " + std::to_string(data.Kills));
     SetLabel(
         holder, "Progresses/off_wins",

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,16 @@ class GameObject;
 namespace zarnoth {
 
 struct ProgressSheet;
+
+// Where the progress sheet reads the player's ranking: the online service's client hands
+// one down (ProgressMenu::SetRanking) while it is connected. Without one the sheet shows no
+// ranking line.
+class PlayerRanking {
+  public:
+    virtual ~PlayerRanking() = default;
+    // The player's place, 1 the first; none while it is not known.
+    virtual std::optional<int> Rank() const = 0;
+};
 
 // The progress sheet of the main menu: the labels of its "Progresses" panel, filled from
 // the progress record. It sits on the object that holds the panel.
@@ -28,12 +39,14 @@ class ProgressMenu : public engine::Behaviour {
     // blank message.
     static void ShowProgressMenuUI();
 
-    // "<label>: <won>", then " [<rate>%]" after more than minGamesForRate games, else
-    // " [...]".
+    // "<label>: <won>", then " [<rate>%]" after more than minGamesForRate games.
     static std::string VictoriesText(const std::string& label, std::int32_t won,
                                      std::int32_t played);
     // The share of the campaign done, whole percent, rounded down.
     static int CampaignPercent(std::int32_t progress);
+    // The ranking the sheet shows from now on in this session; null for none. It must
+    // outlive the session's engine or be taken back first.
+    static void SetRanking(PlayerRanking* ranking);
 
     void OnEnable() override;
 };
@@ -42,6 +55,7 @@ class ProgressMenu : public engine::Behaviour {
 struct ProgressSheet {
     // The sheet last enabled; the one ProgressMenu::ShowProgressMenuUI fills.
     engine::Ref<ProgressMenu> This;
+    PlayerRanking* ranking = nullptr;
 };
 
 // The layout of the "Progresses" panel.

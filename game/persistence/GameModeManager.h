@@ -21,9 +21,14 @@ struct MatchRecord {
     // Index into the game context's battle music.
     int musicIndex = -1;
     InvertType playerSpawnPos = InvertType::standard;
-    // Paid for a victory; 0 for a sandbox level.
+    // The prize of a victory in points (kSPPerPrizePoint SP each); 0 for a sandbox level.
     int winPrizeSP = 0;
+    // The random-mission entry of the single-player panel being played; -1 for none.
+    int randomMission = -1;
 };
+
+// SP a battle pays for each point of its prize.
+inline constexpr int kSPPerPrizePoint = 10;
 
 // The component has no state; its class gives the running session's match record.
 class GameModeManager : public engine::Component {

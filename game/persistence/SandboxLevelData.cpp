@@ -55,9 +55,9 @@ int SandboxLevelData::GetWinPrize() const {
 }
 
 std::string SandboxLevelData::GetInfoText() const {
+    // No reward line: a sandbox battle is practice and pays nothing.
     return Language::authorText() + ": " + author + "\n" + Language::dateText() + ": " + date +
-           "\n" + Language::wavesText() + ": " + std::to_string(ondate.size()) + "\n" +
-           Language::rewardText() + ": " + std::to_string(GetWinPrize()) + " SP";
+           "\n" + Language::wavesText() + ": " + std::to_string(ondate.size());
 }
 
 bool SandboxLevelData::IsPlayable() const {

@@ -48,7 +48,8 @@ struct SandboxLevelData {
     // The picture that goes with a shared level, in the same folder.
     std::string fileImage() const;
 
-    // The sum of the lives of every unit of every wave, divided by 350.
+    // The sum of the lives of every unit of every wave, divided by 350: the level's weight
+    // as `zarnoth levels list` prints it. A sandbox battle pays nothing.
     int GetWinPrize() const;
     // Author, date, number of waves and reward, one per line, in the current language.
     std::string GetInfoText() const;

@@ -54,6 +54,7 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&rumblePad);
     // The player's records, the persistence hooks, the language, the host and the graphics.
     engine.Provide(&records);
+    engine.Provide(&offers);
     engine.Provide(&persistence);
     engine.Provide(&online);
     engine.Provide(&workshop);

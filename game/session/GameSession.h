@@ -45,6 +45,7 @@
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PersistenceSeams.h"
+#include "persistence/PlayerOffers.h"
 #include "render/QualityManager.h"
 #include "render/SpeciesIcons.h"
 
@@ -119,6 +120,7 @@ class GameSession {
     // The player's records, the persistence host, the language and its settings dropdown,
     // the host and the graphics.
     PlayerRecords records;
+    PlayerOffers offers;
     PersistenceWiring persistence;
     OnlineRequests::OnlineLink online;
     WorkshopSetup workshop;

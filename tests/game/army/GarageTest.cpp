@@ -117,7 +117,10 @@ TEST_F(GarageTest, TheDailyOfferSellsForExactlyItsPriceAndRefusesOneSPLess) {
     EXPECT_EQ(PersistenData::records().gameData->SP, cost - 1);
     EXPECT_EQ(PersistenData::GetOwnedCount(offer->index, offer->index), before);
     ASSERT_FALSE(CTools::state().ColorMessList.empty());
-    EXPECT_EQ(CTools::state().ColorMessList.back().mess, zarnoth::Language::notEnoughSP());
+    EXPECT_EQ(CTools::state().ColorMessList.back().mess,
+              zarnoth::Language::notEnoughSP() + " " +
+                  zarnoth::Language::Format("sp_needed",
+                                            {std::to_string(cost), std::to_string(cost - 1)}));
 
     PersistenData::records().gameData->SP = cost;
     ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0"));

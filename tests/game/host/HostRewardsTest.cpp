@@ -1,6 +1,7 @@
 // The rewards of watched videos in the running game: the main menu's reward buttons with a
 // scripted host, the desktop host's break, and the invincibility of a battle unit.
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -13,9 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "host/AdButtons.h"
 #include "host/Advertisment.h"
+#include "host/RewardLimits.h"
 #include "input/Player.h"
 #include "localisation/Language.h"
 
@@ -222,6 +225,67 @@ TEST_F(DesktopHostTest, CoinButtonBreakCountDownThenAHundredSPKeptAfterARestart)
     Restart();
     EXPECT_EQ(PersistenData::records().gameData->SP, sp + 100);
     EXPECT_EQ(Label("MenuGui/MainMenu/money/amount"), std::to_string(sp + 100));
+}
+
+// A break costs nothing, so each reward has a cool-down and a daily cap, shown on its button;
+// its uses outlive a restart, and a clock set back does not reopen it.
+TEST_F(DesktopHostTest, TheCoinRewardsLimitHoldsAcrossARestartAndAClockSetBack) {
+    static std::int64_t now = 1'700'000'000;
+    engine::SystemInfo::SetClockProvider([] { return now; });
+    struct ClockBack {
+        ~ClockBack() { engine::SystemInfo::SetClockProvider(nullptr); }
+    } realClockAfter;
+    const zarnoth::RewardRule rule = zarnoth::RewardLimits::Rule(zarnoth::LimitedReward::coin);
+    auto coin = [] { return Label("MenuGui/MainMenu/ADCoin/Text"); };
+    auto pressable = [] {
+        return Ui("MenuGui/MainMenu/ADCoin")->GetComponent<engine::Button>()->interactable();
+    };
+    Step();
+    EXPECT_EQ(coin(), "+100 SP\n" + std::to_string(rule.perDay) + " left");
+
+    const int sp = PersistenData::records().gameData->SP;
+    ASSERT_TRUE(Click("MenuGui/MainMenu/ADCoin"));
+    ASSERT_TRUE(RunRealUntil([] { return !Shown("HostPanels/breakPanel"); }, 7));
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp + 100);
+    Step();
+    EXPECT_EQ(coin(), "+100 SP\nin 10:00");
+    EXPECT_FALSE(pressable());
+    Advertisment::ShowVideoAdWhileBtnCoinClicked();
+    EXPECT_FALSE(Shown("HostPanels/breakPanel")) << "no break while cooling down";
+    EXPECT_EQ(zarnoth::CTools::state().ColorMessList.back().mess,
+              "This reward opens again in 10:00.");
+
+    now += 9 * 60;
+    Restart();
+    zarnoth::Language::currentlanguage(zarnoth::LanguageType::english);
+    Step();
+    EXPECT_EQ(coin(), "+100 SP\nin 1:00") << "a restart keeps the cool-down";
+    EXPECT_FALSE(pressable());
+
+    now -= 3 * zarnoth::kRewardDaySeconds;
+    Step();
+    EXPECT_EQ(coin(), "+100 SP\nin 10:00")
+        << "a clock set back reads as the last reward's time: nothing reopens";
+    EXPECT_FALSE(pressable());
+    now += 3 * zarnoth::kRewardDaySeconds + 60;
+    Step();
+    EXPECT_EQ(coin(), "+100 SP\n" + std::to_string(rule.perDay - 1) + " left");
+    EXPECT_TRUE(pressable());
+
+    // The rest of the day's takes, each after its cool-down; then the day is closed.
+    for (int take = 2; take <= rule.perDay; ++take) {
+        Advertisment::ShowVideoAdWhileBtnCoinClickedCallBack();
+        now += rule.coolDownSeconds;
+    }
+    Step();
+    EXPECT_EQ(PersistenData::records().gameData->SP, sp + 100 * rule.perDay);
+    const std::int64_t dayLeft =
+        zarnoth::kRewardDaySeconds - (10 * 60 + (rule.perDay - 1) * rule.coolDownSeconds);
+    EXPECT_EQ(coin(), "+100 SP\nin " + zarnoth::RewardLimits::Duration(dayLeft));
+    EXPECT_FALSE(pressable());
+    now += dayLeft;
+    Step();
+    EXPECT_EQ(coin(), "+100 SP\n" + std::to_string(rule.perDay) + " left") << "a new day";
 }
 
 TEST_F(DesktopHostTest, ClosingTheBreakEarlyGivesNothing) {

@@ -30,7 +30,11 @@ class ScriptedHost : public zarnoth::HostActivity {
     Answer answer = Answer::success;
     std::string unknownKind = "99";
     std::string channel = "Other";
+    // A phone's store page to rate the game on; a computer has none.
+    bool storePage = false;
     std::vector<Request> calls;
+
+    bool HasStorePage() const override { return storePage; }
 
     void Call(const std::string& method, const std::optional<std::string>& argument) override {
         calls.push_back({method, argument});

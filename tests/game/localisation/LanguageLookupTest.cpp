@@ -297,8 +297,6 @@ const std::vector<NamedGetter> namedGetters = {
     {"randomMatch", &Language::randomMatch, "Random match"},
     {"armyHealth", &Language::armyHealth, "Army health"},
     {"notEnoughSP", &Language::notEnoughSP, "You don't have enough SP!"},
-    {"buyNeedsSP", &Language::buyNeedsSP, "You need at least 5 SP to buy a new animal!"},
-    {"mixNeedsSP", &Language::mixNeedsSP, "You need at least 2 SP to use the Mix Machine!"},
     {"from", &Language::from, "from"},
     {"_discount", &Language::_discount, "% OFF"},
     {"corruptedSave", &Language::corruptedSave, "Local file is corrupted or has been substituted!"},

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MenuFixture.h"
@@ -54,9 +55,55 @@ TEST_F(CampaignMenuTest, ANewPlayerSeesDayOneWithItsTypeWavesAndReward) {
     EXPECT_EQ(Label(days[0]->gameObject(), "Text"), zarnoth::Language::GetMissionName(1));
     EXPECT_NE(Label(days[0]->gameObject(), "info").find(zarnoth::Language::wavesText()),
               std::string::npos);
-    EXPECT_NE(Label(days[0]->gameObject(), "info").find("8 SP"), std::string::npos);
-    const std::string randomInfo = Label(Ui("MenuGui/Singleplayer/randomMission"), "info");
-    EXPECT_NE(randomInfo.find(": ?"), std::string::npos) << randomInfo;
+    const std::string reward = zarnoth::Language::rewardText() + ": ";
+    EXPECT_NE(Label(days[0]->gameObject(), "info").find(reward + "80 SP"), std::string::npos)
+        << "a prize of 8 pays 80 SP";
+    auto* random = Ui("MenuGui/Singleplayer/randomMission")->GetComponent<LevelStarterRandom>();
+    const std::string randomInfo = Label(random->gameObject(), "info");
+    EXPECT_EQ(randomInfo.find('?'), std::string::npos) << randomInfo;
+    EXPECT_EQ(randomInfo, random->GetInfoText()) << "its real type, waves and reward";
+    EXPECT_NE(randomInfo.find(reward + std::to_string(random->GetWinPrize() * 10) + " SP"),
+              std::string::npos)
+        << randomInfo;
+}
+
+// A random mission is drawn once: the panel shows the same one at every opening and after a
+// restart, until it is played.
+TEST_F(CampaignMenuTest, TheRandomMissionStaysTheSameWhileOfferedAndAcrossARestart) {
+    PersistenData::records().gameData->CampaignProgresses(16);
+    OpenSP();
+    // Each entry's name and info, and its waves, in entry order.
+    auto offered = [] {
+        std::vector<std::pair<std::string, std::vector<zarnoth::Ondata>>> shown(3);
+        for (LevelStarterRandom* entry :
+             Ui("MenuGui")->GetComponentsInChildren<LevelStarterRandom>(true))
+            shown.at(static_cast<std::size_t>(entry->entry)) = {
+                Label(entry->gameObject(), "Text") + "|" + Label(entry->gameObject(), "info"),
+                entry->waves};
+        return shown;
+    };
+    const auto first = offered();
+    using zarnoth::Language;
+    EXPECT_EQ(first[0].first.substr(0, first[0].first.find('|')), Language::randomMatch());
+    EXPECT_EQ(first[1].first.substr(0, first[1].first.find('|')),
+              Language::Format("random_mission_named", {*Language::GetText("air")}))
+        << "Random mission: Air";
+    EXPECT_EQ(first[2].first.substr(0, first[2].first.find('|')),
+              Language::Format("random_mission_named", {*Language::GetText("fire")}));
+    for (const auto& [labels, waves] : first) EXPECT_FALSE(waves.empty()) << labels;
+    auto* list = Ui("MenuGui/Singleplayer/Scroll/Viewport/Content")->transform();
+    EXPECT_EQ(list->GetChild(0)->gameObject()->name(), "random2") << "at the top of the list";
+    EXPECT_EQ(list->GetChild(1)->gameObject()->name(), "random3");
+
+    ASSERT_TRUE(Click("MenuGui/Singleplayer/back"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    OpenSP();
+    EXPECT_EQ(offered(), first) << "opening the panel again draws nothing";
+
+    Restart();
+    PersistenData::records().gameData->CampaignProgresses(16);
+    OpenSP();
+    EXPECT_EQ(offered(), first) << "the same missions after a restart";
 }
 
 TEST_F(CampaignMenuTest, OlderDaysPayLessAndTheNewestPaysMost) {
@@ -117,6 +164,12 @@ TEST_F(CampaignMenuTest, DayOneIsPlayedWonAndDayTwoOpens) {
     const bool story = day->cutscene != nullptr;
     const float storyLength =
         story ? day->cutscene->secondsPerPage * static_cast<float>(day->cutscene->pages.size()) : 0;
+    // The reward the entry shows is the SP the victory pays.
+    const std::string info = Label(day->gameObject(), "info");
+    const std::string::size_type at = info.find(zarnoth::Language::rewardText() + ": ");
+    ASSERT_NE(at, std::string::npos) << info;
+    const int shownReward = std::stoi(info.substr(at + zarnoth::Language::rewardText().size() + 2));
+    const int spBefore = PersistenData::records().gameData->SP;
     const float start = engine::Time::time();
     ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
     runtime.scripted->PressKey(engine::KeyCode::Space);
@@ -136,6 +189,7 @@ TEST_F(CampaignMenuTest, DayOneIsPlayedWonAndDayTwoOpens) {
     zarnoth::GameData saved = PersistenData::ReadGameData();
     EXPECT_EQ(saved.CampaignProgresses(), 2) << "saved";
     EXPECT_EQ(saved.SP, PersistenData::records().gameData->SP);
+    EXPECT_EQ(saved.SP - spBefore, shownReward) << "paid what the entry showed";
     OpenSP();
     ASSERT_EQ(ShownDays().size(), 2u);
     EXPECT_EQ(ShownDays()[0]->levelIndex, 2);
@@ -147,6 +201,9 @@ TEST_F(CampaignMenuTest, TheEpilogueTellsItsStoryAndReturnsToTheMenuWithTheMatch
     LevelStarter* epilogue = ShownDays().at(0);
     ASSERT_TRUE(epilogue->onlyCutscene());
     ASSERT_TRUE(epilogue->cutscene);
+    EXPECT_EQ(Label(epilogue->gameObject(), "Text"), *zarnoth::Language::GetText("epilogue"))
+        << "the ending, not a Day 31";
+    EXPECT_EQ(Label(epilogue->gameObject(), "info"), *zarnoth::Language::GetText("epilogue_info"));
     GameModeManager::match().levelIndex = 7;
     GameModeManager::match().winPrizeSP = 3;
     const float length =
@@ -164,6 +221,25 @@ TEST_F(CampaignMenuTest, TheEpilogueTellsItsStoryAndReturnsToTheMenuWithTheMatch
         15));
     EXPECT_EQ(GameModeManager::match().levelIndex, 7);
     EXPECT_EQ(GameModeManager::match().winPrizeSP, 3);
+}
+
+// Winning the last day leaves the epilogue due: the menu plays it as soon as it opens, once.
+TEST_F(CampaignMenuTest, TheEpiloguePlaysWhenTheMenuOpensAfterTheLastDayIsWon) {
+    PersistenData::records().gameData->CampaignProgresses(31);
+    LevelStarter::launch().storyDue = true;
+    ASSERT_TRUE(OpenMenu("MenuGui/MainMenu/b_sp", MenuGui::menuGUIType::singleplayerMenu));
+    ASSERT_TRUE(Click("MenuGui/Singleplayer/back"));
+    ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, 30))
+        << "the epilogue played and the menu is loaded again";
+    EXPECT_FALSE(LevelStarter::launch().storyDue);
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            return engine->activeSceneName() == "menu" && MainMenuOpen() &&
+                   !CTools::state().isLoading;
+        },
+        15));
+    Run(1);
+    EXPECT_FALSE(CTools::state().isLoading) << "once";
 }
 
 TEST_F(CampaignMenuTest, AnEntryWithoutADayNumberSaysSo) {

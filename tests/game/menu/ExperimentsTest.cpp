@@ -85,7 +85,7 @@ TEST_F(ExperimentsTest, TheListHoldsPureSpeciesLessTheCopiesInTheMachine) {
     EXPECT_EQ(Row(animalName::crow)->qnt, 1) << "one crow is in the machine";
 }
 
-TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
+TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTheFusionsPrice) {
     OpenExperiments();
     const int sp = PersistenData::records().gameData->SP;
     Menu().experiments().MixSelected();
@@ -95,10 +95,14 @@ TEST_F(ExperimentsTest, MixingNeedsTwoSlotsAndTwoSP) {
 
     MixMachine::MixFirstAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
     MixMachine::MixSecondAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::goose)));
-    PersistenData::records().gameData->SP = 1;
+    const int price = zarnoth::ExperimentsPage::kFusionPrice;
+    PersistenData::records().gameData->SP = price - 1;
     Menu().experiments().MixSelected();
     Run(0.5f);
-    EXPECT_TRUE(Told(zarnoth::Language::mixNeedsSP()));
+    EXPECT_TRUE(Told(zarnoth::Language::notEnoughSP() + " " +
+                     zarnoth::Language::Format(
+                         "sp_needed", {std::to_string(price), std::to_string(price - 1)})));
+    EXPECT_EQ(PersistenData::records().gameData->SP, price - 1);
     EXPECT_FALSE(MenuGui::state().menuBusy);
     EXPECT_EQ(PersistenData::GetOwnedCount(Id(animalName::crow), Id(animalName::crow)), 2);
 }
@@ -107,7 +111,7 @@ TEST_F(ExperimentsTest, TwoCopiesOfOneSpeciesFuseIntoThatPureAnimal) {
     OpenExperiments();
     MixMachine::MixFirstAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
     MixMachine::MixSecondAnimalBody(SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
-    PersistenData::records().gameData->SP = 2;
+    PersistenData::records().gameData->SP = zarnoth::ExperimentsPage::kFusionPrice;
     Menu().experiments().MixSelected();
     EXPECT_TRUE(MenuGui::state().menuBusy) << "busy through the machine's show";
     ASSERT_TRUE(RunUntil([] { return Shown("MenuGui/statistics/add2"); }, 15));

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "localisation/Language.h"
 #include "menu/MultiplayerPage.h"
 #include "persistence/GameModeManager.h"
@@ -54,12 +56,21 @@ TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
                   x)
             << path;
 
-    ASSERT_TRUE(Click("MenuGui/Multiplayer/createPrivate"));
-    // The menu speaks the language of the run (Chinese).
-    EXPECT_EQ(CTools::state().ColorMessList.back().mess, "正在创建私人比赛...");
+    // Without a service the page says what online play needs and its match buttons are off.
+    EXPECT_TRUE(Shown("MenuGui/Multiplayer/notice"));
+    EXPECT_EQ(Ui("MenuGui/Multiplayer/notice")->GetComponent<engine::Text>()->text(),
+              *zarnoth::Language::GetText("online_needs_service"));
+    for (const char* button : {"ButtonMatchmaking", "JointFriend", "Dropdown", "createPrivate"})
+        EXPECT_FALSE(Ui(std::string("MenuGui/Multiplayer/") + button)
+                         ->GetComponent<engine::Selectable>()
+                         ->interactable())
+            << button;
+    Menu().multiplayer().CreatePrivateMatch();
+    EXPECT_EQ(CTools::state().ColorMessList.back().mess,
+              *zarnoth::Language::GetText("online_needs_service"));
     EXPECT_EQ(CTools::state().ColorMessList.back().color, engine::Color::yellow());
-    ASSERT_TRUE(Click("MenuGui/Multiplayer/JointFriend"));
-    EXPECT_TRUE(zarnoth::GameModeManager::isMultiplayer());
+    Menu().multiplayer().JoinFriendMatch();
+    EXPECT_FALSE(zarnoth::GameModeManager::isMultiplayer()) << "no match without a service";
     Leave();
     EXPECT_FALSE(divisor->activeSelf());
 }
@@ -85,6 +96,10 @@ TEST_F(MultiplayerTest, EachOpeningAsksForAMatchIdOnceAndWaitsForTheAnswer) {
         ASSERT_TRUE(RunUntil([] { return InMenu(); }, 2));
         EXPECT_FALSE(CTools::state().isLoading);
         EXPECT_TRUE(Shown("MenuGui/Multiplayer"));
+        EXPECT_FALSE(Shown("MenuGui/Multiplayer/notice")) << "a service is set up";
+        EXPECT_TRUE(Ui("MenuGui/Multiplayer/createPrivate")
+                        ->GetComponent<engine::Selectable>()
+                        ->interactable());
         Leave();
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../context/ContextFixture.h"
+#include "../host/ScriptedHost.h"
 #include "TextFit.h"
 #include "context/CTools.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "host/AndroidTool.h"
 #include "localisation/Language.h"
 #include "menu/RateGame.h"
 #include "persistence/PersistenData.h"
@@ -30,7 +32,12 @@ class RateGameTest : public context_test::ContextTest {
         PersistenData::records().settings.emplace();
         PersistenData::records().gameData.emplace();
         PersistenData::records().gameData->offlGamesWon = RateGame::kWinsBeforeAsking;
+        store_.storePage = true;
+        zarnoth::AndroidTool::single().SetHost(&store_);
     }
+
+    // A host with a store page, as a phone's.
+    host_test::ScriptedHost store_;
 
     static engine::GameObject* Prompt() { return Ui("RatePrompt"); }
     static engine::RectTransform* Box() {
@@ -46,17 +53,21 @@ TEST_F(RateGameTest, ShownOncePerRunToAWinnerWhoHasNotAnswered) {
         const char* what;
         bool rated;
         int wins;
+        bool store;
         bool shown;
     };
-    for (const Case& c : std::vector<Case>{{"three wins", false, 3, true},
-                                           {"two wins", false, 2, false},
-                                           {"already rated", true, 9, false}}) {
+    for (const Case& c : std::vector<Case>{{"three wins", false, 3, true, true},
+                                           {"two wins", false, 2, true, false},
+                                           {"already rated", true, 9, true, false},
+                                           {"a computer: no store page", false, 9, false, false}}) {
         RateGame::prompt() = {};
+        store_.storePage = c.store;
         PersistenData::records().settings->ratedOnSteam = c.rated;
         PersistenData::records().gameData->offlGamesWon = c.wins;
         EXPECT_EQ(RateGame::ShowIfDue(CTools::canvas()), c.shown) << c.what;
         if (engine::GameObject* prompt = Prompt()) engine::DestroyImmediate(prompt);
     }
+    store_.storePage = true;
     PersistenData::records().settings->ratedOnSteam = false;
     PersistenData::records().gameData->offlGamesWon = 5;
     EXPECT_TRUE(RateGame::ShowIfDue(CTools::canvas()));
@@ -87,6 +98,8 @@ TEST_F(RateGameTest, RateRemembersTheAnswerAndTakesThePromptAway) {
     Run(0.4f);
     Press("rate");
     EXPECT_TRUE(PersistenData::records().settings->ratedOnSteam);
+    ASSERT_FALSE(store_.calls.empty());
+    EXPECT_EQ(store_.calls.back().method, "OpenStorePage") << "the answer leads to the store";
     EXPECT_TRUE(PersistenData::ReadSavedSettings().ratedOnSteam) << "saved at once";
     Run(0.15f);
     ASSERT_NE(Prompt(), nullptr);

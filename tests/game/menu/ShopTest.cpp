@@ -1,14 +1,22 @@
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "MenuFixture.h"
 #include "army/AnimalBox.h"
 #include "army/AnimalPlacerGarage.h"
+#include "army/DailyOffer.h"
+#include "army/MixMachine.h"
+#include "battle/SpeciesUnits.h"
 #include "catalogue/SpeciesTable.h"
 #include "core/ColorMess.h"
 #include "engine/core/Random.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
+#include "menu/ExperimentsPage.h"
 #include "menu/ShopPage.h"
 
 namespace menu_test {
@@ -46,12 +54,12 @@ class ShopTest : public MenuTest {
     }
 };
 
-TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarity) {
+TEST_F(ShopTest, ARandomAnimalCostsFiftyAndSellsForTenTimesItsRarity) {
     PersistenData::AddAnimalData(Id(animalName::crow),
                                  Id(animalName::crow));  // four in all: may sell
-    PersistenData::records().gameData->SP = 7;
+    PersistenData::records().gameData->SP = 50;
     BuyRandom();
-    EXPECT_EQ(PersistenData::records().gameData->SP, 0) << "a balance of 7 buys, and ends at 0";
+    EXPECT_EQ(PersistenData::records().gameData->SP, 0) << "exactly the price buys";
     EXPECT_TRUE(Told("50 SP " + zarnoth::Language::hasBeenRemoved()));
     const int species = MenuGui::state().animalToSellBody;
     EXPECT_EQ(MenuGui::state().animalToSellHead, species) << "a pure animal";
@@ -72,12 +80,15 @@ TEST_F(ShopTest, ARandomAnimalCostsFiftyClampedAtZeroAndSellsForTenTimesItsRarit
 }
 
 TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
-    PersistenData::records().gameData->SP = 4;
+    const int price = zarnoth::ShopPage::kRandomAnimalPrice;
+    PersistenData::records().gameData->SP = price - 1;
     ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
     Run(0.3f);
     ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
-    EXPECT_TRUE(Told(zarnoth::Language::buyNeedsSP()));
-    EXPECT_EQ(PersistenData::records().gameData->SP, 4);
+    EXPECT_TRUE(Told(zarnoth::Language::notEnoughSP() + " " +
+                     zarnoth::Language::Format(
+                         "sp_needed", {std::to_string(price), std::to_string(price - 1)})));
+    EXPECT_EQ(PersistenData::records().gameData->SP, price - 1);
     EXPECT_FALSE(MenuGui::state().menuBusy);
     ASSERT_TRUE(Click("MenuGui/boxConfirm/no"));
     Run(0.3f);
@@ -97,6 +108,86 @@ TEST_F(ShopTest, TooLittleMoneyBuysNothingAndTooFewAnimalsCannotSell) {
     EXPECT_EQ(PersistenData::ReadGameData().GetMyAnimals().size(),
               PersistenData::records().myAnimals.size())
         << "the kept animal is saved at once";
+}
+
+// Every purchase's gate is its price: one SP less is refused with the reason and changes
+// nothing (balance, animals, the save files); the price itself buys.
+TEST_F(ShopTest, EveryPurchaseIsGatedAtItsPrice) {
+    PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
+    PersistenData::AddAnimalData(Id(animalName::crow), Id(animalName::crow));
+    ASSERT_TRUE(PersistenData::SaveData());
+    auto* offer = Ui("MenuGui/dailyOffer/offer0")->GetComponent<zarnoth::DailyOffer>();
+    ASSERT_GE(offer->index, 0);
+    struct Case {
+        const char* what;
+        int price;
+        // What the player opens first, once.
+        std::function<void()> open;
+        std::function<void()> buy;
+        // The show that a purchase starts.
+        std::function<bool()> started;
+    };
+    const std::vector<Case> cases{
+        {"Order Animal", zarnoth::ShopPage::kRandomAnimalPrice, [] {},
+         [] { Menu().shop().ConfirmBuyRandomAnimal(); }, [] { return MenuGui::state().menuBusy; }},
+        {"the daily offer", zarnoth::DailyOffer::GetAnimalSellPrice(offer->index) * 10, [] {},
+         [] { ASSERT_TRUE(Click("MenuGui/dailyOffer/offer0")); },
+         [] { return MenuGui::state().menuBusy; }},
+        {"a fusion", zarnoth::ExperimentsPage::kFusionPrice,
+         [this] {
+             ASSERT_TRUE(
+                 OpenMenu("MenuGui/MainMenu/experiment", MenuGui::menuGUIType::experimentsMenu));
+             Run(1);
+         },
+         [] {
+             zarnoth::MixMachine::MixFirstAnimalBody(
+                 zarnoth::SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
+             zarnoth::MixMachine::MixSecondAnimalBody(
+                 zarnoth::SpeciesUnits::GetAnimalBody(Id(animalName::crow)));
+             Menu().experiments().MixSelected();
+         },
+         [] { return MenuGui::state().menuBusy; }},
+    };
+    const std::string saves =
+        (PersistenData::persistentPath() / PersistenData::gamedataFilename()).string();
+    auto fileBytes = [&] {
+        std::ifstream in(saves, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+        PersistenData::records().gameData->SP = c.price - 1;
+        ASSERT_TRUE(PersistenData::SaveData());
+        const auto animals = PersistenData::records().myAnimals;
+        const std::string file = fileBytes();
+        c.open();
+        CTools::state().ColorMessList.clear();
+        c.buy();
+        Run(0.5f);
+        EXPECT_FALSE(c.started()) << "nothing starts";
+        EXPECT_EQ(PersistenData::records().gameData->SP, c.price - 1);
+        EXPECT_EQ(PersistenData::records().myAnimals, animals);
+        EXPECT_EQ(fileBytes(), file) << "nothing saved";
+        EXPECT_TRUE(Told(zarnoth::Language::notEnoughSP() + " " +
+                         zarnoth::Language::Format(
+                             "sp_needed", {std::to_string(c.price), std::to_string(c.price - 1)})));
+        // The price itself buys: the show starts and the balance is spent.
+        PersistenData::records().gameData->SP = c.price;
+        c.buy();
+        EXPECT_TRUE(c.started());
+        EXPECT_EQ(PersistenData::records().gameData->SP, 0);
+        // Kept as soon as the question has slid in and takes the click.
+        ASSERT_TRUE(RunUntil(
+            [] {
+                engine::GameObject* keep = Ui("MenuGui/statistics/add2");
+                std::string why;
+                return keep && keep->activeInHierarchy() &&
+                       engine::EventSystem::current()->ClickElement(*keep, &why);
+            },
+            15));
+        ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    }
 }
 
 TEST(RandomSpecies, RarityOneIsDrawnFiveTimesAsOftenAsRarityFive) {

@@ -1,8 +1,9 @@
 // The whole game in one data folder, through the clicks, keys and typing a player gives: the
-// first army, the army edited, Day 1 won, an animal bought and kept, a fusion, a sandbox
-// level made and played, and a restart that finds it all again. Then the same run with the
-// data folder turned read-only halfway, which must tell the player and keep the files
-// written before.
+// first army, the army edited, Day 1 won and paid what its entry shows, animals bought and
+// kept until a purchase is refused at 30 SP with nothing changed, a fusion, a sandbox level
+// made and played, and a restart that finds it all again. Then the same run with the data
+// folder turned read-only halfway, which must tell the player and keep the files written
+// before.
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -164,6 +165,30 @@ class WholeGameTest : public SandboxTest {
         EXPECT_EQ(PersistenData::records().gameData->SP, beforeBuy - 50);
         EXPECT_EQ(PersistenData::ReadGameData().SP, PersistenData::records().gameData->SP)
             << "saved";
+        // Two more, and the balance is below the price.
+        ASSERT_NO_FATAL_FAILURE(BuyAndKeep());
+        ASSERT_NO_FATAL_FAILURE(BuyAndKeep());
+        ASSERT_NO_FATAL_FAILURE(RefusedPurchase());
+    }
+
+    // 100 SP to start, 80 for day 1 and three animals bought leave 30 SP: Order Animal and
+    // Yes are refused with the reason, and nothing changes, in memory or in the files.
+    void RefusedPurchase() {
+        ASSERT_EQ(PersistenData::records().gameData->SP, 30);
+        const Holdings before = Now();
+        const Files files = Snapshot();
+        ASSERT_TRUE(Click("MenuGui/MainMenu/orderAnimal"));
+        Run(0.3f);
+        ASSERT_TRUE(Click("MenuGui/boxConfirm/yes"));
+        Run(1);
+        EXPECT_TRUE(Told(zarnoth::Language::notEnoughSP() + " " +
+                             zarnoth::Language::Format("sp_needed", {"50", "30"}),
+                         engine::Color::red()));
+        EXPECT_TRUE(MainMenuOpen()) << "no animal show starts";
+        ExpectSame(Now(), before, "after the refused purchase");
+        EXPECT_TRUE(Snapshot() == files) << "nothing saved";
+        ASSERT_TRUE(Click("MenuGui/boxConfirm/no"));
+        Run(0.3f);
     }
 
     // Clicks `path` as soon as a player could: once it has slid onto the screen and takes
@@ -235,6 +260,15 @@ class WholeGameTest : public SandboxTest {
         ASSERT_TRUE(day && day->cutscene) << "day 1 begins with a story";
         const float storyLength =
             day->cutscene->secondsPerPage * static_cast<float>(day->cutscene->pages.size());
+        // The reward the entry shows, to hold against what the victory pays.
+        const std::string info = Ui("MenuGui/Singleplayer/Scroll/Viewport/Content/day1/info")
+                                     ->GetComponent<engine::Text>()
+                                     ->text();
+        const std::string rewardLabel = zarnoth::Language::rewardText() + ": ";
+        const std::string::size_type at = info.find(rewardLabel);
+        ASSERT_NE(at, std::string::npos) << info;
+        const int shownReward = std::stoi(info.substr(at + rewardLabel.size()));
+        const int spBefore = PersistenData::records().gameData->SP;
         const float start = engine::Time::time();
         ASSERT_TRUE(Click("MenuGui/Singleplayer/Scroll/Viewport/Content/day1"));
         runtime.scripted->PressKey(engine::KeyCode::Space);
@@ -263,6 +297,8 @@ class WholeGameTest : public SandboxTest {
                 << "the speed shown with the result";
         });
         EXPECT_EQ(PersistenData::records().gameData->CampaignProgresses(), 2) << "day 2 is open";
+        EXPECT_EQ(PersistenData::records().gameData->SP - spBefore, shownReward)
+            << "day 1 paid the reward its entry showed";
     }
 
     // The battle scene's fight, once its own camera is in (the flags of the battle before

@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "localisation/Language.h"
 #include "modes/CampaignMode.h"
+#include "modes/LevelStarter.h"
 #include "modes/SandboxMode.h"
+#include "persistence/PlayerOffers.h"
 
 namespace modes_test {
 namespace {
@@ -165,6 +169,10 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         int paid;
         int gamesWon;
         int progressAfter;
+        // The random-mission entry played (kept in the offers until then), -1 for none.
+        int randomMission = -1;
+        // The story-only day after it (the epilogue) is due in the menu.
+        bool storyDue = false;
     };
     const Case cases[] = {
         {"newest mission won", GameModeType::Campaign, true, 8, 3, 3, 80, 1, 4},
@@ -173,6 +181,12 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         {"lost below seven pays nothing", GameModeType::Campaign, false, 6, 3, 3, 0, 0, 3},
         {"sandbox won", GameModeType::Sandbox, true, 8, -1, 3, 0, 0, 3},
         {"sandbox lost", GameModeType::Sandbox, false, 8, -1, 3, 0, 0, 3},
+        {"the last day won: the epilogue is due", GameModeType::Campaign, true, 12, 30, 30, 120, 1,
+         31, -1, true},
+        {"the last day won again: nothing new", GameModeType::Campaign, true, 6, 30, 31, 60, 1, 31},
+        {"random mission won: drawn anew", GameModeType::Campaign, true, 9, 0, 5, 90, 1, 5, 1},
+        {"random mission lost: drawn anew too", GameModeType::Campaign, false, 9, 0, 5, 10, 0, 5,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +197,12 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         Mission(1, 1, 1, c.mode);
         GameModeManager::match().winPrizeSP = c.winPrizeSP;
         GameModeManager::match().levelIndex = c.levelIndex;
+        GameModeManager::match().randomMission = c.randomMission;
+        zarnoth::OfferedMission offered;
+        offered.waves.resize(1);
+        offered.waves[0].enemyAnimals = {{kCrow, kCrow}};
+        zarnoth::PlayerOffers::current().randomMissions[1] = offered;
+        zarnoth::PlayerOffers::current().randomMissions[2] = offered;
         PersistenData::records().gameData->CampaignProgresses(c.progress);
         const int sp = PersistenData::records().gameData->SP;
         GoTo("arena");
@@ -203,6 +223,17 @@ TEST_F(CampaignModeTest, ResultPaysAndCountsByModeAndMission) {
         EXPECT_EQ(Shown(gained), c.paid > 0);
         EXPECT_EQ(engine::Log::Contains("A sandbox battle pays no prize"),
                   c.mode == GameModeType::Sandbox);
+        EXPECT_EQ(zarnoth::LevelStarter::launch().storyDue, c.storyDue);
+        for (int entry : {1, 2})
+            EXPECT_EQ(zarnoth::PlayerOffers::current().randomMissions.count(entry),
+                      entry == c.randomMission ? 0u : 1u)
+                << "only the mission played leaves the offers; entry " << entry;
+        std::ifstream file(zarnoth::PlayerOffers::File());
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(zarnoth::PlayerOffers::Parse(text.empty() ? "{}" : text).randomMissions.size(),
+                  c.randomMission < 0 ? 0u : 1u)
+            << "the offers' file follows";
     }
 }
 

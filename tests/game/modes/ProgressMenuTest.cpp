@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ TEST_P(ProgressSheetTest, ShowsTheRecord) {
     data.Kills = 17;
     ProgressMenu::ShowProgressMenuUI();
     EXPECT_EQ(Label("name"), "player");
-    EXPECT_EQ(Label("ranking"), "Ranking: ...");
+    EXPECT_FALSE(Ui("Progresses/ranking")->activeSelf()) << "no ranking exists offline";
+    EXPECT_FALSE(Ui("Progresses/ranking_row")->activeSelf());
     EXPECT_EQ(Label("kills"), "Kills: 17");
     EXPECT_EQ(Label("off_wins"), r.offWins);
     EXPECT_EQ(Label("onl_wins"), r.onlWins);
@@ -93,11 +95,11 @@ TEST_P(ProgressSheetTest, ShowsTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, ProgressSheetTest,
-    testing::Values(Record{"new player", 0, 0, 0, 0, 1, "Singleplayer Victories: 0 [...]",
-                           "Multiplayer Victories: 0 [...]", "Campaign progress: 3%"},
+    testing::Values(Record{"new player", 0, 0, 0, 0, 1, "Singleplayer Victories: 0",
+                           "Multiplayer Victories: 0", "Campaign progress: 3%"},
                     Record{"3 of 5, 4 of 6", 3, 5, 4, 6, 12, "Singleplayer Victories: 3 [60%]",
                            "Multiplayer Victories: 4 [67%]", "Campaign progress: 38%"},
-                    Record{"2 of 4, 5 of 8", 2, 4, 5, 8, 31, "Singleplayer Victories: 2 [...]",
+                    Record{"2 of 4, 5 of 8", 2, 4, 5, 8, 31, "Singleplayer Victories: 2",
                            "Multiplayer Victories: 5 [62%]", "Campaign progress: 100%"},
                     Record{"ties to even upwards", 7, 8, 0, 5, 30,
                            "Singleplayer Victories: 7 [88%]", "Multiplayer Victories: 0 [0%]",
@@ -106,6 +108,28 @@ INSTANTIATE_TEST_SUITE_P(
                            "Singleplayer Victories: 5 [100%]", "Multiplayer Victories: 1 [0%]",
                            "Campaign progress: 3%"}),
     [](const testing::TestParamInfo<Record>& info) { return "Case" + std::to_string(info.index); });
+
+// The online service's client, once connected, knows the player's place.
+class KnownRanking : public zarnoth::PlayerRanking {
+  public:
+    std::optional<int> rank;
+    std::optional<int> Rank() const override { return rank; }
+};
+
+TEST_F(ProgressMenuTest, TheRankingLineShowsOnlyWhileARankingIsKnown) {
+    KnownRanking ranking;
+    ProgressMenu::SetRanking(&ranking);
+    ProgressMenu::ShowProgressMenuUI();
+    EXPECT_FALSE(Ui("Progresses/ranking")->activeSelf()) << "connected, place not known yet";
+    ranking.rank = 12;
+    ProgressMenu::ShowProgressMenuUI();
+    EXPECT_TRUE(Ui("Progresses/ranking")->activeSelf());
+    EXPECT_TRUE(Ui("Progresses/ranking_row")->activeSelf());
+    EXPECT_EQ(Label("ranking"), "Ranking: 12");
+    ProgressMenu::SetRanking(nullptr);
+    ProgressMenu::ShowProgressMenuUI();
+    EXPECT_FALSE(Ui("Progresses/ranking")->activeSelf());
+}
 
 TEST_F(ProgressMenuTest, OwnedAnimalsCountPairsNotCopies) {
     const int deer = static_cast<int>(zarnoth::animalName::deer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,9 @@ struct LocalDate {
 // platform backend) may replace; Reset() restores the real ones.
 namespace SystemInfo {
 LocalDate Today();
+// The system clock in whole seconds since 1970 (UTC). The player may set it anywhere, back
+// in time included: what depends on it keeps its own last reading.
+std::int64_t Now();
 // The graphics device's name ("llvmpipe ...", a GPU's name, or "null" headless).
 std::string GraphicsDeviceName();
 // Whether the device renders into textures for screen effects (both backends do).
@@ -26,6 +30,7 @@ std::string DeviceName();
 std::string Locale();
 
 void SetDateProvider(std::function<LocalDate()> provider);
+void SetClockProvider(std::function<std::int64_t()> provider);
 void SetGraphicsDeviceName(std::string name);
 void SetPlatform(std::string name);
 void SetLocale(std::string locale);
