@@ -496,6 +496,8 @@ bool MirrorSection(Harness& h, std::string& error) {
                         Animal(static_cast<int>(species), static_cast<int>(species)), size);
                     battles.push_back(Battle(h.settings.map, army, OneWave(army),
                                              static_cast<std::uint32_t>(seed), spawn));
+                    // Both sides in the same formation, placed the same way.
+                    battles.back().allyFormation = zarnoth::ArmyPlaceType::standard;
                     spawns.push_back(spawn);
                 }
     std::vector<BattleResult> results;

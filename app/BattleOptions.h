@@ -39,6 +39,9 @@ bool ParseFormation(std::string_view text, zarnoth::ArmyPlaceType& out);
 struct BattleOptions {
     zarnoth::PlacerStateType map = zarnoth::PlacerStateType::desert;
     std::vector<zarnoth::Animal> ally;
+    // Where the army stands: `custom`, a square grid; otherwise the formation, placed as an
+    // enemy wave of it is.
+    zarnoth::ArmyPlaceType allyFormation = zarnoth::ArmyPlaceType::custom;
     std::vector<zarnoth::Ondata> waves;
     zarnoth::InvertType spawn = zarnoth::InvertType::standard;
     // The battle track (-1: a random one).

@@ -21,8 +21,17 @@ namespace {
 constexpr float kGridSpacing = 2.5f;
 
 // The player's army as the saved army: a grid of rows centred on the spawn point.
-std::vector<zarnoth::DeployedUnit> ArmyGrid(const std::vector<zarnoth::Animal>& army) {
+std::vector<zarnoth::DeployedUnit> ArmyGrid(const std::vector<zarnoth::Animal>& army,
+                                            zarnoth::ArmyPlaceType formation) {
     const int n = static_cast<int>(army.size());
+    if (formation != zarnoth::ArmyPlaceType::custom) {
+        std::vector<zarnoth::DeployedUnit> units;
+        for (int i = 0; i < n; ++i)
+            units.emplace_back(army[static_cast<std::size_t>(i)].bodyID,
+                               army[static_cast<std::size_t>(i)].headID,
+                               zarnoth::AnimalPlacer::GetFormationPosition(formation, i, n));
+        return units;
+    }
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(n))));
     const int rows = (n + columns - 1) / columns;
     // Narrower rows for big armies, so the grid stays inside the placing area.
@@ -69,7 +78,7 @@ std::vector<std::filesystem::path> SavesIn(const std::filesystem::path& dataDir)
 bool PrepareRecords(zarnoth::PlayerRecords& records, const BattleOptions& o, std::string& error) {
     using zarnoth::PersistenData;
     records.settings.emplace();
-    records.settings->deployedArmy = ArmyGrid(o.ally);
+    records.settings->deployedArmy = ArmyGrid(o.ally, o.allyFormation);
     // A new progress record empties the owned list, so the list comes after it.
     records.gameData.emplace();
     records.gameData->isNewPlayer = false;
