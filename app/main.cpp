@@ -71,7 +71,6 @@ int RunGame(const Options& o) {
         return 1;
     }
     if (std::string error; !zarnoth_commands::CheckGameContent(error)) {
-        Log::Error(error);
         std::cerr << "zarnoth: " << error << "\n";
         return 1;
     }
