@@ -11,13 +11,18 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failed=0
+# A binary under AddressSanitizer reserves terabytes of address space: no memory limit there.
+memory=4194304
+if [ -n "${ASAN_OPTIONS:-}" ] || ldd "$zarnoth" 2>/dev/null | grep -q libasan; then
+  memory=unlimited
+fi
 
 # expect STATUS TEXT COMMAND...: the command exits with STATUS and says TEXT on its terminal.
 expect() {
   local status="$1" text="$2"
   shift 2
   local said rc
-  said="$(ulimit -v 4194304; timeout 60 "$@" 2>&1 </dev/null)"
+  said="$(ulimit -v "$memory"; timeout 60 "$@" 2>&1 </dev/null)"
   rc=$?
   if [ "$rc" != "$status" ] || [[ "$said" != *"$text"* ]]; then
     echo "FAILED: $* exited with $rc (expected $status) saying:"
