@@ -22,7 +22,7 @@ expect() {
   local status="$1" text="$2"
   shift 2
   local said rc
-  said="$(ulimit -v "$memory"; timeout 60 "$@" 2>&1 </dev/null)"
+  said="$(ulimit -v "$memory"; timeout -k 5 60 "$@" 2>&1 </dev/null)"
   rc=$?
   if [ "$rc" != "$status" ] || [[ "$said" != *"$text"* ]]; then
     echo "FAILED: $* exited with $rc (expected $status) saying:"
