@@ -19,6 +19,8 @@
 #include "context/CTools.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/JsonText.h"
+#include "engine/platform/OutsideFile.h"
 
 namespace zarnoth_commands {
 
@@ -30,7 +32,6 @@ namespace ev = engine::input_event;
 constexpr const char* kFormat = "zarnoth-replay";
 // Limits of what a replay may hold: a day of frames at 60 per second, and far more events,
 // arguments and text than a battle gives.
-constexpr std::uintmax_t kMaxFileBytes = 512ull << 20;
 constexpr std::size_t kMaxFrames = 24ull * 3600 * 60;
 constexpr std::size_t kMaxEvents = 20'000'000;
 constexpr std::size_t kMaxArguments = 1000;
@@ -325,14 +326,9 @@ std::string ReplayJson(const ReplayFile& replay) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool ParseReplay(const std::string& text, ReplayFile& out, std::string& error) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string("not JSON (") + e.what() + ")";
-        return false;
-    }
+namespace {
+
+bool ReadReplayDocument(const json& j, ReplayFile& out, std::string& error) {
     Reader r;
     ReplayFile file;
     std::string format, command;
@@ -435,6 +431,26 @@ bool ParseReplay(const std::string& text, ReplayFile& out, std::string& error) {
     return true;
 }
 
+}  // namespace
+
+bool ParseReplay(const std::string& text, ReplayFile& out, std::string& error) {
+    json j;
+    try {
+        j = engine::ParseJsonText(text);
+    } catch (const engine::JsonTextError& e) {
+        error = "not JSON (" + engine::Describe(e) + ")";
+        return false;
+    }
+    try {
+        return ReadReplayDocument(j, out, error);
+    } catch (const json::exception& e) {
+        // Every value's type is checked before it is taken; a fault those checks missed is
+        // still only a bad replay.
+        error = e.what();
+        return false;
+    }
+}
+
 bool WriteReplay(const std::string& path, const ReplayFile& replay, std::string& error) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file << ReplayJson(replay);
@@ -447,21 +463,9 @@ bool WriteReplay(const std::string& path, const ReplayFile& replay, std::string&
 }
 
 bool ReadReplay(const std::string& path, ReplayFile& out, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read the replay '" + path + "' (" + ec.message() + ")";
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        error = "the replay '" + path + "' is larger than a replay can be (" +
-                std::to_string(size) + " bytes)";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
-        error = "cannot read the replay '" + path + "'";
+    std::string text;
+    if (!engine::ReadOutsideFile(path, engine::kReplayFile, text, error)) {
+        error = "cannot read the replay " + error;
         return false;
     }
     if (!ParseReplay(text, out, error)) {

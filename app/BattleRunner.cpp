@@ -391,8 +391,14 @@ bool RunBattle(const BattleOptions& o, bool window, BattleResult& result, std::s
     const RunLogLevel keepLevel(o.logLevel);
 
     RunFolder folder(o.dataDir);
-    if (!o.dataDir.empty())
-        engine::Log::OpenFile((engine::DataFolder::Path() / "zarnoth.log").string());
+    if (!o.dataDir.empty()) {
+        try {
+            engine::Log::OpenFile((engine::DataFolder::Path() / "zarnoth.log").string());
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    }
     // The run's session holds its records and its match; it outlives the engine's objects.
     zarnoth::GameSession session;
     session.Seed(o.seed);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <ostream>
@@ -18,6 +17,7 @@
 #include "catalogue/FusionRules.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
+#include "engine/platform/OutsideFile.h"
 #include "modes/CampaignContent.h"
 
 namespace zarnoth_commands {
@@ -45,11 +45,9 @@ struct Catalogue {
 // line's; '#' starts a comment. False with `error` naming the line.
 bool ReadReferenceArmies(const std::filesystem::path& file, std::map<int, std::vector<Animal>>& out,
                          std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
+    std::string text;
+    if (!engine::ReadOutsideFile(file, engine::kContentFile, text, error)) return false;
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.empty() || line[0] == '#') continue;

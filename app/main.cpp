@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include "BalanceCommand.h"
 #include "BattleCommand.h"
 #include "CampaignCommand.h"
+#include "ContentCheck.h"
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "LevelsCommand.h"
@@ -67,6 +69,10 @@ int RunGame(const Options& o) {
         Log::OpenFile((DataFolder::Path() / "zarnoth.log").string());
     } catch (const std::exception& e) {
         std::cerr << "zarnoth: " << e.what() << "\n";
+        return 1;
+    }
+    if (std::string error; !zarnoth_commands::CheckGameContent(error)) {
+        std::cerr << "zarnoth: " << error << "\n";
         return 1;
     }
     Random::InitState(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
@@ -164,38 +170,58 @@ int StartSoundTool(int argc, char** argv) {
     return 1;
 }
 
+// The tools with command lines of their own; -1 for the game's own command line. What a
+// tool did not foresee ends it with a message and status 1, never an abort.
+int RunTool(int argc, char** argv) {
+    const std::string tool = argc > 1 ? argv[1] : "";
+    try {
+        if (tool == "sound") return StartSoundTool(argc, argv);
+        if (tool == "inspect") {
+            const std::string usage =
+                "usage: zarnoth inspect FILE\n"
+                "Prints a settings, progress or level file as JSON (exit 0), or one line on what\n"
+                "made it unreadable (exit 1).\n";
+            if (argc == 3 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h")) {
+                std::cout << usage;
+                return 0;
+            }
+            if (argc != 3) {
+                std::cerr << usage;
+                return 2;
+            }
+            return RunInspect(argv[2]);
+        }
+        const std::vector<std::string> args(argv + 2, argv + std::max(argc, 2));
+        const bool help = std::find_if(args.begin(), args.end(), [](const std::string& a) {
+                              return a == "--help" || a == "-h";
+                          }) != args.end();
+        const bool usesContent = tool == "campaign" || tool == "balance" || tool == "levels" ||
+                                 tool == "simulate" || tool == "battle";
+        if (std::string error; usesContent && !help && !zarnoth_commands::CheckGameContent(error)) {
+            std::cerr << "zarnoth " << tool << ": " << error << "\n";
+            return 1;
+        }
+        if (tool == "campaign")
+            return zarnoth_commands::RunCampaignCommand(args, std::cout, std::cerr);
+        if (tool == "balance")
+            return zarnoth_commands::RunBalanceCommand(args, std::cout, std::cerr);
+        if (tool == "levels") return zarnoth_commands::RunLevelsCommand(args, std::cout, std::cerr);
+        if (tool == "simulate" || tool == "battle")
+            return zarnoth_commands::RunBattleCommand(tool, args, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "zarnoth " << tool << ": " << e.what() << "\n";
+        return 1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Tools with command lines of their own.
-    if (argc > 1 && std::string(argv[1]) == "sound") return StartSoundTool(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "inspect") {
-        const std::string usage =
-            "usage: zarnoth inspect FILE\n"
-            "Prints a settings, progress or level file as JSON (exit 0), or one line on what\n"
-            "made it unreadable (exit 1).\n";
-        if (argc == 3 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h")) {
-            std::cout << usage;
-            return 0;
-        }
-        if (argc != 3) {
-            std::cerr << usage;
-            return 2;
-        }
-        return RunInspect(argv[2]);
-    }
-    if (argc > 1 && std::string(argv[1]) == "campaign")
-        return zarnoth_commands::RunCampaignCommand(std::vector<std::string>(argv + 2, argv + argc),
-                                                    std::cout, std::cerr);
-    if (argc > 1 && std::string(argv[1]) == "balance")
-        return zarnoth_commands::RunBalanceCommand(std::vector<std::string>(argv + 2, argv + argc),
-                                                   std::cout, std::cerr);
-    if (argc > 1 && std::string(argv[1]) == "levels")
-        return zarnoth_commands::RunLevelsCommand(std::vector<std::string>(argv + 2, argv + argc),
-                                                  std::cout, std::cerr);
-    if (argc > 1 && (std::string(argv[1]) == "simulate" || std::string(argv[1]) == "battle"))
-        return zarnoth_commands::RunBattleCommand(
-            argv[1], std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and is reported as a failed
+    // save, as on a full disk, instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (const int status = RunTool(argc, argv); status >= 0) return status;
 
     CLI::App app{"Zarnoth: fuse animals, build an army, send it into battle.", "zarnoth"};
     app.footer(

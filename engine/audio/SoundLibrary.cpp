@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "engine/platform/OutsideFile.h"
 #include "synth/Recipe.h"
 
 namespace engine {
@@ -28,11 +27,9 @@ SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     SoundLibrary library;
     for (const auto& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) throw SoundRecipeError(path.string() + ": cannot be read");
-        library.AddJson(text.str(), path.filename().string());
+        std::string text, error;
+        if (!ReadOutsideFile(path, kSoundRecipeFile, text, error)) throw SoundRecipeError(error);
+        library.AddJson(text, path.filename().string());
     }
     return library;
 }

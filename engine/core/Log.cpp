@@ -1,13 +1,20 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <spdlog/details/null_mutex.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 
 namespace engine {
 
@@ -82,6 +89,46 @@ class CaptureSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex>
     void flush_() override {}
 };
 
+// The log file, appended to. It is opened without following a link or waiting on a FIFO, and
+// only a regular file is kept: the game's log never lands in another file.
+class AppendFileSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+  public:
+    explicit AppendFileSink(const std::string& path) {
+        const int fd = ::open(
+            path.c_str(),
+            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+        auto fail = [&](const std::string& why) { throw std::runtime_error(path + ": " + why); };
+        if (fd < 0)
+            fail(errno == ELOOP ? "a link, where the game keeps a file of its own"
+                                : std::strerror(errno));
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            fail("not a regular file");
+        }
+        file_ = ::fdopen(fd, "a");
+        if (!file_) {
+            const int error = errno;
+            ::close(fd);
+            fail(std::strerror(error));
+        }
+    }
+    ~AppendFileSink() override { std::fclose(file_); }
+    AppendFileSink(const AppendFileSink&) = delete;
+    AppendFileSink& operator=(const AppendFileSink&) = delete;
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        std::fwrite(line.data(), 1, line.size(), file_);
+    }
+    void flush_() override { std::fflush(file_); }
+
+  private:
+    std::FILE* file_ = nullptr;
+};
+
 // The place of the process's one log file among the sinks: the file can be changed while
 // other threads log, since the logger's own list of sinks never changes.
 class FileSlot : public spdlog::sinks::sink {
@@ -101,9 +148,10 @@ class FileSlot : public spdlog::sinks::sink {
         std::lock_guard lock(mutex_);
         return file_ && path_ == path;
     }
-    // Throws spdlog's error when the file cannot be opened (the file before is kept).
+    // Throws std::runtime_error naming the file when it cannot be opened (the file before is
+    // kept).
     void Open(const std::string& path) {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false);
+        auto sink = std::make_shared<AppendFileSink>(path);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         std::lock_guard lock(mutex_);
         file_ = std::move(sink);
@@ -112,7 +160,7 @@ class FileSlot : public spdlog::sinks::sink {
 
   private:
     std::mutex mutex_;
-    std::shared_ptr<spdlog::sinks::basic_file_sink_st> file_;
+    std::shared_ptr<AppendFileSink> file_;
     std::string path_;
 };
 
@@ -186,7 +234,7 @@ bool Log::OpenFile(const std::string& path) {
         file.Open(path);
         return true;
     } catch (const std::exception& e) {
-        Warning(std::string("Cannot open the log file: ") + e.what());
+        Warning(std::string("No log file (the game runs on without one): ") + e.what());
         return false;
     }
 }

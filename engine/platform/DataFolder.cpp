@@ -127,14 +127,17 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::st
 }
 
 bool ReadRegularFile(const fs::path& path, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
-                     std::string& error) {
+                     std::string& error, FileLinks links) {
     auto fail = [&](const std::string& why) {
         error = path.string() + ": " + why;
         return false;
     };
     // Non-blocking, so a FIFO does not wait for a writer before it is refused.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int noFollow = links == FileLinks::Refuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
     if (fd < 0) {
+        if (errno == ELOOP && links == FileLinks::Refuse)
+            return fail("a link, where the game keeps a file of its own");
         if (errno == ENOENT && StateOf(path) == FileState::DanglingLink)
             return fail("a link to a file that does not exist");
         return fail(std::strerror(errno));

@@ -1,14 +1,13 @@
 #include "engine/platform/Preferences.h"
 
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JsonText.h"
+#include "engine/platform/OutsideFile.h"
 
 namespace engine {
 
@@ -36,16 +35,20 @@ json& Data() {
         Log::Warning(std::string("Preferences: ") + e.what());
         return *cache;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return *cache;
-    std::stringstream ss;
-    ss << in.rdbuf();
+    if (StateOf(path) == FileState::Missing) return *cache;
     json parsed;
-    std::string why = "not a JSON object";
-    try {
-        parsed = ParseJsonText(ss.str());
-    } catch (const JsonTextError& e) {
-        why = Describe(e);
+    std::string text;
+    std::string problem;
+    if (!ReadOutsideFile(path, kPreferencesFile, text, problem)) {
+        problem = "refused: " + problem;
+    } else {
+        std::string why = "not a JSON object";
+        try {
+            parsed = ParseJsonText(text);
+        } catch (const JsonTextError& e) {
+            why = Describe(e);
+        }
+        problem = path.string() + " is unreadable (" + why + ")";
     }
     if (parsed.is_object()) {
         cache = std::move(parsed);
@@ -56,8 +59,7 @@ json& Data() {
         aside += ".unreadable-" + std::to_string(stamp);
         std::error_code ec;
         std::filesystem::rename(path, aside, ec);
-        Log::Warning("Preferences file " + path.string() + " is unreadable (" + why +
-                     "); kept as " + aside.string());
+        Log::Warning("Preferences file " + problem + "; kept as " + aside.string());
     }
     return *cache;
 }

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -127,11 +127,9 @@ std::shared_ptr<Texture> ColorLookup::Neutral(int size) {
 }
 
 std::shared_ptr<Texture> ColorLookup::LoadCube(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
+    std::string text;
+    if (!ReadOutsideFile(path, kContentFile, text, error)) return nullptr;
+    std::istringstream in(text);
     int size = 0;
     std::vector<Color> entries;
     std::string line;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
@@ -163,15 +163,10 @@ bool ScriptPlayer::Parse(std::string_view text, std::string_view sourceName,
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file, Hooks hooks,
                                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string text;
+    if (!ReadOutsideFile(file, kScriptFile, text, error)) return nullptr;
     std::vector<ScriptCommand> commands;
-    if (!Parse(s.str(), file.string(), commands, error)) return nullptr;
+    if (!Parse(text, file.string(), commands, error)) return nullptr;
     return std::make_unique<ScriptPlayer>(std::move(commands), file.string(), std::move(hooks));
 }
 

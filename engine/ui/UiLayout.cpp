@@ -1,6 +1,5 @@
 #include "engine/ui/UiLayout.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -10,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/JsonText.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -734,15 +734,9 @@ UiLayoutResult UiLayout::LoadString(std::string_view text, std::string_view sour
 }
 
 UiLayoutResult UiLayout::LoadFile(const std::filesystem::path& file, Transform* parent) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        UiLayoutResult r;
-        r.error = file.string() + ": cannot be read";
-        return r;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return LoadString(s.str(), file.string(), parent);
+    std::string text;
+    if (UiLayoutResult r; !ReadOutsideFile(file, kContentFile, text, r.error)) return r;
+    return LoadString(text, file.string(), parent);
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ class Unwired : public UnitServices {
         reported = true;
         return false;
     }
-    const std::vector<AnimalBody*> none_;
+    const std::vector<AnimalBody*> none_{};
 };
 
 Unwired& StandIn() {

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -15,6 +14,7 @@
 #include "catalogue/FusionRules.h"
 #include "core/ContentNode.h"
 #include "engine/platform/JsonText.h"
+#include "engine/platform/OutsideFile.h"
 
 namespace zarnoth {
 
@@ -241,10 +241,9 @@ std::vector<SpeciesRow> ParseSpeciesCatalogue(std::string_view text, std::string
 }
 
 std::vector<SpeciesRow> LoadSpeciesCatalogue(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SpeciesCatalogueError(file.string() + ": cannot be opened");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw SpeciesCatalogueError(file.string() + ": cannot be read");
+    std::string text, error;
+    if (!engine::ReadOutsideFile(file, engine::kContentFile, text, error))
+        throw SpeciesCatalogueError(error);
     return ParseSpeciesCatalogue(text, file.string());
 }
 

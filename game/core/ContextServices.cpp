@@ -86,7 +86,7 @@ class Unwired : public ContextServices {
                 "them with ContextServices::Provide)");
         reported = true;
     }
-    const std::vector<BattleTrack> noTracks_;
+    const std::vector<BattleTrack> noTracks_{};
 };
 
 Unwired& StandIn() {

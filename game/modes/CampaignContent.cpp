@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -17,6 +16,7 @@
 #include "core/ContentPaths.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JsonText.h"
+#include "engine/platform/OutsideFile.h"
 #include "localisation/Language.h"
 #include "modes/MapScenes.h"
 
@@ -276,10 +276,9 @@ CampaignContent ParseCampaign(std::string_view text, std::string_view fileName) 
 }
 
 CampaignContent LoadCampaign(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw CampaignError(file.string() + ": cannot be opened");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw CampaignError(file.string() + ": cannot be read");
+    std::string text, error;
+    if (!engine::ReadOutsideFile(file, engine::kContentFile, text, error))
+        throw CampaignError(error);
     return ParseCampaign(text, file.string());
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
+
+#include "engine/platform/JsonText.h"
+#include "engine/platform/OutsideFile.h"
 
 namespace zarnoth {
 
@@ -662,23 +664,26 @@ MapDescription ParseMapDescription(std::string_view text, std::string_view fileN
     const std::string file(fileName);
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw MapDescriptionError(file + ": not valid JSON: " + e.what());
+        doc = engine::ParseJsonText(text);
+    } catch (const engine::JsonTextError& e) {
+        throw MapDescriptionError(file + ": not valid JSON: " + engine::Describe(e));
     }
     MapDescription map;
     map.file = file;
     Reader reader{file, map, {}};
-    reader.Read(Node(doc, "", file));
+    try {
+        reader.Read(Node(doc, "", file));
+    } catch (const Json::exception& e) {
+        throw MapDescriptionError(file + ": " + e.what());
+    }
     return map;
 }
 
 MapDescription LoadMapDescription(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MapDescriptionError(file.string() + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseMapDescription(text.str(), file.filename().string());
+    std::string text, error;
+    if (!engine::ReadOutsideFile(file, engine::kContentFile, text, error))
+        throw MapDescriptionError(error);
+    return ParseMapDescription(text, file.filename().string());
 }
 
 }  // namespace zarnoth

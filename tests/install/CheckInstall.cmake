@@ -44,6 +44,31 @@ endif()
 expect_files("${WORK}/prefix")
 start_installed(prefix "${WORK}/prefix/bin/zarnoth" "${WORK}/prefix/share/zarnoth")
 
+# A copy of the installed prefix with one content file missing, then with a broken species
+# catalogue: the game and the tools stop naming the file, and never read the source tree's.
+function(expect_refused label status text)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 90)
+  string(FIND "${err}" "${text}" at)
+  if(NOT rc EQUAL ${status} OR at EQUAL -1)
+    message(FATAL_ERROR "${label}: expected status ${status} and '${text}', got '${rc}':\n"
+                        "${out}${err}")
+  endif()
+endfunction()
+set(damaged "${WORK}/damaged")
+file(COPY "${WORK}/prefix/" DESTINATION "${damaged}" USE_SOURCE_PERMISSIONS)
+file(REMOVE "${damaged}/share/zarnoth/ui/menu.json")
+expect_refused(missing-file 1 "${damaged}/share/zarnoth/ui/menu.json: No such file or directory"
+               "${damaged}/bin/zarnoth" --headless --frames 10 --data-dir "${WORK}/data-damaged")
+file(COPY "${WORK}/prefix/share/zarnoth/ui/menu.json" DESTINATION "${damaged}/share/zarnoth/ui")
+file(WRITE "${damaged}/share/zarnoth/species.json" "{\"species\": []}")
+foreach(tool "simulate;--map;desert;--ally;fox;--enemy;chicken" "levels;list"
+        "campaign;--balance;--first;1;--last;1;--seeds;1")
+  expect_refused("broken-catalogue ${tool}" 1 "${damaged}/share/zarnoth/species.json"
+                 "${damaged}/bin/zarnoth" ${tool})
+endforeach()
+message(STATUS "damaged: the installed copy stops on its own missing or broken content")
+
 # The Debian package: the one scripts/package made, or a new one if the binary is newer.
 find_program(DPKG_DEB dpkg-deb)
 if(NOT DPKG_DEB)

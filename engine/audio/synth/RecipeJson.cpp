@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/audio/SoundLibrary.h"
+#include "engine/platform/JsonText.h"
 #include "synth/Recipe.h"
 
 namespace engine::synth {
@@ -314,15 +315,7 @@ Recipe ParseSound(const Node& n, const std::string& name) {
     return r;
 }
 
-}  // namespace
-
-std::vector<Recipe> ParseRecipes(const std::string& text, const std::string& file) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw SoundRecipeError(file + ": not valid JSON: " + e.what());
-    }
+std::vector<Recipe> ParseRecipeDocument(const json& doc, const std::string& file) {
     Node top{doc, "", file};
     top.ExpectObject({"sounds", "music"});
     std::vector<Recipe> out;
@@ -339,6 +332,23 @@ std::vector<Recipe> ParseRecipes(const std::string& text, const std::string& fil
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<Recipe> ParseRecipes(const std::string& text, const std::string& file) {
+    json doc;
+    try {
+        doc = ParseJsonText(text);
+    } catch (const JsonTextError& e) {
+        throw SoundRecipeError(file + ": not valid JSON: " + Describe(e));
+    }
+    try {
+        return ParseRecipeDocument(doc, file);
+    } catch (const json::exception& e) {
+        // The walk checks every value's type first; a fault the checks missed still names the file.
+        throw SoundRecipeError(file + ": " + e.what());
+    }
 }
 
 }  // namespace engine::synth

@@ -6,12 +6,12 @@
 #include <imgui.h>
 
 #include <cfloat>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "OverlayState.h"
 #include "engine/core/Log.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/render/Overlay.h"
 
 namespace engine::detail {
@@ -31,14 +31,8 @@ bool HasKana(const std::vector<uint32_t>& text) {
 std::shared_ptr<const std::vector<unsigned char>> FontFile() {
     static std::shared_ptr<const std::vector<unsigned char>> data = [] {
         auto bytes = std::make_shared<std::vector<unsigned char>>();
-        std::ifstream in(kFontPath, std::ios::binary | std::ios::ate);
-        if (in) {
-            bytes->resize(static_cast<size_t>(in.tellg()));
-            in.seekg(0);
-            in.read(reinterpret_cast<char*>(bytes->data()),
-                    static_cast<std::streamsize>(bytes->size()));
-            if (!in) bytes->clear();
-        }
+        std::string error;
+        if (!ReadRegularFile(kFontPath, kContentFile.maxSize, *bytes, error)) bytes->clear();
         return bytes;
     }();
     return data;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
 
@@ -144,6 +146,42 @@ TEST_F(PlatformTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(StateOf(folder / "fifo"), FileState::Present);
 }
 
+TEST_F(PlatformTest, AFileOfTheGamesOwnIsNeverReadThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path folder = DataFolder::Path();
+    std::ofstream(folder / "preferences.json") << "{}";
+    fs::create_symlink(folder / "preferences.json", folder / "linked.json");
+    fs::create_symlink("/dev/zero", folder / "zero.json");
+    // A file past its kind's size costs no disk: the size alone refuses it.
+    {
+        std::ofstream(folder / "huge.json");
+        ASSERT_EQ(::truncate((folder / "huge.json").c_str(),
+                             static_cast<off_t>(kPreferencesFile.maxSize) + 1),
+                  0);
+    }
+    struct Case {
+        fs::path path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {folder / "linked.json", "a link, where the game keeps a file of its own"},
+        {folder / "zero.json", "a link, where the game keeps a file of its own"},
+        {folder / "huge.json", "more than the 1048576"},
+    };
+    for (const Case& c : cases) {
+        std::string text, error;
+        EXPECT_FALSE(ReadOutsideFile(c.path, kPreferencesFile, text, error)) << c.path;
+        EXPECT_EQ(error.find(c.path.string() + ": "), 0u) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    // A file the player keeps elsewhere (a script, a replay) may be a link.
+    std::string text, error;
+    ASSERT_TRUE(ReadOutsideFile(folder / "linked.json", kScriptFile, text, error)) << error;
+    EXPECT_EQ(text, "{}");
+    ASSERT_TRUE(ReadOutsideFile(folder / "preferences.json", kPreferencesFile, text, error))
+        << error;
+}
+
 int OpenFiles() {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -178,6 +216,21 @@ TEST_F(PlatformTest, TheLogWritesOneFileOnceHoweverOftenItIsOpened) {
     EXPECT_FALSE(Log::OpenFile(first + "/x.log"));  // under a file
     Log::Warning("still-in-the-second");
     EXPECT_EQ(Occurrences(ReadText(second), "still-in-the-second"), 1);
+
+    // A link, a FIFO or a device in the log's place is refused; the file before is kept.
+    namespace fs = std::filesystem;
+    const fs::path folder = DataFolder::Path();
+    std::ofstream(folder / "target.txt") << "kept";
+    fs::create_symlink(folder / "target.txt", folder / "linked.log");
+    fs::create_symlink(folder / "gone.txt", folder / "dangling.log");
+    ASSERT_EQ(::mkfifo((folder / "fifo.log").c_str(), 0644), 0);
+    for (const char* name : {"linked.log", "dangling.log", "fifo.log"})
+        EXPECT_FALSE(Log::OpenFile((folder / name).string())) << name;
+    EXPECT_FALSE(Log::OpenFile("/dev/null"));
+    Log::Warning("not-through-the-link");
+    EXPECT_EQ(ReadText(folder / "target.txt"), "kept");
+    EXPECT_FALSE(fs::exists(folder / "gone.txt"));
+    EXPECT_EQ(Occurrences(ReadText(second), "not-through-the-link"), 1);
 }
 
 TEST_F(PlatformTest, ProvidersCanBeReplaced) {

@@ -265,7 +265,8 @@ TEST_F(SpeciesCatalogueFile, ReadsAFileAndNamesItInFaults) {
             try {
                 LoadSpeciesCatalogue(missing);
             } catch (const SpeciesCatalogueError& error) {
-                EXPECT_EQ(std::string(error.what()), missing.string() + ": cannot be opened");
+                EXPECT_EQ(std::string(error.what()),
+                          missing.string() + ": No such file or directory");
                 throw;
             }
         },

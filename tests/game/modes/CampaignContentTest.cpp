@@ -240,7 +240,7 @@ TEST(CampaignContentParse, AMissingFileIsNamed) {
         LoadCampaign("/nonexistent/campaign.json");
         ADD_FAILURE() << "accepted";
     } catch (const CampaignError& error) {
-        EXPECT_STREQ(error.what(), "/nonexistent/campaign.json: cannot be opened");
+        EXPECT_STREQ(error.what(), "/nonexistent/campaign.json: No such file or directory");
     }
 }
 

@@ -50,11 +50,16 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& b
 // Removes the temporary files a write of `path` left behind when its process was stopped.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
 
-// Reads a whole regular file of at most `maxSize` bytes. Links are followed; devices, FIFOs,
-// sockets and folders are refused as "not a regular file" without blocking on them. False
-// with `error` naming the file and the reason.
+// Whether a reader goes through a link at the path (files the game writes itself are never
+// links: it would have replaced them).
+enum class FileLinks { Follow, Refuse };
+
+// Reads a whole regular file of at most `maxSize` bytes. Links are followed unless `links`
+// refuses them; devices, FIFOs, sockets and folders are refused as "not a regular file"
+// without blocking on them. False with `error` naming the file and the reason.
 bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxSize,
-                     std::vector<std::uint8_t>& bytes, std::string& error);
+                     std::vector<std::uint8_t>& bytes, std::string& error,
+                     FileLinks links = FileLinks::Follow);
 
 // What stands at a path a reader is about to open.
 enum class FileState { Missing, DanglingLink, Present };
