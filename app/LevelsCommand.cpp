@@ -139,6 +139,15 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     engine::LogLevel level = engine::LogLevel::Error;
     engine::Log::ParseLevel(logLevel, level);
     const CommandScope scope(dataDir, level);
+    // The list reads a folder that can be used, or says which cannot.
+    if (list->parsed()) {
+        try {
+            engine::DataFolder::Path();
+        } catch (const std::exception& e) {
+            err << "zarnoth levels list: " << e.what() << "\n";
+            return dataDir.empty() ? 1 : 2;
+        }
+    }
     // An import adds a file, never while a game runs there; imports side by side are safe
     // (each file is linked in whole under its own name). The list only reads.
     engine::DataFolderLock lock;

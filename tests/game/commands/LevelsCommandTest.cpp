@@ -228,6 +228,9 @@ TEST_F(LevelsCommand, AnUnusableFolderOrAGameThereStopsTheImportAndNothingLandsE
          "cannot use the data folder " + (dir / "a-file").string()},
         {{"import", file.string(), "--data-dir", ""}, 2, "--data-dir: the folder's name is empty"},
         {{"list", "--data-dir", ""}, 2, "--data-dir: the folder's name is empty"},
+        {{"list", "--data-dir", (dir / "a-file").string()},
+         2,
+         "cannot create the data folder " + (dir / "a-file").string()},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
