@@ -5,6 +5,7 @@
 #include "BattleOptions.h"
 #include "BattleReplay.h"
 #include "BattleRunner.h"
+#include "ToolArguments.h"
 #include "engine/input/InputRecording.h"
 
 namespace zarnoth_commands {
@@ -15,6 +16,13 @@ int RunBattleCommand(const std::string& command, const std::vector<std::string>&
     BattleOptions options;
     if (const int status = ParseBattleOptions(command, args, options, out, err); status >= 0)
         return status;
+    // A run in a given data folder writes there; a temporary one is its own.
+    engine::DataFolderLock lock;
+    if (!options.dataDir.empty()) {
+        if (const int status = LockDataFolder(lock, options.dataDir, "zarnoth " + command, err);
+            status >= 0)
+            return status;
+    }
     engine::InputRecorder recorder;
     if (!options.record.empty()) options.recorder = &recorder;
     BattleResult result;

@@ -181,7 +181,9 @@ void AddOptions(CLI::App& app, bool window, BattleOptions& out, WrittenOptions& 
     app.add_option("--seed", out.seed, "Seed of the random generator")->type_name("N");
     app.add_option("--data-dir", out.dataDir,
                    "Folder for the save files (default: a temporary one, removed afterwards); "
-                   "a folder that holds a player's saves is refused unless --use-saves");
+                   "a folder that holds a player's saves is refused unless --use-saves; "
+                   "not while a game uses it")
+        ->check(NamedFolder);
     app.add_flag("--use-saves", out.useSaves,
                  "Fight with the saved army of the saves in --data-dir (no --ally) and save "
                  "the results there as the game does");
@@ -192,7 +194,7 @@ void AddOptions(CLI::App& app, bool window, BattleOptions& out, WrittenOptions& 
     if (!window)
         app.add_option("--max-seconds", out.maxGameSeconds,
                        "Game seconds of fighting before a simulation ends as a timeout")
-            ->check(CLI::Range(1.0, 86400.0));
+            ->check(FiniteRange(1.0, 86400.0));
     app.add_option("--log-level", out.logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
     app.add_option("--language", out.language,

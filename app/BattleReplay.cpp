@@ -508,7 +508,9 @@ int RunReplayCommand(const std::string& command, const std::vector<std::string>&
         ->required()
         ->type_name("FILE");
     app.add_option("--data-dir", dataDir,
-                   "Folder for the save files (default: a temporary one, removed afterwards)");
+                   "Folder for the save files (default: a temporary one, removed afterwards); "
+                   "not while a game uses it")
+        ->check(NamedFolder);
     app.add_option("--log-level", logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
     if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
@@ -533,6 +535,12 @@ int RunReplayCommand(const std::string& command, const std::vector<std::string>&
     options.maxGameSeconds = 1e12;
     engine::InputReplay input(std::move(replay.input));
     options.replay = &input;
+    engine::DataFolderLock lock;
+    if (!dataDir.empty()) {
+        if (const int status = LockDataFolder(lock, dataDir, "zarnoth " + command, err);
+            status >= 0)
+            return status;
+    }
     BattleResult result;
     if (!RunBattle(options, window, result, error)) {
         err << "zarnoth " << command << ": " << error << "\n";

@@ -116,6 +116,11 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "zarnoth campaign: " << e.what() << "\n";
         return 2;
     }
+    if (firstDay > lastDay) {
+        err << "zarnoth campaign: --first " << firstDay << " is after --last " << lastDay
+            << ": no day to play\n";
+        return 2;
+    }
 
     std::map<int, std::vector<Animal>> armies;
     std::string error;
@@ -139,6 +144,14 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
     for (const zarnoth::CampaignDay& day : campaign.days)
         if (day.levelIndex >= firstDay && day.levelIndex <= lastDay && !day.waves.empty())
             days.push_back(&day);
+    if (days.empty()) {
+        int lastFought = 0;
+        for (const zarnoth::CampaignDay& day : campaign.days)
+            if (!day.waves.empty()) lastFought = std::max(lastFought, day.levelIndex);
+        err << "zarnoth campaign: no day with a battle from " << firstDay << " to " << lastDay
+            << " (the campaign's battles are days 1 to " << lastFought << ")\n";
+        return 2;
+    }
     std::vector<BattleOptions> battles;
     for (const zarnoth::CampaignDay* day : days)
         for (int seed = 1; seed <= seeds; ++seed) {

@@ -118,6 +118,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     app.add_option("--data-dir", dataDir,
                    "Folder of the custom levels (custom_levels/ in it; default: the game's "
                    "data folder)")
+        ->check(NamedFolder)
         ->type_name("DIR");
     app.add_option("--log-level", logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
@@ -138,6 +139,24 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
     engine::LogLevel level = engine::LogLevel::Error;
     engine::Log::ParseLevel(logLevel, level);
     const CommandScope scope(dataDir, level);
+    // The list reads a folder that can be used, or says which cannot.
+    if (list->parsed()) {
+        try {
+            engine::DataFolder::Path();
+        } catch (const std::exception& e) {
+            err << "zarnoth levels list: " << e.what() << "\n";
+            return dataDir.empty() ? 1 : 2;
+        }
+    }
+    // An import adds a file, never while a game runs there; imports side by side are safe
+    // (each file is linked in whole under its own name). The list only reads.
+    engine::DataFolderLock lock;
+    if (import->parsed()) {
+        if (const int status = LockDataFolder(lock, dataDir, "zarnoth levels import", err,
+                                              engine::DataFolderLock::Mode::Shared);
+            status >= 0)
+            return status;
+    }
     try {
         return list->parsed() ? List(out, err) : Import(file, out, err);
     } catch (const std::exception& e) {

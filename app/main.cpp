@@ -21,6 +21,7 @@
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "LevelsCommand.h"
+#include "ToolArguments.h"
 #include "context/CTools.h"
 #include "context/GameBoot.h"
 #include "core/ContentPaths.h"
@@ -29,6 +30,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/ExecutablePath.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Texture.h"
@@ -65,6 +67,12 @@ int RunGame(const Options& o) {
     Log::ParseLevel(o.logLevel, level);
     Log::SetLevel(level);
     if (!o.dataDir.empty()) DataFolder::Override(o.dataDir);
+    // One game per data folder, held to the end of the run.
+    DataFolderLock folderLock;
+    if (const int status =
+            zarnoth_commands::LockDataFolder(folderLock, o.dataDir, "zarnoth", std::cerr);
+        status >= 0)
+        return status;
     try {
         Log::OpenFile((DataFolder::Path() / "zarnoth.log").string());
     } catch (const std::exception& e) {
@@ -250,11 +258,14 @@ int main(int argc, char** argv) {
         ->type_name("N");
     app.add_option("--data-dir", o.dataDir,
                    "Folder for saves, levels, preferences and the log "
-                   "(default: $XDG_DATA_HOME/zarnoth, else ~/.local/share/zarnoth)")
+                   "(default: $XDG_DATA_HOME/zarnoth, else ~/.local/share/zarnoth); one game "
+                   "at a time in a folder")
+        ->check(zarnoth_commands::NamedFolder)
         ->type_name("DIR");
     app.add_option("--workshop-dir", o.workshopDir,
                    "Folder that shared levels are copied to, e.g. a synced one (default: "
                    "workshop/ in the data folder)")
+        ->check(zarnoth_commands::NamedFolder)
         ->type_name("DIR");
     app.add_option_function<uint32_t>(
            "--seed",

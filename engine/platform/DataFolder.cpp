@@ -1,17 +1,19 @@
 #include "engine/platform/DataFolder.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <stdexcept>
 
 namespace engine {
@@ -25,12 +27,19 @@ std::optional<fs::path>& OverridePath() {
     return p;
 }
 
+// Empty when there is no home to put it in: never the working directory.
 fs::path DefaultPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "zarnoth";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "zarnoth";
-    return fs::current_path() / "zarnoth-data";
+    fs::path home;
+    if (const char* env = std::getenv("HOME"); env && *env) {
+        home = env;
+    } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+        home = user->pw_dir;
+    }
+    if (home.empty() || !home.is_absolute()) return {};
+    return home / ".local" / "share" / "zarnoth";
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -46,15 +55,67 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// "<name>.<8 random hex digits>.tmp" beside `path`.
+// Process ids fit in six hex digits (the kernel's limit is 2^22).
+constexpr unsigned kPidMask = 0xffffff;
+
+// "<name>.<pid: 6 hex digits><2 hex digits>.tmp" beside `path`: whose file it is tells the
+// start-up cleanup to leave a running process's files alone; the last two digits tell apart
+// the attempts of this process.
 fs::path TemporaryNameFor(const fs::path& path) {
-    // A device per thread: one device object is not safe to draw from on two threads.
-    static thread_local std::random_device device;
+    static std::atomic<unsigned> attempt{0};
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(device()));
+    std::snprintf(suffix, sizeof suffix, ".%06x%02x.tmp",
+                  static_cast<unsigned>(::getpid()) & kPidMask, attempt++ & 0xffu);
     fs::path tmp = path;
     tmp += suffix;
     return tmp;
+}
+
+// True while the process that named a temporary file may still be writing it.
+bool WriterRunning(unsigned pid) {
+    if (pid == 0) return false;
+    if (pid == (static_cast<unsigned>(::getpid()) & kPidMask)) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Opens a fresh temporary file beside `path`; a name taken by anything (a file, a planted
+// link) is passed over, never opened. -1 with errno set when none could be made.
+int CreateTemporary(const fs::path& path, fs::path& tmp) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 256 && fd < 0; ++attempt) {
+        tmp = TemporaryNameFor(path);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    return fd;
+}
+
+// Writes, flushes and closes `fd`, telling `step` of each; false with errno set (the file is
+// then removed).
+template <typename Step>
+bool FillTemporary(int fd, const fs::path& tmp, const std::string& bytes, const Step& step) {
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    if (ok) step(WriteStep::Written);
+    ok = ok && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+void FlushFolderOf(const fs::path& path) {
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
 }
 }  // namespace
 
@@ -65,8 +126,17 @@ void DataFolder::ClearOverride() {
     OverridePath().reset();
 }
 
+fs::path DataFolder::Location() {
+    return OverridePath() ? *OverridePath() : DefaultPath();
+}
+
 fs::path DataFolder::Path() {
-    fs::path p = OverridePath() ? *OverridePath() : DefaultPath();
+    const fs::path p = Location();
+    if (p.empty())
+        throw std::runtime_error(OverridePath()
+                                     ? "the data folder's name is empty"
+                                     : "there is no data folder: neither XDG_DATA_HOME nor "
+                                       "HOME names one (give --data-dir)");
     std::error_code ec;
     fs::create_directories(p, ec);
     if (ec || !fs::is_directory(p))
@@ -87,43 +157,45 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::st
     if (path.filename().string().size() > kMaxAtomicFileName)
         return fail("cannot write", ENAMETOOLONG);
     fs::path tmp;
-    int fd = -1;
-    // A name taken by anything (a file, a planted link) is passed over, never opened.
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        tmp = TemporaryNameFor(path);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const int fd = CreateTemporary(path, tmp);
     if (fd < 0) return fail("cannot create a temporary file for", errno);
     step(WriteStep::TemporaryCreated);
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (ok) step(WriteStep::Written);
-    ok = ok && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return fail("cannot write", saved);
-    }
+    if (!FillTemporary(fd, tmp, bytes, step)) return fail("cannot write", errno);
     step(WriteStep::Flushed);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        saved = errno;
+        const int saved = errno;
         ::unlink(tmp.c_str());
         return fail("cannot replace", saved);
     }
     step(WriteStep::Renamed);
     // Make the rename itself durable.
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    FlushFolderOf(path);
     step(WriteStep::FolderFlushed);
     return true;
+}
+
+CreateResult CreateFileAtomically(const fs::path& path, const std::string& bytes,
+                                  std::string* error) {
+    auto fail = [&](const std::string& what, int code) {
+        if (error) *error = what + " " + path.string() + ": " + std::strerror(code);
+        return code == EEXIST ? CreateResult::AlreadyThere : CreateResult::Failed;
+    };
+    if (path.filename().string().size() > kMaxAtomicFileName)
+        return fail("cannot write", ENAMETOOLONG);
+    fs::path tmp;
+    const int fd = CreateTemporary(path, tmp);
+    if (fd < 0) return fail("cannot create a temporary file for", errno);
+    if (!FillTemporary(fd, tmp, bytes, [](WriteStep) {})) return fail("cannot write", errno);
+    // A link fails rather than replace a file that appeared meanwhile; a file system without
+    // links gets the rename that refuses to replace.
+    int linked = ::link(tmp.c_str(), path.c_str());
+    if (linked != 0 && errno != EEXIST)
+        linked = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    const int saved = errno;
+    ::unlink(tmp.c_str());
+    if (linked != 0) return fail("cannot create", saved);
+    FlushFolderOf(path);
+    return CreateResult::Created;
 }
 
 bool ReadRegularFile(const fs::path& path, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
@@ -178,6 +250,9 @@ void RemoveStaleTemporaries(const fs::path& path) {
         const std::string digits = name.substr(prefix.size(), 8);
         if (!std::all_of(digits.begin(), digits.end(),
                          [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        // Another game's save in progress (or this process's own) is not stale.
+        if (WriterRunning(static_cast<unsigned>(std::stoul(digits.substr(0, 6), nullptr, 16))))
             continue;
         std::error_code statusError;
         if (!fs::is_regular_file(it->symlink_status(statusError))) continue;

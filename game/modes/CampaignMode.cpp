@@ -63,7 +63,7 @@ bool CampaignMode::IsSandbox() const {
 
 void CampaignMode::OnFightStarted() {
     if (!IsSandbox() && PersistenData::records().gameData)
-        ++PersistenData::records().gameData->offlGamesPlayed;
+        CountUp(PersistenData::records().gameData->offlGamesPlayed);
     PersistenData* persistence = PersistenData::instance();
     engine::Behaviour& runner = persistence ? static_cast<engine::Behaviour&>(*persistence) : *this;
     runner.StartCoroutine(PersistenData::SaveRoutine(true, {}));
@@ -73,7 +73,7 @@ void CampaignMode::OnFightStarted() {
 void CampaignMode::OnBattleWon() {
     if (!CountsForCampaign() || IsSandbox() || !PersistenData::records().gameData) return;
     GameData& progress = *PersistenData::records().gameData;
-    ++progress.offlGamesWon;
+    CountUp(progress.offlGamesWon);
     // Replaying an older mission unlocks nothing.
     const int day = GameModeManager::match().levelIndex;
     if (day <= 0 || day != progress.CampaignProgresses()) return;

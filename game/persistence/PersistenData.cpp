@@ -27,13 +27,18 @@ namespace {
 // treats as a folder separator.
 constexpr std::string_view kInvalidNameChars("\0/\n\t*|\"<>", 9);
 
+// A folder of the data folder. When the data folder cannot be made the path is still the
+// one inside it (never one of the working directory), so what is read there is nothing and
+// what is written there fails, naming it; with no data folder at all it throws.
 fs::path FolderIn(const char* name) {
     fs::path folder;
     try {
         folder = engine::DataFolder::Path() / name;
     } catch (const std::exception& e) {
+        const fs::path location = engine::DataFolder::Location();
+        if (location.empty()) throw;
         engine::Log::Error(std::string("Error: ") + e.what());
-        return fs::path(name);
+        return location / name;
     }
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -118,8 +123,9 @@ bool WritePair(const std::optional<std::string>& newSettings,
 }
 
 // Moves (or copies) a save file out of the way as "<name>.<tag>-<yyyymmdd>", so the next
-// save does not overwrite what the player had.
-void SetAside(const fs::path& path, const std::string& tag = "unreadable", bool copy = false) {
+// save does not overwrite what the player had. The name it is kept as, empty on failure.
+std::string SetAside(const fs::path& path, const std::string& tag = "unreadable",
+                     bool copy = false) {
     const engine::LocalDate today = engine::SystemInfo::Today();
     char stamp[16];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", today.year, today.month, today.day);
@@ -137,14 +143,16 @@ void SetAside(const fs::path& path, const std::string& tag = "unreadable", bool 
     }
     if (ec) {
         engine::Log::Error("Error: cannot keep " + path.string() + " aside: " + ec.message());
-    } else {
-        engine::Log::Warning("The save " + path.string() + " is kept as " +
-                             aside.filename().string());
+        return {};
     }
+    engine::Log::Warning("The save " + path.string() + " is kept as " + aside.filename().string());
+    return aside.filename().string();
 }
 
-// A settings file and a progress file from two different saves (the game stopped between
-// writing them) are both kept aside and the player is told; each is still used.
+// After a crash between the two files of a save, the settings file and the progress file
+// are from two different saves: a copy of each is kept aside, the player is told once, and
+// both are still used. The journal then names the pair as it now is, so the next start
+// finds it whole and neither tells nor copies again.
 void CheckPair() {
     const fs::path folder = PersistenData::persistentPath();
     for (const std::string& name :
@@ -152,11 +160,12 @@ void CheckPair() {
           std::string(SavePair::kJournalName)}) {
         engine::RemoveStaleTemporaries(folder / name);
     }
-    const std::optional<std::string> journal = CurrentBytes(folder / SavePair::kJournalName);
+    const fs::path journalPath = folder / SavePair::kJournalName;
+    const std::optional<std::string> journal = CurrentBytes(journalPath);
     if (!journal) return;
     SavePairState before, after;
     if (!SavePair::Decode(*journal, before, after)) {
-        engine::Log::Warning("The save journal " + (folder / SavePair::kJournalName).string() +
+        engine::Log::Warning("The save journal " + journalPath.string() +
                              " is not one; it is ignored");
         return;
     }
@@ -164,23 +173,37 @@ void CheckPair() {
     const fs::path progressPath = folder / PersistenData::gamedataFilename();
     const SavePairState now = SavePair::OnDisk(settingsPath, progressPath);
     switch (SavePair::Judge(now, before, after)) {
-        case SavePair::Verdict::Mixed:
-            engine::Log::Error("Error: " + settingsPath.filename().string() + " and " +
-                               progressPath.filename().string() +
-                               " are from two different saves (a save was stopped between "
-                               "them); both are kept aside");
+        case SavePair::Verdict::Mixed: {
+            std::string kept, missing;
             for (const fs::path& file : {settingsPath, progressPath}) {
-                if (Exists(file)) SetAside(file, "mixed", true);
+                const std::string name = file.filename().string();
+                if (!Exists(file)) {
+                    missing += (missing.empty() ? "" : " and ") + name;
+                } else if (const std::string aside = SetAside(file, "mixed", true);
+                           !aside.empty()) {
+                    kept += (kept.empty() ? "" : ", ") + name + " as " + aside;
+                }
             }
+            engine::Log::Error(
+                "Error: " + settingsPath.filename().string() + " and " +
+                progressPath.filename().string() +
+                " are from two different saves (a save was stopped between them); " +
+                (kept.empty() ? std::string("no copy could be kept") : "copied aside: " + kept) +
+                (missing.empty() ? "" : "; " + missing + " is missing") +
+                "; the game goes on with them as they are");
             PostMessage(Language::corruptedSave(), engine::Color::red());
             break;
+        }
         case SavePair::Verdict::Unknown:
             engine::Log::Info("The save files were changed since the game last saved them");
             break;
         case SavePair::Verdict::NoJournal:
         case SavePair::Verdict::Whole:
-            break;
+            return;
     }
+    if (!WriteFile(journalPath, SavePair::Encode(now, now)))
+        engine::Log::Error("Error: the save journal " + journalPath.string() +
+                           " is not brought up to date; the next start tells the same again");
 }
 
 void ReportCorruption(const fs::path& path, const std::string& why) {
@@ -327,7 +350,7 @@ bool PersistenData::AddAnimalData(int bodyID, int headID) {
     std::vector<AnimalInfoData>& myAnimals = records().myAnimals;
     for (AnimalInfoData& entry : myAnimals) {
         if (entry._animal.bodyID == bodyID && entry._animal.headID == headID) {
-            ++entry._count;
+            CountUp(entry._count);
             return true;
         }
     }
@@ -463,31 +486,30 @@ LevelRead PersistenData::ImportSandboxLevel(const fs::path& file) {
     std::vector<std::uint8_t> bytes;
     LevelRead read = ReadSandboxLevelChecked(file, &bytes);
     if (!read.ok()) return read;
-    const fs::path folder = sandboxPath();
-    const fs::path target = folder / read.level->fileName();
     auto refuse = [&](const std::string& why) {
         read.level.reset();
         read.error = why;
         engine::Log::Warning("The level file " + file.string() + " is not imported: " + why);
         return read;
     };
-    const std::string clash = "a level named \"" + read.level->levelName + "\" is already there (" +
-                              target.string() + "); it is not replaced";
-    if (Exists(target)) return refuse(clash);
-    // Written whole beside it, then linked in under its name, which fails rather than
-    // replace a file that appeared meanwhile.
-    const fs::path partial = folder / ".import.partial";
-    if (!WriteFile(partial, BytesOf(bytes))) return refuse("cannot write in " + folder.string());
-    std::error_code ec;
-    fs::create_hard_link(partial, target, ec);
-    if (ec && ec != std::errc::file_exists && !Exists(target)) {
-        // A file system without hard links: the plain move, just checked to replace nothing.
-        fs::rename(partial, target, ec);
+    // A level this game cannot play would only be refused when it is started.
+    if (!read.level->IsPlayable())
+        return refuse(file.string() + ": the level needs game version " +
+                      std::to_string(read.level->gameVersionNeeded) + "; this game is version " +
+                      std::to_string(PersistenceHost::Get().GameVersion()));
+    const fs::path target = sandboxPath() / read.level->fileName();
+    std::string error;
+    // Each import writes a temporary file of its own and links it in under the level's
+    // name, which fails rather than replace a file that is there or appeared meanwhile.
+    switch (engine::CreateFileAtomically(target, BytesOf(bytes), &error)) {
+        case engine::CreateResult::Created:
+            break;
+        case engine::CreateResult::AlreadyThere:
+            return refuse("a level named \"" + read.level->levelName + "\" is already there (" +
+                          target.string() + "); it is not replaced");
+        case engine::CreateResult::Failed:
+            return refuse(error);
     }
-    std::error_code removeError;
-    fs::remove(partial, removeError);
-    if (ec == std::errc::file_exists) return refuse(clash);
-    if (ec) return refuse("cannot write " + target.string() + ": " + ec.message());
     read.file = target;
     engine::Log::Info("The level file " + file.string() + " is imported as " + target.string());
     return read;

@@ -122,7 +122,7 @@ std::int32_t GameData::CampaignProgresses() {
 }
 
 void GameData::SetSteamAchievement() {
-    ++savesPerformeds;
+    CountUp(savesPerformeds);
     validationSTR = calculatedValidationSTR();
     GetherAnimalList();
 }

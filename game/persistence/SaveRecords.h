@@ -13,6 +13,12 @@
 
 namespace zarnoth {
 
+// One more on a counter of the player's records; at the largest Int32 it stays there, so a
+// statistic is never lost to an overflow (and a stored maximum reads back as itself).
+constexpr void CountUp(std::int32_t& counter) {
+    if (counter < INT32_MAX) ++counter;
+}
+
 // A species pair; equal ids make a pure animal, different ids a fused one; -1 means none.
 struct Animal {
     std::int32_t bodyID = -1;
@@ -115,7 +121,7 @@ struct GameData {
     std::int32_t CampaignProgresses();
     void CampaignProgresses(std::int32_t value) { _cmpPrgs = value; }
 
-    void AddKill() { ++Kills; }
+    void AddKill() { CountUp(Kills); }
 
     // The stamp of every save: count it, digest the current list, then gather the owned list.
     void SetSteamAchievement();

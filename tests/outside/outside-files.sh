@@ -88,7 +88,7 @@ expect 1 "armies-fifo: not a regular file" "$zarnoth" campaign --balance --armie
 
 # A data folder that is a file.
 touch a-file
-expect 1 "cannot create the data folder a-file" \
+expect 2 "cannot use the data folder a-file" \
   "$zarnoth" simulate --data-dir a-file --map desert --ally fox --enemy chicken
 
 # A log file that is a link: refused, its target untouched, the game runs on.

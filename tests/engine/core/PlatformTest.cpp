@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <fstream>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/OutsideFile.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
@@ -180,6 +186,147 @@ TEST_F(PlatformTest, AFileOfTheGamesOwnIsNeverReadThroughALink) {
     EXPECT_EQ(text, "{}");
     ASSERT_TRUE(ReadOutsideFile(folder / "preferences.json", kPreferencesFile, text, error))
         << error;
+}
+
+// What a lock attempt in another process on `folder` comes to.
+DataFolderLock::Outcome AcquireInChild(const std::filesystem::path& folder,
+                                       DataFolderLock::Mode mode) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        DataFolderLock lock;
+        std::string message;
+        ::_exit(static_cast<int>(lock.Acquire(folder, message, mode)));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return static_cast<DataFolderLock::Outcome>(WEXITSTATUS(status));
+}
+
+TEST_F(PlatformTest, OneProcessHoldsADataFolderAndASecondIsToldWhichOne) {
+    using Outcome = DataFolderLock::Outcome;
+    using Mode = DataFolderLock::Mode;
+    const std::filesystem::path folder = DataFolder::Path() / "player";
+    DataFolderLock game;
+    std::string message;
+    ASSERT_EQ(game.Acquire(folder, message), Outcome::Held) << message;
+    EXPECT_EQ(ReadText(folder / DataFolderLock::kFileName), std::to_string(::getpid()) + "\n");
+
+    // Another process, and another holder in this one, are refused in either mode.
+    EXPECT_EQ(AcquireInChild(folder, Mode::Exclusive), Outcome::InUse);
+    EXPECT_EQ(AcquireInChild(folder, Mode::Shared), Outcome::InUse);
+    DataFolderLock second;
+    EXPECT_EQ(second.Acquire(folder, message), Outcome::InUse);
+    EXPECT_EQ(message, "the data folder " + folder.string() +
+                           " is in use by another Zarnoth (process " + std::to_string(::getpid()) +
+                           "); close it first, or give another --data-dir");
+    EXPECT_FALSE(second.held());
+
+    // Once it is let go (or its process ends), the folder is free again.
+    game.Release();
+    EXPECT_EQ(AcquireInChild(folder, Mode::Exclusive), Outcome::Held);
+    ASSERT_EQ(second.Acquire(folder, message), Outcome::Held) << message;
+    second.Release();
+
+    // Shared holders (imports) go side by side, not beside an exclusive one.
+    DataFolderLock import, otherImport;
+    ASSERT_EQ(import.Acquire(folder, message, Mode::Shared), Outcome::Held) << message;
+    EXPECT_EQ(otherImport.Acquire(folder, message, Mode::Shared), Outcome::Held) << message;
+    EXPECT_EQ(AcquireInChild(folder, Mode::Shared), Outcome::Held);
+    EXPECT_EQ(AcquireInChild(folder, Mode::Exclusive), Outcome::InUse);
+}
+
+TEST_F(PlatformTest, AFolderThatCannotHoldTheLockIsRefusedByName) {
+    namespace fs = std::filesystem;
+    const fs::path root = DataFolder::Path();
+    std::ofstream(root / "a-file") << "x";
+    fs::create_directories(root / "fifo");
+    ASSERT_EQ(::mkfifo((root / "fifo" / DataFolderLock::kFileName).c_str(), 0644), 0);
+    fs::create_directories(root / "link");
+    fs::create_symlink(root / "elsewhere", root / "link" / DataFolderLock::kFileName);
+    struct Case {
+        fs::path folder;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "the data folder's name is empty"},
+        {root / "a-file", "cannot use the data folder"},
+        {root / "a-file" / "below", "cannot use the data folder"},
+        {root / "fifo", "is not a regular file"},
+        {root / "link", "cannot lock the data folder"},
+    };
+    for (const Case& c : cases) {
+        DataFolderLock lock;
+        std::string message;
+        EXPECT_EQ(lock.Acquire(c.folder, message), DataFolderLock::Outcome::Unusable) << c.folder;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_NE(message.find(c.folder.string()), std::string::npos) << message;
+    }
+    EXPECT_FALSE(fs::exists(root / "elsewhere"));
+}
+
+TEST_F(PlatformTest, TheStartUpCleanupLeavesARunningWritersTemporaryFilesAlone) {
+    namespace fs = std::filesystem;
+    const fs::path folder = DataFolder::Path();
+    const fs::path save = folder / "save.bin";
+    // A writer that is still running (it waits on a pipe), and one that has ended.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        char c;
+        ::close(pipeEnds[1]);
+        [[maybe_unused]] const ssize_t n = ::read(pipeEnds[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[0]);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    auto temporaryOf = [&](pid_t pid) {
+        char name[32];
+        std::snprintf(name, sizeof name, "save.bin.%06x00.tmp", static_cast<unsigned>(pid));
+        std::ofstream(folder / name) << "half";
+        return folder / name;
+    };
+    const fs::path runningOne = temporaryOf(running);
+    const fs::path endedOne = temporaryOf(ended);
+    const fs::path ours = temporaryOf(::getpid());
+
+    RemoveStaleTemporaries(save);
+    EXPECT_TRUE(fs::exists(runningOne));
+    EXPECT_TRUE(fs::exists(ours));
+    EXPECT_FALSE(fs::exists(endedOne));
+
+    ::close(pipeEnds[1]);
+    ::waitpid(running, nullptr, 0);
+    RemoveStaleTemporaries(save);
+    EXPECT_FALSE(fs::exists(runningOne));
+    EXPECT_TRUE(fs::exists(ours));
+}
+
+TEST_F(PlatformTest, ANewFileIsAddedWholeAndNeverReplacesOne) {
+    namespace fs = std::filesystem;
+    const fs::path folder = DataFolder::Path() / "levels";
+    fs::create_directories(folder);
+    std::string error;
+    ASSERT_EQ(CreateFileAtomically(folder / "level.zrn", "first", &error), CreateResult::Created)
+        << error;
+    EXPECT_EQ(CreateFileAtomically(folder / "level.zrn", "second", &error),
+              CreateResult::AlreadyThere);
+    EXPECT_EQ(ReadText(folder / "level.zrn"), "first");
+    // A link at the name, even to nothing, is there too and is not followed.
+    fs::create_symlink(folder / "nowhere", folder / "linked.zrn");
+    EXPECT_EQ(CreateFileAtomically(folder / "linked.zrn", "x", &error), CreateResult::AlreadyThere);
+    EXPECT_FALSE(fs::exists(folder / "nowhere"));
+    EXPECT_EQ(CreateFileAtomically(folder / "no-such-folder" / "a.zrn", "x", &error),
+              CreateResult::Failed);
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+    // Nothing else is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"level.zrn", "linked.zrn"}));
 }
 
 int OpenFiles() {

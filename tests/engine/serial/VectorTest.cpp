@@ -192,6 +192,8 @@ std::string RunCommand(const std::string& command) {
 }
 
 TEST(MonoReadsOurStreams, ValuesMatch) {
+    // What this program was started with (a sanitizer's runtime) is not for Mono.
+    ::unsetenv("LD_PRELOAD");
     if (!OnPath("mono") || !OnPath("mcs")) GTEST_SKIP() << "mono or mcs is not on PATH";
     namespace fs = std::filesystem;
     fs::path work = fs::temp_directory_path() / ("zarnoth-nrbf-" + std::to_string(getpid()));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/DataFolderLock.h"
 #include "persistence/SaveFormat.h"
 
 namespace {
@@ -127,6 +128,26 @@ TEST(BattleCommandArguments, BadArgumentsExitWithStatusTwoAndAMessage) {
         {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--screenshot-at", "1e9"},
          "neither 'end' nor a number",
          "battle"},
+        // Numbers no comparison can place, and those past the range.
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--max-seconds", "nan"},
+         "'nan' is not a number from 1 to 86400"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--max-seconds", "-nan"},
+         "--max-seconds"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--max-seconds", "inf"},
+         "'inf' is not a number"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--max-seconds", "1e400"},
+         "--max-seconds"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--max-seconds", "0.5"},
+         "--max-seconds"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--max-seconds", "3s"},
+         "--max-seconds"},
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--quality", "3"},
+         "--quality",
+         "battle"},
+        // An empty folder name would be the working directory.
+        {{"--map", "desert", "--ally", "fox", "--enemy", "deer", "--data-dir", ""},
+         "--data-dir: the folder's name is empty"},
+        {{"--replay", "r.json", "--data-dir", ""}, "--data-dir: the folder's name is empty"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
@@ -260,6 +281,39 @@ TEST_F(BattleDataFolder, APlayersSavesAreNeverReplacedButCanBeFoughtWith) {
     std::filesystem::remove_all(dir);
     EXPECT_EQ(Run({"--map", "desert", "--use-saves", "--enemy", "deer"}, out, err), 2);
     EXPECT_NE(err.find("holds no saves"), std::string::npos) << err;
+}
+
+TEST_F(BattleDataFolder, AFolderThatIsAFileIsRefusedByNameAndNothingIsWrittenElsewhere) {
+    std::ofstream(dir.string()) << "a file";
+    std::string out, err;
+    EXPECT_EQ(Run({"--map", "desert", "--ally", "fox", "--enemy", "deer"}, out, err), 2);
+    EXPECT_NE(err.find("cannot use the data folder " + dir.string()), std::string::npos) << err;
+    EXPECT_TRUE(out.empty()) << out;
+    EXPECT_FALSE(std::filesystem::exists("saves"));
+    std::filesystem::remove(dir);
+}
+
+// While a game holds the folder, a run there is refused and the game's saves stay as they
+// are; once it is gone, the run goes ahead.
+TEST_F(BattleDataFolder, ARunInAFolderAGameHoldsIsRefusedAndLosesNothing) {
+    std::string out, err;
+    ASSERT_EQ(Run({"--map", "desert", "--ally", "fox*2", "--enemy", "deer"}, out, err), 0) << err;
+    const std::string progress = Bytes("gamedata_.zsv");
+    {
+        engine::DataFolderLock game;
+        std::string message;
+        ASSERT_EQ(game.Acquire(dir, message), engine::DataFolderLock::Outcome::Held) << message;
+        EXPECT_EQ(Run({"--map", "desert", "--use-saves", "--enemy", "chicken"}, out, err), 2);
+        EXPECT_NE(
+            err.find("the data folder " + dir.string() + " is in use by another Zarnoth (process " +
+                     std::to_string(::getpid()) + ")"),
+            std::string::npos)
+            << err;
+        EXPECT_TRUE(out.empty()) << out;
+        EXPECT_EQ(Bytes("gamedata_.zsv"), progress);
+    }
+    ASSERT_EQ(Run({"--map", "desert", "--use-saves", "--enemy", "chicken"}, out, err), 0) << err;
+    EXPECT_NE(Bytes("gamedata_.zsv"), progress);
 }
 
 TEST_F(BattleDataFolder, ASaveThatFailsDuringTheRunMakesTheExitStatusOne) {

@@ -33,11 +33,27 @@ TEST(CampaignCommand, ThreadsPrintTheSameTableAsOneAfterAnother) {
     EXPECT_EQ(table("4"), alone);
 }
 
-TEST(CampaignCommand, RefusesWhatItDoesNotKnow) {
-    std::ostringstream out, err;
-    EXPECT_EQ(zarnoth_commands::RunCampaignCommand({"--balance", "--seeds", "0"}, out, err), 2);
-    EXPECT_EQ(zarnoth_commands::RunCampaignCommand({"--fast"}, out, err), 2);
-    EXPECT_EQ(zarnoth_commands::RunCampaignCommand({"--balance", "--jobs", "0"}, out, err), 2);
+TEST(CampaignCommand, RefusesWhatItDoesNotKnowAndRangesWithoutADay) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--balance", "--seeds", "0"}, "--seeds"},
+        {{"--fast"}, "zarnoth campaign: "},
+        {{"--balance", "--jobs", "0"}, "--jobs"},
+        {{"--balance", "--seeds", "nan"}, "--seeds"},
+        {{"--balance", "--first", "inf"}, "--first"},
+        {{"--balance", "--first", "999"},
+         "no day with a battle from 999 to 1000 (the campaign's battles are days 1 to 30)"},
+        {{"--balance", "--first", "5", "--last", "2"}, "--first 5 is after --last 2"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(zarnoth_commands::RunCampaignCommand(c.args, out, err), 2) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty()) << out.str();
+    }
 }
 
 }  // namespace

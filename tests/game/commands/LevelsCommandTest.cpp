@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "BattleCommand.h"
+#include "engine/platform/DataFolderLock.h"
 #include "persistence/SaveFormat.h"
 
 namespace {
@@ -144,6 +147,126 @@ TEST_F(LevelsCommand, ABadFileIsRefusedWithItsReasonAndBadArgumentsExitTwo) {
     EXPECT_EQ(Levels({"import"}).status, 2);
     EXPECT_EQ(Levels({"export"}).status, 2);
     EXPECT_EQ(Levels({"--help"}).status, 0);
+}
+
+// Imports started at the same moment in processes of their own, one per file: their exit
+// statuses in order.
+std::vector<int> ImportAtOnce(const std::vector<fs::path>& files, const fs::path& dataDir) {
+    int gate[2];
+    EXPECT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (const fs::path& file : files) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(gate[1]);
+            char c;
+            [[maybe_unused]] const ssize_t n = ::read(gate[0], &c, 1);
+            std::ostringstream out, err;
+            ::_exit(zarnoth_commands::RunLevelsCommand(
+                {"import", file.string(), "--data-dir", dataDir.string()}, out, err));
+        }
+        children.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);  // every child goes at once
+    std::vector<int> statuses;
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return statuses;
+}
+
+TEST_F(LevelsCommand, ImportsAtTheSameTimeEachLandAsThemselves) {
+    std::vector<fs::path> files, rivals;
+    for (int i = 0; i < 20; ++i) {
+        SandboxLevelData level = ChickenLevel();
+        level.levelName = "Coop " + std::to_string(i);
+        level.ondate.resize(static_cast<std::size_t>(i % 5 + 1), level.ondate[0]);
+        files.push_back(
+            Write("coop" + std::to_string(i) + ".zrn", zarnoth::SaveFormat::Encode(level)));
+        // Twenty different levels of one name: one of them gets it.
+        level.levelName = "Rival";
+        level.music_index = i % 6;
+        rivals.push_back(
+            Write("rival" + std::to_string(i) + ".zrn", zarnoth::SaveFormat::Encode(level)));
+    }
+    EXPECT_EQ(ImportAtOnce(files, dir / "data"), std::vector<int>(20, 0));
+    const fs::path levels = dir / "data" / "custom_levels";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Bytes(levels / ("friend_Coop " + std::to_string(i) + ".zrn")), Bytes(files[i]))
+            << i;
+
+    const std::vector<int> statuses = ImportAtOnce(rivals, dir / "data");
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 19);
+    const auto won = std::find(statuses.begin(), statuses.end(), 0);
+    ASSERT_NE(won, statuses.end());
+    EXPECT_EQ(Bytes(levels / "friend_Rival.zrn"), Bytes(rivals[won - statuses.begin()]));
+    // The list holds every one of them, and nothing else is left in the folder.
+    const Outcome list = Levels({"list"});
+    EXPECT_EQ(nlohmann::json::parse(list.out, nullptr, false).size(), 21u) << list.err;
+    EXPECT_TRUE(list.err.empty()) << list.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(levels), fs::directory_iterator()), 21);
+}
+
+TEST_F(LevelsCommand, AnUnusableFolderOrAGameThereStopsTheImportAndNothingLandsElsewhere) {
+    const fs::path file = Write("coop.zrn", zarnoth::SaveFormat::Encode(ChickenLevel()));
+    std::ofstream(dir / "a-file") << "x";
+    // Run from a folder of the test, to see that nothing lands in the working directory.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "shared");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"import", file.string(), "--data-dir", (dir / "a-file").string()},
+         2,
+         "cannot use the data folder " + (dir / "a-file").string()},
+        {{"import", file.string(), "--data-dir", ""}, 2, "--data-dir: the folder's name is empty"},
+        {{"list", "--data-dir", ""}, 2, "--data-dir: the folder's name is empty"},
+        {{"list", "--data-dir", (dir / "a-file").string()},
+         2,
+         "cannot create the data folder " + (dir / "a-file").string()},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(zarnoth_commands::RunLevelsCommand(c.args, out, err), c.status) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(dir / "shared" / "custom_levels"));
+    }
+    fs::current_path(before);
+
+    // While a game holds the folder an import waits for nothing and writes nothing; the list
+    // only reads and goes ahead.
+    engine::DataFolderLock game;
+    std::string message;
+    ASSERT_EQ(game.Acquire(dir / "data", message), engine::DataFolderLock::Outcome::Held);
+    const Outcome refused = Levels({"import", file.string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("is in use by another Zarnoth (process " +
+                               std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Levels({"list"}).status, 0);
+    game.Release();
+    EXPECT_EQ(Levels({"import", file.string()}).status, 0);
+}
+
+TEST_F(LevelsCommand, ALevelForANewerGameIsRefusedAtImport) {
+    SandboxLevelData level = ChickenLevel();
+    level.gameVersionNeeded = 2147483647;
+    const fs::path file = Write("future.zrn", zarnoth::SaveFormat::Encode(level));
+    const Outcome refused = Levels({"import", file.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(file.string() +
+                               ": the level needs game version 2147483647; this game is version"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(dir / "data" / "custom_levels" / "friend_Coop.zrn"));
 }
 
 TEST_F(LevelsCommand, SimulateLevelPlaysTheLevelsWavesToAResult) {

@@ -4,6 +4,7 @@
 #include "localisation/Language.h"
 #include "persistence/PersistenData.h"
 #include "persistence/SandboxLevelData.h"
+#include "persistence/SaveFormat.h"
 #include "persistence/SaveRecords.h"
 
 namespace persistence_test {
@@ -93,6 +94,51 @@ TEST_F(Records, StampDigestsTheListItGathersNext) {
     EXPECT_FALSE(data.isValidationSTR());
     EXPECT_EQ(data.savesPerformeds, 2);
     EXPECT_EQ(data.validationSTR.size(), 32u);
+}
+
+// Every counter of the records stops at the largest Int32: one more keeps it there, and a
+// stored maximum reads back as itself (an overflow would have stored a negative count, read
+// back as 0).
+TEST_F(Records, CountersStopAtTheirMaximumInMemoryAndOnReading) {
+    constexpr std::int32_t kMax = 2147483647;
+    GameData data{GameData::Stored{}};
+    data.Kills = kMax;
+    data.savesPerformeds = kMax;
+    data.offlGamesPlayed = kMax;
+    data.offlGamesWon = kMax;
+    data.onlGamesPlayed = kMax;
+    data.onlGamesWon = kMax;
+    const GameData read = zarnoth::SaveFormat::DecodeGameData(zarnoth::SaveFormat::Encode(data));
+    struct Counter {
+        const char* name;
+        std::int32_t GameData::*member;
+    };
+    const Counter counters[] = {{"Kills", &GameData::Kills},
+                                {"savesPerformeds", &GameData::savesPerformeds},
+                                {"offlGamesPlayed", &GameData::offlGamesPlayed},
+                                {"offlGamesWon", &GameData::offlGamesWon},
+                                {"onlGamesPlayed", &GameData::onlGamesPlayed},
+                                {"onlGamesWon", &GameData::onlGamesWon}};
+    for (const Counter& c : counters) EXPECT_EQ(read.*c.member, kMax) << c.name;
+
+    GameData more = read;
+    more.AddKill();
+    more.SetSteamAchievement();
+    EXPECT_EQ(more.Kills, kMax);
+    EXPECT_EQ(more.savesPerformeds, kMax);
+    std::int32_t games = kMax - 1;
+    zarnoth::CountUp(games);
+    EXPECT_EQ(games, kMax);
+    zarnoth::CountUp(games);
+    EXPECT_EQ(games, kMax);
+    const GameData again = zarnoth::SaveFormat::DecodeGameData(zarnoth::SaveFormat::Encode(more));
+    EXPECT_EQ(again.Kills, kMax);
+    EXPECT_EQ(again.savesPerformeds, kMax);
+
+    // An owned pair at the most copies stays there when one more comes.
+    PersistenData::records().myAnimals = {AnimalInfoData(5, 5, kMax)};
+    EXPECT_TRUE(PersistenData::AddAnimalData(5, 5));
+    EXPECT_EQ(PersistenData::GetOwnedCount(5, 5), kMax);
 }
 
 TEST_F(Records, RemoveAnimalData) {

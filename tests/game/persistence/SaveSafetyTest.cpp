@@ -137,6 +137,16 @@ TEST_F(SaveSafety, AStopAtAnyStepOfASaveLeavesTheOldPairTheNewPairOrAReportedMix
                   "gamedata_.zsv.mixed-20240314"}) {
                 EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
             }
+            EXPECT_TRUE(engine::Log::Contains(
+                "copied aside: settings_.zsv as settings_.zsv.mixed-20240314, gamedata_.zsv as "
+                "gamedata_.zsv.mixed-20240314; the game goes on with them as they are"))
+                << "step " << stop;
+            // Told once: the next start finds the pair whole and copies nothing more.
+            Restart();
+            EXPECT_FALSE(Shown(Language::corruptedSave())) << "step " << stop;
+            EXPECT_FALSE(engine::Log::Contains("two different saves")) << "step " << stop;
+            EXPECT_EQ(Folder(), names) << "step " << stop;
+            EXPECT_EQ(PersistenData::records().gameData->SP, money);
         }
         // A temporary file of a stopped save does not stay behind.
         for (const std::string& name : Folder())
@@ -144,6 +154,25 @@ TEST_F(SaveSafety, AStopAtAnyStepOfASaveLeavesTheOldPairTheNewPairOrAReportedMix
     }
     // Old until the new settings file is in place, mixed until the progress file is too.
     EXPECT_EQ(outcomes, "oooooooommmmmnn");
+}
+
+TEST_F(SaveSafety, AFirstSaveStoppedBetweenItsFilesIsToldOnceNamingWhatWasKept) {
+    Load();
+    // Stopped once the new settings file is in place, before any progress file exists.
+    ASSERT_EQ(SaveInChild(host, 10, 555, 0.9f), 0);
+    Restart();
+    EXPECT_TRUE(Shown(Language::corruptedSave()));
+    EXPECT_TRUE(engine::Log::Contains(
+        "copied aside: settings_.zsv as settings_.zsv.mixed-20240314; gamedata_.zsv is missing"));
+    const std::vector<std::string> names = Folder();
+    EXPECT_EQ(names, (std::vector<std::string>{"save_pair.txt", "settings_.zsv",
+                                               "settings_.zsv.mixed-20240314"}));
+    for (int start = 0; start < 3; ++start) {
+        Restart();
+        EXPECT_TRUE(messages.empty()) << start;
+        EXPECT_EQ(Folder(), names) << start;
+    }
+    EXPECT_EQ(PersistenData::records().settings->musicVolume, 0.9f);
 }
 
 TEST_F(SaveSafety, ALinkAtTheOldTemporaryNameIsLeftAloneAndTheSaveIsMade) {

@@ -10,11 +10,14 @@ namespace engine {
 
 // The per-player writable folder: saves, levels, preferences, log, screenshots.
 // $XDG_DATA_HOME/zarnoth (or ~/.local/share/zarnoth) unless overridden
-// (--data-dir). Created when first asked for.
+// (--data-dir). Created when first asked for; never the working directory.
 namespace DataFolder {
 void Override(const std::filesystem::path& folder);
 void ClearOverride();
-// Throws std::runtime_error naming the folder when it cannot be created.
+// Where the folder is, without creating it: empty when there is none (an empty override,
+// or no home folder).
+std::filesystem::path Location();
+// Throws std::runtime_error naming the folder when there is none or it cannot be created.
 std::filesystem::path Path();
 }  // namespace DataFolder
 
@@ -34,7 +37,8 @@ class WriteStepObserver {
     virtual void OnStep(const std::filesystem::path& path, WriteStep step) = 0;
 };
 
-// What a temporary file adds to the name of the file it replaces: "." + 8 hex digits + ".tmp".
+// What a temporary file adds to the name of the file it replaces: "." + 8 hex digits (the
+// writer's process id in six, then two of its own) + ".tmp".
 inline constexpr std::size_t kTemporaryNameExtra = 13;
 // Longest name of a file written by WriteFileAtomically (its temporary name must fit too).
 inline constexpr std::size_t kMaxAtomicFileName = 255 - kTemporaryNameExtra;
@@ -47,7 +51,17 @@ inline constexpr std::size_t kMaxAtomicFileName = 255 - kTemporaryNameExtra;
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
                          std::string* error = nullptr, WriteStepObserver* observer = nullptr);
 
-// Removes the temporary files a write of `path` left behind when its process was stopped.
+enum class CreateResult { Created, AlreadyThere, Failed };
+
+// Adds a new file at `path` holding `bytes`, never replacing anything that is there: a fresh
+// temporary file of its own, written whole and flushed, then linked in under the name (two
+// writers of one name at once: one gets it, the other AlreadyThere). `error` names the file
+// and the reason for anything but Created.
+CreateResult CreateFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                                  std::string* error = nullptr);
+
+// Removes the temporary files a write of `path` left behind when its process was stopped;
+// those of a process still running are left alone.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
 
 // Whether a reader goes through a link at the path (files the game writes itself are never
