@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ constexpr float kAutoSelectPeriod = 0.5f;
 constexpr float kShotSeconds = 3.3f;
 constexpr float kSlowMotionSeconds = 1.6f;
 constexpr float kSlowMotionScale = 0.3f;
+// Seconds without a steer or a bite after which the followed unit goes back to its AI.
+constexpr float kLetGoSeconds = 1.5f;
+constexpr float kNeverSteered = -std::numeric_limits<float>::infinity();
 // Units nearer than this to the followed one get their names shown.
 constexpr float kNameDistance = 6;
 
@@ -151,6 +155,9 @@ void GameplayCamera::SelectUnit(AnimalBody* unit) {
     }
     orders_->StopMoving(*unit);
     UpdateSelectedAnimalBody(unit);
+    // A unit taken over fights on by itself until the player steers it.
+    steeredAt_ = kNeverSteered;
+    driving_ = false;
 }
 
 void GameplayCamera::SelectFirstAlly() {
@@ -190,8 +197,30 @@ bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
 
 // --- input -----------------------------------------------------------------------------
 
+bool GameplayCamera::CapturesPointer() const {
+    if (driver().autopilot || !_animalSelected.untilFreed()) return false;
+    if (ContextState::current().isPaused || ContextState::isloading() || GameEnded()) return false;
+    // Left Alt frees it for the battle panel's buttons; the phone controls want it free.
+    if (Input::GetKey(KeyCode::LeftAlt)) return false;
+    const TouchStick* stick = ControllersManager::touchStick();
+    return !(stick && stick->StickValue());
+}
+
+void GameplayCamera::ApplyPointerCapture() const {
+    const bool capture = CapturesPointer();
+    Input::SetCursorVisible(!capture);
+    Input::SetCursorLockState(capture ? engine::CursorLockMode::Locked
+                                      : engine::CursorLockMode::None);
+}
+
+void GameplayCamera::OnDisable() {
+    Input::SetCursorVisible(true);
+    Input::SetCursorLockState(engine::CursorLockMode::None);
+}
+
 void GameplayCamera::Update() {
     Player::Update();
+    ApplyPointerCapture();
     if (ContextState::current().isPaused) {
         presses_ = {};
         return;
@@ -217,6 +246,7 @@ void GameplayCamera::DriveSelectedUnit() {
     if (driver().autopilot) return;
 
     const float wheel = presses_.wheel;
+    bool acted = false;
     if (presses_.target) {
         SetCurrentAnimalBody(currentPlayerAnimalBody.untilFreed());
     } else if ((wheel > kScrollThreshold && !scrollLatch) || presses_.changeRole) {
@@ -229,12 +259,19 @@ void GameplayCamera::DriveSelectedUnit() {
     } else if (presses_.key2) {
         SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.untilFreed()));
     } else if (BattleRun::current().fightStarted && presses_.dodgeLeft) {
-        if (Animated(*unit)) orders_->JinkLeft(*unit);
+        if (Animated(*unit)) {
+            orders_->JinkLeft(*unit);
+            acted = true;
+        }
     } else if (BattleRun::current().fightStarted && presses_.dodgeRight && Animated(*unit)) {
         orders_->JinkRight(*unit);
+        acted = true;
     }
     scrollLatch = wheel != 0;
-    if (presses_.attack && BattleRun::current().fightStarted) Attack();
+    if (presses_.attack && BattleRun::current().fightStarted) {
+        Attack();
+        acted = true;
+    }
 
     // The unit may have changed above.
     unit = _animalSelected.untilFreed();
@@ -249,9 +286,20 @@ void GameplayCamera::DriveSelectedUnit() {
         aim = position + transform()->forward() * v + transform()->right() * h;
         aim.y = position.y;
         speedFactor = 1;
+        acted = true;
     }
-    orders_->SetAIEnabled(*unit, false);
-    orders_->MoveStep(*unit, speedFactor, Quaternion::LookRotation(aim - position));
+    // The unit is the player's from the first steer or bite until the player has let go
+    // for a moment; before and after, it fights under its own AI.
+    const float now = engine::Time::time();
+    if (acted && unit == _animalSelected.untilFreed()) steeredAt_ = now;
+    const bool inHand = now - steeredAt_ < kLetGoSeconds;
+    if (inHand) {
+        orders_->SetAIEnabled(*unit, false);
+        orders_->MoveStep(*unit, speedFactor, Quaternion::LookRotation(aim - position));
+    } else if (driving_) {
+        orders_->SetAIEnabled(*unit, true);
+    }
+    driving_ = inHand;
 }
 
 // --- the physics step ----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "camera/UnitOrders.h"
 #include "core/GameTypes.h"
 #include "engine/core/Math.h"
@@ -84,8 +86,15 @@ class GameplayCamera : public Player {
     // Where the orders to the driven unit go; null: the unit's own behaviour.
     void SetUnitOrders(UnitOrders* orders) { orders_ = orders ? orders : &ownOrders_; }
 
+    // The pointer is held in the window for mouse look (hidden, only its movement read)
+    // while the player has a unit to drive; it is free in free flight, on pause and in the
+    // panels that pause (the settings, the reward break), while loading, once the battle is
+    // over, while Left Alt is held and while the phone controls are shown.
+    bool CapturesPointer() const;
+
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
     void OnGUI() override;
@@ -99,6 +108,7 @@ class GameplayCamera : public Player {
         float wheel = 0;
     };
 
+    void ApplyPointerCapture() const;
     void DriveSelectedUnit();
     void CinematicStep();
     void FollowStep(float dt);
@@ -116,6 +126,10 @@ class GameplayCamera : public Player {
     // The battle is over; the camera holds its shot.
     bool resultSeen_ = false;
     bool holdingEnd_ = false;
+    // Game time of the player's last steer, bite or side-step with the followed unit.
+    float steeredAt_ = -std::numeric_limits<float>::infinity();
+    // The player has the followed unit in hand (its AI is off).
+    bool driving_ = false;
     engine::GUIStyle nameStyle_;
 };
 

@@ -91,7 +91,13 @@ void Player::PickUnderPointer() {
     Usable* candidate = nullptr;
     const bool clicked = engine::Input::GetMouseButtonDown(0);
     if (engine::Camera* camera = ContextState::mainCamera()) {
-        const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+        // A captured pointer aims from the middle of the screen.
+        const engine::Vector3 pointer =
+            engine::Input::cursorLockState() == engine::CursorLockMode::Locked
+                ? engine::Vector3{static_cast<float>(engine::Screen::width()) / 2,
+                                  static_cast<float>(engine::Screen::height()) / 2, 0}
+                : engine::Input::mousePosition();
+        const engine::Ray ray = camera->ScreenPointToRay(pointer);
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kPointerRayLength) &&
             hit.collider) {

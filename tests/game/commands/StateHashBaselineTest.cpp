@@ -121,7 +121,7 @@ const Battle kBattles[] = {
       {560, KeyCode::Space, true},
       {600, KeyCode::Space, false}},
      "ally",
-     "0c2cbf4994da3dd2"},
+     "201c0688013a7b20"},
 };
 
 // The battle's options, with the player's input (kept in `input`) when it has keys.
