@@ -49,6 +49,9 @@ constexpr float kSlowMotionScale = 0.3f;
 // Seconds without a steer or a bite after which the followed unit goes back to its AI.
 constexpr float kLetGoSeconds = 1.5f;
 constexpr float kNeverSteered = -std::numeric_limits<float>::infinity();
+// The battle's hints: text size at 720 lines, and the plate behind them.
+constexpr float kHintFontSize = 26;
+constexpr engine::Color kHintPlate{0.06f, 0.08f, 0.11f, 0.85f};
 // Units nearer than this to the followed one get their names shown.
 constexpr float kNameDistance = 6;
 
@@ -463,16 +466,37 @@ void GameplayCamera::OnGUI() {
     Player::OnGUI();
     // The result panel hides the overlays and then the battle is over; the hint would sit
     // behind the panel.
-    if (restorePending && ContextState::guiEnabled() && !GameEnded()) {
-        if (const std::string* hint = Language::GetText("tut_b3")) {
-            engine::GUIStyle style;
-            style.fontSize = 16;
-            style.alignment = engine::TextAnchor::MiddleCenter;
-            style.normal.textColor = engine::Color::white();
-            const float width = static_cast<float>(engine::Screen::width());
-            engine::GUI::Label({width / 2 - 250, 125, 500, 50}, *hint, style);
-        }
-    }
+    if (restorePending && ContextState::guiEnabled() && !GameEnded())
+        if (const std::string* hint = Language::GetText("tut_b3")) DrawHint(*hint);
+}
+
+GameplayCamera::HintPlace GameplayCamera::PlaceHint(const std::string& text, float width,
+                                                    float height) {
+    // Sized for 720 lines and grown with the screen; low in the middle, where the units'
+    // names and markers seldom are.
+    const float scale = std::max(1.0f, height / 720.0f);
+    HintPlace place;
+    place.fontSize = static_cast<int>(std::lround(kHintFontSize * scale));
+    engine::GUIStyle style;
+    style.fontSize = place.fontSize;
+    const engine::Vector2 size = engine::GUI::CalcSize(text, style);
+    const float plateWidth = std::min(width - 16, size.x + 48 * scale);
+    const float plateHeight = size.y + 20 * scale;
+    place.plate = {(width - plateWidth) / 2, height - 110 * scale - plateHeight, plateWidth,
+                   plateHeight};
+    return place;
+}
+
+void GameplayCamera::DrawHint(const std::string& text) {
+    // Drawn last, on a plate of its own, so nothing of the units' covers it or runs through it.
+    const HintPlace place = PlaceHint(text, static_cast<float>(engine::Screen::width()),
+                                      static_cast<float>(engine::Screen::height()));
+    engine::GUIStyle style;
+    style.fontSize = place.fontSize;
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    style.normal.textColor = engine::Color::white();
+    SetBackgroundColor(place.plate, kHintPlate);
+    DrawGUI(place.plate, text, style, 1);
 }
 
 void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {

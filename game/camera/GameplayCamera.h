@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 
 #include "camera/UnitOrders.h"
 #include "core/GameTypes.h"
@@ -92,6 +93,13 @@ class GameplayCamera : public Player {
     // over, while Left Alt is held and while the phone controls are shown.
     bool CapturesPointer() const;
 
+    // Where a hint goes on a screen of that size: its plate and its text size.
+    struct HintPlace {
+        engine::Rect plate;
+        int fontSize = 0;
+    };
+    static HintPlace PlaceHint(const std::string& text, float width, float height);
+
     void Awake() override;
     void Start() override;
     void OnDisable() override;
@@ -114,6 +122,7 @@ class GameplayCamera : public Player {
     void FollowStep(float dt);
     void FreeFlightStep(float dt);
     void DrawUnitLabels(engine::Camera& camera);
+    void DrawHint(const std::string& text);
     engine::Camera* lens() const;
     bool GameEnded() const;
 

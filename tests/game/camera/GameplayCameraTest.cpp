@@ -334,6 +334,54 @@ TEST_F(GameplayCameraTest, AKnockedOverUnitGetsASlowMotionCloseUp) {
     EXPECT_LT(Vector3::Distance(camera->transform()->position(), followPosition), 0.5f);
 }
 
+// The "Press TAB" hint reads at a glance: big enough at 1280x720 and larger on larger
+// screens, low in the middle on a plate of its own, drawn over the enemies' names and
+// markers, inside the screen.
+TEST_F(GameplayCameraTest, TheHintIsLegibleAndClearOfTheUnitsLabels) {
+    AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
+    for (float x : {-1.0f, 0.0f, 1.0f}) Unit(factionType::enemy, {x, 0, 1.5f});
+    Seconds(2);
+    ASSERT_EQ(Player::animalSelected(), unit);
+    unit->LifeState = LifeStateType::ragdolled;
+    Step(3);
+    ASSERT_TRUE(camera->restorePending);
+    const std::string& text = *Language::GetText("tut_b3");
+    const std::vector<engine::OverlayItem>& drawn = engine::GUI::Drawn();
+    const auto hint = std::find_if(drawn.rbegin(), drawn.rend(), [&](const auto& item) {
+        return item.kind == engine::OverlayItem::Kind::Text && item.text == text;
+    });
+    ASSERT_NE(hint, drawn.rend());
+    EXPECT_GE(hint->fontSize, 24);
+    EXPECT_GT(hint->rect.y, 360) << "low on the screen";
+    // Its plate is under it, and no marker of the units' is drawn after it.
+    const auto plate = std::find_if(hint + 1, drawn.rend(), [&](const auto& item) {
+        return item.kind == engine::OverlayItem::Kind::Box && item.rect == hint->rect &&
+               item.color.a > 0.8f;
+    });
+    EXPECT_NE(plate, drawn.rend());
+    for (auto it = drawn.rbegin(); it != hint; ++it)
+        EXPECT_NE(it->kind, engine::OverlayItem::Kind::Texture) << "a marker over the hint";
+
+    // On larger screens the hint grows and stays on them, at every shape.
+    struct Size {
+        float width, height;
+        int leastFont;
+    };
+    for (const Size size : {Size{1280, 720, 24}, Size{1920, 1080, 36}, Size{2560, 1440, 48},
+                            Size{2560, 1080, 36}, Size{1024, 768, 24}, Size{800, 600, 24}}) {
+        const GameplayCamera::HintPlace place =
+            GameplayCamera::PlaceHint(text, size.width, size.height);
+        EXPECT_GE(place.fontSize, size.leastFont) << size.width << "x" << size.height;
+        EXPECT_GT(place.plate.y, size.height / 2) << size.width << "x" << size.height;
+        EXPECT_LE(place.plate.y + place.plate.height, size.height);
+        EXPECT_GE(place.plate.x, 0);
+        EXPECT_LE(place.plate.x + place.plate.width, size.width);
+        EXPECT_GE(place.plate.width,
+                  engine::Overlay::MeasureText(text, static_cast<float>(place.fontSize)).x)
+            << "the text is wider than its plate at " << size.width;
+    }
+}
+
 // The keys and buttons that make the driven unit attack, and the ones that take over the
 // next ally.
 TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {
