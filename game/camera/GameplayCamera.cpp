@@ -52,6 +52,10 @@ constexpr float kNeverSteered = -std::numeric_limits<float>::infinity();
 // The battle's hints: text size at 720 lines, and the plate behind them.
 constexpr float kHintFontSize = 26;
 constexpr engine::Color kHintPlate{0.06f, 0.08f, 0.11f, 0.85f};
+// The arrow toward the enemies when none is on screen: its size and its distance from the
+// screen's edge, at 720 lines.
+constexpr float kArrowSize = 56;
+constexpr float kArrowMargin = 48;
 // Units nearer than this to the followed one get their names shown.
 constexpr float kNameDistance = 6;
 
@@ -462,7 +466,10 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
 void GameplayCamera::OnGUI() {
     if (ContextState::current().isPaused) return;
     engine::Camera* camera = ContextState::mainCamera();
-    if (ContextState::guiEnabled() && camera) DrawUnitLabels(*camera);
+    if (ContextState::guiEnabled() && camera) {
+        DrawUnitLabels(*camera);
+        if (!GameEnded()) DrawEnemyArrow(*camera);
+    }
     Player::OnGUI();
     // The result panel hides the overlays and then the battle is over; the hint would sit
     // behind the panel.
@@ -497,6 +504,35 @@ void GameplayCamera::DrawHint(const std::string& text) {
     style.normal.textColor = engine::Color::white();
     SetBackgroundColor(place.plate, kHintPlate);
     DrawGUI(place.plate, text, style, 1);
+}
+
+void GameplayCamera::DrawEnemyArrow(engine::Camera& camera) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const AnimalBody* selected = _animalSelected.untilFreed();
+    const Vector3 from =
+        selected ? selected->transform()->position() : camera.transform()->position();
+    const AnimalBody* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    for (const AnimalBody* unit : BattleRun::current().aliveAnimals) {
+        if (!Living(unit, factionType::enemy)) continue;
+        // One enemy in sight is enough: the player sees where the fight is.
+        if (OnScreen(camera, HeadPosition(*unit), width, height)) return;
+        const float distance = Vector3::Distance(unit->transform()->position(), from);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = unit;
+        }
+    }
+    if (!nearest) return;
+    const float scale = std::max(1.0f, height / 720.0f);
+    const std::optional<EdgeArrow> arrow =
+        ArrowToward(camera, HeadPosition(*nearest), width, height, kArrowMargin * scale);
+    if (!arrow) return;
+    const float size = kArrowSize * scale;
+    engine::GUI::DrawTexture(
+        {arrow->position.x - size / 2, arrow->position.y - size / 2, size, size},
+        arrowLook_.Picture(arrow->direction));
 }
 
 void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {

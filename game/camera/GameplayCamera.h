@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "camera/EnemyArrow.h"
 #include "camera/UnitOrders.h"
 #include "core/GameTypes.h"
 #include "engine/core/Math.h"
@@ -123,6 +124,7 @@ class GameplayCamera : public Player {
     void FreeFlightStep(float dt);
     void DrawUnitLabels(engine::Camera& camera);
     void DrawHint(const std::string& text);
+    void DrawEnemyArrow(engine::Camera& camera);
     engine::Camera* lens() const;
     bool GameEnded() const;
 
@@ -140,6 +142,7 @@ class GameplayCamera : public Player {
     // The player has the followed unit in hand (its AI is off).
     bool driving_ = false;
     engine::GUIStyle nameStyle_;
+    EdgeArrowLook arrowLook_;
 };
 
 }  // namespace zarnoth
