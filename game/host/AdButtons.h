@@ -52,6 +52,7 @@ class ADAnimal : public engine::Behaviour {
 
 // The battle panel's button of the invincibility reward; it can be pressed while the
 // player controls a unit.
+// While the unit has the invincibility, the button counts its seconds down instead.
 class ADAnimalDeternal : public engine::Behaviour {
   public:
     void OnClick();
@@ -60,7 +61,11 @@ class ADAnimalDeternal : public engine::Behaviour {
     void Update() override;
 
   private:
+    void Relabel();
+
     Event<>::Subscription onLanguage_;
+    // The whole seconds the label shows; -1: the offer.
+    int shownLeft_ = -1;
 };
 
 // Lets layouts attach the three buttons ({"type": "ADCoin"}, "ADAnimal" with an optional
