@@ -29,7 +29,8 @@ namespace {
 void FillUiInput(UiInput& ui) {
     if (!Input::current()) return;
     Vector3 pointer = Input::mousePosition();
-    ui.pointerPresent = true;
+    // A locked pointer is held for the game's own use (mouse look): it works no control.
+    ui.pointerPresent = Input::cursorLockState() != CursorLockMode::Locked;
     ui.pointerPosition = {pointer.x, pointer.y};
     for (int b = 0; b < UiInput::kButtonCount; ++b) {
         ui.buttonDown[b] = Input::GetMouseButton(b);

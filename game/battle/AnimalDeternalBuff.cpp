@@ -1,9 +1,12 @@
 #include "battle/AnimalDeternalBuff.h"
 
+#include <algorithm>
 #include "battle/AnimalBody.h"
 #include "core/SessionPart.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace zarnoth {
@@ -34,7 +37,12 @@ engine::GameObject* BuiltInEffect(engine::Transform* parent) {
 
 }  // namespace
 
+float AnimalDeternalBuff::secondsLeft() const {
+    return std::max(0.0f, endTime - engine::Time::time());
+}
+
 void AnimalDeternalBuff::Awake() {
+    endTime = engine::Time::time() + static_cast<float>(time);
     engine::Transform* parent = transform();
     const engine::Template* effectResource = look().effectResource;
     engine::GameObject* shown = effectResource && effectResource->root()

@@ -26,6 +26,11 @@ class AnimalDeternalBuff : public engine::Behaviour {
     int time = 20;
     // The effect shown on the unit meanwhile.
     engine::Ref<engine::GameObject> effect;
+    // Game time at which the buff ends.
+    float endTime = 0;
+
+    // Seconds of game time the buff has left.
+    float secondsLeft() const;
 
     // The running session's buff look.
     static BuffLook& look();

@@ -30,6 +30,21 @@ void SetText(engine::Transform* element, const std::string& text) {
 
 }  // namespace
 
+CToolsBattle::Banner CToolsBattle::ResultBanner(BattleResultType battleResultType) {
+    switch (battleResultType) {
+        case BattleResultType::won:
+            return {engine::Color::FromBytes(0x3F, 0xAE, 0x5A, 0xFF),
+                    engine::Color::FromBytes(0x10, 0x16, 0x1E, 0xFF)};
+        case BattleResultType::lost:
+            return {engine::Color::FromBytes(0xC8, 0x40, 0x3A, 0xFF),
+                    engine::Color::FromBytes(0xF4, 0xF1, 0xE8, 0xFF)};
+        case BattleResultType::parity:
+            break;
+    }
+    return {engine::Color::FromBytes(0xE0, 0xA0, 0x30, 0xFF),
+            engine::Color::FromBytes(0x16, 0x1D, 0x26, 0xFF)};
+}
+
 int CToolsBattle::GetTotalAliveAnimalLife(factionType faction) {
     int total = 0;
     for (const AnimalBody* unit : BattleRun::current().aliveAnimals)
@@ -59,6 +74,11 @@ engine::Routine CToolsBattle::Endbattle(BattleResultType battleResultType, int w
     engine::Transform* resultBG = t->Find("resultBG");
     engine::Transform* resultText =
         resultBG && resultBG->childCount() > 0 ? resultBG->GetChild(0) : nullptr;
+    const Banner banner = ResultBanner(battleResultType);
+    if (auto* image = resultBG ? resultBG->gameObject()->GetComponent<engine::Image>() : nullptr)
+        image->color = banner.background;
+    if (auto* label = resultText ? resultText->gameObject()->GetComponent<engine::Text>() : nullptr)
+        label->color = banner.text;
     if (battleResultType == BattleResultType::won) {
         SetText(resultText, Language::BattleVictory());
         context.PlayOneShot(ContextSound::win_battle_sound);

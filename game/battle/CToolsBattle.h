@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/GameTypes.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
 namespace zarnoth {
@@ -15,6 +16,14 @@ struct CToolsBattle {
 
     // The panel's horizontal scale while open; its height stays at this scale.
     static constexpr float kEndPanelHeightScale = 1.3264f;
+
+    // The result's banner on the panel and its text: green for a victory, red for a
+    // defeat; a draw keeps the panel's own colours.
+    struct Banner {
+        engine::Color background;
+        engine::Color text;
+    };
+    static Banner ResultBanner(BattleResultType battleResultType);
 
     // Sum of the life of every listed unit of that side; the dead add nothing.
     static int GetTotalAliveAnimalLife(factionType faction);

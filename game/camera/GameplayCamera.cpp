@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ constexpr float kAutoSelectPeriod = 0.5f;
 constexpr float kShotSeconds = 3.3f;
 constexpr float kSlowMotionSeconds = 1.6f;
 constexpr float kSlowMotionScale = 0.3f;
+// Seconds without a steer or a bite after which the followed unit goes back to its AI.
+constexpr float kLetGoSeconds = 1.5f;
+constexpr float kNeverSteered = -std::numeric_limits<float>::infinity();
+// The battle's hints: text size at 720 lines, and the plate behind them.
+constexpr float kHintFontSize = 26;
+constexpr engine::Color kHintPlate{0.06f, 0.08f, 0.11f, 0.85f};
+// The arrow toward the enemies when none is on screen: its size and its distance from the
+// screen's edge, at 720 lines.
+constexpr float kArrowSize = 56;
+constexpr float kArrowMargin = 48;
 // Units nearer than this to the followed one get their names shown.
 constexpr float kNameDistance = 6;
 
@@ -151,6 +162,9 @@ void GameplayCamera::SelectUnit(AnimalBody* unit) {
     }
     orders_->StopMoving(*unit);
     UpdateSelectedAnimalBody(unit);
+    // A unit taken over fights on by itself until the player steers it.
+    steeredAt_ = kNeverSteered;
+    driving_ = false;
 }
 
 void GameplayCamera::SelectFirstAlly() {
@@ -190,8 +204,30 @@ bool GameplayCamera::SetCurrentAnimalBody(AnimalBody* u) {
 
 // --- input -----------------------------------------------------------------------------
 
+bool GameplayCamera::CapturesPointer() const {
+    if (driver().autopilot || !_animalSelected.untilFreed()) return false;
+    if (ContextState::current().isPaused || ContextState::isloading() || GameEnded()) return false;
+    // Left Alt frees it for the battle panel's buttons; the phone controls want it free.
+    if (Input::GetKey(KeyCode::LeftAlt)) return false;
+    const TouchStick* stick = ControllersManager::touchStick();
+    return !(stick && stick->StickValue());
+}
+
+void GameplayCamera::ApplyPointerCapture() const {
+    const bool capture = CapturesPointer();
+    Input::SetCursorVisible(!capture);
+    Input::SetCursorLockState(capture ? engine::CursorLockMode::Locked
+                                      : engine::CursorLockMode::None);
+}
+
+void GameplayCamera::OnDisable() {
+    Input::SetCursorVisible(true);
+    Input::SetCursorLockState(engine::CursorLockMode::None);
+}
+
 void GameplayCamera::Update() {
     Player::Update();
+    ApplyPointerCapture();
     if (ContextState::current().isPaused) {
         presses_ = {};
         return;
@@ -217,6 +253,7 @@ void GameplayCamera::DriveSelectedUnit() {
     if (driver().autopilot) return;
 
     const float wheel = presses_.wheel;
+    bool acted = false;
     if (presses_.target) {
         SetCurrentAnimalBody(currentPlayerAnimalBody.untilFreed());
     } else if ((wheel > kScrollThreshold && !scrollLatch) || presses_.changeRole) {
@@ -229,12 +266,19 @@ void GameplayCamera::DriveSelectedUnit() {
     } else if (presses_.key2) {
         SetCurrentAnimalBody(NextUnit(factionType::enemy, currentAnimalBody.untilFreed()));
     } else if (BattleRun::current().fightStarted && presses_.dodgeLeft) {
-        if (Animated(*unit)) orders_->JinkLeft(*unit);
+        if (Animated(*unit)) {
+            orders_->JinkLeft(*unit);
+            acted = true;
+        }
     } else if (BattleRun::current().fightStarted && presses_.dodgeRight && Animated(*unit)) {
         orders_->JinkRight(*unit);
+        acted = true;
     }
     scrollLatch = wheel != 0;
-    if (presses_.attack && BattleRun::current().fightStarted) Attack();
+    if (presses_.attack && BattleRun::current().fightStarted) {
+        Attack();
+        acted = true;
+    }
 
     // The unit may have changed above.
     unit = _animalSelected.untilFreed();
@@ -249,9 +293,20 @@ void GameplayCamera::DriveSelectedUnit() {
         aim = position + transform()->forward() * v + transform()->right() * h;
         aim.y = position.y;
         speedFactor = 1;
+        acted = true;
     }
-    orders_->SetAIEnabled(*unit, false);
-    orders_->MoveStep(*unit, speedFactor, Quaternion::LookRotation(aim - position));
+    // The unit is the player's from the first steer or bite until the player has let go
+    // for a moment; before and after, it fights under its own AI.
+    const float now = engine::Time::time();
+    if (acted && unit == _animalSelected.untilFreed()) steeredAt_ = now;
+    const bool inHand = now - steeredAt_ < kLetGoSeconds;
+    if (inHand) {
+        orders_->SetAIEnabled(*unit, false);
+        orders_->MoveStep(*unit, speedFactor, Quaternion::LookRotation(aim - position));
+    } else if (driving_) {
+        orders_->SetAIEnabled(*unit, true);
+    }
+    driving_ = inHand;
 }
 
 // --- the physics step ----------------------------------------------------------------
@@ -411,20 +466,73 @@ void GameplayCamera::LookSmashed(AnimalBody& u) {
 void GameplayCamera::OnGUI() {
     if (ContextState::current().isPaused) return;
     engine::Camera* camera = ContextState::mainCamera();
-    if (ContextState::guiEnabled() && camera) DrawUnitLabels(*camera);
+    if (ContextState::guiEnabled() && camera) {
+        DrawUnitLabels(*camera);
+        if (!GameEnded()) DrawEnemyArrow(*camera);
+    }
     Player::OnGUI();
     // The result panel hides the overlays and then the battle is over; the hint would sit
     // behind the panel.
-    if (restorePending && ContextState::guiEnabled() && !GameEnded()) {
-        if (const std::string* hint = Language::GetText("tut_b3")) {
-            engine::GUIStyle style;
-            style.fontSize = 16;
-            style.alignment = engine::TextAnchor::MiddleCenter;
-            style.normal.textColor = engine::Color::white();
-            const float width = static_cast<float>(engine::Screen::width());
-            engine::GUI::Label({width / 2 - 250, 125, 500, 50}, *hint, style);
+    if (restorePending && ContextState::guiEnabled() && !GameEnded())
+        if (const std::string* hint = Language::GetText("tut_b3")) DrawHint(*hint);
+}
+
+GameplayCamera::HintPlace GameplayCamera::PlaceHint(const std::string& text, float width,
+                                                    float height) {
+    // Sized for 720 lines and grown with the screen; low in the middle, where the units'
+    // names and markers seldom are.
+    const float scale = std::max(1.0f, height / 720.0f);
+    HintPlace place;
+    place.fontSize = static_cast<int>(std::lround(kHintFontSize * scale));
+    engine::GUIStyle style;
+    style.fontSize = place.fontSize;
+    const engine::Vector2 size = engine::GUI::CalcSize(text, style);
+    const float plateWidth = std::min(width - 16, size.x + 48 * scale);
+    const float plateHeight = size.y + 20 * scale;
+    place.plate = {(width - plateWidth) / 2, height - 110 * scale - plateHeight, plateWidth,
+                   plateHeight};
+    return place;
+}
+
+void GameplayCamera::DrawHint(const std::string& text) {
+    // Drawn last, on a plate of its own, so nothing of the units' covers it or runs through it.
+    const HintPlace place = PlaceHint(text, static_cast<float>(engine::Screen::width()),
+                                      static_cast<float>(engine::Screen::height()));
+    engine::GUIStyle style;
+    style.fontSize = place.fontSize;
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    style.normal.textColor = engine::Color::white();
+    SetBackgroundColor(place.plate, kHintPlate);
+    DrawGUI(place.plate, text, style, 1);
+}
+
+void GameplayCamera::DrawEnemyArrow(engine::Camera& camera) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const AnimalBody* selected = _animalSelected.untilFreed();
+    const Vector3 from =
+        selected ? selected->transform()->position() : camera.transform()->position();
+    const AnimalBody* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    for (const AnimalBody* unit : BattleRun::current().aliveAnimals) {
+        if (!Living(unit, factionType::enemy)) continue;
+        // One enemy in sight is enough: the player sees where the fight is.
+        if (OnScreen(camera, HeadPosition(*unit), width, height)) return;
+        const float distance = Vector3::Distance(unit->transform()->position(), from);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = unit;
         }
     }
+    if (!nearest) return;
+    const float scale = std::max(1.0f, height / 720.0f);
+    const std::optional<EdgeArrow> arrow =
+        ArrowToward(camera, HeadPosition(*nearest), width, height, kArrowMargin * scale);
+    if (!arrow) return;
+    const float size = kArrowSize * scale;
+    engine::GUI::DrawTexture(
+        {arrow->position.x - size / 2, arrow->position.y - size / 2, size, size},
+        arrowLook_.Picture(arrow->direction));
 }
 
 void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {

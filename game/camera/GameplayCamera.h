@@ -1,5 +1,9 @@
 #pragma once
 
+#include <limits>
+#include <string>
+
+#include "camera/EnemyArrow.h"
 #include "camera/UnitOrders.h"
 #include "core/GameTypes.h"
 #include "engine/core/Math.h"
@@ -84,8 +88,22 @@ class GameplayCamera : public Player {
     // Where the orders to the driven unit go; null: the unit's own behaviour.
     void SetUnitOrders(UnitOrders* orders) { orders_ = orders ? orders : &ownOrders_; }
 
+    // The pointer is held in the window for mouse look (hidden, only its movement read)
+    // while the player has a unit to drive; it is free in free flight, on pause and in the
+    // panels that pause (the settings, the reward break), while loading, once the battle is
+    // over, while Left Alt is held and while the phone controls are shown.
+    bool CapturesPointer() const;
+
+    // Where a hint goes on a screen of that size: its plate and its text size.
+    struct HintPlace {
+        engine::Rect plate;
+        int fontSize = 0;
+    };
+    static HintPlace PlaceHint(const std::string& text, float width, float height);
+
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
     void OnGUI() override;
@@ -99,11 +117,14 @@ class GameplayCamera : public Player {
         float wheel = 0;
     };
 
+    void ApplyPointerCapture() const;
     void DriveSelectedUnit();
     void CinematicStep();
     void FollowStep(float dt);
     void FreeFlightStep(float dt);
     void DrawUnitLabels(engine::Camera& camera);
+    void DrawHint(const std::string& text);
+    void DrawEnemyArrow(engine::Camera& camera);
     engine::Camera* lens() const;
     bool GameEnded() const;
 
@@ -116,7 +137,12 @@ class GameplayCamera : public Player {
     // The battle is over; the camera holds its shot.
     bool resultSeen_ = false;
     bool holdingEnd_ = false;
+    // Game time of the player's last steer, bite or side-step with the followed unit.
+    float steeredAt_ = -std::numeric_limits<float>::infinity();
+    // The player has the followed unit in hand (its AI is off).
+    bool driving_ = false;
     engine::GUIStyle nameStyle_;
+    EdgeArrowLook arrowLook_;
 };
 
 }  // namespace zarnoth

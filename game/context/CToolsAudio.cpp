@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "battle/AnimalDeternalBuff.h"
 #include "battle/SpeciesTemplates.h"
 #include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "context/CTools.h"
+
+#include "battle/AnimalDeternalBuff.h"
 #include "core/CToolsUi.h"
 #include "core/ContentPaths.h"
 #include "engine/audio/AudioListener.h"
@@ -156,6 +159,8 @@ void CTools::LoadAssets() {
     spawnEffectRock = &effects_->spawnEffectRock();
     spawnEffectAir = &effects_->spawnEffectAir();
     removeEffect = &effects_->removeEffect();
+    // The invincibility's shimmer, for the buffs of this run's units.
+    AnimalDeternalBuff::look().effectResource = effects_->Load(kDeternalEffectPath);
     weak_fire = effects_->ElementIcon(MaterialType::fire);
     weak_water = effects_->ElementIcon(MaterialType::water);
     weak_rock = effects_->ElementIcon(MaterialType::rock);

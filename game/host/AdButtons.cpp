@@ -1,5 +1,6 @@
 #include "host/AdButtons.h"
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 #include "army/AnimalPlacer.h"
 #include "army/DailyOffer.h"
 #include "battle/AnimalBody.h"
+#include "battle/AnimalDeternalBuff.h"
 #include "battle/SpeciesUnits.h"
 #include "catalogue/SpeciesTable.h"
 #include "engine/core/GameObject.h"
@@ -135,12 +137,23 @@ void ADAnimal::OnDisable() {
 // --- invincibility ------------------------------------------------------------------------------
 
 void ADAnimalDeternal::OnClick() {
+    // No second reward on top of a running one: the button is counting it down.
+    if (shownLeft_ >= 0) return;
     Advertisment::GetWudiBack();
 }
 
 void ADAnimalDeternal::Relabel() {
-    Label(transform(), "Text", HostTexts::table().adWudiLabel, LimitedReward::invincibility,
-          shown_);
+    const HostTexts& texts = HostTexts::table();
+    if (shownLeft_ < 0) {
+        Label(transform(), "Text", texts.adWudiLabel, LimitedReward::invincibility, shown_);
+        return;
+    }
+    const std::string words = HostTexts::Get(texts.adWudiLeft, std::to_string(shownLeft_));
+    if (words == shown_) return;
+    shown_ = words;
+    engine::Transform* label = transform()->Find("Text");
+    if (auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr)
+        text->SetText(words);
 }
 
 void ADAnimalDeternal::OnEnable() {
@@ -161,10 +174,13 @@ void ADAnimalDeternal::Update() {
     if (!group) group = gameObject()->AddComponent<engine::CanvasGroup>();
     group->alpha = over ? 0.0f : 1.0f;
     group->blocksRaycasts = !over;
+    const AnimalBody* unit = Player::animalSelected();
+    const auto* buff = unit ? unit->GetComponent<AnimalDeternalBuff>() : nullptr;
+    shownLeft_ = buff && !over ? static_cast<int>(std::ceil(buff->secondsLeft())) : -1;
     Relabel();
     if (auto* button = GetComponent<engine::Button>())
-        button->SetInteractable(!over && Player::animalSelected() != nullptr &&
-                                RewardOpen(LimitedReward::invincibility));
+        button->SetInteractable(!over && unit != nullptr &&
+                                (shownLeft_ >= 0 || RewardOpen(LimitedReward::invincibility)));
 }
 
 void RegisterAdButtons() {

@@ -59,7 +59,8 @@ class ADAnimal : public engine::Behaviour {
 };
 
 // The battle panel's button of the invincibility reward; it can be pressed while the
-// player controls a unit (and, where rewards are limited, while the reward is open).
+// player controls a unit (and, where rewards are limited, while the reward is open). While the
+// unit has the invincibility, the button counts its seconds down instead.
 class ADAnimalDeternal : public engine::Behaviour {
   public:
     void OnClick();
@@ -70,7 +71,10 @@ class ADAnimalDeternal : public engine::Behaviour {
   private:
     void Relabel();
     Event<>::Subscription onLanguage_;
+    // The label's words as last set.
     std::string shown_;
+    // The whole seconds the label counts down; -1: the offer.
+    int shownLeft_ = -1;
 };
 
 // Lets layouts attach the three buttons ({"type": "ADCoin"}, "ADAnimal" with an optional

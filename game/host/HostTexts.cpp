@@ -73,6 +73,8 @@ const HostTexts& HostTexts::table() {
                           "無料の動物", "Бесплатно"},
         .adWudiLabel = {"Invincible 20 s", "Invincibile 20 s", "Invencible 20 s", "无敌20秒",
                         "20秒無敵", "Неуязвимость 20 с"},
+        .adWudiLeft = {"Invincible: {0} s", "Invincibile: {0} s", "Invencible: {0} s",
+                       "无敌：还剩{0}秒", "無敵：残り{0}秒", "Неуязвимость: {0} с"},
     };
     return texts;
 }

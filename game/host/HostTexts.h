@@ -23,6 +23,7 @@ struct HostTexts {
     LanguageCells adCoinLabel;
     LanguageCells adAnimalLabel;
     LanguageCells adWudiLabel;
+    LanguageCells adWudiLeft;  // {0} the seconds left
 
     static const HostTexts& table();
     // The cell of the current language (English for a language the game does not have),

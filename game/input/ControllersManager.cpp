@@ -45,6 +45,8 @@ const engine::Selectable* WorkableControl(const engine::GameObject& element) {
 
 // A click on a control of the UI (the pause button, the phone controls) is the control's.
 bool PointerOnUi() {
+    // A captured pointer works no control.
+    if (Input::cursorLockState() == engine::CursorLockMode::Locked) return false;
     const engine::EventSystem* events = engine::EventSystem::current();
     const engine::Vector3 p = Input::mousePosition();
     return events && events->RaycastTopmost({p.x, p.y});

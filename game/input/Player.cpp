@@ -1,7 +1,12 @@
 #include "input/Player.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "battle/AnimalBody.h"
 #include "battle/AnimalBodyView.h"
+#include "battle/AnimalDeternalBuff.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/OverlayDrawing.h"
@@ -91,7 +96,13 @@ void Player::PickUnderPointer() {
     Usable* candidate = nullptr;
     const bool clicked = engine::Input::GetMouseButtonDown(0);
     if (engine::Camera* camera = ContextState::mainCamera()) {
-        const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+        // A captured pointer aims from the middle of the screen.
+        const engine::Vector3 pointer =
+            engine::Input::cursorLockState() == engine::CursorLockMode::Locked
+                ? engine::Vector3{static_cast<float>(engine::Screen::width()) / 2,
+                                  static_cast<float>(engine::Screen::height()) / 2, 0}
+                : engine::Input::mousePosition();
+        const engine::Ray ray = camera->ScreenPointToRay(pointer);
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kPointerRayLength) &&
             hit.collider) {
@@ -134,6 +145,23 @@ void Player::OnGUI() {
     DrawGUI({x + 2, y - 30, 300, 30}, unit->GetAnimalName(), labelStyle_, 1);
     if (AnimalBodyView* view = AnimalBodyView::Of(*unit))
         view->DrawAnimalLifeBar({x + 2, y - 5, 150, 21});
+    if (const auto* buff = unit->GetComponent<AnimalDeternalBuff>())
+        DrawInvincibility(*buff, {x + 2, y + 18, 150, 18});
+}
+
+void Player::DrawInvincibility(const AnimalDeternalBuff& buff, const engine::Rect& rect) {
+    // The invincibility's time left as a golden bar that runs down, the seconds on it.
+    const float left = buff.secondsLeft();
+    const float share =
+        buff.time > 0 ? std::clamp(left / static_cast<float>(buff.time), 0.0f, 1.0f) : 0.0f;
+    SetBackgroundColor(rect, engine::Color{0, 0, 0, 0.55f});
+    SetBackgroundColor({rect.x + 2, rect.y + 2, (rect.width - 4) * share, rect.height - 4},
+                       engine::Color{1.0f, 0.78f, 0.2f, 1});
+    engine::GUIStyle style;
+    style.fontSize = 14;
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    style.normal.textColor = engine::Color::white();
+    DrawGUI(rect, std::to_string(static_cast<int>(std::ceil(left))), style, 1);
 }
 
 }  // namespace zarnoth

@@ -8,6 +8,7 @@
 namespace zarnoth {
 
 class AnimalBody;
+class AnimalDeternalBuff;
 class Player;
 class Usable;
 
@@ -47,6 +48,7 @@ class Player : public engine::Behaviour {
   private:
     void PickUnderPointer();
     void SetHovered(Usable* candidate);
+    static void DrawInvincibility(const AnimalDeternalBuff& buff, const engine::Rect& rect);
 
     engine::GUIStyle labelStyle_;
 };

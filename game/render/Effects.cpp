@@ -157,9 +157,25 @@ void BuildDeternal(GameObject& root) {
     glow->startLifetime = {0.4f, 0.6f};
     glow->startSpeed = {0.0f, 0.1f};
     glow->startSize = {1.2f, 1.6f};
-    glow->startColor = {1.0f, 0.85f, 0.35f, 0.25f};
+    glow->startColor = {1.0f, 0.85f, 0.35f, 0.45f};
     glow->endColor = {1.0f, 0.7f, 0.2f, 0};
     glow->burstCount = 3;
+    // A blue shell of sparkles round the unit, laid over the scene rather than added to
+    // it: added gold is lost on sand, snow and in the sun.
+    ParticleSystem* shell = AddSystem(root, "Shell", 73);
+    shell->transform()->SetLocalPosition({0, 0.6f, 0});
+    shell->duration = 0.6f;
+    KeepEmitting(*shell, 70);
+    shell->shape = ParticleShape::Sphere;
+    shell->shapeRadius = 1.1f;
+    shell->startLifetime = {0.35f, 0.7f};
+    shell->startSpeed = {0.0f, 0.15f};
+    shell->additive = false;
+    shell->startSize = {0.16f, 0.3f};
+    shell->startColor = {0.2f, 0.55f, 1.0f, 0.95f};
+    shell->endColor = {0.65f, 0.9f, 1.0f, 0};
+    shell->endSizeFactor = 0.3f;
+    shell->burstCount = 30;
 }
 
 std::unique_ptr<Template> Make(const char* name, void (*build)(GameObject&)) {

@@ -59,6 +59,31 @@ TEST_F(RuntimeTest, AScriptDrivesInputAndTheUiThroughTheInputLayer) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
+// A locked pointer is the game's (mouse look): its clicks work no control of the UI.
+TEST_F(RuntimeTest, ALockedPointerClicksNoControl) {
+    int clicks = 0;
+    UiHandlers::Register("test.ok", [&](const UiEventArgs&) { ++clicks; });
+    auto script = WriteScript(
+        "2 pointer-click 640 360\n"
+        "6 pointer-click 640 360\n"
+        "8 quit\n");
+    Runtime rt;
+    std::string error;
+    RuntimeOptions options;
+    options.script = script;
+    ASSERT_TRUE(InstallRuntime(*engine, options, rt, error)) << error;
+    ASSERT_TRUE(UiLayout::LoadString(kLayout, "test layout"));
+    Input::SetCursorLockState(CursorLockMode::Locked);
+    for (int i = 0; i < 10 && !engine->quitRequested(); ++i) {
+        if (i == 4) {
+            EXPECT_EQ(clicks, 0) << "the locked pointer clicked the button";
+            Input::SetCursorLockState(CursorLockMode::None);
+        }
+        engine->Frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(clicks, 1) << "the freed pointer clicks it";
+}
+
 TEST_F(RuntimeTest, ABadScriptLineStopsTheStartWithItsLine) {
     auto script = WriteScript("1 tap Space\n2 fly away\n");
     Runtime rt;

@@ -110,6 +110,36 @@ TEST_F(BattleEndTest, PanelOpensSidewaysWithTheResult) {
     EXPECT_EQ(Ui(zarnoth::battlePanelPaths::endBattlePanel)->transform()->localScale().x, 1);
 }
 
+// A victory and a defeat do not look alike: each has its banner colour, its text and its
+// text's colour; a draw keeps the panel's own banner.
+TEST_F(BattleEndTest, VictoryAndDefeatShowBannersOfTheirOwn) {
+    struct Shown {
+        std::string text;
+        engine::Color banner, textColor;
+    };
+    GoToQuietArena();
+    auto show = [this](Result result) {
+        OpenPanel(result, 10);
+        Shown shown{Text(kResultText), {}, {}};
+        if (auto* image = UiComponent<engine::Image>(zarnoth::battlePanelPaths::resultBG))
+            shown.banner = image->color;
+        if (auto* text = UiComponent<engine::Text>(kResultText)) shown.textColor = text->color;
+        return shown;
+    };
+    const Shown victory = show(Result::won);
+    const Shown defeat = show(Result::lost);
+    const Shown draw = show(Result::parity);
+    EXPECT_EQ(victory.text, zarnoth::Language::BattleVictory());
+    EXPECT_EQ(defeat.text, zarnoth::Language::BattleFailed());
+    EXPECT_NE(victory.text, defeat.text);
+    EXPECT_GT(victory.banner.g, victory.banner.r) << "a victory is green";
+    EXPECT_GT(defeat.banner.r, 2 * defeat.banner.g) << "a defeat is red";
+    EXPECT_NE(victory.textColor, defeat.textColor);
+    for (const Shown* shown : {&victory, &defeat, &draw})
+        EXPECT_NE(shown->banner, shown->textColor) << "the text would not read on its banner";
+    EXPECT_EQ(draw.banner, engine::Color::FromBytes(0xE0, 0xA0, 0x30)) << "the layout's banner";
+}
+
 TEST_F(BattleEndTest, LeaveButtonPressedTwiceClosesOnceAndGoesToTheMenu) {
     engine::Log::SetLevel(engine::LogLevel::Debug);
     GoToQuietArena();

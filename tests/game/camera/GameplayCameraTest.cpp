@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "../input/BattleSceneFixture.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GUI.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "input/Player.h"
@@ -174,40 +176,56 @@ TEST_F(GameplayCameraTest, TakingOverAUnitAndLettingItGo) {
     ASSERT_EQ(Player::animalSelected(), a);
     EXPECT_TRUE(Outlined(*a));
     EXPECT_TRUE(UnitServices::Get().IsPlayerUnit(*a));
+    // Followed but not steered, the unit fights under its own AI, in the fight too.
+    CTools::battle().fightStarted = true;
+    Seconds(2);
+    EXPECT_TRUE(aiSwitches.empty());
+    EXPECT_TRUE(moves.empty());
+
+    // Pushing the stick takes it over and runs it the way the camera looks.
+    Keys().PressKey(KeyCode::W);
+    Step(30);
     ASSERT_FALSE(aiSwitches.empty());
     EXPECT_EQ(aiSwitches.back().unit, a);
     EXPECT_FALSE(aiSwitches.back().on);
-    // Before the fight the unit only turns where it faces.
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves.back().unit, a);
-    EXPECT_EQ(moves.back().factor, 0);
-
-    // Pushing the stick in the fight runs the unit the way the camera looks.
-    CTools::battle().fightStarted = true;
-    Keys().PressKey(KeyCode::W);
-    Step(30);
     const Vector3 heading = moves.back().heading * Vector3::forward();
     const Vector3 look = camera->transform()->forward();
     EXPECT_EQ(moves.back().factor, 1);
     EXPECT_GT(Vector3::Dot(heading, Vector3{look.x, 0, look.z}.normalized()), 0.999f);
     EXPECT_NEAR(heading.y, 0, 1e-4f);
     Keys().ReleaseKey(KeyCode::W);
+    // Let go, it stands for a moment in the player's hand, then its AI has it again.
+    Seconds(1);
+    EXPECT_FALSE(aiSwitches.back().on);
+    EXPECT_EQ(moves.back().factor, 0);
+    Seconds(1);
+    ASSERT_EQ(aiSwitches.back().unit, a);
+    EXPECT_TRUE(aiSwitches.back().on);
+    const size_t movesLetGo = moves.size();
+    Seconds(1);
+    EXPECT_EQ(moves.size(), movesLetGo) << "the camera still moves the unit";
+    // A bite takes it over too.
+    Keys().TapKey(KeyCode::Space);
+    Step(3);
+    EXPECT_FALSE(aiSwitches.back().on);
+    EXPECT_GT(moves.size(), movesLetGo);
 
-    // Tab hands `a` back to its AI and takes over `b`.
+    // Tab hands `a` back to its AI and follows `b`, which fights by itself until steered.
     stops.clear();
     aiSwitches.clear();
+    moves.clear();
     Keys().TapKey(KeyCode::Tab);
     Step(3);
     ASSERT_EQ(Player::animalSelected(), b);
     const auto stopA = std::find(stops.begin(), stops.end(), a);
     ASSERT_NE(stopA, stops.end());
     EXPECT_NE(std::find(stopA, stops.end(), b), stops.end());  // then `b` is stopped
-    const auto aBack = std::find_if(aiSwitches.begin(), aiSwitches.end(),
-                                    [a](const AiSwitch& s) { return s.unit == a && s.on; });
-    ASSERT_NE(aBack, aiSwitches.end());
-    ASSERT_NE(aBack + 1, aiSwitches.end());
-    EXPECT_EQ(aBack[1].unit, b);
-    EXPECT_FALSE(aBack[1].on);
+    ASSERT_FALSE(aiSwitches.empty());
+    EXPECT_EQ(aiSwitches.back().unit, a);
+    EXPECT_TRUE(aiSwitches.back().on);
+    EXPECT_TRUE(moves.empty());
     EXPECT_FALSE(Outlined(*a));
     EXPECT_TRUE(Outlined(*b));
     EXPECT_FALSE(UnitServices::Get().IsPlayerUnit(*a));
@@ -224,6 +242,57 @@ TEST_F(GameplayCameraTest, TakingOverAUnitAndLettingItGo) {
     const Vector3 moved = camera->transform()->position() - before;
     EXPECT_GT(moved.magnitude(), 5);
     EXPECT_NEAR(moved.y, 0, 1e-3f);
+}
+
+// The pointer is the camera's for mouse look while the player has a unit to drive, and
+// free wherever the player points at something: in the pause and the panels that pause,
+// while loading, at the result, in free flight and while Left Alt is held.
+TEST_F(GameplayCameraTest, ThePointerIsCapturedWhileAUnitIsDrivenAndFreeOtherwise) {
+    using engine::CursorLockMode;
+    using engine::Input;
+    AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
+    CTools::battle().fightStarted = true;
+    struct Case {
+        const char* situation;
+        std::function<void()> enter, leave;
+        bool captured;
+    };
+    const Case cases[] = {
+        {"driving a unit", [] {}, [] {}, true},
+        {"paused", [] { CTools::setPauseLCLState(true); }, [] { CTools::setPauseLCLState(false); },
+         false},
+        {"loading", [] { ContextState::current().loadingState = true; },
+         [] { ContextState::current().loadingState = false; }, false},
+        {"Left Alt held", [this] { Keys().PressKey(KeyCode::LeftAlt); },
+         [this] { Keys().ReleaseKey(KeyCode::LeftAlt); }, false},
+        {"on autopilot", [] { GameplayCamera::driver().autopilot = true; },
+         [] { GameplayCamera::driver().autopilot = false; }, false},
+        {"the battle over", [this] { battle.ended = true; }, [this] { battle.ended = false; },
+         false},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        Step(2);
+        EXPECT_EQ(Input::cursorLockState() == CursorLockMode::Locked, c.captured) << c.situation;
+        EXPECT_EQ(Input::cursorVisible(), !c.captured) << c.situation;
+        c.leave();
+        Step(2);
+        EXPECT_EQ(Input::cursorLockState(), CursorLockMode::Locked) << "after " << c.situation;
+    }
+    // With no ally left the camera flies freely, and the pointer is free.
+    engine::Destroy(unit->gameObject());
+    Step(2);
+    ASSERT_EQ(Player::animalSelected(), nullptr);
+    EXPECT_EQ(Input::cursorLockState(), CursorLockMode::None);
+    EXPECT_TRUE(Input::cursorVisible());
+    // A captured pointer leaves the battle with its camera.
+    Unit(factionType::ally, {0, 0, 0});
+    Seconds(1);
+    ASSERT_EQ(Input::cursorLockState(), CursorLockMode::Locked);
+    engine::Destroy(camera->gameObject());
+    Step(2);
+    EXPECT_EQ(Input::cursorLockState(), CursorLockMode::None);
+    EXPECT_TRUE(Input::cursorVisible());
 }
 
 TEST_F(GameplayCameraTest, FreeFlightWheelChangesTheFieldOfViewWithoutLimit) {
@@ -265,6 +334,54 @@ TEST_F(GameplayCameraTest, AKnockedOverUnitGetsASlowMotionCloseUp) {
     EXPECT_LT(Vector3::Distance(camera->transform()->position(), followPosition), 0.5f);
 }
 
+// The "Press TAB" hint reads at a glance: big enough at 1280x720 and larger on larger
+// screens, low in the middle on a plate of its own, drawn over the enemies' names and
+// markers, inside the screen.
+TEST_F(GameplayCameraTest, TheHintIsLegibleAndClearOfTheUnitsLabels) {
+    AnimalBody* unit = Unit(factionType::ally, {0, 0, 0});
+    for (float x : {-1.0f, 0.0f, 1.0f}) Unit(factionType::enemy, {x, 0, 1.5f});
+    Seconds(2);
+    ASSERT_EQ(Player::animalSelected(), unit);
+    unit->LifeState = LifeStateType::ragdolled;
+    Step(3);
+    ASSERT_TRUE(camera->restorePending);
+    const std::string& text = *Language::GetText("tut_b3");
+    const std::vector<engine::OverlayItem>& drawn = engine::GUI::Drawn();
+    const auto hint = std::find_if(drawn.rbegin(), drawn.rend(), [&](const auto& item) {
+        return item.kind == engine::OverlayItem::Kind::Text && item.text == text;
+    });
+    ASSERT_NE(hint, drawn.rend());
+    EXPECT_GE(hint->fontSize, 24);
+    EXPECT_GT(hint->rect.y, 360) << "low on the screen";
+    // Its plate is under it, and no marker of the units' is drawn after it.
+    const auto plate = std::find_if(hint + 1, drawn.rend(), [&](const auto& item) {
+        return item.kind == engine::OverlayItem::Kind::Box && item.rect == hint->rect &&
+               item.color.a > 0.8f;
+    });
+    EXPECT_NE(plate, drawn.rend());
+    for (auto it = drawn.rbegin(); it != hint; ++it)
+        EXPECT_NE(it->kind, engine::OverlayItem::Kind::Texture) << "a marker over the hint";
+
+    // On larger screens the hint grows and stays on them, at every shape.
+    struct Size {
+        float width, height;
+        int leastFont;
+    };
+    for (const Size size : {Size{1280, 720, 24}, Size{1920, 1080, 36}, Size{2560, 1440, 48},
+                            Size{2560, 1080, 36}, Size{1024, 768, 24}, Size{800, 600, 24}}) {
+        const GameplayCamera::HintPlace place =
+            GameplayCamera::PlaceHint(text, size.width, size.height);
+        EXPECT_GE(place.fontSize, size.leastFont) << size.width << "x" << size.height;
+        EXPECT_GT(place.plate.y, size.height / 2) << size.width << "x" << size.height;
+        EXPECT_LE(place.plate.y + place.plate.height, size.height);
+        EXPECT_GE(place.plate.x, 0);
+        EXPECT_LE(place.plate.x + place.plate.width, size.width);
+        EXPECT_GE(place.plate.width,
+                  engine::Overlay::MeasureText(text, static_cast<float>(place.fontSize)).x)
+            << "the text is wider than its plate at " << size.width;
+    }
+}
+
 // The keys and buttons that make the driven unit attack, and the ones that take over the
 // next ally.
 TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {
@@ -286,8 +403,10 @@ TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {
         Step(3);
         EXPECT_EQ(orders.attacks, std::vector<AnimalBody*>{a}) << engine::KeyName(key);
     }
-    // A click on a control of the UI is the control's.
+    // With the pointer freed (Left Alt held), a click on a control of the UI is the
+    // control's.
     orders.attacks.clear();
+    Keys().PressKey(KeyCode::LeftAlt);
     engine::GameObject* button =
         engine::UiFactory::CreateButton("button", CTools::canvas()->transform());
     button->GetComponent<engine::RectTransform>()->SetSizeDelta({200, 200});
@@ -296,6 +415,7 @@ TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {
     Keys().TapKey(KeyCode::Mouse0);
     Step(3);
     EXPECT_TRUE(orders.attacks.empty());
+    Keys().ReleaseKey(KeyCode::LeftAlt);
 
     for (auto [key, next] : {std::pair{KeyCode::Tab, b}, std::pair{KeyCode::GamepadDpadRight, a}}) {
         Keys().TapKey(key);

@@ -121,6 +121,32 @@ INSTANTIATE_TEST_SUITE_P(Devices, PlayerFightControlsTest,
                              return std::string(info.param.name);
                          });
 
+// Nobody touches the controls: the followed wolf is not left standing, it fights the enemy
+// under its own AI and bites it down.
+TEST_F(PlayerFightTest, TheFollowedWolfFightsByItselfWithNoInput) {
+    StartBattle(static_cast<int>(zarnoth::PlacerStateType::desert));
+    ASSERT_TRUE(RunUntil([] { return zarnoth::Player::animalSelected() != nullptr; }, 2));
+    AnimalBody* mine = zarnoth::Player::animalSelected();
+    AnimalBody* enemy = Living(factionType::enemy);
+    ASSERT_NE(enemy, nullptr);
+    const int mineFull = mine->life();
+    const engine::Vector3 start = mine->transform()->position();
+    const bool ended = RunUntil(
+        [&] {
+            if (mine->isAlive()) mine->currentpartlife = mineFull;
+            return AnimalPlacer::run().gameEnded;
+        },
+        120);
+    ASSERT_TRUE(ended) << "the enemy still has " << (enemy ? enemy->life() : 0);
+    EXPECT_EQ(Living(factionType::enemy), nullptr);
+    EXPECT_EQ(zarnoth::Player::animalSelected(), mine);
+    EXPECT_GT(engine::Vector3::Distance(mine->transform()->position(), start), 1)
+        << "the followed wolf stood still";
+    auto* ai = mine->GetComponent<zarnoth::AIAnimalController>();
+    ASSERT_NE(ai, nullptr);
+    EXPECT_TRUE(ai->enabled());
+}
+
 bool MissingWireLogged() {
     for (const auto& entry : engine::Log::Captured())
         if (entry.message.find("handed down") != std::string::npos) return true;

@@ -121,7 +121,7 @@ const Battle kBattles[] = {
       {560, KeyCode::Space, true},
       {600, KeyCode::Space, false}},
      "ally",
-     "0e598f1377928196"},
+     "e4a7a5ae86afb3ff"},
 };
 
 // The battle's options, with the player's input (kept in `input`) when it has keys.

@@ -29,7 +29,7 @@ struct Touch {
 
 enum class CursorLockMode : unsigned char {
     None,      // free pointer
-    Locked,    // hidden and held in place; only movement is reported
+    Locked,    // hidden and held in place; only movement is reported, and it works no UI control
     Confined,  // kept inside the window
 };
 
