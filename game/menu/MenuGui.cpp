@@ -198,6 +198,7 @@ std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::s
     if (name == "user") return std::array{V{-50, -25}, V{50, -58}};
     if (name == "money") return std::array{V{-110, 25}, V{-83, -58}};
     if (name == "quit") return std::array{V{-850, 35}, V{-750, 35}};
+    if (name == "settings") return std::array{V{-260, -115}, V{50, -115}};
     if (name == "ADAnimal") return std::array{V{3500, -233}, V{-80, -150}};
     if (name == "ADCoin") return std::array{V{35, -283}, V{-50, -283}};
     engine::Log::Error("Child called '" + std::string(name) + "' missing!");
@@ -380,6 +381,11 @@ void MenuGui::CloseProgressesMenu() {
 
 // --- quitting -----------------------------------------------------------------------------
 
+void MenuGui::OpenSettings() {
+    if (state().menuBusy || ContextState::current().isPaused) return;
+    ContextServices::Get().setPauseLCLState(true);
+}
+
 void MenuGui::Quit() {
     const float now = engine::Time::time();
     if (now > static_cast<float>(quitBlockedUntil)) StartCoroutine(QuitRoutine());
@@ -413,6 +419,7 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.OpenProgressesMenu", &MenuGui::OpenProgressesMenu);
     bind("MenuGui.CloseProgressesMenu", &MenuGui::CloseProgressesMenu);
     bind("MenuGui.Quit", &MenuGui::Quit);
+    bind("MenuGui.OpenSettings", &MenuGui::OpenSettings);
     bindPage("MenuGui.OpenEditArmyMenu", &MenuGui::editArmy, &EditArmyPage::OpenEditArmyMenu);
     bindPage("MenuGui.CheckArmyAndOpenMainMenu", &MenuGui::editArmy,
              &EditArmyPage::CheckArmyAndOpenMainMenu);
