@@ -181,6 +181,13 @@ void MenuGui::HideAllPanels() {
     state()._menuGUIType = menuGUIType::none;
 }
 
+namespace {
+// The settings button sits under the player's button and slides in and out with it.
+bool SlidesWithTheOneBefore(std::string_view name) {
+    return name == "settings";
+}
+}  // namespace
+
 std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::string_view name) {
     using V = engine::Vector2;
     if (name == "b_sp") return std::array{V{320, -80}, V{320, 60}};
@@ -239,6 +246,8 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
         if (!pos || !rect) continue;
         if (i == 0) {
             co_await DoElementMove(rect, (*pos)[0], (*pos)[1], 0.25f);
+        } else if (SlidesWithTheOneBefore(child->name())) {
+            StartSlide(rect, (*pos)[0], (*pos)[1], 0.25f);
         } else {
             StartSlide(rect, (*pos)[0], (*pos)[1], 0.25f);
             co_await engine::WaitForSeconds{0.1f};
@@ -263,7 +272,9 @@ engine::Routine MenuGui::CloseMainMenuUI() {
             auto pos = GetUIPosByMenuName(child->name());
             engine::RectTransform* rect = RectOf(child);
             if (!pos || !rect) continue;
-            if (i + 1 < count) {
+            if (SlidesWithTheOneBefore(child->name())) {
+                StartSlide(rect, (*pos)[1], (*pos)[0], 0.25f);
+            } else if (i + 1 < count) {
                 StartSlide(rect, (*pos)[1], (*pos)[0], 0.25f);
                 co_await engine::WaitForSeconds{0.03f};
             } else {
