@@ -151,7 +151,12 @@ bool QualityManager::WatchFrame(float seconds, bool loading) {
 void QualityManager::SetsavedGraphicSetting() {
     ContextState& context = ContextState::current();
     int level = context.savedGraphicSetting;
-    if (level < 0) level = LevelForRenderer(engine::SystemInfo::GraphicsDeviceName());
+    if (level < 0) {
+        const std::string renderer = engine::SystemInfo::GraphicsDeviceName();
+        level = LevelForRenderer(renderer);
+        engine::Log::Info("Graphics quality " + std::to_string(level) + " for the renderer \"" +
+                          renderer + "\"");
+    }
     SetQuality(level);
 
     BattleRun& run = BattleRun::current();
