@@ -42,6 +42,14 @@ void Retranslate(std::string_view path, const char* id) {
     translator->DoTranslate();
 }
 
+// Puts the pause panel over every panel a scene added to the canvas (a question such as the
+// first army's included). Nothing loads or fades while it is open: a scene change closes it
+// first.
+void DrawPauseOverTheMenus() {
+    if (engine::GameObject* pause = context_ui::Child("PausePanel"))
+        pause->transform()->SetAsLastSibling();
+}
+
 engine::Color FadeScreenColor() {
     auto* image = context_ui::Component<engine::Image>("fadeScreen");
     return image ? image->color : engine::Color::clear();
@@ -62,6 +70,7 @@ void CTools::setPauseLCLState(bool setpause) {
             PlayOneShotforward();
             MenuSceneControls* menu = MenuSceneControls::current();
             const bool inMenu = menu && menu->MenuCameraExists();
+            DrawPauseOverTheMenus();
             SetActive("PausePanel/goToMenu", !inMenu);
             // In the menu the panel is the settings: titled so, its button a way back.
             SetActive("PausePanel/SETTINGS/header", !inMenu);
