@@ -124,7 +124,9 @@ int QualityManager::LevelForRenderer(std::string_view renderer) {
 
 bool QualityManager::WatchFrame(float seconds, bool loading) {
     GraphicsQuality& q = quality();
-    if (loading || q.chosenByPlayer || q.QualituIndex <= 0 || !std::isfinite(seconds) ||
+    // The headless renderer draws nothing: its frames tell nothing of the level.
+    const bool drawn = engine::SystemInfo::GraphicsDeviceName() != "null";
+    if (!drawn || loading || q.chosenByPlayer || q.QualituIndex <= 0 || !std::isfinite(seconds) ||
         seconds <= 0) {
         q.watchedFrames.clear();
         q.watchedSeconds = 0;

@@ -87,7 +87,8 @@ class QualityManager : public engine::Behaviour {
     // One drawn frame of `seconds` (unscaled). While the game chose the level in force, a
     // watch of kFrameWatchSeconds whose median frame is slower than kSlowFrameSeconds
     // applies the next level down and remembers it. Frames during loading count for nothing
-    // and start the watch afresh. True when it stepped down.
+    // and start the watch afresh; the headless renderer's frames are not watched. True when
+    // it stepped down.
     static bool WatchFrame(float seconds, bool loading);
 
     // A scene's start: applies the level the context state keeps (-1: one for the graphics

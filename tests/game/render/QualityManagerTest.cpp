@@ -259,6 +259,7 @@ TEST_F(QualityManagerTest, FramesThatStaySlowStepTheGamesOwnLevelDown) {
         {2, false, 0.030f, false, 2}, {2, false, 0.040f, false, 2}, {2, false, 0.125f, true, 2},
         {2, true, 0.125f, false, 2},
     };
+    engine::SystemInfo::SetGraphicsDeviceName("llvmpipe (LLVM 15.0.6, 256 bits)");
     for (const Case& c : cases) {
         SCOPED_TRACE("from " + std::to_string(c.from) + ", frames of " + std::to_string(c.frame) +
                      (c.loading ? " loading" : "") +
@@ -289,6 +290,11 @@ TEST_F(QualityManagerTest, FramesThatStaySlowStepTheGamesOwnLevelDown) {
     QualityManager::WatchFrame(0.125f, true);
     for (int i = 0; i < 20; ++i) QualityManager::WatchFrame(0.125f, false);
     EXPECT_EQ(QualityManager::quality().QualituIndex, 2) << "2.5 s of slow frames each side";
+
+    // The headless renderer's frames say nothing of drawing.
+    engine::SystemInfo::SetGraphicsDeviceName("null");
+    for (int i = 0; i < 40; ++i) QualityManager::WatchFrame(0.125f, false);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 2);
 }
 
 TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
