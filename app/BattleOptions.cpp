@@ -198,7 +198,7 @@ void AddOptions(CLI::App& app, bool window, BattleOptions& out, WrittenOptions& 
     app.add_option("--log-level", out.logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
     app.add_option("--language", out.language,
-                   "Language of the game's texts (default: Chinese, as the game always starts)")
+                   "Language of the game's texts (default: Chinese)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
     if (window) {

@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
         ->type_name("NAME");
     app.add_option("--language", o.language,
                    "Start in this language (default: the one last chosen in the settings, else "
-                   "LANG's, else Chinese)")
+                   "LANG's, else English)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
     app.add_option("--log-level", o.logLevel, "Log level (default: info)")

@@ -30,6 +30,13 @@ PostProcessProfile::DepthOfField& Lens() {
 using LayerRegistry = detail::Registry<PostProcessLayer>;
 using EffectRegistry = detail::Registry<ImageEffect>;
 
+float MotionBlurStrength(float strength, float frameSeconds) {
+    // A clock that gives no length blurs nothing.
+    if (std::isnan(frameSeconds)) return 0;
+    if (frameSeconds <= kMotionBlurExposure) return strength;
+    return strength * kMotionBlurExposure / frameSeconds;
+}
+
 const char* PostStageName(PostStage stage) {
     switch (stage) {
         case PostStage::AmbientOcclusion:

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
@@ -142,7 +143,8 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
             if (!std::isfinite(v)) previous = viewProj;
         motionBlur_.SetTexture("_CameraDepthTexture", scene);
         motionBlur_.SetMatrix("_CurrentToPrevious", previous * viewProj.inverse());
-        motionBlur_.SetFloat("_Strength", layer.motionBlurStrength);
+        motionBlur_.SetFloat(
+            "_Strength", MotionBlurStrength(layer.motionBlurStrength, Time::unscaledDeltaTime()));
         RenderTexture* out = next();
         Blit(*image, out, motionBlur_, 0);
         image = out;

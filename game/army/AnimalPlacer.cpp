@@ -142,6 +142,23 @@ void AnimalPlacer::StartFight() {
 
 // --- formations --------------------------------------------------------------------
 
+ArmyPlaceType AnimalPlacer::FormationOf(const std::vector<engine::Vector3>& positions) {
+    const int n = static_cast<int>(positions.size());
+    if (n == 0) return ArmyPlaceType::custom;
+    for (int type = static_cast<int>(ArmyPlaceType::custom) + 1; type < armyPlaceTypeCount;
+         ++type) {
+        bool stands = true;
+        for (int i = 0; i < n && stands; ++i) {
+            const engine::Vector3 place =
+                GetFormationPosition(static_cast<ArmyPlaceType>(type), i, n);
+            const engine::Vector3 at = positions[static_cast<std::size_t>(i)];
+            stands = std::fabs(at.x - place.x) < 0.01f && std::fabs(at.z - place.z) < 0.01f;
+        }
+        if (stands) return static_cast<ArmyPlaceType>(type);
+    }
+    return ArmyPlaceType::custom;
+}
+
 engine::Vector3 AnimalPlacer::GetFormationPosition(ArmyPlaceType type, int index, int count) {
     const int k = index;
     const int n = count;

@@ -66,6 +66,9 @@ class AnimalPlacer : public engine::Behaviour, public BattleState {
     // --- formations ----------------------------------------------------------------
     // Local position of unit `index` of `count` units in formation `type`; y is 0.
     static engine::Vector3 GetFormationPosition(ArmyPlaceType type, int index, int count);
+    // The formation whose places `positions` (local, in army order) stand on, to a
+    // centimetre; custom when none, or for an empty army.
+    static ArmyPlaceType FormationOf(const std::vector<engine::Vector3>& positions);
 
     // --- the player's army ---------------------------------------------------------
     // One ally unit of an owned pair, listed in the deployed animals; null (and a line in

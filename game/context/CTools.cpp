@@ -20,7 +20,6 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Toggle.h"
 #include "localisation/Language.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
@@ -80,6 +79,8 @@ void CTools::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (context.savedGraphicSetting < 0)
         context.savedGraphicSetting = QualityManager::RememberedLevel();
+    else
+        QualityManager::quality().chosenByPlayer = true;  // named on the command line
     QualityManager::SetsavedGraphicSetting();
     context.fixedScale = engine::Time::fixedDeltaTime();
     HandDownServices();
@@ -88,18 +89,16 @@ void CTools::Awake() {
 }
 
 void CTools::Start() {
-    if (auto* toggle =
-            context_ui::Component<engine::Toggle>("PausePanel/SETTINGS/enable_controller"))
-        toggle->SetIsOnWithoutNotify(engine::SystemInfo::Platform() == "Switch");
-
     if (state().alreadyExists) {
-        // The scene brought its own pause panel, whose dropdown knows no language yet.
-        SetCurrentLanguage();
+        // The scene brought its own pause panel, whose controls know no settings yet.
+        ShowSettings();
         engine::Destroy(gameObject());
         return;
     }
     StartCoroutine(SettleRoutine());
+    state().animationsON = engine::Preferences::GetInt(kAnimationsPreference, 1) == 1;
     Language::currentlanguage(StartingLanguage(state().startLanguage));
+    ShowSettings();
 }
 
 LanguageType StartingLanguage(std::optional<LanguageType> commandLine) {
@@ -108,7 +107,9 @@ LanguageType StartingLanguage(std::optional<LanguageType> commandLine) {
     if (ParseLanguageName(engine::Preferences::GetString(kLanguagePreference), language))
         return language;
     if (LanguageOfLocale(engine::SystemInfo::Locale(), language)) return language;
-    return LanguageType::chinese;
+    engine::Log::Info("The system language \"" + engine::SystemInfo::Locale() +
+                      "\" is not one of the game's; it starts in English");
+    return LanguageType::english;
 }
 
 bool LanguageOfLocale(std::string_view locale, LanguageType& out) {

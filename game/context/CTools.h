@@ -145,11 +145,18 @@ class CTools : public engine::Behaviour, public SpeciesUnits, public CToolsBattl
     // Plays the menu's music, now or as soon as it is rendered.
     static void PlayMenuMusic();
     static void SetMusicVolum(float volum);
+    // Applies the two volume sliders of the settings and keeps them in the settings file's
+    // record (music: the player's share of the music's full volume; volume: every sound).
     void UpdateAudioSettings();
 
     // --- settings panel handlers ---------------------------------------------------
+    // The settings panel is the pause panel: a battle's pause, and the main menu's
+    // settings (its button, Escape, the gamepad's Start), where it is titled "Settings".
     void DropdownChangeLanguage(const engine::Dropdown& dropdown);
     static void SetCurrentLanguage();
+    // Puts every control of the settings on the value in force: the language, the volumes,
+    // the graphics quality and the two switches.
+    static void ShowSettings();
     void setAnimsEnabledLCL(const engine::Toggle& t);
     void enableControllerLCL(const engine::Toggle& t);
 
@@ -195,8 +202,15 @@ bool ParseLanguageName(std::string_view name, LanguageType& out);
 bool LanguageOfLocale(std::string_view locale, LanguageType& out);
 // The preference that remembers the language the player chose in the settings.
 inline constexpr const char* kLanguagePreference = "language";
+// The preferences of the settings' two switches (1 on, 0 off).
+inline constexpr const char* kAnimationsPreference = "animations";
+inline constexpr const char* kGamepadPreference = "gamepad";
+// The music's share of its full volume before the settings file is read.
+inline constexpr float kFallbackMusicVolume = 0.8f;
+// The settings' gamepad switch: as the player left it, else on for the Switch only.
+bool GamepadEnabled();
 // The language the game starts in: the command line's, else the one the player chose
-// last time, else the system locale's, else Chinese.
+// last time, else the system locale's, else English.
 LanguageType StartingLanguage(std::optional<LanguageType> commandLine);
 
 }  // namespace zarnoth

@@ -114,7 +114,7 @@ const ContextSounds& Sounds() {
 
 float SettingsMusicVolume() {
     const std::optional<SavedSettings>& settings = PersistenData::records().settings;
-    return settings ? settings->musicVolume : 0.8f;
+    return settings ? settings->musicVolume : kFallbackMusicVolume;
 }
 
 }  // namespace
@@ -315,11 +315,17 @@ engine::Routine CTools::MusicFade(float volum) {
 }
 
 void CTools::UpdateAudioSettings() {
-    if (auto* global = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
+    std::optional<SavedSettings>& settings = PersistenData::records().settings;
+    if (auto* global = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume")) {
         engine::AudioListener::SetVolume(global->value());
-    auto* music = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume");
-    engine::AudioSource* source = audioSource();
-    if (music && source) source->SetVolume(music->value() * state().musicLimiter);
+        if (settings) settings->audioVolume = global->value();
+    }
+    if (auto* music = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume")) {
+        if (settings) settings->musicVolume = music->value();
+        const ContextState& context = state();
+        if (engine::AudioSource* source = audioSource())
+            source->SetVolume(context.musicvolume * music->value() * context.musicLimiter);
+    }
 }
 
 }  // namespace zarnoth

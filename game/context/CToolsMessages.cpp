@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
 #include "engine/render/Screen.h"
+#include "render/QualityManager.h"
 
 namespace zarnoth {
 
@@ -21,6 +22,9 @@ constexpr float kStackBase = 20;
 }  // namespace
 
 void CTools::Update() {
+    // Only the first context watches the frames; a later scene's copy is on its way out.
+    if (instance() == this)
+        QualityManager::WatchFrame(engine::Time::unscaledDeltaTime(), ContextState::isloading());
     UpdateMessages();
 }
 

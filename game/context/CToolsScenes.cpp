@@ -3,14 +3,13 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "context/BattleSpeed.h"
 #include "context/CTools.h"
 #include "core/CToolsUi.h"
 #include "core/MenuSceneControls.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,7 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
+#include "localisation/Translator.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
@@ -32,6 +31,23 @@ constexpr float MAXT = 0.3f;
 
 void SetActive(std::string_view path, bool active) {
     if (engine::GameObject* element = context_ui::Child(path)) element->SetActive(active);
+}
+
+// Gives the label at `path` (or its button's label) the text `id` of the language tables.
+void Retranslate(std::string_view path, const char* id) {
+    engine::GameObject* element = context_ui::Child(path);
+    auto* translator = element ? element->GetComponent<Translator>() : nullptr;
+    if (!translator || translator->translationID == id) return;
+    translator->translationID = id;
+    translator->DoTranslate();
+}
+
+// Puts the pause panel over every panel a scene added to the canvas (a question such as the
+// first army's included). Nothing loads or fades while it is open: a scene change closes it
+// first.
+void DrawPauseOverTheMenus() {
+    if (engine::GameObject* pause = context_ui::Child("PausePanel"))
+        pause->transform()->SetAsLastSibling();
 }
 
 engine::Color FadeScreenColor() {
@@ -53,16 +69,14 @@ void CTools::setPauseLCLState(bool setpause) {
         if (pause) {
             PlayOneShotforward();
             MenuSceneControls* menu = MenuSceneControls::current();
-            SetActive("PausePanel/goToMenu", !(menu && menu->MenuCameraExists()));
-            if (PersistenData::records().settings) {
-                if (auto* s =
-                        context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume"))
-                    s->SetValue(PersistenData::records().settings->musicVolume /
-                                context.musicLimiter);
-            }
-            if (auto* s =
-                    context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
-                s->SetValue(engine::AudioListener::volume());
+            const bool inMenu = menu && menu->MenuCameraExists();
+            DrawPauseOverTheMenus();
+            SetActive("PausePanel/goToMenu", !inMenu);
+            // In the menu the panel is the settings: titled so, its button a way back.
+            SetActive("PausePanel/SETTINGS/header", !inMenu);
+            Retranslate("PausePanel/title", inMenu ? "settings" : "pause");
+            Retranslate("PausePanel/resume", inMenu ? "back" : "resume");
+            ShowSettings();
             if (auto* d = context_ui::Component<engine::Dropdown>("PausePanel/SETTINGS/Language"))
                 d->Hide();
             engine::Input::SetCursorVisible(true);
@@ -76,12 +90,15 @@ void CTools::setPauseLCLState(bool setpause) {
             engine::Time::SetTimeScale(1);
             if (MenuSceneControls* menu = MenuSceneControls::current())
                 menu->SetMenuUiEnabled(true);
-            if (CTools* tools = instance()) tools->UpdateAudioSettings();
-            engine::AudioSource* music = audioSource();
-            if (PersistenData::records().settings && music)
-                PersistenData::records().settings->musicVolume = music->volume();
-            if (engine::Time::time() > static_cast<float>(context.currentTime) + 5.0f &&
-                PersistenData::records().settings) {
+            // The volume sliders applied themselves as they moved. Volumes the player changed are
+            // written at once; otherwise at most every 5 s.
+            const std::optional<SavedSettings>& settings = PersistenData::records().settings;
+            const bool changed = settings && (settings->musicVolume != context.savedMusicVolume ||
+                                              settings->audioVolume != context.savedAudioVolume);
+            if (settings && (changed || engine::Time::time() >
+                                            static_cast<float>(context.currentTime) + 5.0f)) {
+                context.savedMusicVolume = settings->musicVolume;
+                context.savedAudioVolume = settings->audioVolume;
                 PersistenData::SaveSettings();
                 context.currentTime = static_cast<int>(engine::Time::time());
             }

@@ -8,8 +8,10 @@
 #include "context/CTools.h"
 #include "context/ContextScene.h"
 #include "core/CToolsUi.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -20,6 +22,7 @@
 #include "localisation/LanguageEvents.h"
 #include "localisation/Translator.h"
 #include "menu/MenuComponents.h"
+#include "persistence/PersistenData.h"
 #include "render/QualityManager.h"
 
 namespace zarnoth {
@@ -44,12 +47,37 @@ void CTools::SetCurrentLanguage() {
     dropdown->RefreshShownValue();
 }
 
-void CTools::setAnimsEnabledLCL(const engine::Toggle& t) {
-    state().animationsON = t.isOn();
+void CTools::ShowSettings() {
+    SetCurrentLanguage();
+    const std::optional<SavedSettings>& settings = PersistenData::records().settings;
+    if (auto* s = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/music_volume"))
+        s->SetValueWithoutNotify(settings ? settings->musicVolume : kFallbackMusicVolume);
+    if (auto* s = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/global_volume"))
+        s->SetValueWithoutNotify(engine::AudioListener::volume());
+    if (auto* s = context_ui::Component<engine::Slider>("PausePanel/SETTINGS/graphic_quality"))
+        s->SetValueWithoutNotify(
+            static_cast<float>(std::clamp(QualityManager::quality().QualituIndex, 0, 2)));
+    if (auto* t = context_ui::Component<engine::Toggle>("PausePanel/SETTINGS/animations"))
+        t->SetIsOnWithoutNotify(state().animationsON);
+    if (auto* t = context_ui::Component<engine::Toggle>("PausePanel/SETTINGS/enable_controller"))
+        t->SetIsOnWithoutNotify(GamepadEnabled());
 }
 
-void CTools::enableControllerLCL(const engine::Toggle&) {
+void CTools::setAnimsEnabledLCL(const engine::Toggle& t) {
+    state().animationsON = t.isOn();
+    engine::Preferences::SetInt(kAnimationsPreference, t.isOn() ? 1 : 0);
+    engine::Preferences::Save();
+}
+
+void CTools::enableControllerLCL(const engine::Toggle& t) {
+    engine::Preferences::SetInt(kGamepadPreference, t.isOn() ? 1 : 0);
+    engine::Preferences::Save();
     RaiseLanguageUpdated();
+}
+
+bool GamepadEnabled() {
+    return engine::Preferences::GetInt(kGamepadPreference,
+                                       engine::SystemInfo::Platform() == "Switch" ? 1 : 0) == 1;
 }
 
 namespace {
@@ -116,6 +144,11 @@ void RegisterContextUi() {
                 if (const auto* t = Sender<engine::Toggle>(args)) c.enableControllerLCL(*t);
             },
             a);
+    });
+    engine::UiHandlers::Register("PausePanel.volume", [](const engine::UiEventArgs& a) {
+        // Only the player moves them, on the open panel; a layout's start value is no choice.
+        if (!CTools::state().isPaused) return;
+        WithContext([](CTools& c, const engine::UiEventArgs&) { c.UpdateAudioSettings(); }, a);
     });
     engine::UiHandlers::Register("PausePanel.quality", [](const engine::UiEventArgs& a) {
         if (!a.sender) return;

@@ -27,7 +27,7 @@ class CTools;
 // (`CTools::state()` in the context's own code).
 struct ContextState {
     // --- written before the game boots (command line, tools) ---------------------------
-    // The language the first context starts in instead of Chinese (--language).
+    // The language the first context starts in instead of the remembered one (--language).
     std::optional<LanguageType> startLanguage;
     // The graphics quality level the first context applies; -1: the remembered one, else
     // one for the graphics device (QualityManager::SetsavedGraphicSetting).
@@ -48,6 +48,9 @@ struct ContextState {
     float fixedScale = 0.02f;
     // Whole seconds of game time at the last settings save on resume.
     int currentTime = 0;
+    // The volumes that save wrote (-1: none yet); a resume with others saves at once.
+    float savedMusicVolume = -1;
+    float savedAudioVolume = -1;
     // Game time until which the damage flash shows.
     float damagetime = 0;
 

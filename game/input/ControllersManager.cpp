@@ -152,6 +152,10 @@ engine::Rect ControllersManager::SetRectHalfOffset(const engine::RectTransform& 
     return {position.x - w / 2, position.y - h / 2, w, h};
 }
 
+bool ControllersManager::IsPausePressed() {
+    return engine::Input::GetKeyDown(engine::KeyCode::GamepadStart);
+}
+
 void ControllersManager::Update() {
     // The back action: Escape or the gamepad's B presses the current back button.
     if (engine::Input::GetButtonDown("Cancel")) BackButton::OnBackButtonClick();

@@ -61,8 +61,9 @@ class ControllersManager : public engine::Behaviour {
     static bool isSkip();
     // Return pressed in this frame.
     static bool IsSubmitPressed();
-    // There is no pause key.
-    static bool IsPausePressed() { return false; }
+    // The gamepad's Start pressed in this frame: opens and closes the pause panel (the
+    // settings in the menu). Escape reaches it through the panels' back buttons.
+    static bool IsPausePressed();
     // Right pointer button or Left Shift pressed in this frame.
     static bool IsTargetPressed();
     // Q or the gamepad's left shoulder pressed in this frame.

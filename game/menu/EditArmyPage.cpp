@@ -142,9 +142,11 @@ engine::Routine EditArmyPage::OpenEditArmyRoutine() {
     engine::GameObject* dropdownObject = InventoryControl(kFormationDropdown);
     if (auto* dropdown =
             dropdownObject ? dropdownObject->GetComponent<engine::Dropdown>() : nullptr) {
-        const ArmyPlaceType deployment = PersistenData::records().settings
-                                             ? PersistenData::records().settings->armyDeployment()
-                                             : ArmyPlaceType::custom;
+        // The formation the army stands in, as the player lined it up.
+        std::vector<engine::Vector3> places;
+        for (const DeployedAnimalInfo& info : BattleRun::current().deployedAnimals)
+            places.push_back(info._resetPosition);
+        const ArmyPlaceType deployment = AnimalPlacer::FormationOf(places);
         for (std::size_t i = 0; i < dropdown->options.size(); ++i)
             dropdown->options[i].text = Language::GetFormationName(static_cast<ArmyPlaceType>(i));
         dropdown->SetValueWithoutNotify(static_cast<int>(deployment));

@@ -183,6 +183,13 @@ void MenuGui::HideAllPanels() {
     state()._menuGUIType = menuGUIType::none;
 }
 
+namespace {
+// The settings button sits under the player's button and slides in and out with it.
+bool SlidesWithTheOneBefore(std::string_view name) {
+    return name == "settings";
+}
+}  // namespace
+
 std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::string_view name) {
     using V = engine::Vector2;
     if (name == "b_sp") return std::array{V{320, -80}, V{320, 60}};
@@ -200,6 +207,7 @@ std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::s
     if (name == "user") return std::array{V{-50, -25}, V{50, -58}};
     if (name == "money") return std::array{V{-110, 25}, V{-83, -58}};
     if (name == "quit") return std::array{V{-850, 35}, V{-750, 35}};
+    if (name == "settings") return std::array{V{-260, -115}, V{50, -115}};
     if (name == "ADAnimal") return std::array{V{3500, -233}, V{-80, -150}};
     if (name == "ADCoin") return std::array{V{35, -283}, V{-50, -283}};
     engine::Log::Error("Child called '" + std::string(name) + "' missing!");
@@ -240,6 +248,8 @@ engine::Routine MenuGui::OpenMainMenuRoutine() {
         if (!pos || !rect) continue;
         if (i == 0) {
             co_await DoElementMove(rect, (*pos)[0], (*pos)[1], 0.25f);
+        } else if (SlidesWithTheOneBefore(child->name())) {
+            StartSlide(rect, (*pos)[0], (*pos)[1], 0.25f);
         } else {
             StartSlide(rect, (*pos)[0], (*pos)[1], 0.25f);
             co_await engine::WaitForSeconds{0.1f};
@@ -279,7 +289,9 @@ engine::Routine MenuGui::CloseMainMenuUI() {
             auto pos = GetUIPosByMenuName(child->name());
             engine::RectTransform* rect = RectOf(child);
             if (!pos || !rect) continue;
-            if (i + 1 < count) {
+            if (SlidesWithTheOneBefore(child->name())) {
+                StartSlide(rect, (*pos)[1], (*pos)[0], 0.25f);
+            } else if (i + 1 < count) {
                 StartSlide(rect, (*pos)[1], (*pos)[0], 0.25f);
                 co_await engine::WaitForSeconds{0.03f};
             } else {
@@ -397,6 +409,11 @@ void MenuGui::CloseProgressesMenu() {
 
 // --- quitting -----------------------------------------------------------------------------
 
+void MenuGui::OpenSettings() {
+    if (state().menuBusy || ContextState::current().isPaused) return;
+    ContextServices::Get().setPauseLCLState(true);
+}
+
 void MenuGui::Quit() {
     const float now = engine::Time::time();
     if (now > static_cast<float>(quitBlockedUntil)) StartCoroutine(QuitRoutine());
@@ -430,6 +447,7 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.OpenProgressesMenu", &MenuGui::OpenProgressesMenu);
     bind("MenuGui.CloseProgressesMenu", &MenuGui::CloseProgressesMenu);
     bind("MenuGui.Quit", &MenuGui::Quit);
+    bind("MenuGui.OpenSettings", &MenuGui::OpenSettings);
     bindPage("MenuGui.OpenEditArmyMenu", &MenuGui::editArmy, &EditArmyPage::OpenEditArmyMenu);
     bindPage("MenuGui.CheckArmyAndOpenMainMenu", &MenuGui::editArmy,
              &EditArmyPage::CheckArmyAndOpenMainMenu);

@@ -108,6 +108,8 @@ class MenuGui : public engine::Behaviour,
     void OpenSPMenu();
     void OpenProgressesMenu();
     void CloseProgressesMenu();
+    // The settings panel over the menu (the context's pause panel, titled "Settings").
+    void OpenSettings();
     void Quit();
 
     bool PanelsMoving() const override { return somethingIsMoving(); }

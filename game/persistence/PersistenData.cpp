@@ -7,6 +7,7 @@
 
 #include "core/EventManager.h"
 #include "core/SessionPart.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -325,6 +326,7 @@ bool PersistenData::SaveGameData() {
 engine::Routine PersistenData::LoadAllRoutine() {
     CheckPair();
     records().settings = ReadSavedSettings();
+    engine::AudioListener::SetVolume(records().settings->audioVolume);
     co_await LoadGameDataRoutine();
 }
 

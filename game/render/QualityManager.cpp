@@ -1,5 +1,8 @@
 #include "render/QualityManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 
 #include "battle/AnimationManager.h"
@@ -20,6 +23,16 @@ namespace zarnoth {
 namespace {
 int RowOf(int level) {
     return level == 0 || level == 1 ? level : 2;
+}
+
+void Remember(int level, bool chosenByPlayer) {
+    engine::Preferences::SetInt(kQualityPreference, level);
+    engine::Preferences::SetInt(kQualityChosenPreference, chosenByPlayer ? 1 : 0);
+    engine::Preferences::Save();
+}
+
+bool Contains(const std::string& lowered, std::string_view word) {
+    return lowered.find(word) != std::string::npos;
 }
 }  // namespace
 
@@ -48,12 +61,19 @@ void QualityManager::SetQuality(int qualituindex) {
 }
 
 void QualityManager::Start() {
+    ShowLevel();
+    engine::Screen::SetTargetFrameRate(60);
+}
+
+void QualityManager::OnEnable() {
+    ShowLevel();
+}
+
+void QualityManager::ShowLevel() {
     if (!slider) slider = GetComponent<engine::Slider>();
     if (!slider) return;
     slider->gameObject()->SetActive(true);
-    slider->SetValue(static_cast<float>(engine::QualitySettings::qualityLevel()) /
-                     static_cast<float>(levelCount - 1));
-    engine::Screen::SetTargetFrameRate(60);
+    slider->SetValueWithoutNotify(static_cast<float>(RowOf(std::max(quality().QualituIndex, 0))));
 }
 
 void QualityManager::updateSlider() {
@@ -62,46 +82,82 @@ void QualityManager::updateSlider() {
         return;
     }
     const float value = slider->value();
-    const int& inForce = quality().QualituIndex;
-    const int before = inForce;
-    switch (inForce) {
-        case 1:
-            if (value > 0.66f)
-                SetQuality(2);
-            else if (value < 0.33f)
-                SetQuality(0);
-            break;
-        case 0:
-            if (value > 0.33f) SetQuality(1);
-            break;
-        default:
-            if (value < 0.66f) SetQuality(1);
-            break;
-    }
-    if (inForce != before) {
-        engine::Preferences::SetInt(kQualityPreference, inForce);
-        engine::Preferences::Save();
-    }
+    const int level = std::isfinite(value)
+                          ? std::clamp(static_cast<int>(std::lround(value)), 0, levelCount - 1)
+                          : RowOf(quality().QualituIndex);
+    slider->SetValueWithoutNotify(static_cast<float>(level));
+    SetQuality(level);
+    quality().chosenByPlayer = true;
+    quality().watchedFrames.clear();
+    quality().watchedSeconds = 0;
+    Remember(level, true);
 }
 
 int QualityManager::RememberedLevel() {
     if (!engine::Preferences::HasKey(kQualityPreference)) return -1;
     const int level = engine::Preferences::GetInt(kQualityPreference, -1);
-    if (level >= 0 && level < levelCount) return level;
+    if (level >= 0 && level < levelCount) {
+        quality().chosenByPlayer = engine::Preferences::GetInt(kQualityChosenPreference, 0) == 1;
+        return level;
+    }
     engine::Log::Warning("The remembered graphics quality " + std::to_string(level) +
                          " is not a level (0 to " + std::to_string(levelCount - 1) +
                          "); the graphics device chooses");
     return -1;
 }
 
+int QualityManager::LevelForRenderer(std::string_view renderer) {
+    std::string name(renderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // The headless renderer draws nothing: its runs keep the level their battles were
+    // recorded at.
+    if (name == "null") return 2;
+    // Mesa's software rasterisers draw on the processor.
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (Contains(name, software)) return 0;
+    for (std::string_view discrete : {"geforce", "quadro", "rtx", "radeon rx", "radeon pro",
+                                      "radeon hd", "radeon r9", "arc a", "firepro"})
+        if (Contains(name, discrete)) return 2;
+    return 1;
+}
+
+bool QualityManager::WatchFrame(float seconds, bool loading) {
+    GraphicsQuality& q = quality();
+    // The headless renderer draws nothing: its frames tell nothing of the level.
+    const bool drawn = engine::SystemInfo::GraphicsDeviceName() != "null";
+    if (!drawn || loading || q.chosenByPlayer || q.QualituIndex <= 0 || !std::isfinite(seconds) ||
+        seconds <= 0) {
+        q.watchedFrames.clear();
+        q.watchedSeconds = 0;
+        return false;
+    }
+    q.watchedFrames.push_back(seconds);
+    q.watchedSeconds += seconds;
+    if (q.watchedSeconds < kFrameWatchSeconds) return false;
+    std::vector<float>& frames = q.watchedFrames;
+    const auto middle = frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2);
+    std::nth_element(frames.begin(), middle, frames.end());
+    const float median = *middle;
+    frames.clear();
+    q.watchedSeconds = 0;
+    if (median <= kSlowFrameSeconds) return false;
+    const int lower = RowOf(q.QualituIndex) - 1;
+    engine::Log::Info("Frames take " + std::to_string(static_cast<int>(median * 1000)) +
+                      " ms: the graphics quality steps down to level " + std::to_string(lower));
+    SetQuality(lower);
+    Remember(lower, false);
+    return true;
+}
+
 void QualityManager::SetsavedGraphicSetting() {
     ContextState& context = ContextState::current();
     int level = context.savedGraphicSetting;
     if (level < 0) {
-        const std::string device = engine::SystemInfo::GraphicsDeviceName();
-        const bool intel =
-            device.find("Intel") != std::string::npos || device.find("intel") != std::string::npos;
-        level = intel ? 0 : 2;
+        const std::string renderer = engine::SystemInfo::GraphicsDeviceName();
+        level = LevelForRenderer(renderer);
+        engine::Log::Info("Graphics quality " + std::to_string(level) + " for the renderer \"" +
+                          renderer + "\"");
     }
     SetQuality(level);
 

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Light.h"
 #include "engine/render/Screen.h"
@@ -267,6 +268,8 @@ bool GlRenderer::Init(std::string& error) {
     appliedVSync_ = options_.vsync;
     Screen::SetSize(window_->width(), window_->height());
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // The game chooses its first graphics quality by this name.
+    SystemInfo::SetGraphicsDeviceName(renderer ? renderer : "");
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               " on " + (renderer ? renderer : "?") + ", video driver " + window_->videoDriver());
     return true;

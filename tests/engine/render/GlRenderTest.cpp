@@ -6,6 +6,7 @@
 #include <set>
 
 #include "RenderFixture.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Overlay.h"
@@ -53,6 +54,9 @@ class GlRenderTest : public testing_support::EngineTest {
 };
 
 TEST_F(GlRenderTest, DemoSceneShowsMeshesOutlineAndText) {
+    // The game chooses its first graphics quality by the renderer's name.
+    EXPECT_NE(SystemInfo::GraphicsDeviceName(), "null");
+    EXPECT_FALSE(SystemInfo::GraphicsDeviceName().empty());
     render::BuildRenderDemoScene();
     Step(3);
     std::filesystem::create_directories(dataDir);

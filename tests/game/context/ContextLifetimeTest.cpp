@@ -45,11 +45,12 @@ TEST_F(ContextLifetimeTest, TheFirstContextOutlivesTheCopiesOfLaterScenesWithIts
     }
 }
 
-TEST_F(ContextLifetimeTest, TheRunStartsInChineseShownInTheSettings) {
-    EXPECT_EQ(zarnoth::Language::currentlanguage(), LanguageType::chinese);
+TEST_F(ContextLifetimeTest, TheRunStartsInEnglishShownInTheSettings) {
+    // No language remembered and a system language the game does not have.
+    EXPECT_EQ(zarnoth::Language::currentlanguage(), LanguageType::english);
     auto* dropdown = UiComponent<engine::Dropdown>("PausePanel/SETTINGS/Language");
     ASSERT_NE(dropdown, nullptr);
-    EXPECT_EQ(dropdown->value(), 3);
+    EXPECT_EQ(dropdown->value(), 0);
     zarnoth::Language::currentlanguage(LanguageType::japanese);
     EXPECT_EQ(dropdown->value(), 4);
 }

@@ -62,8 +62,8 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     EXPECT_TRUE(zarnoth::GameModeManager::timeStopped());
     EXPECT_TRUE(Ui("PausePanel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0);
-    EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->value(),
-                0.35f / CTools::state().musicLimiter, 1e-6f);
+    EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->value(), 0.35f,
+                1e-6f);
     EXPECT_NEAR(UiComponent<engine::Slider>("PausePanel/SETTINGS/global_volume")->value(), 0.6f,
                 1e-6f);
     EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Ui("PausePanel/resume"));
@@ -71,16 +71,20 @@ TEST_F(PauseTest, OpeningStopsTimeFocusesResumeAndClosingRestartsIt) {
     EXPECT_FALSE(Ui("PausePanel/goToMenu")->activeSelf());
     EXPECT_FALSE(menu.uiEnabled);
 
+    // The sliders are heard as they move and kept as the player's choice (the music as its
+    // share of its full volume).
     UiComponent<engine::Slider>("PausePanel/SETTINGS/music_volume")->SetValue(0.5f);
     UiComponent<engine::Slider>("PausePanel/SETTINGS/global_volume")->SetValue(0.9f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.9f);
+    EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.5f * CTools::state().musicLimiter);
     CTools::setPauseLCLState(false);
     EXPECT_FALSE(CTools::state().isPaused);
     EXPECT_FALSE(Ui("PausePanel")->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.9f);
-    EXPECT_FLOAT_EQ(CTools::audioSource()->volume(), 0.5f * CTools::state().musicLimiter);
-    EXPECT_FLOAT_EQ(PersistenData::records().settings->musicVolume,
-                    0.5f * CTools::state().musicLimiter);
+    EXPECT_FLOAT_EQ(PersistenData::records().settings->musicVolume, 0.5f);
+    EXPECT_FLOAT_EQ(PersistenData::records().settings->audioVolume, 0.9f);
+    EXPECT_FLOAT_EQ(PersistenData::ReadSavedSettings().musicVolume, 0.5f) << "written at once";
     EXPECT_TRUE(menu.uiEnabled);
     zarnoth::MenuSceneControls::Provide(nullptr);
 }

@@ -42,11 +42,13 @@ class ControllersManagerTest : public context_test::ContextTest {
     engine::GameObject* canvas_ = nullptr;
 };
 
-TEST_F(ControllersManagerTest, ThereIsNoPauseKey) {
+// Escape pauses through the panels' back buttons; the gamepad's Start is the pause key.
+TEST_F(ControllersManagerTest, TheGamepadsStartIsThePauseKey) {
     for (KeyCode key : {KeyCode::Escape, KeyCode::P, KeyCode::Return, KeyCode::GamepadStart}) {
         Keys().PressKey(key);
         Step();
-        EXPECT_FALSE(ControllersManager::IsPausePressed()) << engine::KeyName(key);
+        EXPECT_EQ(ControllersManager::IsPausePressed(), key == KeyCode::GamepadStart)
+            << engine::KeyName(key);
         Keys().ReleaseKey(key);
         Step();
     }

@@ -152,7 +152,7 @@ TEST_F(MenuTest, ReturnPressesTheFocusedButton) {
               Ui("MenuGui/Singleplayer/back"));
 }
 
-TEST(StartingLanguage, CommandLineThenTheChosenOneThenTheLocaleThenChinese) {
+TEST(StartingLanguage, CommandLineThenTheChosenOneThenTheLocaleThenEnglish) {
     using zarnoth::LanguageType;
     struct Case {
         std::optional<LanguageType> commandLine;
@@ -166,9 +166,10 @@ TEST(StartingLanguage, CommandLineThenTheChosenOneThenTheLocaleThenChinese) {
         {std::nullopt, "", "it_IT.UTF-8", LanguageType::italian},
         {std::nullopt, "", "es", LanguageType::spanish},
         {std::nullopt, "klingon", "ja_JP@euro", LanguageType::japanese},
-        {std::nullopt, "", "de_DE.UTF-8", LanguageType::chinese},
-        {std::nullopt, "", "C.UTF-8", LanguageType::chinese},
-        {std::nullopt, "", "", LanguageType::chinese},
+        {std::nullopt, "", "de_DE.UTF-8", LanguageType::english},
+        {std::nullopt, "", "C.UTF-8", LanguageType::english},
+        {std::nullopt, "", "", LanguageType::english},
+        {std::nullopt, "", "zh_CN.UTF-8", LanguageType::chinese},
     };
     for (const Case& c : cases) {
         engine::Preferences::SetString(zarnoth::kLanguagePreference, c.remembered);
@@ -185,7 +186,7 @@ TEST_F(MenuTest, TheQualityChosenOnTheSliderIsTheNextStartsAndABadOneIsLeftToThe
     ASSERT_EQ(QualityManager::quality().QualituIndex, 2) << "this device starts high";
     auto* slider = Ui("PausePanel/SETTINGS/graphic_quality")->GetComponent<engine::Slider>();
     ASSERT_NE(slider, nullptr);
-    slider->SetValue(0.4f);
+    slider->SetValue(1);
     EXPECT_EQ(QualityManager::quality().QualituIndex, 1);
 
     Restart();

@@ -10,6 +10,7 @@
 #include "core/ContentPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -164,45 +165,72 @@ TEST_F(QualityManagerTest, TheLevelInForceIsNotAppliedAgain) {
     EXPECT_EQ(Stages().size(), 6u);
 }
 
-TEST_F(QualityManagerTest, TheSliderMovesOneLevelPerChange) {
+TEST_F(QualityManagerTest, TheSliderShowsStoresAndAppliesTheLevelUnderItsThumb) {
     auto* go = engine::GameObject::Create("graphic_quality");
     auto* slider = go->AddComponent<engine::Slider>();
+    // As the settings' layout has it: 0 to the highest level in whole steps.
+    slider->SetMaxValue(2);
+    slider->SetWholeNumbers(true);
     auto* manager = go->AddComponent<QualityManager>();
     manager->slider = slider;
-    QualityManager::SetQuality(0);
+    MainCamera();
+    QualityManager::SetQuality(2);
     Step();
-    EXPECT_FLOAT_EQ(slider->value(), 0);
+    EXPECT_FLOAT_EQ(slider->value(), 2);
     EXPECT_EQ(engine::Screen::targetFrameRate(), 60);
 
-    // Each change event moves one level towards the slider, whatever its distance.
-    const std::pair<float, int> moves[] = {{0.9f, 1}, {0.9f, 2}, {0.9f, 2}, {0.1f, 1},
-                                           {0.1f, 0}, {0.1f, 0}, {0.5f, 1}, {0.5f, 1}};
-    for (const auto& [value, level] : moves) {
-        slider->SetValueWithoutNotify(value);
+    // From (level in force, thumb moved to): the level shown, remembered and applied.
+    struct Case {
+        int from;
+        float thumb;
+        int level;
+    };
+    const Case cases[] = {{2, 0, 0},    {0, 2, 2},    {2, 1, 1}, {1, 0.4f, 0},
+                          {0, 0.6f, 1}, {1, 1.6f, 2}, {0, 5, 2}, {2, -3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + " to " + std::to_string(c.thumb));
+        QualityManager::SetQuality(c.from);
+        slider->SetValueWithoutNotify(c.thumb);
         manager->updateSlider();
-        EXPECT_EQ(QualityManager::quality().QualituIndex, level) << "slider at " << value;
+        Step();
+        EXPECT_FLOAT_EQ(slider->value(), static_cast<float>(c.level)) << "shown";
+        EXPECT_EQ(engine::Preferences::GetInt(zarnoth::kQualityPreference, -1), c.level)
+            << "remembered";
+        EXPECT_EQ(engine::Preferences::GetInt(zarnoth::kQualityChosenPreference, 0), 1);
+        EXPECT_EQ(QualityManager::quality().QualituIndex, c.level) << "applied";
+        EXPECT_EQ(engine::QualitySettings::qualityLevel(), c.level);
+        const auto stages = Stages();
+        EXPECT_EQ(std::find(stages.begin(), stages.end(), PostStage::MotionBlur) != stages.end(),
+                  c.level >= 1);
     }
-    // At level 2 or before any level, only a value below 0.66 moves (to 1).
-    QualityManager::quality() = {};
-    slider->SetValueWithoutNotify(0.7f);
-    manager->updateSlider();
-    EXPECT_EQ(QualityManager::quality().QualituIndex, -1);
-    slider->SetValueWithoutNotify(0.0f);
-    manager->updateSlider();
-    EXPECT_EQ(QualityManager::quality().QualituIndex, 1);
+    // The settings shown again after a step-down of the game show that level.
+    QualityManager::SetQuality(1);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_FLOAT_EQ(slider->value(), 1);
 
     manager->slider = nullptr;
     manager->updateSlider();
     EXPECT_TRUE(engine::Log::Contains("Slider not setted up!"));
 }
 
-TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
-    const std::pair<const char*, int> cases[] = {{"Intel(R) UHD Graphics 620", 0},
-                                                 {"Mesa intel iris", 0},
-                                                 {"NVIDIA GeForce", 2},
-                                                 {"llvmpipe", 2}};
+TEST_F(QualityManagerTest, TheRendererNameChoosesTheFirstLevel) {
+    const std::pair<const char*, int> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        {"softpipe", 0},
+        {"Software Rasterizer", 0},
+        {"Mesa swrast", 0},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 1},
+        {"AMD Radeon Graphics (renoir, LLVM 15.0.7, DRM 3.49)", 1},
+        {"Mali-G78", 1},
+        {"", 1},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 2},
+        {"AMD Radeon RX 6800 XT (navi21, LLVM 15.0.7)", 2},
+        {"null", 2},
+    };
     MainCamera();
     for (const auto& [device, level] : cases) {
+        EXPECT_EQ(QualityManager::LevelForRenderer(device), level) << device;
         engine::SystemInfo::SetGraphicsDeviceName(device);
         CTools::state().savedGraphicSetting = -1;
         QualityManager::quality() = {};
@@ -212,8 +240,61 @@ TEST_F(QualityManagerTest, TheGraphicsDeviceChoosesTheFirstLevel) {
         const auto stages = Stages();
         const bool blur =
             std::find(stages.begin(), stages.end(), PostStage::MotionBlur) != stages.end();
-        EXPECT_EQ(blur, level == 2) << device;
+        EXPECT_EQ(blur, level >= 1) << device;
     }
+}
+
+TEST_F(QualityManagerTest, FramesThatStaySlowStepTheGamesOwnLevelDown) {
+    // Frames of one length (seconds) for a whole watch, loading or not, from a level the
+    // game or the player chose: the level after it.
+    struct Case {
+        int from;
+        bool chosenByPlayer;
+        float frame;
+        bool loading;
+        int after;
+    };
+    const Case cases[] = {
+        {2, false, 0.125f, false, 1}, {1, false, 0.080f, false, 0}, {0, false, 0.500f, false, 0},
+        {2, false, 0.030f, false, 2}, {2, false, 0.040f, false, 2}, {2, false, 0.125f, true, 2},
+        {2, true, 0.125f, false, 2},
+    };
+    engine::SystemInfo::SetGraphicsDeviceName("llvmpipe (LLVM 15.0.6, 256 bits)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + ", frames of " + std::to_string(c.frame) +
+                     (c.loading ? " loading" : "") +
+                     (c.chosenByPlayer ? ", the player's level" : ""));
+        engine::Preferences::DeleteAll();
+        QualityManager::quality() = {};
+        QualityManager::SetQuality(c.from);
+        QualityManager::quality().chosenByPlayer = c.chosenByPlayer;
+        bool stepped = false;
+        for (float t = 0; t < zarnoth::kFrameWatchSeconds + c.frame; t += c.frame)
+            stepped = QualityManager::WatchFrame(c.frame, c.loading) || stepped;
+        EXPECT_EQ(QualityManager::quality().QualituIndex, c.after);
+        EXPECT_EQ(stepped, c.after != c.from);
+        EXPECT_EQ(engine::Preferences::GetInt(zarnoth::kQualityPreference, -1),
+                  stepped ? c.after : -1)
+            << "a step down is remembered";
+    }
+
+    // A few slow frames among fast ones (a scene change's first frame) are no slow machine;
+    // frames during loading start the watch afresh.
+    QualityManager::quality() = {};
+    QualityManager::SetQuality(2);
+    for (int i = 0; i < 400; ++i) QualityManager::WatchFrame(i % 10 == 0 ? 0.5f : 0.016f, false);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 2);
+    QualityManager::quality() = {};
+    QualityManager::SetQuality(2);
+    for (int i = 0; i < 20; ++i) QualityManager::WatchFrame(0.125f, false);
+    QualityManager::WatchFrame(0.125f, true);
+    for (int i = 0; i < 20; ++i) QualityManager::WatchFrame(0.125f, false);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 2) << "2.5 s of slow frames each side";
+
+    // The headless renderer's frames say nothing of drawing.
+    engine::SystemInfo::SetGraphicsDeviceName("null");
+    for (int i = 0; i < 40; ++i) QualityManager::WatchFrame(0.125f, false);
+    EXPECT_EQ(QualityManager::quality().QualituIndex, 2);
 }
 
 TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
@@ -223,7 +304,7 @@ TEST_F(QualityManagerTest, TheChosenLevelIsKeptByTheNextScene) {
     auto* go = engine::GameObject::Create("graphic_quality");
     auto* manager = go->AddComponent<QualityManager>();
     manager->slider = go->AddComponent<engine::Slider>();
-    manager->slider->SetValueWithoutNotify(0.4f);
+    manager->slider->SetValueWithoutNotify(1);
     manager->updateSlider();
     ASSERT_EQ(QualityManager::quality().QualituIndex, 1);
 

@@ -61,6 +61,13 @@ class PostProcessLayer : public Behaviour {
     static PostProcessLayer* On(const GameObject* object);
 };
 
+// The motion blur's strength for a frame that took `frameSeconds`: `strength` for a frame
+// of kMotionBlurExposure or shorter, in proportion less for a longer one. The blur then
+// spans the same short exposure at any frame rate, so a slow frame never smears the
+// screen with the whole of its motion.
+inline constexpr float kMotionBlurExposure = 1.0f / 60.0f;
+float MotionBlurStrength(float strength, float frameSeconds);
+
 // A screen pass of the camera on the same object: the frame is drawn into `source`
 // and the effect writes `destination` (null: the camera's own target). Effects run
 // before the post-processing stages, in the order they were enabled.
