@@ -69,10 +69,11 @@ TEST_F(MenuTest, SlidesAreLinearEndExactlyAndStopWithTheirElement) {
 
 TEST_F(MenuTest, SandboxButtonPositionsFollowTheMultiplayerButton) {
     ASSERT_TRUE(Ui("MenuGui/MainMenu/b_mp")->activeSelf());
-    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], engine::Vector2(200, 100));
+    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], engine::Vector2(160, 286));
     Ui("MenuGui/MainMenu/b_mp")->SetActive(false);
-    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[0], engine::Vector2(200, -80));
-    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], engine::Vector2(140, 100));
+    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[0], engine::Vector2(-160, 340));
+    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], (*MenuGui::GetUIPosByMenuName("b_mp"))[1])
+        << "the sandbox takes the multiplayer button's place";
 
     engine::Log::ClearCapture();
     EXPECT_FALSE(MenuGui::GetUIPosByMenuName("shop"));
