@@ -388,6 +388,30 @@ void MenuGui::CloseProgressesMenu() {
 
 // --- quitting -----------------------------------------------------------------------------
 
+void MenuGui::AskQuit() {
+    engine::GameObject* question = Panel("quitConfirm");
+    if (!question) {
+        engine::Log::Error("The menu has no \"quitConfirm\" question; quitting at once");
+        Quit();
+        return;
+    }
+    if (state().menuBusy || question->activeSelf()) return;
+    ContextServices::Get().PlayOneShotforward();
+    shop().HideBuyConfirmation();
+    question->SetActive(true);
+    // A cover over the menu takes every click but the answer; No has the focus, so Return
+    // twice does not end the game by accident.
+    Select(Panel("quitConfirm/box/no"));
+}
+
+void MenuGui::CloseQuitQuestion() {
+    engine::GameObject* question = Panel("quitConfirm");
+    if (!question || !question->activeSelf()) return;
+    ContextServices::Get().PlayOneShotbackward();
+    question->SetActive(false);
+    Select(Panel("MainMenu/quit"));
+}
+
 void MenuGui::Quit() {
     const float now = engine::Time::time();
     if (now > static_cast<float>(quitBlockedUntil)) StartCoroutine(QuitRoutine());
@@ -421,6 +445,8 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.OpenProgressesMenu", &MenuGui::OpenProgressesMenu);
     bind("MenuGui.CloseProgressesMenu", &MenuGui::CloseProgressesMenu);
     bind("MenuGui.Quit", &MenuGui::Quit);
+    bind("MenuGui.AskQuit", &MenuGui::AskQuit);
+    bind("MenuGui.CloseQuitQuestion", &MenuGui::CloseQuitQuestion);
     bindPage("MenuGui.OpenEditArmyMenu", &MenuGui::editArmy, &EditArmyPage::OpenEditArmyMenu);
     bindPage("MenuGui.CheckArmyAndOpenMainMenu", &MenuGui::editArmy,
              &EditArmyPage::CheckArmyAndOpenMainMenu);
