@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "localisation/Language.h"
@@ -47,24 +48,29 @@ struct Control {
     engine::Rect rect;
 };
 
+// The controls and lists (a list is worked too: scrolled) shown under `root`.
 std::vector<Control> VisibleControls(engine::GameObject& root) {
+    std::vector<engine::GameObject*> shown;
+    for (engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>())
+        if (s->isActiveAndEnabled()) shown.push_back(s->gameObject());
+    for (engine::ScrollRect* list : root.GetComponentsInChildren<engine::ScrollRect>())
+        if (list->isActiveAndEnabled()) shown.push_back(list->gameObject());
     std::vector<Control> controls;
-    for (engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>()) {
-        if (!s->isActiveAndEnabled()) continue;
-        auto* rect = s->GetComponent<engine::RectTransform>();
+    for (engine::GameObject* element : shown) {
+        auto* rect = element->GetComponent<engine::RectTransform>();
         if (!rect) continue;
-        engine::Rect shown = rect->worldRect();
+        engine::Rect visible = rect->worldRect();
         bool faded = false;
-        for (const engine::Transform* t = s->transform()->parent(); t; t = t->parent()) {
+        for (const engine::Transform* t = element->transform()->parent(); t; t = t->parent()) {
             const engine::GameObject* up = t->gameObject();
             if (auto* group = up->GetComponent<engine::CanvasGroup>(); group && group->alpha <= 0)
                 faded = true;
             if (auto* mask = up->GetComponent<engine::RectMask2D>(); mask && mask->enabled())
                 if (auto* clip = up->GetComponent<engine::RectTransform>())
-                    shown = Intersect(shown, clip->worldRect());
+                    visible = Intersect(visible, clip->worldRect());
         }
-        if (faded || shown.width <= kSlack || shown.height <= kSlack) continue;
-        controls.push_back({s->gameObject(), shown});
+        if (faded || visible.width <= kSlack || visible.height <= kSlack) continue;
+        controls.push_back({element, visible});
     }
     return controls;
 }
