@@ -1,6 +1,7 @@
-// Every menu, opened through its buttons, in every language at four screens (16:9, 4:3, 21:9
-// and the 800x600 minimum): no two controls overlap, none is cut off by the screen's edge,
-// and every control's label, measured with the font the window draws, stays inside it.
+// Every menu, opened through its buttons, in every language at five screens (16:9, 4:3, 21:9,
+// the 800x600 minimum and a smaller portrait one): no two controls overlap, none is cut off
+// by the screen's edge, and every control's label, measured with the font the window draws,
+// stays inside it.
 
 #include <algorithm>
 #include <functional>
@@ -27,7 +28,8 @@ using Type = MenuGui::menuGUIType;
 struct ScreenSize {
     int width, height;
 };
-constexpr ScreenSize kScreens[] = {{1280, 720}, {1024, 768}, {2560, 1080}, {800, 600}};
+// The last is below the window's smallest size (a small screen): the menus shrink whole.
+constexpr ScreenSize kScreens[] = {{1280, 720}, {1024, 768}, {2560, 1080}, {800, 600}, {500, 700}};
 constexpr float kSlack = 0.5f;
 
 engine::Rect Intersect(engine::Rect a, engine::Rect b) {
