@@ -47,6 +47,7 @@ float Canvas::scaleFactor() const {
     const float rw = std::max(1.0f, referenceResolution.x),
                 rh = std::max(1.0f, referenceResolution.y);
     const Vector2 screen = S().screen;
+    if (scaleMode == ScaleMode::Expand) return std::min(screen.x / rw, screen.y / rh);
     const float logW = std::log2(screen.x / rw), logH = std::log2(screen.y / rh);
     const float m = Mathf::Clamp01(matchWidthOrHeight);
     return std::pow(2.0f, logW + (logH - logW) * m);

@@ -158,15 +158,26 @@ void EventSystem::PointerFrame(const UiInput& in) {
     lastPointer_ = p;
 }
 
+namespace {
+Selectable* SelectedControl(GameObject* go) {
+    if (!go) return nullptr;
+    for (Selectable* s : go->GetComponents<Selectable>())
+        if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+}  // namespace
+
+bool EventSystem::typing() const {
+    if (typedThisFrame_) return true;
+    const Selectable* s = SelectedControl(selected_.get());
+    return s && s->capturesKeyboard();
+}
+
 void EventSystem::KeyFrame(const UiInput& in) {
-    auto selectedControl = [this]() -> Selectable* {
-        GameObject* go = selected_.get();
-        if (!go) return nullptr;
-        for (Selectable* s : go->GetComponents<Selectable>())
-            if (s->isActiveAndEnabled()) return s;
-        return nullptr;
-    };
+    auto selectedControl = [this]() { return SelectedControl(selected_.get()); };
+    typedThisFrame_ = false;
     if (Selectable* s = selectedControl(); s && s->capturesKeyboard()) {
+        typedThisFrame_ = true;
         if (auto* field = dynamic_cast<InputField*>(s)) {
             if (!in.text.empty()) field->Type(in.text);
             if (in.backspace) field->Backspace();

@@ -96,6 +96,7 @@ struct ElementDesc {
     std::optional<bool> fillClockwise;
     std::optional<Vector2> referenceResolution;
     std::optional<float> match;
+    std::optional<std::string> scaleMode;
     std::optional<std::vector<std::string>> options;
     std::optional<ColorBlock> colors;
     std::vector<Binding> bindings;
@@ -148,6 +149,7 @@ const std::set<std::string, std::less<>> kKeys = {"name",
                                                   "colors",
                                                   "referenceResolution",
                                                   "matchWidthOrHeight",
+                                                  "scaleMode",
                                                   "sortingOrder",
                                                   "onClick",
                                                   "onValueChanged",
@@ -267,6 +269,9 @@ class Parser {
         });
         opt("matchWidthOrHeight",
             [&](const json& v, const std::string& w) { d->match = Number(v, w, 0, 1); });
+        opt("scaleMode", [&](const json& v, const std::string& w) {
+            d->scaleMode = OneOf(v, w, {"ScaleWithScreenSize", "Expand", "ConstantPixelSize"});
+        });
         opt("sortingOrder", [&](const json& v, const std::string& w) {
             d->sortingOrder = static_cast<int>(Integer(v, w, -32768, 32767));
         });
@@ -518,6 +523,8 @@ void Configure(GameObject& go, const ElementDesc& d) {
         auto* c = go.AddComponent<Canvas>();
         if (d.referenceResolution) c->referenceResolution = *d.referenceResolution;
         if (d.match) c->matchWidthOrHeight = *d.match;
+        if (d.scaleMode == "Expand") c->scaleMode = Canvas::ScaleMode::Expand;
+        if (d.scaleMode == "ConstantPixelSize") c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
         if (d.sortingOrder) c->sortingOrder = *d.sortingOrder;
     } else if (t == "Panel") {
         UiFactory::BuildPanel(go);

@@ -1,11 +1,15 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -57,6 +61,50 @@ void DrawNode(const Transform& t, UiDrawContext context) {
     for (const Transform* child : t.children()) DrawNode(*child, context);
     if (clipped) context.painter->PopClipRect();
 }
+
+// A frame around the selected control, drawn over everything, so the keyboard's and the
+// gamepad's place shows on every panel whatever the control's own colours are. Nothing
+// when the control is hidden, faded out, not interactable or scrolled out of its list.
+void DrawFocus(const EventSystem& events, const UiDrawContext& context) {
+    GameObject* go = events.currentSelectedGameObject();
+    if (!go || !go->activeInHierarchy()) return;
+    const Selectable* control = nullptr;
+    for (const Selectable* s : go->GetComponents<Selectable>())
+        if (s->isActiveAndEnabled() && s->IsInteractable()) control = s;
+    auto* rect = go->GetComponent<RectTransform>();
+    if (!control || !rect) return;
+    Rect clip{-1e6f, -1e6f, 2e6f, 2e6f};
+    float scale = 1;
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const GameObject* up = t->gameObject();
+        if (auto* c = up->GetComponent<Canvas>()) {
+            if (!c->enabled()) return;
+            if (c->isRootCanvas()) scale = c->scaleFactor();
+        }
+        if (auto* g = up->GetComponent<CanvasGroup>(); g && g->alpha <= 0) return;
+        if (auto* m = up->GetComponent<RectMask2D>(); m && m->enabled() && up != go)
+            if (auto* r = up->GetComponent<RectTransform>()) {
+                const Rect w = r->worldRect();
+                const float x0 = std::max(clip.x, w.x), y0 = std::max(clip.y, w.y);
+                const float x1 = std::min(clip.xMax(), w.xMax()),
+                            y1 = std::min(clip.yMax(), w.yMax());
+                clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+    }
+    if (clip.width <= 0 || clip.height <= 0) return;
+    const float line = std::max(2.0f, std::round(3 * scale)), gap = std::round(2 * scale);
+    const Rect box = context.ToScreen(rect->worldRect());
+    const Rect out{box.x - gap - line, box.y - gap - line, box.width + 2 * (gap + line),
+                   box.height + 2 * (gap + line)};
+    context.painter->PushClipRect(context.ToScreen(clip));
+    context.painter->FillRect({out.x, out.y, out.width, line}, UiSystem::kFocusColor);
+    context.painter->FillRect({out.x, out.yMax() - line, out.width, line}, UiSystem::kFocusColor);
+    context.painter->FillRect({out.x, out.y + line, line, out.height - 2 * line},
+                              UiSystem::kFocusColor);
+    context.painter->FillRect({out.xMax() - line, out.y + line, line, out.height - 2 * line},
+                              UiSystem::kFocusColor);
+    context.painter->PopClipRect();
+}
 }  // namespace
 
 void UiSystem::Draw() {
@@ -67,6 +115,7 @@ void UiSystem::Draw() {
     context.screenHeight = screen.y;
     for (Canvas* c : Canvas::RootCanvases())
         if (c->isActiveAndEnabled()) DrawNode(*c->transform(), context);
+    DrawFocus(events_, context);
     painter_->EndFrame();
 }
 

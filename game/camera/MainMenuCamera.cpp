@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "input/ControllersManager.h"
 #include "modes/MapScenes.h"
 #include "render/QualityManager.h"
@@ -189,6 +190,11 @@ void MainMenuCamera::Update() {
     if (engine::Camera* lens = ContextState::mainCamera();
         lens && pointerX > width * 0.2f && pointerX < width * 0.8f)
         lens->fieldOfView = engine::Mathf::Lerp(lens->fieldOfView, targetFieldOfView, dt * 5);
+}
+
+bool MainMenuCamera::LabelHidden(engine::Vector2 screenPoint) const {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events && events->RaycastTopmost(screenPoint);
 }
 
 void MainMenuCamera::PointerAndKeys(float now) {

@@ -88,6 +88,11 @@ class MainMenuCamera : public Player {
     void Update() override;
     void CopyAuthored(const engine::Component& source) override;
 
+  protected:
+    // The garage's unit label goes behind the menus: hidden where a panel or a control of
+    // the UI covers it.
+    bool LabelHidden(engine::Vector2 screenPoint) const override;
+
   private:
     void PointerAndKeys(float now);
     void WalkDeployedUnits(bool forward);

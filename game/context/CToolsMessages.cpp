@@ -1,21 +1,25 @@
 // The on-screen message stack: its purge, its height and its drawing.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "context/CTools.h"
+#include "core/ContextState.h"
 #include "core/OverlayDrawing.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "render/QualityManager.h"
 
 namespace zarnoth {
 
 namespace {
 
-// Stack geometry: one line per message, the stack's bottom 20 pixels above the edge.
+// Stack geometry (UI units): one line per message, the stack's bottom 20 above the edge.
 constexpr float kLineHeight = 25;
 constexpr float kStackBase = 20;
 
@@ -46,15 +50,21 @@ void CTools::OnGUI() {
     const std::vector<ColorMess>& ColorMessList = context.ColorMessList;
     engine::GUIStyle& labelGuiStyle = context.labelGuiStyle;
     if (context.isPaused || ColorMessList.empty()) return;
+    // Sized and placed in the UI's units, so the stack keeps its place beside the menus
+    // (clear of their buttons) on a small window as on a large one.
+    const engine::GameObject* canvas = ContextState::canvas();
+    const engine::Canvas* ui = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
+    const float scale = ui ? ui->scaleFactor() : 1.0f;
     labelGuiStyle.alignment = engine::TextAnchor::MiddleLeft;
-    labelGuiStyle.fontSize = 30;
+    labelGuiStyle.fontSize = std::max(1, static_cast<int>(std::lround(30 * scale)));
     const float height = static_cast<float>(engine::Screen::height());
     for (int k = static_cast<int>(ColorMessList.size()) - 1; k >= 0; --k) {
         const ColorMess& message = ColorMessList[k];
         const engine::Color color = message.GetMessColor();
         labelGuiStyle.normal.textColor = color;
-        const engine::Rect rect(20, height - messagesOffset + kLineHeight * static_cast<float>(k),
-                                500, 30);
+        const engine::Rect rect(
+            20 * scale, height - (messagesOffset - kLineHeight * static_cast<float>(k)) * scale,
+            500 * scale, 30 * scale);
         DrawGUI(rect, message.GetMess(), labelGuiStyle, color.a);
     }
 }

@@ -52,6 +52,21 @@ bool PointerOnUi() {
     return events && events->RaycastTopmost({p.x, p.y});
 }
 
+// A text field has the keyboard: letters typed into it are no shortcuts.
+bool Typing() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events && events->typing();
+}
+
+bool KeyDown(KeyCode key) {
+    return !Typing() && Input::GetKeyDown(key);
+}
+
+// A movement axis of the keys and the stick: still while typing (W-A-S-D are letters).
+float Axis(const char* name) {
+    return Typing() ? 0.0f : Input::GetAxis(name);
+}
+
 }  // namespace
 
 void ControllersManager::SetTouchStick(const TouchStick* stick) {
@@ -71,48 +86,48 @@ float ControllersManager::GetMouseMoveY() {
 }
 
 float ControllersManager::GetMouseMoveH() {
-    float value = Input::GetAxis("Horizontal");
+    float value = Axis("Horizontal");
     if (auto stick = Joystick()) value += stick->x;
     return Clamped(value);
 }
 
 float ControllersManager::GetMouseMove() {
-    float value = Input::GetAxis("Vertical");
+    float value = Axis("Vertical");
     if (auto stick = Joystick()) value += stick->y;
     return Clamped(value);
 }
 
 bool ControllersManager::isSkip() {
-    return Input::GetMouseButton(0) || Input::GetKey(KeyCode::Space);
+    return Input::GetMouseButton(0) || (!Typing() && Input::GetKey(KeyCode::Space));
 }
 
 bool ControllersManager::IsSubmitPressed() {
-    return Input::GetKeyDown(KeyCode::Return);
+    return KeyDown(KeyCode::Return);
 }
 
 bool ControllersManager::IsTargetPressed() {
-    return Input::GetMouseButtonDown(1) || Input::GetKeyDown(KeyCode::LeftShift);
+    return Input::GetMouseButtonDown(1) || KeyDown(KeyCode::LeftShift);
 }
 
 bool ControllersManager::IsDodgeLeftPressed() {
-    return Input::GetKeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::GamepadLeftShoulder);
+    return KeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::GamepadLeftShoulder);
 }
 
 bool ControllersManager::IsDodgeRightPressed() {
-    return Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::GamepadRightShoulder);
+    return KeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::GamepadRightShoulder);
 }
 
 bool ControllersManager::IsAttackPressed() {
-    return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::GamepadX) ||
+    return KeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::GamepadX) ||
            (Input::GetMouseButtonDown(0) && !PointerOnUi());
 }
 
 bool ControllersManager::IsChangeRolePressed() {
-    return Input::GetKeyDown(KeyCode::Tab) || Input::GetKeyDown(KeyCode::GamepadDpadRight);
+    return KeyDown(KeyCode::Tab) || Input::GetKeyDown(KeyCode::GamepadDpadRight);
 }
 
 bool ControllersManager::IsFastForwardPressed() {
-    return Input::GetKeyDown(KeyCode::F) || Input::GetKeyDown(KeyCode::GamepadY);
+    return KeyDown(KeyCode::F) || Input::GetKeyDown(KeyCode::GamepadY);
 }
 
 bool ControllersManager::IsNavigable(const engine::GameObject* element) {
@@ -158,7 +173,8 @@ bool ControllersManager::IsPausePressed() {
 
 void ControllersManager::Update() {
     // The back action: Escape or the gamepad's B presses the current back button.
-    if (engine::Input::GetButtonDown("Cancel")) BackButton::OnBackButtonClick();
+    // Escape in a text field ends the editing only.
+    if (!Typing() && engine::Input::GetButtonDown("Cancel")) BackButton::OnBackButtonClick();
     if (engine::Time::unscaledTime() < _delyUpdateTime) return;
     _delyUpdateTime = engine::Time::time() + kFocusCheckPeriod;
     engine::EventSystem* events = engine::EventSystem::current();

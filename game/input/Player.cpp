@@ -140,6 +140,7 @@ void Player::OnGUI() {
     const engine::Vector3 anchor = HeadPosition(*unit) + camera->transform()->right() * 0.4f;
     if (!ContextState::InverseTransformPoint(anchor)) return;
     const engine::Vector3 p = camera->WorldToScreenPoint(anchor);
+    if (LabelHidden({p.x, p.y})) return;
     const float x = p.x;
     const float y = static_cast<float>(engine::Screen::height()) - p.y;
     DrawGUI({x + 2, y - 30, 300, 30}, unit->GetAnimalName(), labelStyle_, 1);

@@ -45,6 +45,11 @@ class Player : public engine::Behaviour {
     void Update() override;
     void OnGUI() override;
 
+  protected:
+    // The selected unit's label would stand at `screenPoint` (pixels, origin bottom-left)
+    // behind something that hides it; nothing does in the base.
+    virtual bool LabelHidden(engine::Vector2 /*screenPoint*/) const { return false; }
+
   private:
     void PickUnderPointer();
     void SetHovered(Usable* candidate);

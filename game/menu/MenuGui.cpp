@@ -40,6 +40,9 @@ namespace {
 constexpr engine::Vector2 kProgressesRest{600, 0};
 constexpr engine::Vector2 kProgressesShown{0, 50};
 
+// The middle of the main menu's column of buttons (240 wide, 40 from the left edge).
+constexpr float kColumnX = 160;
+
 engine::GameObject* CanvasChild(std::string_view path) {
     engine::GameObject* canvas = ContextState::canvas();
     if (!canvas) return nullptr;
@@ -192,22 +195,26 @@ bool SlidesWithTheOneBefore(std::string_view name) {
 
 std::optional<std::array<engine::Vector2, 2>> MenuGui::GetUIPosByMenuName(std::string_view name) {
     using V = engine::Vector2;
-    if (name == "b_sp") return std::array{V{320, -80}, V{320, 60}};
-    if (name == "b_mp") return std::array{V{0, -80}, V{0, 80}};
+    // The buttons stand in one column on the left, sliding in from the left edge, above the
+    // corner where the messages stack: single-player on top, quit at the foot, a place for
+    // the settings above quit. Every pair fits the 1280x720 canvas, the smallest it gets.
+    auto column = [](float y) { return std::array{V{-kColumnX, y}, V{kColumnX, y}}; };
+    if (name == "b_sp") return column(562);
+    if (name == "editArmy") return column(502);
+    if (name == "experiment") return column(448);
+    if (name == "orderAnimal") return column(394);
+    if (name == "b_mp") return column(340);
     if (name == "b_sb") {
         MenuGui* menu = instance();
         engine::GameObject* mp = menu ? menu->Panel("MainMenu/b_mp") : nullptr;
-        if (mp && mp->activeSelf()) return std::array{V{520, 40}, V{200, 100}};
-        return std::array{V{200, -80}, V{140, 100}};
+        // Without multiplayer the sandbox takes its place.
+        return column(mp && mp->activeSelf() ? 286 : 340);
     }
-    if (name == "editArmy") return std::array{V{-240, -300}, V{-240, 150}};
-    if (name == "experiment") return std::array{V{-20, -300}, V{-20, 150}};
-    if (name == "orderAnimal") return std::array{V{200, -300}, V{200, 150}};
+    if (name == "settings") return column(232);
+    if (name == "quit") return column(170);
     if (name == "title") return std::array{V{0, 20}, V{0, -76}};
     if (name == "user") return std::array{V{-50, -25}, V{50, -58}};
     if (name == "money") return std::array{V{-110, 25}, V{-83, -58}};
-    if (name == "quit") return std::array{V{-850, 35}, V{-750, 35}};
-    if (name == "settings") return std::array{V{-260, -115}, V{50, -115}};
     if (name == "ADAnimal") return std::array{V{3500, -233}, V{-80, -150}};
     if (name == "ADCoin") return std::array{V{35, -283}, V{-50, -283}};
     engine::Log::Error("Child called '" + std::string(name) + "' missing!");
@@ -409,6 +416,30 @@ void MenuGui::CloseProgressesMenu() {
 
 // --- quitting -----------------------------------------------------------------------------
 
+void MenuGui::AskQuit() {
+    engine::GameObject* question = Panel("quitConfirm");
+    if (!question) {
+        engine::Log::Error("The menu has no \"quitConfirm\" question; quitting at once");
+        Quit();
+        return;
+    }
+    if (state().menuBusy || question->activeSelf()) return;
+    ContextServices::Get().PlayOneShotforward();
+    shop().HideBuyConfirmation();
+    question->SetActive(true);
+    // A cover over the menu takes every click but the answer; No has the focus, so Return
+    // twice does not end the game by accident.
+    Select(Panel("quitConfirm/box/no"));
+}
+
+void MenuGui::CloseQuitQuestion() {
+    engine::GameObject* question = Panel("quitConfirm");
+    if (!question || !question->activeSelf()) return;
+    ContextServices::Get().PlayOneShotbackward();
+    question->SetActive(false);
+    Select(Panel("MainMenu/quit"));
+}
+
 void MenuGui::OpenSettings() {
     if (state().menuBusy || ContextState::current().isPaused) return;
     ContextServices::Get().setPauseLCLState(true);
@@ -448,6 +479,8 @@ void MenuGui::RegisterLayoutHandlers() {
     bind("MenuGui.CloseProgressesMenu", &MenuGui::CloseProgressesMenu);
     bind("MenuGui.Quit", &MenuGui::Quit);
     bind("MenuGui.OpenSettings", &MenuGui::OpenSettings);
+    bind("MenuGui.AskQuit", &MenuGui::AskQuit);
+    bind("MenuGui.CloseQuitQuestion", &MenuGui::CloseQuitQuestion);
     bindPage("MenuGui.OpenEditArmyMenu", &MenuGui::editArmy, &EditArmyPage::OpenEditArmyMenu);
     bindPage("MenuGui.CheckArmyAndOpenMainMenu", &MenuGui::editArmy,
              &EditArmyPage::CheckArmyAndOpenMainMenu);

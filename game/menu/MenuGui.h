@@ -110,6 +110,11 @@ class MenuGui : public engine::Behaviour,
     void CloseProgressesMenu();
     // The settings panel over the menu (the context's pause panel, titled "Settings").
     void OpenSettings();
+    // The main menu's quit button: asks "Quit the game?" once, with Yes (Quit) and No.
+    void AskQuit();
+    void CloseQuitQuestion();
+    // Closes the menus, fades out and ends the game (a second press within three seconds
+    // starts nothing more).
     void Quit();
 
     bool PanelsMoving() const override { return somethingIsMoving(); }

@@ -170,6 +170,10 @@ void CustomLevelMaker::OnEnable() {
     });
     editedWave = 0;
     ResetGrid();
+    // A new level starts from the defaults; editing one sets its own values after this.
+    editedLevel = SandboxLevelData();
+    if (engine::Dropdown* map = DropdownAt("map")) map->SetValueWithoutNotify(0);
+    if (engine::Dropdown* music = DropdownAt("music")) music->SetValueWithoutNotify(0);
     SandboxLevel::selectedLevel(nullptr);
     if (engine::Dropdown* formation = DropdownAt("formation")) formation->SetValueWithoutNotify(0);
     RefreshWavePage();
@@ -377,6 +381,10 @@ std::optional<SandboxLevelData> CustomLevelMaker::Save() {
     std::string name;
     if (engine::GameObject* input = Part("InputField"))
         if (auto* field = input->GetComponent<engine::InputField>()) name = field->text();
+    if (name.find_first_not_of(" \t") == std::string::npos) {
+        AddMessColor(*Language::GetText("level_name_missing"), engine::Color::red());
+        return std::nullopt;
+    }
     if (!IsUsableLevelName(name)) {
         AddMessColor(Language::invalidLevelName(), engine::Color::red());
         return std::nullopt;

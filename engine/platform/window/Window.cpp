@@ -46,6 +46,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    // The game's layouts are made for 800x600 and up; a smaller screen scales them down.
+    if (options.resizable) SDL_SetWindowMinimumSize(sdlWindow, kMinimumWidth, kMinimumHeight);
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
@@ -113,9 +115,27 @@ int Window::height() const {
 }
 
 void Window::SetFullscreen(bool value) {
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_),
-                                value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullscreen_ = value;
+    auto* window = static_cast<SDL_Window*>(window_);
+    // The window is also given the display's bounds itself (and its own back when it
+    // leaves): without a window manager to honour the fullscreen request, SDL would report
+    // the display's size for a window that kept its old one, and the game would lay out and
+    // draw for a size nobody sees.
+    SDL_Rect display{};
+    const bool bounds = SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0;
+    if (value && !fullscreen_) {
+        SDL_GetWindowPosition(window, &windowed_[0], &windowed_[1]);
+        SDL_GetWindowSize(window, &windowed_[2], &windowed_[3]);
+        if (bounds) {
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (!value && fullscreen_ && windowed_[2] > 0) {
+        SDL_SetWindowSize(window, windowed_[2], windowed_[3]);
+        SDL_SetWindowPosition(window, windowed_[0], windowed_[1]);
+    }
+    fullscreen_ = value;
 }
 
 void Window::SetVSync(bool value) {

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPainter.h"
 
 using namespace engine;
 
@@ -170,6 +174,49 @@ TEST_F(UiEvents, ClickElementByPathReportsCoveredAndInactiveElements) {
     panel->SetActive(false);
     EXPECT_FALSE(EventSystem::current()->ClickElement(*found, &why));
     EXPECT_EQ(why, "is not active");
+}
+
+}  // namespace
+
+namespace {
+
+// The fills of the focus colour in the last drawn frame.
+std::vector<Rect> FocusFills(const UiSystem& ui) {
+    std::vector<Rect> fills;
+    for (const auto& c : ui.recorder()->commands())
+        if (c.kind == RecordingPainter::Kind::Fill && c.color == UiSystem::kFocusColor)
+            fills.push_back(c.rect);
+    return fills;
+}
+
+class FocusFrame : public ui_test::UiTest {};
+
+// The selected control wears a frame just outside it; none when nothing is selected or the
+// selected control cannot be worked.
+TEST_F(FocusFrame, TheSelectedControlIsFramedAndOnlyIt) {
+    GameObject* a = Button("a", {-200, 0}, {200, 50});
+    Button("b", {200, 0}, {200, 50});
+    ui->UpdateLayout();
+    ui->Draw();
+    EXPECT_TRUE(FocusFills(*ui).empty()) << "nothing selected";
+
+    EventSystem::current()->SetSelectedGameObject(a);
+    ui->Draw();
+    const std::vector<Rect> fills = FocusFills(*ui);
+    ASSERT_EQ(fills.size(), 4u) << "four sides";
+    Rect bounds = fills[0];
+    for (const Rect& r : fills) {
+        const float x0 = std::min(bounds.xMin(), r.xMin()), y0 = std::min(bounds.yMin(), r.yMin());
+        const float x1 = std::max(bounds.xMax(), r.xMax()), y1 = std::max(bounds.yMax(), r.yMax());
+        bounds = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // The button spans x 340..540 and y 335..385 (top-left origin); the frame 2 outside it,
+    // 3 thick.
+    EXPECT_EQ(bounds, Rect(335, 330, 210, 60));
+
+    a->GetComponent<engine::Button>()->SetInteractable(false);
+    ui->Draw();
+    EXPECT_TRUE(FocusFills(*ui).empty()) << "a control that cannot be worked";
 }
 
 }  // namespace

@@ -73,6 +73,25 @@ TEST_F(UiLayoutMath, ReferenceResolutionScalesToTheScreen) {
     }
 }
 
+// Expand takes the smaller ratio: the reference rectangle fits whole on every screen.
+TEST_F(UiLayoutMath, AnExpandingCanvasHoldsTheReferenceRectangleAtEveryAspect) {
+    auto* c = canvas->GetComponent<Canvas>();
+    c->scaleMode = Canvas::ScaleMode::Expand;
+    const struct {
+        int width, height;
+        float scale;
+    } screens[] = {{1280, 720, 1}, {2560, 1080, 1.5f},        {800, 600, 0.625f}, {1024, 768, 0.8f},
+                   {1280, 800, 1}, {500, 700, 500.0f / 1280}, {3840, 2160, 3}};
+    for (auto s : screens) {
+        Canvas::SetScreenSize(s.width, s.height);
+        ui->UpdateLayout();
+        EXPECT_NEAR(c->scaleFactor(), s.scale, 1e-5f) << s.width << "x" << s.height;
+        const Vector2 size = canvas->GetComponent<RectTransform>()->size();
+        EXPECT_GE(size.x, 1280 - 1e-2f) << s.width << "x" << s.height;
+        EXPECT_GE(size.y, 720 - 1e-2f) << s.width << "x" << s.height;
+    }
+}
+
 TEST_F(UiLayoutMath, ElementsDrawInHierarchyOrderAndClipInsideMasks) {
     GameObject* back = UiFactory::CreateText("back", canvas->transform(), "behind");
     GameObject* scroll = UiFactory::CreateScrollRect("Scroll", canvas->transform());

@@ -57,6 +57,8 @@ TEST_F(FirstStartTest, WaterArmyIsChosenSavedAndStandsInTheGarageAgainAfterARest
 
     // Quit from the main menu, the way the player leaves.
     ASSERT_TRUE(Click("MenuGui/MainMenu/quit"));
+    Step();
+    ASSERT_TRUE(Click("MenuGui/quitConfirm/box/yes"));
     ASSERT_TRUE(RunUntil([this] { return engine->quitRequested(); }, 3));
 
     Restart();

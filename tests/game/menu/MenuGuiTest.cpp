@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+#include "localisation/Language.h"
 #include "render/QualityManager.h"
 
 namespace menu_test {
@@ -69,10 +73,11 @@ TEST_F(MenuTest, SlidesAreLinearEndExactlyAndStopWithTheirElement) {
 
 TEST_F(MenuTest, SandboxButtonPositionsFollowTheMultiplayerButton) {
     ASSERT_TRUE(Ui("MenuGui/MainMenu/b_mp")->activeSelf());
-    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], engine::Vector2(200, 100));
+    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], engine::Vector2(160, 286));
     Ui("MenuGui/MainMenu/b_mp")->SetActive(false);
-    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[0], engine::Vector2(200, -80));
-    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], engine::Vector2(140, 100));
+    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[0], engine::Vector2(-160, 340));
+    EXPECT_EQ((*MenuGui::GetUIPosByMenuName("b_sb"))[1], (*MenuGui::GetUIPosByMenuName("b_mp"))[1])
+        << "the sandbox takes the multiplayer button's place";
 
     engine::Log::ClearCapture();
     EXPECT_FALSE(MenuGui::GetUIPosByMenuName("shop"));
@@ -119,6 +124,64 @@ TEST_F(MenuTest, QuitStartsOnceAndEachPressExtendsTheBlock) {
         routines += entry.message == "Quit from the main menu" ? 1 : 0;
     EXPECT_EQ(routines, 1);
     EXPECT_EQ(MenuGui::state()._menuGUIType, Type::none) << "the menu closed before the fade";
+}
+
+// Quit asks once; No (its button, or Escape) keeps the game and gives the focus back to
+// Quit; Yes ends the game, asking nothing more.
+TEST_F(MenuTest, QuitAsksOnceAndYesEndsTheGame) {
+    Run(1);
+    auto askAndAnswer = [this](const std::function<void()>& answerNo) {
+        ASSERT_TRUE(Click("MenuGui/MainMenu/quit"));
+        Step();
+        EXPECT_TRUE(Shown("MenuGui/quitConfirm")) << "asked";
+        EXPECT_EQ(Ui("MenuGui/quitConfirm/box/text")->GetComponent<engine::Text>()->text(),
+                  *zarnoth::Language::GetText("quit_question"));
+        EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(),
+                  Ui("MenuGui/quitConfirm/box/no"));
+        std::string why;
+        EXPECT_FALSE(
+            engine::EventSystem::current()->ClickElement(*Ui("MenuGui/MainMenu/b_sp"), &why));
+        EXPECT_EQ(why, "is covered by 'quitConfirm'");
+        answerNo();
+        Step(2);
+        EXPECT_FALSE(Shown("MenuGui/quitConfirm"));
+        EXPECT_FALSE(engine->quitRequested());
+        EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(),
+                  Ui("MenuGui/MainMenu/quit"));
+    };
+    askAndAnswer([] { ASSERT_TRUE(Click("MenuGui/quitConfirm/box/no")); });
+    askAndAnswer([this] { runtime.scripted->TapKey(engine::KeyCode::Escape); });
+    EXPECT_TRUE(MainMenuOpen()) << "Escape closed the question only";
+
+    ASSERT_TRUE(Click("MenuGui/MainMenu/quit"));
+    Step();
+    engine::Log::ClearCapture();
+    ASSERT_TRUE(Click("MenuGui/quitConfirm/box/yes"));
+    EXPECT_FALSE(RunUntil([] { return false; }, 3)) << "the run ended";
+    EXPECT_TRUE(engine->quitRequested());
+    int routines = 0;
+    for (const auto& entry : engine::Log::Captured())
+        routines += entry.message == "Quit from the main menu" ? 1 : 0;
+    EXPECT_EQ(routines, 1);
+}
+
+// Every question of the menus puts Yes on the left and No on the right, at the same height.
+TEST_F(MenuTest, EveryDialogHasYesLeftOfNo) {
+    const char* dialogs[] = {"MenuGui/boxConfirm", "MenuGui/quitConfirm/box",
+                             "MenuGui/inventoryAnimals/undeploy", "MenuGui/Sandbox/confirmDelete"};
+    for (const char* dialog : dialogs) {
+        SCOPED_TRACE(dialog);
+        engine::GameObject* panel = Ui(dialog);
+        ASSERT_TRUE(panel);
+        for (engine::Transform* up = panel->transform(); up; up = up->parent())
+            up->gameObject()->SetActive(true);
+        runtime.ui->UpdateLayout();
+        engine::RectTransform* yes = Rect(std::string(dialog) + "/yes");
+        engine::RectTransform* no = Rect(std::string(dialog) + "/no");
+        ASSERT_TRUE(yes && no);
+        EXPECT_LT(yes->worldRect().xMax(), no->worldRect().xMin());
+        EXPECT_EQ(yes->worldRect().y, no->worldRect().y);
+    }
 }
 
 TEST_F(MenuTest, ProgressSheetOpensOverTheMenuAndClosesToItsRest) {

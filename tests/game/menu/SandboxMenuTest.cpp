@@ -156,14 +156,50 @@ TEST_F(SandboxTest, TheMakerRefusesANameThatIsNoPlainFileNameOrALevelWithoutUnit
     EXPECT_EQ(LastMessage(), Language::noWaveError());
     EXPECT_EQ(LastMessageColor(), engine::Color::red());
     FillSlot(0, 1, 1);
-    for (const std::string name :
-         {"", " lead", "a/b", "../up", "..", "up\\..\\x", "dir\\name", "ends\\"}) {
+    const std::string missing = *Language::GetText("level_name_missing");
+    const struct {
+        std::string name;
+        std::string message;
+    } refused[] = {
+        {"", missing},
+        {"   ", missing},
+        {" lead", Language::invalidLevelName()},
+        {"a/b", Language::invalidLevelName()},
+        {"../up", Language::invalidLevelName()},
+        {"..", Language::invalidLevelName()},
+        {"up\\..\\x", Language::invalidLevelName()},
+        {"dir\\name", Language::invalidLevelName()},
+        {"ends\\", Language::invalidLevelName()},
+    };
+    for (const auto& [name, message] : refused) {
         NameLevel(name);
         ClickMaker("save");
-        EXPECT_EQ(LastMessage(), Language::invalidLevelName()) << name;
+        EXPECT_EQ(LastMessage(), message) << "'" << name << "'";
         EXPECT_TRUE(Shown("MenuGui/Sandbox/CustomLevel")) << name;
     }
     EXPECT_EQ(LevelFiles(), 0);
+}
+
+TEST_F(SandboxTest, ANewLevelStartsFromTheDefaultsAfterAnotherWasEdited) {
+    SandboxLevelData old = Level("Arena", 2);
+    old.map = zarnoth::PlacerStateType::forrest;
+    old.music_index = 2;
+    ASSERT_TRUE(PersistenData::SaveSandboxLevel(old));
+    OpenSandbox();
+    ASSERT_TRUE(Click("MenuGui/Sandbox/Scroll/Viewport/Content/Arena"));
+    ASSERT_TRUE(Press("edit"));
+    Run(0.3f);
+    auto value = [](const char* part) {
+        return Ui(std::string(kMaker) + part)->GetComponent<engine::Dropdown>()->value();
+    };
+    EXPECT_EQ(value("map"), static_cast<int>(zarnoth::PlacerStateType::forrest));
+    ClickMaker("close");
+    AddLevel();
+    EXPECT_EQ(value("map"), 0);
+    EXPECT_EQ(value("music"), 0) << "random music";
+    EXPECT_TRUE(Maker().CollectWaves().empty());
+    EXPECT_EQ(Ui(std::string(kMaker) + "InputField")->GetComponent<engine::InputField>()->text(),
+              "");
 }
 
 TEST_F(SandboxTest, TheTwentiethWaveIsTheLastAndItsUnitsAreSaved) {

@@ -8,6 +8,8 @@
 #include "SandboxFixture.h"
 #include "army/AnimalPlacer.h"
 #include "battle/CToolsBattle.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/RectTransform.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
@@ -72,6 +74,45 @@ TEST_F(SandboxTest, ATwoWaveLevelIsMadeKeptPlayedEditedAndDeleted) {
     ASSERT_TRUE(Click("MenuGui/Sandbox/confirmDelete/yes"));
     EXPECT_TRUE(Entries().empty());
     EXPECT_FALSE(std::filesystem::exists(PersistenData::sandboxPath() / "_Duel.zrn"));
+}
+
+// A name typed as fast as keys can come, from a click on the field on: every key and its text
+// through the window's input path, all in one frame or one a frame. The field keeps them all
+// and keeps its focus after the typing stops.
+TEST_F(SandboxTest, ALevelNameTypedAtFullSpeedArrivesWhole) {
+    const std::string name = "My First Level";
+    for (const bool oneFrame : {true, false}) {
+        SCOPED_TRACE(oneFrame ? "all keys in one frame" : "one key a frame");
+        OpenSandbox();
+        AddLevel();
+        engine::GameObject* field = Ui(std::string(kMaker) + "InputField");
+        ASSERT_TRUE(field);
+        const engine::Vector2 at =
+            field->GetComponent<engine::RectTransform>()->worldRect().center();
+        runtime.scripted->MovePointerTo(at);
+        runtime.scripted->TapKey(engine::KeyCode::Mouse0);
+        Step();
+        Step();
+        for (const char c : name) {
+            const std::string letter(1, c);
+            if (c == ' ')
+                runtime.scripted->TapKey(engine::KeyCode::Space);
+            else if (auto key = engine::ParseKeyCode(std::string(
+                         1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))))))
+                runtime.scripted->TapKey(*key);
+            runtime.scripted->TypeText(letter);
+            if (!oneFrame) Step();
+        }
+        Run(2);
+        auto* input = field->GetComponent<engine::InputField>();
+        EXPECT_EQ(input->text(), name);
+        EXPECT_TRUE(input->isFocused()) << "the field lost its focus";
+        runtime.scripted->TypeText("!");
+        Step();
+        EXPECT_EQ(input->text(), name + "!") << "a key after a pause";
+        ClickMaker("close");
+        ASSERT_TRUE(OpenMenu("MenuGui/Sandbox/back", zarnoth::MenuGui::menuGUIType::mainMenu));
+    }
 }
 
 }  // namespace

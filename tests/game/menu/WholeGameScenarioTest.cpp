@@ -423,6 +423,8 @@ TEST_F(WholeGameTest, EverythingPlayedIsThereAgainAfterARestart) {
         EXPECT_NE(message.mess, zarnoth::Language::saveFailed());
 
     ASSERT_TRUE(Click("MenuGui/MainMenu/quit"));
+    Step();
+    ASSERT_TRUE(Click("MenuGui/quitConfirm/box/yes"));
     ASSERT_TRUE(RunUntil([this] { return engine->quitRequested(); }, 3));
     Restart();
     ExpectSame(Now(), played, "after the restart");

@@ -19,6 +19,8 @@ struct WindowOptions {
 // it renders through EGL without a display server.
 class Window {
   public:
+    // A resizable window is kept at least this big.
+    static constexpr int kMinimumWidth = 800, kMinimumHeight = 600;
     // Null and an error text when no display or GL context can be had.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     ~Window();
@@ -51,6 +53,8 @@ class Window {
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    // Position and size (x, y, w, h) before going fullscreen, to go back to.
+    int windowed_[4] = {0, 0, 0, 0};
     bool closeRequested_ = false;
     std::function<void(const void*)> hook_;
     std::function<void()> screenshot_;

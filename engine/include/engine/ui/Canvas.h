@@ -15,7 +15,10 @@ class RectTransform;
 // disabled canvas draws nothing and takes no pointer.
 class Canvas : public Behaviour {
   public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // ScaleWithScreenSize blends the width and height ratios (matchWidthOrHeight); Expand
+    // takes the smaller ratio, so the whole reference rectangle fits on every screen and a
+    // layout made for it never leaves the screen or crowds itself, at any aspect ratio.
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1280, 720};

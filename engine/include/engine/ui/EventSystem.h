@@ -43,6 +43,10 @@ class EventSystem {
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* object);
+    // A text field has the keyboard: the selected control captures it now, or did when this
+    // frame's keys were handed out (Return and Escape end the editing in that frame). The
+    // game's own key shortcuts stay quiet then, so typed letters only type.
+    bool typing() const;
     // The control under the pointer (null when none).
     Selectable* hovered() const { return hovered_.get(); }
     float dragThreshold = 10.0f;
@@ -77,6 +81,7 @@ class EventSystem {
     Vector2 pressPosition_{}, lastPointer_{};
     bool eligibleForClick_ = false;
     bool selecting_ = false;
+    bool typedThisFrame_ = false;
 };
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class UiSystem : public EngineSystem {
     // The painter when it is the recording one, else null.
     RecordingPainter* recorder() const;
 
+    // The frame drawn around the selected control (keyboard and gamepad focus).
+    static constexpr Color kFocusColor{1.0f, 0.78f, 0.2f, 1.0f};
+
     // Fits root canvases to the screen, places every rectangle and keeps scroll
     // views in range.
     void UpdateLayout();
