@@ -44,6 +44,8 @@ struct Settings {
     int seeds = 3;
     int campaignSeeds = 20;
     int fusionPairs = 100;
+    // Fusions of the sample each one meets on either side in the round robin.
+    int fusionRounds = 20;
     // Kilograms a side in the species matrix and in the fusion battles.
     int speciesKg = 100;
     int fusionKg = 250;
@@ -392,11 +394,17 @@ bool FusionSection(Harness& h, std::string& error) {
     }
     const int kg = h.settings.fusionKg;
     const std::size_t n = fusions.size();
-    // The round robin: each pair of fusions once, the sides taken in turn.
+    // The round robin: each fusion meets the next `rounds` of the sample in a circle (all of
+    // them when the sample is small), so each meets twice as many, the sides taken in turn.
     std::vector<BattleOptions> battles;
     std::vector<std::pair<std::size_t, std::size_t>> sides;
+    const std::size_t rounds = std::min<std::size_t>(
+        n / 2, static_cast<std::size_t>(std::max(1, h.settings.fusionRounds)));
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
+        for (std::size_t step = 1; step <= rounds; ++step) {
+            const std::size_t j = (i + step) % n;
+            // With an even sample the opposite of each fusion comes round from both sides.
+            if (2 * step == n && j < i) continue;
             const bool swap = (i + j) % 2 == 1;
             const std::size_t ally = swap ? j : i, enemy = swap ? i : j;
             battles.push_back(Battle(h.settings.map, h.catalogue.UnitsOfWeight(fusions[ally], kg),
@@ -433,8 +441,8 @@ bool FusionSection(Harness& h, std::string& error) {
       << pairs.size()
       << " pairs of species spread over the rarities and weights, each fusion both ways: a "
          "round robin of the "
-      << n << " fusions at " << kg
-      << " kg a side (each pair of fusions once), and each fusion against " << kg
+      << n << " fusions at " << kg << " kg a side (each fusion against the " << 2 * rounds
+      << " next to it in the sample's circle, each pair once), and each fusion against " << kg
       << " kg of each parent on both spawns.\n\n"
       << "| fusion | rarity | unit kg | round robin | v parents | other way round | "
          "difference |\n|---|---|---|---|---|---|---|\n";
@@ -787,6 +795,10 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
         ->check(CLI::Range(1, 200));
     app.add_option("--fusion-pairs", settings.fusionPairs, "Pairs of species in the fusion sample")
         ->check(CLI::Range(1, 595));
+    app.add_option("--fusion-rounds", settings.fusionRounds,
+                   "Fusions of the sample each fusion meets on either side (a full round robin "
+                   "when the sample is small)")
+        ->check(CLI::Range(1, 300));
     app.add_option("--sections", sections,
                    "Sections to play, comma-separated: species, hurt, fusions, mirror, campaign");
     app.add_option(
