@@ -156,11 +156,13 @@ AnimalBody* GameplayCamera::PreviousUnit(factionType faction, const AnimalBody* 
 
 void GameplayCamera::SelectUnit(AnimalBody* unit) {
     if (!unit) return;
+    // Both units go on as they were: the one left behind under its AI, the one taken over
+    // under its own until the player steers it. (Stopping them here held the army's units
+    // still until their AI's next look round, the followed side's alone.)
     if (AnimalBody* previous = _animalSelected.untilFreed()) {
-        orders_->StopMoving(*previous);
+        if (driving_) orders_->StopMoving(*previous);
         orders_->SetAIEnabled(*previous, true);
     }
-    orders_->StopMoving(*unit);
     UpdateSelectedAnimalBody(unit);
     // A unit taken over fights on by itself until the player steers it.
     steeredAt_ = kNeverSteered;

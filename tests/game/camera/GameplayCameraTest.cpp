@@ -219,9 +219,9 @@ TEST_F(GameplayCameraTest, TakingOverAUnitAndLettingItGo) {
     Keys().TapKey(KeyCode::Tab);
     Step(3);
     ASSERT_EQ(Player::animalSelected(), b);
-    const auto stopA = std::find(stops.begin(), stops.end(), a);
-    ASSERT_NE(stopA, stops.end());
-    EXPECT_NE(std::find(stopA, stops.end(), b), stops.end());  // then `b` is stopped
+    // `a`, driven a moment ago, stops where the player left it; `b` goes on as its AI has it.
+    EXPECT_NE(std::find(stops.begin(), stops.end(), a), stops.end());
+    EXPECT_EQ(std::find(stops.begin(), stops.end(), b), stops.end());
     ASSERT_FALSE(aiSwitches.empty());
     EXPECT_EQ(aiSwitches.back().unit, a);
     EXPECT_TRUE(aiSwitches.back().on);

@@ -99,7 +99,7 @@ const Battle kBattles[] = {
       "velociraptor/panther*15,boar/wolf*15", "--seed", "4242"},
      {},
      "enemy",
-     "b67ae490f068b478"},
+     "8cefb2652d96c0d6"},
     {"FlyersInTheClouds",
      {"--map", "clouds", "--ally", "pteranodon/condor*4", "--enemy", "barnOwl/crow*4", "--seed",
       "8"},
@@ -121,7 +121,7 @@ const Battle kBattles[] = {
       {560, KeyCode::Space, true},
       {600, KeyCode::Space, false}},
      "ally",
-     "e4a7a5ae86afb3ff"},
+     "5cb1cdb5d9aa5e29"},
 };
 
 // The battle's options, with the player's input (kept in `input`) when it has keys.
