@@ -312,7 +312,7 @@ std::string ReplayJson(const ReplayFile& replay) {
         seconds.push_back(frames[f].seconds);
         for (const engine::InputEvent& e : frames[f].events) events.push_back(EventJson(f, e));
     }
-    const json j = {
+    json j = {
         {"format", kFormat},
         {"version", kReplayVersion},
         {"command", "battle"},
@@ -322,6 +322,7 @@ std::string ReplayJson(const ReplayFile& replay) {
         {"events", std::move(events)},
         {"result", {{"winner", replay.winner}, {"stateHash", replay.stateHash}}},
     };
+    if (replay.autopilot) j["autopilot"] = true;
     return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -383,6 +384,7 @@ bool ParseReplay(const std::string& text, ReplayFile& out, std::string& error) {
         if (r.Integer(*s, "seed", 0, UINT32_MAX, seed))
             file.seed = static_cast<std::uint32_t>(seed);
     }
+    if (r.ok()) r.Bool(j, "replay", "autopilot", file.autopilot, false);
     if (const json* s = r.ok() ? r.Member(j, "replay", "frameSeconds") : nullptr) {
         if (!s->is_array() || s->size() > kMaxFrames) {
             r.Fail("frameSeconds",
@@ -524,7 +526,7 @@ int RunReplayCommand(const std::string& command, const std::vector<std::string>&
     options.seed = replay.seed;
     options.dataDir = dataDir;
     options.logLevel = logLevel;
-    options.playerControl = true;
+    options.playerControl = !replay.autopilot;
     // The recording ends the run, not a time limit.
     options.maxGameSeconds = 1e12;
     engine::InputReplay input(std::move(replay.input));

@@ -18,6 +18,7 @@
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "LevelsCommand.h"
+#include "OnlineCommand.h"
 #include "context/CTools.h"
 #include "context/GameBoot.h"
 #include "core/ContentPaths.h"
@@ -186,6 +187,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "campaign")
         return zarnoth_commands::RunCampaignCommand(std::vector<std::string>(argv + 2, argv + argc),
                                                     std::cout, std::cerr);
+    if (argc > 1 && std::string(argv[1]) == "online")
+        return zarnoth_commands::RunOnlineCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                                  std::cout, std::cerr);
     if (argc > 1 && std::string(argv[1]) == "levels")
         return zarnoth_commands::RunLevelsCommand(std::vector<std::string>(argv + 2, argv + argc),
                                                   std::cout, std::cerr);

@@ -76,7 +76,7 @@ fs::path DataFolder::Path() {
 }
 
 bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::string* error,
-                         WriteStepObserver* observer) {
+                         WriteStepObserver* observer, unsigned mode) {
     auto fail = [&](const std::string& what, int code) {
         if (error) *error = what + " " + path.string() + ": " + std::strerror(code);
         return false;
@@ -91,7 +91,8 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::st
     // A name taken by anything (a file, a planted link) is passed over, never opened.
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         tmp = TemporaryNameFor(path);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    static_cast<mode_t>(mode));
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return fail("cannot create a temporary file for", errno);

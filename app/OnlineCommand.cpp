@@ -1,0 +1,325 @@
+#include "OnlineCommand.h"
+
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "BattleOptions.h"
+#include "BattleReplay.h"
+#include "BattleRunner.h"
+#include "BattleSetup.h"
+#include "ToolArguments.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputRecording.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/DataFolder.h"
+#include "persistence/OnlineRequests.h"
+#include "persistence/PersistenData.h"
+#include "session/GameSession.h"
+
+namespace zarnoth_commands {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kIdentityFile = "online.json";
+// The identity file is a few hundred bytes; anything far larger is not one.
+constexpr std::size_t kMaxIdentityBytes = 64u << 10;
+// How long the result of an uploaded replay is waited for, in all.
+constexpr double kVerdictSeconds = 600;
+constexpr std::size_t kMaxArgument = 1 << 16;
+
+// The player on one service, as the data folder keeps it.
+struct Identity {
+    std::string service;
+    std::uint64_t sid = 0;
+    std::string secret;
+};
+
+// A call to the service failed: why, in words for the player.
+struct Refusal {
+    std::string reason;
+};
+
+class Client {
+  public:
+    Client(std::string service, std::string caFile)
+        : service_(std::move(service)), caFile_(std::move(caFile)) {
+        while (!service_.empty() && service_.back() == '/') service_.pop_back();
+    }
+    const std::string& service() const { return service_; }
+
+    // The answer of `fnc` with `params` ("&k=v" each, values encoded here), POSTing `body`
+    // when given; its "status" is "ok". Throws Refusal otherwise.
+    json Call(const std::string& fnc,
+              const std::vector<std::pair<std::string, std::string>>& params, const Identity* who,
+              const std::optional<std::string>& body = std::nullopt, double seconds = 30) const {
+        engine::HttpRequest request;
+        request.url = service_ + zarnoth::OnlineRequests::kScriptPath + "?fnc=" + fnc;
+        if (who) request.url += "&sid=" + std::to_string(who->sid);
+        for (const auto& [key, value] : params)
+            request.url += "&" + key + "=" + engine::UrlEncode(value);
+        if (who) request.headers.emplace_back("Authorization", "Bearer " + who->secret);
+        if (body) {
+            request.post = true;
+            request.body = *body;
+        }
+        request.totalSeconds = seconds;
+        request.caFile = caFile_;
+        const engine::HttpAnswer answer = engine::HttpFetch(request);
+        if (!answer.ok)
+            throw Refusal{"the online service at " + service_ + " does not answer (" +
+                          answer.error + ")"};
+        const json j = json::parse(answer.body, nullptr, false);
+        if (!j.is_object() || !j.contains("status") || !j["status"].is_string())
+            throw Refusal{"the online service at " + service_ +
+                          " answered something that is not its JSON (HTTP " +
+                          std::to_string(answer.status) + ")"};
+        if (j["status"] != "ok") {
+            std::string reason = j.contains("reason") && j["reason"].is_string()
+                                     ? j["reason"].get<std::string>()
+                                     : "no reason given";
+            if (reason.size() > 300) reason.resize(300);
+            throw Refusal{"the online service refused " + fnc + ": " + reason};
+        }
+        return j;
+    }
+
+  private:
+    std::string service_;
+    std::string caFile_;
+};
+
+// Reads a member of an answer; throws Refusal when it is missing or of another type.
+template <typename T>
+T Member(const json& j, const char* name, const std::string& fnc) {
+    if (j.is_object() && j.contains(name)) {
+        const json& v = j[name];
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (v.is_string() && v.get<std::string>().size() <= kMaxArgument) return v.get<T>();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (v.is_boolean()) return v.get<T>();
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (v.is_number()) return v.get<T>();
+        } else if constexpr (std::is_unsigned_v<T>) {
+            if (v.is_number_unsigned()) return v.get<T>();
+        } else {
+            if (v.is_number_integer()) return v.get<T>();
+        }
+    }
+    throw Refusal{"the online service's answer to " + fnc + " has no fit \"" + name + "\""};
+}
+
+std::filesystem::path IdentityPath() {
+    return engine::DataFolder::Path() / kIdentityFile;
+}
+
+std::optional<Identity> ReadIdentity(const std::string& service) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    const std::filesystem::path path = IdentityPath();
+    if (engine::StateOf(path) == engine::FileState::Missing) return std::nullopt;
+    if (!engine::ReadRegularFile(path, kMaxIdentityBytes, bytes, error)) {
+        engine::Log::Warning("The online identity cannot be read (" + error +
+                             "); registering again");
+        return std::nullopt;
+    }
+    const json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!j.is_object() || !j.contains("service") || !j["service"].is_string() ||
+        !j.contains("sid") || !j["sid"].is_number_unsigned() || !j.contains("secret") ||
+        !j["secret"].is_string()) {
+        engine::Log::Warning("The online identity " + path.string() +
+                             " is unreadable; registering again");
+        return std::nullopt;
+    }
+    if (j["service"] != service) return std::nullopt;
+    return Identity{service, j["sid"].get<std::uint64_t>(), j["secret"].get<std::string>()};
+}
+
+Identity Register(const Client& client) {
+    const json answer = client.Call("register", {{"name", "Player"}}, nullptr);
+    Identity me{client.service(), Member<std::uint64_t>(answer, "sid", "register"),
+                Member<std::string>(answer, "secret", "register")};
+    const json file = {{"service", me.service}, {"sid", me.sid}, {"secret", me.secret}};
+    std::string error;
+    if (!engine::WriteFileAtomically(IdentityPath(), file.dump(2) + "\n", &error, nullptr, 0600))
+        throw Refusal{"registered, but the identity cannot be kept: " + error};
+    engine::Log::Info("Registered on " + me.service + " as player " + std::to_string(me.sid));
+    return me;
+}
+
+Identity SignIn(const Client& client) {
+    if (std::optional<Identity> known = ReadIdentity(client.service())) return *known;
+    return Register(client);
+}
+
+json Opponent(const json& answer, const std::string& fnc) {
+    if (!answer.contains("opponent") || !answer["opponent"].is_object())
+        throw Refusal{"the online service's answer to " + fnc + " names no opponent"};
+    const json& o = answer["opponent"];
+    return {{"sid", Member<std::uint64_t>(o, "sid", fnc)},
+            {"name", Member<std::string>(o, "name", fnc)},
+            {"rating", Member<std::int64_t>(o, "rating", fnc)}};
+}
+
+// The saved army and the owned list of the data folder's saves.
+void SavedArmy(std::string& army, std::string& owned) {
+    zarnoth::GameSession session;
+    engine::Engine engine;
+    session.Bind(engine);
+    std::string error;
+    if (!LoadRecords(session.records, error)) throw Refusal{error};
+    std::vector<zarnoth::Animal> units;
+    for (const zarnoth::DeployedUnit& unit : session.records.settings->deployedArmy)
+        units.push_back(unit.animal);
+    army = ArmyText(units);
+    owned = zarnoth::PackAnimalList(session.records.myAnimals);
+}
+
+json PlayMatch(const Client& client, const std::string& logLevel) {
+    // Nothing is sent for a player without an army.
+    std::string army, owned;
+    SavedArmy(army, owned);
+    const Identity me = SignIn(client);
+    client.Call("upload_army", {}, &me, json({{"army", army}, {"animals", owned}}).dump());
+    const json found = client.Call("find_match", {}, &me);
+    const auto match = Member<std::int64_t>(found, "match", "find_match");
+    const json opponent = Opponent(found, "find_match");
+    const auto seed = Member<std::uint32_t>(found, "seed", "find_match");
+    double matchSeconds = 600;
+    if (found.contains("matchSeconds"))
+        matchSeconds = std::clamp(Member<double>(found, "matchSeconds", "find_match"), 1.0, 3600.0);
+    if (!found.contains("arguments") || !found["arguments"].is_array() ||
+        found["arguments"].size() > 64)
+        throw Refusal{"the online service's match has no battle to play"};
+    std::vector<std::string> arguments;
+    for (const json& a : found["arguments"]) {
+        if (!a.is_string() || a.get<std::string>().size() > kMaxArgument)
+            throw Refusal{"the online service's match has a malformed battle"};
+        arguments.push_back(a.get<std::string>());
+    }
+    BattleOptions options;
+    std::ostringstream said;
+    if (ParseBattleOptions("battle", arguments, options, said, said) != -1 ||
+        options.seed != seed || !options.record.empty() || !options.script.empty() ||
+        !options.screenshot.empty() || !options.dataDir.empty() || options.useSaves)
+        throw Refusal{"the online service's match is not a battle this game plays: " + said.str()};
+    options.logLevel = logLevel;
+    options.maxGameSeconds = matchSeconds;
+    engine::InputRecorder recorder;
+    options.recorder = &recorder;
+    BattleResult result;
+    std::string error;
+    if (!RunBattle(options, false, result, error))
+        throw Refusal{"the battle could not be played: " + error};
+    ReplayFile replay;
+    replay.arguments = arguments;
+    replay.seed = seed;
+    replay.autopilot = true;
+    replay.input = recorder.recording();
+    replay.winner = result.winner;
+    replay.stateHash = result.stateHash;
+    json verdict = client.Call("submit_replay", {{"match", std::to_string(match)}}, &me,
+                               ReplayJson(replay), kVerdictSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    while (verdict.contains("pending") && verdict["pending"] == true &&
+           std::chrono::steady_clock::now() - start <
+               std::chrono::duration<double>(kVerdictSeconds)) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        verdict = client.Call("match_result", {{"match", std::to_string(match)}}, &me);
+    }
+    const std::string state = Member<std::string>(verdict, "state", "match_result");
+    json out = {{"match", match},
+                {"opponent", opponent},
+                {"winner", result.winner},
+                {"stateHash", result.stateHash},
+                {"verified", state == "verified"},
+                {"state", state}};
+    if (state == "verified") {
+        out["winner"] = Member<std::string>(verdict, "winner", "match_result");
+        out["ratingBefore"] = Member<std::int64_t>(verdict, "ratingBefore", "match_result");
+        out["ratingAfter"] = Member<std::int64_t>(verdict, "ratingAfter", "match_result");
+    } else if (state == "refused") {
+        out["reason"] = Member<std::string>(verdict, "reason", "match_result");
+    }
+    return out;
+}
+
+}  // namespace
+
+int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{
+        "Play on the online service: a ranked match with the saved army, or the "
+        "player's rating.",
+        "zarnoth online"};
+    app.require_subcommand(1);
+    std::string service, dataDir, caFile, logLevel = "warning";
+    const auto common = [&](CLI::App* sub) {
+        sub->add_option("--online", service, "The online service's address, e.g. https://host:port")
+            ->required()
+            ->type_name("URL");
+        sub->add_option("--data-dir", dataDir,
+                        "Folder of the saves and the online identity (default: the game's)");
+        sub->add_option("--ca-file", caFile,
+                        "Certificate authorities to trust in place of the system's (PEM)");
+        sub->add_option("--log-level", logLevel, "Log level (on stderr)")
+            ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
+    };
+    CLI::App* match =
+        app.add_subcommand("match", "Play a ranked match and print the result as JSON");
+    CLI::App* player =
+        app.add_subcommand("player", "Print the player's rating and ranking as JSON");
+    common(match);
+    common(player);
+    if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
+    if (!service.starts_with("https://") && !service.starts_with("http://")) {
+        err << "zarnoth online: --online wants an http:// or https:// address, not '" << service
+            << "'\n";
+        return 2;
+    }
+    engine::LogLevel level = engine::LogLevel::Warning;
+    engine::Log::ParseLevel(logLevel, level);
+    const engine::LogLevel levelBefore = engine::Log::level();
+    engine::Log::SetLevel(level);
+    if (!dataDir.empty()) engine::DataFolder::Override(dataDir);
+    int status = 0;
+    try {
+        const Client client(service, caFile);
+        if (match->parsed()) {
+            const json result = PlayMatch(client, logLevel);
+            out << result.dump(2) << "\n";
+            if (result["state"] != "verified") {
+                err << "zarnoth online: the match was not counted"
+                    << (result.contains("reason") ? ": " + result["reason"].get<std::string>() : "")
+                    << "\n";
+                status = 1;
+            }
+        } else {
+            const Identity me = SignIn(client);
+            json info = client.Call("player", {}, &me);
+            info.erase("status");
+            out << info.dump(2) << "\n";
+        }
+    } catch (const Refusal& r) {
+        err << "zarnoth online: " << r.reason << "\n";
+        status = 1;
+    } catch (const std::exception& e) {
+        err << "zarnoth online: " << e.what() << "\n";
+        status = 1;
+    }
+    // RunBattle leaves the data folder to the game's own; the command's own goes too.
+    engine::DataFolder::ClearOverride();
+    engine::Log::SetLevel(levelBefore);
+    return status;
+}
+
+}  // namespace zarnoth_commands

@@ -1,0 +1,21 @@
+#pragma once
+
+// `zarnoth online match --online URL [--data-dir DIR]`: a ranked match on the online service,
+// played headless with the saved army: the player registered on the first call (the id and
+// secret kept in the data folder's online.json, readable by its owner only), the army
+// uploaded as the player's defence army, an opponent picked by the service, the battle
+// played and its replay uploaded, and the service's verdict printed as JSON.
+// `zarnoth online player --online URL`: the player's rating and ranking.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace zarnoth_commands {
+
+// The arguments after "online". Exit status: 0 when done (the match verified), 1 when the
+// service is unreachable, refuses or answers garbage (with the reason on `err`), 2 for bad
+// arguments.
+int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace zarnoth_commands

@@ -1,0 +1,91 @@
+#include "HttpFront.h"
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+
+#include "Service.h"
+
+namespace zarnoth_server {
+
+namespace {
+
+// Larger bodies are cut off by the HTTP layer; those up to it get the service's own reason.
+constexpr std::size_t kMaxBodyBytes = 32u << 20;
+
+std::string BearerSecret(const httplib::Request& req) {
+    const std::string header = req.get_header_value("Authorization");
+    const std::string prefix = "Bearer ";
+    return header.starts_with(prefix) ? header.substr(prefix.size()) : std::string();
+}
+
+}  // namespace
+
+HttpFront::HttpFront(Service& service, const std::string& certificate, const std::string& key)
+    : service_(service) {
+    if (!certificate.empty() || !key.empty()) {
+        auto tls = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
+        if (!tls->is_valid()) {
+            error_ = "cannot use the certificate '" + certificate + "' with the key '" + key + "'";
+            return;
+        }
+        server_ = std::move(tls);
+    } else {
+        server_ = std::make_unique<httplib::Server>();
+    }
+    server_->set_payload_max_length(kMaxBodyBytes);
+    server_->set_read_timeout(30, 0);
+    server_->set_write_timeout(30, 0);
+    const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        const auto start = std::chrono::steady_clock::now();
+        Request request;
+        request.function = req.get_param_value("fnc");
+        for (const auto& [key, value] : req.params)
+            if (key != "fnc") request.params.emplace(key, value);
+        request.body = req.body;
+        request.secret = BearerSecret(req);
+        const Answer answer = service_.Handle(request);
+        res.status = answer.httpStatus;
+        res.set_content(answer.body, "application/json");
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        spdlog::debug("{} {} sid={} -> {} ({:.1f} ms)", req.method, request.function.substr(0, 40),
+                      req.get_param_value("sid").substr(0, 20), answer.httpStatus, ms);
+    };
+    server_->Get(kEndpointPath, serve);
+    server_->Post(kEndpointPath, serve);
+    server_->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
+        const Answer answer = service_.Health();
+        res.status = answer.httpStatus;
+        res.set_content(answer.body, "application/json");
+    });
+}
+
+HttpFront::~HttpFront() = default;
+
+bool HttpFront::valid() const {
+    return server_ != nullptr;
+}
+
+bool HttpFront::Bind(const std::string& host, int port) {
+    if (!server_) return false;
+    if (port == 0) {
+        port_ = server_->bind_to_any_port(host.c_str());
+        return port_ > 0;
+    }
+    if (!server_->bind_to_port(host.c_str(), port)) return false;
+    port_ = port;
+    return true;
+}
+
+void HttpFront::Run() {
+    if (server_) server_->listen_after_bind();
+}
+
+void HttpFront::Stop() {
+    if (server_) server_->stop();
+}
+
+}  // namespace zarnoth_server
