@@ -193,7 +193,7 @@ json PlayMatch(const Client& client, const std::string& logLevel) {
     client.Call("upload_army", {}, &me, json({{"army", army}, {"animals", owned}}).dump());
     const json found = client.Call("find_match", {}, &me);
     const auto match = Member<std::int64_t>(found, "match", "find_match");
-    const json opponent = Opponent(found, "find_match");
+    json opponent = Opponent(found, "find_match");
     const auto seed = Member<std::uint32_t>(found, "seed", "find_match");
     double matchSeconds = 600;
     if (found.contains("matchSeconds"))
@@ -238,6 +238,8 @@ json PlayMatch(const Client& client, const std::string& logLevel) {
         verdict = client.Call("match_result", {{"match", std::to_string(match)}}, &me);
     }
     const std::string state = Member<std::string>(verdict, "state", "match_result");
+    // The opponent's rating after the match, when the verdict has it.
+    if (verdict.contains("opponent")) opponent = Opponent(verdict, "match_result");
     json out = {{"match", match},
                 {"opponent", opponent},
                 {"winner", result.winner},

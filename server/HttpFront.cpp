@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <thread>
 
 #include "Service.h"
 
@@ -81,11 +82,26 @@ bool HttpFront::Bind(const std::string& host, int port) {
 }
 
 void HttpFront::Run() {
-    if (server_) server_->listen_after_bind();
+    if (!server_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopAsked_) return;
+        running_ = true;
+    }
+    server_->listen_after_bind();
 }
 
 void HttpFront::Stop() {
-    if (server_) server_->stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopAsked_ = true;
+        if (!server_ || !running_) return;
+    }
+    // Run has begun: a stop before its serving loop would be lost, so wait for the loop.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    server_->stop();
 }
 
 }  // namespace zarnoth_server

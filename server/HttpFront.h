@@ -4,6 +4,7 @@
 // "/ZRN/fnc_100.php" (GET for questions, POST for uploads) and "/health".
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -30,7 +31,7 @@ class HttpFront {
     // Port 0: a free one. False when the address cannot be taken.
     bool Bind(const std::string& host, int port);
     int port() const { return port_; }
-    // Serves until Stop().
+    // Serves until Stop() (from another thread).
     void Run();
     void Stop();
 
@@ -39,6 +40,10 @@ class HttpFront {
     std::unique_ptr<httplib::Server> server_;
     std::string error_;
     int port_ = 0;
+    // Run and Stop may come in either order, from two threads.
+    std::mutex mutex_;
+    bool running_ = false;
+    bool stopAsked_ = false;
 };
 
 }  // namespace zarnoth_server

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ArmyCheck.h"
+#include "BattleOptions.h"
+#include "BattleReplay.h"
+#include "BattleRunner.h"
+#include "BattleSetup.h"
+#include "Database.h"
+#include "HttpFront.h"
+#include "OnlineCommand.h"
+#include "Rating.h"
+#include "Service.h"
+#include "core/ContentPaths.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputRecording.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/DataFolder.h"
+#include "persistence/PersistenData.h"
+#include "persistence/SaveRecords.h"
+#include "session/GameSession.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace zarnoth_server;
+
+// What one raw request was answered with.
+struct Reply {
+    long status = 0;
+    json body;
+    std::string reason() const {
+        return body.is_object() && body.contains("reason") ? body["reason"].get<std::string>() : "";
+    }
+};
+
+// A real service on a free loopback port, over a SQLite database in this test's folder; it
+// can be stopped and started again on the same database.
+class OnlineServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        spdlog::set_level(spdlog::level::off);
+        dir = std::filesystem::temp_directory_path() /
+              ("zarnoth-online-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Start();
+    }
+    void TearDown() override {
+        Stop();
+        std::filesystem::remove_all(dir);
+    }
+
+    void Start() {
+        std::string error;
+        db = OpenDatabase("sqlite:" + (dir / "service.db").string(), error);
+        ASSERT_TRUE(db) << error;
+        ServiceOptions options;
+        options.verifier.program = ZARNOTH_SERVER_PROGRAM;
+        service = std::make_unique<Service>(*db, Catalogue(), options);
+        front = std::make_unique<HttpFront>(*service, "", "");
+        // Started again, on the same port: the players' identities name the service's address.
+        ASSERT_TRUE(front->Bind("127.0.0.1", port));
+        port = front->port();
+        url = "http://127.0.0.1:" + std::to_string(port);
+        serving = std::thread([this] { front->Run(); });
+    }
+    void Stop() {
+        if (!front) return;
+        front->Stop();
+        serving.join();
+        front.reset();
+        service.reset();
+        db.reset();
+    }
+
+    static const zarnoth_server::Catalogue& Catalogue() {
+        static const zarnoth_server::Catalogue catalogue(zarnoth::ContentDir() / "species.json");
+        return catalogue;
+    }
+
+    // A player's data folder whose saves hold `army` as the saved army and the owned animals.
+    std::string PlayerFolder(const std::string& name, const std::string& army) {
+        const std::filesystem::path folder = dir / name;
+        zarnoth_commands::BattleOptions options;
+        std::string error;
+        EXPECT_TRUE(zarnoth_commands::ParseArmy(army, options.ally, error)) << error;
+        {
+            zarnoth::GameSession session;
+            engine::Engine engine;
+            session.Bind(engine);
+            engine::DataFolder::Override(folder);
+            EXPECT_TRUE(zarnoth_commands::PrepareRecords(session.records, options, error)) << error;
+            engine::DataFolder::ClearOverride();
+        }
+        return folder.string();
+    }
+
+    // `zarnoth online ARGS --online URL --data-dir FOLDER`: its status, JSON and messages.
+    int Online(const std::string& command, const std::string& folder, json& out, std::string& err) {
+        std::ostringstream o, e;
+        const int status = zarnoth_commands::RunOnlineCommand(
+            {command, "--online", url, "--data-dir", folder}, o, e);
+        out = json::parse(o.str(), nullptr, false);
+        err = e.str();
+        return status;
+    }
+
+    // One request as any client could send it.
+    Reply Call(const std::string& query, const std::string& secret = "",
+               const std::optional<std::string>& body = std::nullopt) const {
+        engine::HttpRequest request;
+        request.url = url + kEndpointPath + query;
+        if (!secret.empty()) request.headers.emplace_back("Authorization", "Bearer " + secret);
+        if (body) {
+            request.post = true;
+            request.body = *body;
+        }
+        request.totalSeconds = 120;
+        const engine::HttpAnswer answer = engine::HttpFetch(request);
+        EXPECT_TRUE(answer.ok) << answer.error;
+        return {answer.status, json::parse(answer.body, nullptr, false)};
+    }
+
+    struct Account {
+        std::string sid;
+        std::string secret;
+    };
+    Account Register() const {
+        const Reply r = Call("?fnc=register&name=Tester");
+        EXPECT_EQ(r.status, 200);
+        return {std::to_string(r.body["sid"].get<std::uint64_t>()),
+                r.body["secret"].get<std::string>()};
+    }
+    Reply UploadArmy(const Account& a, const std::string& army, const std::string& owned) const {
+        return Call("?fnc=upload_army&sid=" + a.sid, a.secret,
+                    json({{"army", army}, {"animals", owned}}).dump());
+    }
+    // The owned list in its stored form, holding exactly the army's animals.
+    static std::string Owned(const std::string& army) {
+        std::vector<zarnoth::Animal> units;
+        std::string error;
+        zarnoth_commands::ParseArmy(army, units, error);
+        std::vector<zarnoth::AnimalInfoData> owned;
+        for (const zarnoth::Animal& a : units) {
+            auto it = std::find_if(owned.begin(), owned.end(),
+                                   [&](const auto& e) { return e._animal == a; });
+            if (it == owned.end())
+                owned.emplace_back(a.bodyID, a.headID, 1);
+            else
+                ++it->_count;
+        }
+        return zarnoth::PackAnimalList(owned);
+    }
+
+    // The match's battle played headless as `zarnoth online match` plays it.
+    static zarnoth_commands::ReplayFile PlayMatch(const json& match) {
+        zarnoth_commands::ReplayFile replay;
+        replay.arguments = match["arguments"].get<std::vector<std::string>>();
+        replay.seed = match["seed"].get<std::uint32_t>();
+        replay.autopilot = true;
+        zarnoth_commands::BattleOptions options;
+        std::ostringstream said;
+        EXPECT_EQ(
+            zarnoth_commands::ParseBattleOptions("battle", replay.arguments, options, said, said),
+            -1)
+            << said.str();
+        engine::InputRecorder recorder;
+        options.recorder = &recorder;
+        zarnoth_commands::BattleResult result;
+        std::string error;
+        EXPECT_TRUE(zarnoth_commands::RunBattle(options, false, result, error)) << error;
+        replay.input = recorder.recording();
+        replay.winner = result.winner;
+        replay.stateHash = result.stateHash;
+        return replay;
+    }
+
+    std::int64_t Rating(const Account& a) const {
+        return Call("?fnc=player&sid=" + a.sid, a.secret).body["rating"].get<std::int64_t>();
+    }
+
+    std::filesystem::path dir;
+    int port = 0;
+    std::string url;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Service> service;
+    std::unique_ptr<HttpFront> front;
+    std::thread serving;
+};
+
+double Score(const std::string& winner) {
+    return winner == "ally" ? 1 : winner == "enemy" ? 0 : 0.5;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Two players, a ranked match each way through `zarnoth online match`, ratings moving by the
+// Elo rule, the secret kept only by the player, everything still there after a restart.
+TEST_F(OnlineServiceTest, RankedMatchesEachWayMoveTheRatingsAndOutliveARestart) {
+    EXPECT_EQ(Call("").status, 400);
+    engine::HttpRequest health;
+    health.url = url + "/health";
+    const engine::HttpAnswer healthy = engine::HttpFetch(health);
+    ASSERT_TRUE(healthy.ok) << healthy.error;
+    EXPECT_EQ(json::parse(healthy.body)["database"], "sqlite");
+
+    const std::string ann = PlayerFolder("ann", "fox*3");
+    const std::string bob = PlayerFolder("bob", "deer*2,wolf");
+    json out;
+    std::string err;
+    // Nobody else has a defence army yet.
+    EXPECT_EQ(Online("match", ann, out, err), 1);
+    EXPECT_NE(err.find("no opponent has a defence army"), std::string::npos) << err;
+
+    const std::filesystem::path identity = std::filesystem::path(ann) / "online.json";
+    struct stat st {};
+    ASSERT_EQ(::stat(identity.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string secret = json::parse(ReadAll(identity))["secret"].get<std::string>();
+    ASSERT_EQ(secret.size(), 64u);
+
+    ASSERT_EQ(Online("match", bob, out, err), 0) << err;
+    EXPECT_TRUE(out["verified"].get<bool>());
+    EXPECT_EQ(out["ratingBefore"], 1000);
+    const auto [bobAfter, annAfter] = EloAfter(1000, 1000, Score(out["winner"]));
+    EXPECT_EQ(out["ratingAfter"], bobAfter);
+    EXPECT_EQ(out["opponent"]["rating"], annAfter);
+    EXPECT_EQ(out["stateHash"].get<std::string>().size(), 16u);
+
+    ASSERT_EQ(Online("match", ann, out, err), 0) << err;
+    EXPECT_TRUE(out["verified"].get<bool>());
+    EXPECT_EQ(out["ratingBefore"], annAfter);
+    const auto [ann2, bob2] = EloAfter(annAfter, bobAfter, Score(out["winner"]));
+    EXPECT_EQ(out["ratingAfter"], ann2);
+
+    Stop();
+    // Only a salted hash of the secret is stored.
+    for (const char* file : {"service.db", "service.db-wal"})
+        EXPECT_EQ(ReadAll(dir / file).find(secret), std::string::npos) << file;
+    Start();
+    ASSERT_EQ(Online("player", ann, out, err), 0) << err;
+    EXPECT_EQ(out["rating"], ann2);
+    EXPECT_EQ(out["games"], 2);
+    EXPECT_EQ(out["rank"], ann2 >= bob2 ? 1 : 2);
+    ASSERT_EQ(Online("player", bob, out, err), 0) << err;
+    EXPECT_EQ(out["rating"], bob2);
+}
+
+// A replay that does not play to what it claims, or is of another battle, is refused and the
+// ratings stay.
+TEST_F(OnlineServiceTest, AlteredReplaysAreRefusedAndTheRatingsStay) {
+    const Account ann = Register(), bob = Register();
+    ASSERT_EQ(UploadArmy(ann, "fox*2", Owned("fox*2")).status, 200);
+    ASSERT_EQ(UploadArmy(bob, "wolf", Owned("wolf")).status, 200);
+    struct Alteration {
+        const char* what;
+        void (*alter)(zarnoth_commands::ReplayFile&);
+        const char* reason;
+    };
+    const Alteration alterations[] = {
+        {"a frame made longer",
+         [](zarnoth_commands::ReplayFile& r) {
+             r.input.frames[r.input.frames.size() / 2].seconds += 0.05;
+         },
+         "does not end as uploaded"},
+        {"the followed unit left to a player who never moves",
+         [](zarnoth_commands::ReplayFile& r) { r.autopilot = false; }, "does not end as uploaded"},
+        {"the claimed state changed",
+         [](zarnoth_commands::ReplayFile& r) { r.stateHash = "0123456789abcdef"; },
+         "does not end as uploaded"},
+        {"the armies changed", [](zarnoth_commands::ReplayFile& r) { r.arguments[3] = "dragon*3"; },
+         "not of this match's battle"},
+        {"another seed", [](zarnoth_commands::ReplayFile& r) { r.seed += 1; },
+         "not of this match's battle"},
+    };
+    for (const Alteration& a : alterations) {
+        SCOPED_TRACE(a.what);
+        const Reply match = Call("?fnc=find_match&sid=" + ann.sid, ann.secret);
+        ASSERT_EQ(match.status, 200) << match.reason();
+        // A match refused at its upload stays open, and counts as lost at the next pick.
+        const std::int64_t annBefore = Rating(ann), bobBefore = Rating(bob);
+        zarnoth_commands::ReplayFile replay = PlayMatch(match.body);
+        a.alter(replay);
+        const Reply verdict = Call("?fnc=submit_replay&sid=" + ann.sid + "&match=" +
+                                       std::to_string(match.body["match"].get<std::int64_t>()),
+                                   ann.secret, zarnoth_commands::ReplayJson(replay));
+        const std::string reason = verdict.status == 200 && verdict.body.contains("reason")
+                                       ? verdict.body["reason"].get<std::string>()
+                                       : verdict.reason();
+        EXPECT_NE(reason.find(a.reason), std::string::npos) << verdict.body.dump();
+        if (verdict.status == 200) {
+            EXPECT_EQ(verdict.body["state"], "refused");
+        }
+        EXPECT_EQ(Rating(ann), annBefore);
+        EXPECT_EQ(Rating(bob), bobBefore);
+    }
+}
+
+// Requests that are not what the service takes are refused, each with its reason.
+TEST_F(OnlineServiceTest, BadRequestsAreRefusedWithTheirReason) {
+    const Account ann = Register(), bob = Register();
+    ASSERT_EQ(UploadArmy(bob, "wolf", Owned("wolf")).status, 200);
+    const std::string me = "&sid=" + ann.sid;
+    const std::string heavy = "elephant*12";
+    struct Case {
+        const char* what;
+        std::string query;
+        std::string secret;
+        std::optional<std::string> body;
+        long status;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"no function", "?sid=1", "", std::nullopt, 400, "no function"},
+        {"an unknown function", "?fnc=drop_tables" + me, ann.secret, std::nullopt, 400,
+         "no function 'drop_tables'"},
+        {"no secret", "?fnc=player" + me, "", std::nullopt, 401, "no secret"},
+        {"a forged id", "?fnc=player&sid=12345", ann.secret, std::nullopt, 403,
+         "no player of that id"},
+        {"an id that is no number", "?fnc=player&sid=1;DROP", ann.secret, std::nullopt, 400,
+         "no player id"},
+        {"a wrong secret", "?fnc=player" + me, bob.secret, std::nullopt, 403, "wrong secret"},
+        {"an army that is not JSON", "?fnc=upload_army" + me, ann.secret, "{{{", 400,
+         "not {\"army\""},
+        {"an army of unknown animals", "?fnc=upload_army" + me, ann.secret,
+         json({{"army", "unicorn*2"}, {"animals", ""}}).dump(), 422, "unknown species"},
+        {"an army over the budget", "?fnc=upload_army" + me, ann.secret,
+         json({{"army", heavy}, {"animals", Owned(heavy)}}).dump(), 422, "over the limit of 500"},
+        {"an army of animals not owned", "?fnc=upload_army" + me, ann.secret,
+         json({{"army", "fox*3"}, {"animals", Owned("fox*2")}}).dump(), 422,
+         "more of fox than the player owns (2)"},
+        {"a match before an army", "?fnc=find_match" + me, ann.secret, std::nullopt, 409,
+         "no defence army"},
+        {"a replay of nobody's match", "?fnc=submit_replay&match=77" + me, ann.secret, "{}", 400,
+         "unreadable"},
+        {"an oversized replay", "?fnc=submit_replay&match=77" + me, ann.secret,
+         std::string(5u << 20, ' '), 413, "larger than"},
+        {"a match of someone else", "?fnc=match_result&match=77" + me, ann.secret, std::nullopt,
+         404, "no match of that id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reply r = Call(c.query, c.secret, c.body);
+        EXPECT_EQ(r.status, c.status) << r.body.dump();
+        EXPECT_EQ(r.body["status"], "fail");
+        EXPECT_NE(r.reason().find(c.reason), std::string::npos) << r.reason();
+    }
+    // None of it changed a player.
+    EXPECT_EQ(Rating(ann), 1000);
+    EXPECT_TRUE(Call("?fnc=player" + me, ann.secret).body["army"].get<std::string>().empty());
+}
+
+// The client tells the player what went wrong when the service is gone or answers garbage.
+TEST_F(OnlineServiceTest, TheClientSaysWhenTheServiceIsDownOrAnswersGarbage) {
+    const std::string ann = PlayerFolder("ann", "fox*3");
+    Stop();
+    json out;
+    std::string err;
+    EXPECT_EQ(Online("match", ann, out, err), 1);
+    EXPECT_NE(err.find("does not answer"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ann) / "online.json"));
+    Start();
+    // Something that is not the service answers at that address.
+    std::ostringstream o, e;
+    EXPECT_EQ(zarnoth_commands::RunOnlineCommand(
+                  {"match", "--online", url + "/elsewhere", "--data-dir", ann}, o, e),
+              1);
+    EXPECT_NE(e.str().find("answered something that is not its JSON (HTTP 404)"), std::string::npos)
+        << e.str();
+    EXPECT_EQ(Online("match", ann, out, err), 1);
+    EXPECT_NE(err.find("no opponent"), std::string::npos) << err;
+    // The saves were only read.
+    EXPECT_EQ(zarnoth_commands::SavesIn(ann).size(), 2u);
+}
+
+}  // namespace
