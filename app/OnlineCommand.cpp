@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -256,7 +257,84 @@ json PlayMatch(const Client& client, const std::string& logLevel) {
     return out;
 }
 
+// Plays one match at a time on a thread of its own: its engine and session, and the data
+// folder given for that thread only.
+class OnlineMatchRunner : public zarnoth::OnlineMatches {
+  public:
+    OnlineMatchRunner(std::string service, std::string caFile, std::filesystem::path dataDir)
+        : service_(std::move(service)), caFile_(std::move(caFile)), dataDir_(std::move(dataDir)) {}
+    ~OnlineMatchRunner() override {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool Start() override {
+        if (busy()) return false;
+        if (thread_.joinable()) thread_.join();
+        done_ = false;
+        thread_ = std::thread([this] { Play(); });
+        return true;
+    }
+    std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
+        if (!thread_.joinable() || !done_) return std::nullopt;
+        thread_.join();
+        return std::move(outcome_);
+    }
+    bool busy() const override { return thread_.joinable() && !done_; }
+
+  private:
+    void Play() {
+        engine::DataFolder::Override(dataDir_);
+        zarnoth::OnlineMatchOutcome o;
+        try {
+            const json r = PlayMatch(Client(service_, caFile_), "warning");
+            o.ok = true;
+            o.opponent = r["opponent"]["name"].get<std::string>();
+            o.winner = r["winner"].get<std::string>();
+            o.verified = r["verified"].get<bool>();
+            if (r.contains("reason")) o.reason = r["reason"].get<std::string>();
+            if (o.verified) {
+                o.ratingBefore = r["ratingBefore"].get<std::int64_t>();
+                o.ratingAfter = r["ratingAfter"].get<std::int64_t>();
+            }
+        } catch (const Refusal& r) {
+            o.error = r.reason;
+        } catch (const std::exception& e) {
+            o.error = e.what();
+        }
+        engine::DataFolder::ClearOverride();
+        outcome_ = std::move(o);
+        done_ = true;
+    }
+
+    std::string service_;
+    std::string caFile_;
+    std::filesystem::path dataDir_;
+    std::thread thread_;
+    // Written by the match's thread before `done_`, read after it.
+    std::optional<zarnoth::OnlineMatchOutcome> outcome_;
+    std::atomic<bool> done_{false};
+};
+
 }  // namespace
+
+std::unique_ptr<zarnoth::OnlineMatches> MakeOnlineMatches(const std::string& service,
+                                                          const std::string& caFile,
+                                                          const std::filesystem::path& dataDir) {
+    return std::make_unique<OnlineMatchRunner>(service, caFile, dataDir);
+}
+
+std::string RememberedService() {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    const std::filesystem::path path = IdentityPath();
+    if (engine::StateOf(path) == engine::FileState::Missing ||
+        !engine::ReadRegularFile(path, kMaxIdentityBytes, bytes, error))
+        return {};
+    const json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!j.is_object() || !j.contains("service") || !j["service"].is_string()) return {};
+    const std::string service = j["service"].get<std::string>();
+    return service.starts_with("https://") || service.starts_with("http://") ? service : "";
+}
 
 int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{

@@ -7,11 +7,26 @@
 // played and its replay uploaded, and the service's verdict printed as JSON.
 // `zarnoth online player --online URL`: the player's rating and ranking.
 
+#include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "persistence/OnlineMatches.h"
+
 namespace zarnoth_commands {
+
+// The game's ranked matches on `service` (the Multiplayer menu's matchmaking), each played
+// as `zarnoth online match` plays one, on a thread of its own, with the saved army of the
+// data folder `dataDir`.
+std::unique_ptr<zarnoth::OnlineMatches> MakeOnlineMatches(const std::string& service,
+                                                          const std::string& caFile,
+                                                          const std::filesystem::path& dataDir);
+
+// The service the player last played on, as the data folder's online.json names it (empty
+// when none or unreadable).
+std::string RememberedService();
 
 // The arguments after "online". Exit status: 0 when done (the match verified), 1 when the
 // service is unreachable, refuses or answers garbage (with the reason on `err`), 2 for bad

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct Options {
     std::string demo;
     std::string language;
     std::string workshopDir;
+    std::string online;
 };
 
 int RunGame(const Options& o) {
@@ -76,6 +78,14 @@ int RunGame(const Options& o) {
     Engine engine;
     session.Bind(engine);
     if (!o.workshopDir.empty()) zarnoth::FolderWorkshop::SetFolder(o.workshopDir);
+    // The online menu is on for a service given now or played on before.
+    const std::string service = o.online.empty() ? zarnoth_commands::RememberedService() : o.online;
+    std::unique_ptr<zarnoth::OnlineMatches> online;
+    if (!service.empty()) {
+        online = zarnoth_commands::MakeOnlineMatches(service, "", DataFolder::Path());
+        session.online.matches = online.get();
+        Log::Info("Online play on " + service);
+    }
     Runtime runtime;
     std::string error;
     RuntimeOptions ro;
@@ -265,6 +275,14 @@ int main(int argc, char** argv) {
                    "LANG's, else Chinese)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
+    app.add_option("--online", o.online,
+                   "The online service to play ranked matches on (remembered in the data folder)")
+        ->check([](const std::string& v) {
+            return v.starts_with("https://") || v.starts_with("http://")
+                       ? std::string()
+                       : "--online wants an http:// or https:// address, not '" + v + "'";
+        })
+        ->type_name("URL");
     app.add_option("--log-level", o.logLevel, "Log level (default: info)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}))
         ->type_name("LEVEL");
