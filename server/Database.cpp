@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "PostgresDatabase.h"
 #include "SqliteDatabase.h"
 
 namespace zarnoth_server {
@@ -30,7 +31,9 @@ std::unique_ptr<Database> OpenDatabase(const std::string& url, std::string& erro
     const std::string sqlite = "sqlite:";
     if (url.starts_with(sqlite) && url.size() > sqlite.size())
         return OpenSqlite(url.substr(sqlite.size()), error);
-    error = "the database '" + url + "' is of no kind this server knows (sqlite:PATH)";
+    if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
+        return OpenPostgres(url, error);
+    error = "the database is of no kind this server knows (sqlite:PATH or postgresql://...)";
     return nullptr;
 }
 

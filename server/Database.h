@@ -1,8 +1,8 @@
 #pragma once
 
 // The service's database behind a small interface: SQL with "?" placeholders and values of
-// three kinds, run inside a transaction. SQLite is the one built in (`sqlite:PATH`); another
-// backend implements the same two classes.
+// three kinds, run inside a transaction. SQLite (`sqlite:PATH`) for one server, PostgreSQL
+// (`postgresql://...`) for several sharing one database.
 
 #include <cstdint>
 #include <functional>
@@ -45,12 +45,12 @@ class Database {
     // Runs `work` in one transaction: committed when it returns, rolled back when it throws
     // (the exception goes on). Safe to call from many threads at once.
     virtual void Transaction(const std::function<void(Connection&)>& work) = 0;
-    // "sqlite", for the log and the health answer.
+    // "sqlite" or "postgresql", for the log and the health answer.
     virtual std::string kind() const = 0;
 };
 
-// `sqlite:PATH` (the file is made when missing). Null with `error` set for a URL of no known
-// kind or a database that cannot be opened.
+// `sqlite:PATH` (the file is made when missing) or `postgresql://...`. Null with `error` set
+// for a URL of no known kind or a database that cannot be opened.
 std::unique_ptr<Database> OpenDatabase(const std::string& url, std::string& error);
 
 }  // namespace zarnoth_server

@@ -14,6 +14,10 @@ namespace {
 
 // Larger bodies are cut off by the HTTP layer; those up to it get the service's own reason.
 constexpr std::size_t kMaxBodyBytes = 32u << 20;
+// Threads answering requests. An upload waits on its thread for the replay's verdict (a
+// wait, not work), so there are far more of them than cores: the other requests must not
+// queue behind the waiting uploads.
+constexpr std::size_t kRequestThreads = 256;
 
 std::string BearerSecret(const httplib::Request& req) {
     const std::string header = req.get_header_value("Authorization");
@@ -35,6 +39,7 @@ HttpFront::HttpFront(Service& service, const std::string& certificate, const std
     } else {
         server_ = std::make_unique<httplib::Server>();
     }
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kRequestThreads); };
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_read_timeout(30, 0);
     server_->set_write_timeout(30, 0);

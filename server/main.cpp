@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
         "zarnoth-server"};
     std::string dbUrl, listen = "127.0.0.1:8080", certificate, key, logLevel = "info";
     ServiceOptions options;
-    app.add_option("--db", dbUrl, "The database: sqlite:PATH (made when missing)")
+    app.add_option(
+           "--db", dbUrl,
+           "The database: sqlite:PATH (made when missing) or postgresql://USER@HOST:PORT/NAME")
         ->required()
         ->type_name("URL");
     app.add_option("--listen", listen, "Address and port to serve on")
@@ -122,9 +124,10 @@ int main(int argc, char** argv) {
             spdlog::info("stopping (signal {})", signal);
             front.Stop();
         });
-        spdlog::info("serving {}://{}:{}{} with the {} database '{}'",
+        // A PostgreSQL URL may carry a password: only SQLite's path is told.
+        spdlog::info("serving {}://{}:{}{} with the {} database{}",
                      certificate.empty() ? "http" : "https", host, front.port(), kEndpointPath,
-                     db->kind(), dbUrl);
+                     db->kind(), db->kind() == "sqlite" ? " '" + dbUrl.substr(7) + "'" : "");
         front.Run();
         // The stopper waits for a signal; one to this process ends it if the service stopped
         // by itself.

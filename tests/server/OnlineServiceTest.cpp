@@ -1,8 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <spdlog/spdlog.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,27 +52,126 @@ struct Reply {
     }
 };
 
-// A real service on a free loopback port, over a SQLite database in this test's folder; it
-// can be stopped and started again on the same database.
-class OnlineServiceTest : public ::testing::Test {
+// A PostgreSQL server of the Debian packages, started once for the tests that use it: a
+// cluster made by initdb in a scratch folder, served by pg_ctl on a free loopback port, and
+// stopped at the end. Run as the "postgres" user when the tests run as root (PostgreSQL
+// refuses root).
+class PostgresCluster {
+  public:
+    static PostgresCluster& Get() {
+        static PostgresCluster cluster;
+        return cluster;
+    }
+    // Why there is no cluster (empty when there is one).
+    const std::string& missing() const { return missing_; }
+    // A fresh, empty database of the cluster.
+    std::string NewDatabase() {
+        const std::string name = "zarnoth" + std::to_string(++databases_);
+        if (Run(bin_ + "/createdb -h 127.0.0.1 -p " + std::to_string(port_) + " -U zarnoth " +
+                name) != 0)
+            return {};
+        return "postgresql://zarnoth@127.0.0.1:" + std::to_string(port_) + "/" + name;
+    }
+    ~PostgresCluster() {
+        if (missing_.empty())
+            Run(bin_ + "/pg_ctl -D " + (dir_ / "data").string() +
+                " -m immediate -w stop >/dev/null 2>&1");
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+  private:
+    PostgresCluster() {
+        for (const char* version : {"17", "16", "15", "14", "13"}) {
+            const std::string bin = std::string("/usr/lib/postgresql/") + version + "/bin";
+            if (std::filesystem::exists(bin + "/initdb") &&
+                std::filesystem::exists(bin + "/pg_ctl")) {
+                bin_ = bin;
+                break;
+            }
+        }
+        if (bin_.empty()) {
+            missing_ =
+                "PostgreSQL's initdb and pg_ctl are not installed (apt-get install postgresql)";
+            return;
+        }
+        if (::geteuid() == 0) {
+            if (std::system("id postgres >/dev/null 2>&1") != 0) {
+                missing_ = "running as root and there is no 'postgres' user to run PostgreSQL as";
+                return;
+            }
+            as_ = "runuser -u postgres -- ";
+        }
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zarnoth-postgres-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        if (!as_.empty()) std::system(("chown postgres " + dir_.string()).c_str());
+        port_ = FreePort();
+        const std::string data = (dir_ / "data").string();
+        if (Run(bin_ + "/initdb -D " + data + " -A trust -U zarnoth --no-sync >/dev/null 2>&1") !=
+            0) {
+            missing_ = "initdb failed in " + data;
+            return;
+        }
+        if (Run(bin_ + "/pg_ctl -D " + data + " -l " + (dir_ / "log").string() + " -o \"-p " +
+                std::to_string(port_) + " -k " + dir_.string() +
+                " -c listen_addresses=127.0.0.1 -c fsync=off\" -w start >/dev/null 2>&1") != 0) {
+            missing_ = "pg_ctl could not start PostgreSQL (see " + (dir_ / "log").string() + ")";
+            return;
+        }
+    }
+    int Run(const std::string& command) const { return std::system((as_ + command).c_str()); }
+    static int FreePort() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t length = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+
+    std::string bin_, as_, missing_;
+    std::filesystem::path dir_;
+    int port_ = 0;
+    int databases_ = 0;
+};
+
+// A real service on a free loopback port, over a SQLite database in this test's folder or a
+// fresh database of a PostgreSQL server; it can be stopped and started again on the same
+// database.
+class OnlineServiceTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         spdlog::set_level(spdlog::level::off);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dir = std::filesystem::temp_directory_path() /
-              ("zarnoth-online-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("zarnoth-online-test-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        if (GetParam() == "postgresql") {
+            PostgresCluster& cluster = PostgresCluster::Get();
+            if (!cluster.missing().empty()) GTEST_SKIP() << cluster.missing();
+            dbUrl = cluster.NewDatabase();
+            ASSERT_FALSE(dbUrl.empty()) << "createdb failed";
+        } else {
+            dbUrl = "sqlite:" + (dir / "service.db").string();
+        }
         Start();
     }
     void TearDown() override {
         Stop();
         std::filesystem::remove_all(dir);
     }
+    bool sqlite() const { return GetParam() == "sqlite"; }
 
     void Start() {
         std::string error;
-        db = OpenDatabase("sqlite:" + (dir / "service.db").string(), error);
+        db = OpenDatabase(dbUrl, error);
         ASSERT_TRUE(db) << error;
         ServiceOptions options;
         options.verifier.program = ZARNOTH_SERVER_PROGRAM;
@@ -195,6 +299,7 @@ class OnlineServiceTest : public ::testing::Test {
     }
 
     std::filesystem::path dir;
+    std::string dbUrl;
     int port = 0;
     std::string url;
     std::unique_ptr<Database> db;
@@ -214,13 +319,13 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 // Two players, a ranked match each way through `zarnoth online match`, ratings moving by the
 // Elo rule, the secret kept only by the player, everything still there after a restart.
-TEST_F(OnlineServiceTest, RankedMatchesEachWayMoveTheRatingsAndOutliveARestart) {
+TEST_P(OnlineServiceTest, RankedMatchesEachWayMoveTheRatingsAndOutliveARestart) {
     EXPECT_EQ(Call("").status, 400);
     engine::HttpRequest health;
     health.url = url + "/health";
     const engine::HttpAnswer healthy = engine::HttpFetch(health);
     ASSERT_TRUE(healthy.ok) << healthy.error;
-    EXPECT_EQ(json::parse(healthy.body)["database"], "sqlite");
+    EXPECT_EQ(json::parse(healthy.body)["database"], GetParam());
 
     const std::string ann = PlayerFolder("ann", "fox*3");
     const std::string bob = PlayerFolder("bob", "deer*2,wolf");
@@ -253,8 +358,10 @@ TEST_F(OnlineServiceTest, RankedMatchesEachWayMoveTheRatingsAndOutliveARestart) 
 
     Stop();
     // Only a salted hash of the secret is stored.
-    for (const char* file : {"service.db", "service.db-wal"})
-        EXPECT_EQ(ReadAll(dir / file).find(secret), std::string::npos) << file;
+    if (sqlite()) {
+        for (const char* file : {"service.db", "service.db-wal"})
+            EXPECT_EQ(ReadAll(dir / file).find(secret), std::string::npos) << file;
+    }
     Start();
     ASSERT_EQ(Online("player", ann, out, err), 0) << err;
     EXPECT_EQ(out["rating"], ann2);
@@ -266,7 +373,7 @@ TEST_F(OnlineServiceTest, RankedMatchesEachWayMoveTheRatingsAndOutliveARestart) 
 
 // A replay that does not play to what it claims, or is of another battle, is refused and the
 // ratings stay.
-TEST_F(OnlineServiceTest, AlteredReplaysAreRefusedAndTheRatingsStay) {
+TEST_P(OnlineServiceTest, AlteredReplaysAreRefusedAndTheRatingsStay) {
     const Account ann = Register(), bob = Register();
     ASSERT_EQ(UploadArmy(ann, "fox*2", Owned("fox*2")).status, 200);
     ASSERT_EQ(UploadArmy(bob, "wolf", Owned("wolf")).status, 200);
@@ -315,7 +422,7 @@ TEST_F(OnlineServiceTest, AlteredReplaysAreRefusedAndTheRatingsStay) {
 }
 
 // Requests that are not what the service takes are refused, each with its reason.
-TEST_F(OnlineServiceTest, BadRequestsAreRefusedWithTheirReason) {
+TEST_P(OnlineServiceTest, BadRequestsAreRefusedWithTheirReason) {
     const Account ann = Register(), bob = Register();
     ASSERT_EQ(UploadArmy(bob, "wolf", Owned("wolf")).status, 200);
     const std::string me = "&sid=" + ann.sid;
@@ -369,7 +476,7 @@ TEST_F(OnlineServiceTest, BadRequestsAreRefusedWithTheirReason) {
 }
 
 // The client tells the player what went wrong when the service is gone or answers garbage.
-TEST_F(OnlineServiceTest, TheClientSaysWhenTheServiceIsDownOrAnswersGarbage) {
+TEST_P(OnlineServiceTest, TheClientSaysWhenTheServiceIsDownOrAnswersGarbage) {
     const std::string ann = PlayerFolder("ann", "fox*3");
     Stop();
     json out;
@@ -390,5 +497,8 @@ TEST_F(OnlineServiceTest, TheClientSaysWhenTheServiceIsDownOrAnswersGarbage) {
     // The saves were only read.
     EXPECT_EQ(zarnoth_commands::SavesIn(ann).size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, OnlineServiceTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
