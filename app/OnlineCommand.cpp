@@ -186,13 +186,21 @@ void SavedArmy(std::string& army, std::string& owned) {
     owned = zarnoth::PackAnimalList(session.records.myAnimals);
 }
 
-json PlayMatch(const Client& client, const std::string& logLevel) {
+// Uploads the saved army as the player's defence army.
+Identity UploadArmy(const Client& client) {
     // Nothing is sent for a player without an army.
     std::string army, owned;
     SavedArmy(army, owned);
     const Identity me = SignIn(client);
     client.Call("upload_army", {}, &me, json({{"army", army}, {"animals", owned}}).dump());
-    const json found = client.Call("find_match", {}, &me);
+    return me;
+}
+
+// A ranked match (`code` empty) or a friend's private match by its code, played and judged.
+json PlayMatch(const Client& client, const std::string& logLevel, const std::string& code = "") {
+    const Identity me = UploadArmy(client);
+    const json found = code.empty() ? client.Call("find_match", {}, &me)
+                                    : client.Call("join_private", {{"code", code}}, &me);
     const auto match = Member<std::int64_t>(found, "match", "find_match");
     json opponent = Opponent(found, "find_match");
     const auto seed = Member<std::uint32_t>(found, "seed", "find_match");
@@ -242,6 +250,7 @@ json PlayMatch(const Client& client, const std::string& logLevel) {
     // The opponent's rating after the match, when the verdict has it.
     if (verdict.contains("opponent")) opponent = Opponent(verdict, "match_result");
     json out = {{"match", match},
+                {"ranked", code.empty()},
                 {"opponent", opponent},
                 {"winner", result.winner},
                 {"stateHash", result.stateHash},
@@ -358,8 +367,14 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
         app.add_subcommand("match", "Play a ranked match and print the result as JSON");
     CLI::App* player =
         app.add_subcommand("player", "Print the player's rating and ranking as JSON");
-    common(match);
-    common(player);
+    CLI::App* create = app.add_subcommand(
+        "private", "Make a private match of the saved army and print its code for a friend");
+    CLI::App* join =
+        app.add_subcommand("join", "Play a friend's private match (unranked) and print the result");
+    CLI::App* recent = app.add_subcommand("recent", "Print the last opponents and friends as JSON");
+    std::string code;
+    join->add_option("--code", code, "The friend's code")->required()->type_name("CODE");
+    for (CLI::App* sub : {match, player, create, join, recent}) common(sub);
     if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     if (!service.starts_with("https://") && !service.starts_with("http://")) {
         err << "zarnoth online: --online wants an http:// or https:// address, not '" << service
@@ -374,8 +389,8 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     int status = 0;
     try {
         const Client client(service, caFile);
-        if (match->parsed()) {
-            const json result = PlayMatch(client, logLevel);
+        if (match->parsed() || join->parsed()) {
+            const json result = PlayMatch(client, logLevel, join->parsed() ? code : "");
             out << result.dump(2) << "\n";
             if (result["state"] != "verified") {
                 err << "zarnoth online: the match was not counted"
@@ -383,9 +398,14 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
                     << "\n";
                 status = 1;
             }
+        } else if (create->parsed()) {
+            const Identity me = UploadArmy(client);
+            const json made = client.Call("create_private", {}, &me);
+            out << json({{"code", Member<std::string>(made, "code", "create_private")}}).dump(2)
+                << "\n";
         } else {
             const Identity me = SignIn(client);
-            json info = client.Call("player", {}, &me);
+            json info = client.Call(recent->parsed() ? "recent" : "player", {}, &me);
             info.erase("status");
             out << info.dump(2) << "\n";
         }

@@ -6,6 +6,9 @@
 // uploaded as the player's defence army, an opponent picked by the service, the battle
 // played and its replay uploaded, and the service's verdict printed as JSON.
 // `zarnoth online player --online URL`: the player's rating and ranking.
+// `zarnoth online private` makes a private match of the saved army and prints its code;
+// `zarnoth online join --code CODE` plays a friend's (unranked); `zarnoth online recent`
+// lists the last opponents and friends.
 
 #include <filesystem>
 #include <iosfwd>

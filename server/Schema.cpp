@@ -53,6 +53,13 @@ const std::vector<std::vector<const char*>> kSteps = {
         " count BIGINT NOT NULL,"
         " PRIMARY KEY (player, minute))",
     },
+    // 2: private matches by a short code.
+    {
+        "CREATE TABLE private_matches ("
+        " code TEXT PRIMARY KEY,"
+        " creator BIGINT NOT NULL REFERENCES players (id),"
+        " created BIGINT NOT NULL)",
+    },
 };
 
 }  // namespace

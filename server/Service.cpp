@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "BattleOptions.h"
 #include "BattleReplay.h"
@@ -178,8 +179,9 @@ Answer Service::Handle(const Request& r) {
     try {
         if (r.function == "register") return Register(r);
         if (r.function == "health") return Health();
-        static const char* const kKnown[] = {"upload_army",  "find_match", "submit_replay",
-                                             "match_result", "player",     "match_id"};
+        static const char* const kKnown[] = {"upload_army",    "find_match",   "submit_replay",
+                                             "match_result",   "player",       "match_id",
+                                             "create_private", "join_private", "recent"};
         if (std::find(std::begin(kKnown), std::end(kKnown), r.function) == std::end(kKnown))
             return Fail(400, r.function.empty() ? "no function (?fnc=NAME)"
                                                 : "no function '" + r.function.substr(0, 40) + "'");
@@ -188,6 +190,9 @@ Answer Service::Handle(const Request& r) {
         if (!Authenticate(r, player, refused)) return refused;
         if (r.function == "upload_army") return UploadArmy(player, r);
         if (r.function == "find_match") return FindMatch(player);
+        if (r.function == "create_private") return CreatePrivate(player);
+        if (r.function == "join_private") return JoinPrivate(player, r);
+        if (r.function == "recent") return Recent(player);
         if (r.function == "submit_replay") return SubmitReplay(player, r);
         if (r.function == "match_result") return MatchResult(player, r);
         if (r.function == "match_id") return Ok({{"sid", player.id}});
@@ -284,17 +289,62 @@ Answer Service::UploadArmy(const Player& p, const Request& r) {
     return Ok({{"army", army.text}, {"units", army.units}, {"weight", army.weight}});
 }
 
+namespace {
+
+// The match of `attacker` (whose army is `ally`) against the defence army of the player in
+// `o` (id, name, rating, army): written before the battle is played, with its map and seed.
+json WriteMatch(Connection& c, std::int64_t attacker, const std::string& ally, const Row& o,
+                bool ranked, double matchSeconds, std::int64_t& match) {
+    std::random_device random;
+    const std::uint32_t seed = random();
+    const auto map = static_cast<zarnoth::PlacerStateType>(
+        random() % static_cast<unsigned>(zarnoth::MapSceneNames().size()));
+    const std::vector<std::string> arguments = MatchArguments(ally, AsText(o[3]), seed, map);
+    do {
+        match = static_cast<std::int64_t>(RandomId());
+    } while (match == 0 || !c.Query("SELECT 1 FROM matches WHERE id = ?", {match}).empty());
+    c.Execute(
+        "INSERT INTO matches (id, attacker, defender, ranked, arguments, seed, state, "
+        "created) VALUES (?, ?, ?, ?, ?, ?, 'open', ?)",
+        {match, attacker, AsInt(o[0]), std::int64_t{ranked}, json(arguments).dump(),
+         static_cast<std::int64_t>(seed), Now()});
+    return {
+        {"match", match},
+        {"ranked", ranked},
+        {"opponent", {{"sid", AsInt(o[0])}, {"name", AsText(o[1])}, {"rating", AsInt(o[2])}}},
+        {"arguments", arguments},
+        {"seed", seed},
+        {"matchSeconds", matchSeconds},
+        {"rating", AsInt(c.Query("SELECT rating FROM players WHERE id = ?", {attacker})[0][0])}};
+}
+
+// The player's defence army, or none.
+std::optional<std::string> ArmyOf(Connection& c, std::int64_t player) {
+    const auto rows = c.Query("SELECT army FROM players WHERE id = ?", {player});
+    if (rows.empty() || IsNull(rows[0][0])) return std::nullopt;
+    return AsText(rows[0][0]);
+}
+
+constexpr const char* kNoArmy = "no defence army uploaded yet (upload_army)";
+// Letters and digits that cannot be taken for one another.
+constexpr std::string_view kCodeLetters = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+constexpr std::size_t kCodeLength = 6;
+// A private match's code is good for a week.
+constexpr std::int64_t kCodeSeconds = 7 * 24 * 3600;
+constexpr int kRecentOpponents = 10;
+
+}  // namespace
+
 Answer Service::FindMatch(const Player& p) {
     std::int64_t match = 0;
     std::string reason;
     json answer;
     db_.Transaction([&](Connection& c) {
-        const auto self = c.Query("SELECT army, rating FROM players WHERE id = ?", {p.id});
-        if (self.empty() || IsNull(self[0][0])) {
-            reason = "no defence army uploaded yet (upload_army)";
+        const std::optional<std::string> army = ArmyOf(c, p.id);
+        if (!army) {
+            reason = kNoArmy;
             return;
         }
-        const std::int64_t rating = AsInt(self[0][1]);
         // A ranked match left unplayed counts as lost: a player cannot wait for a better pick.
         for (const Row& open :
              c.Query("SELECT m.id, m.defender, d.rating FROM matches m JOIN players d ON "
@@ -315,6 +365,8 @@ Answer Service::FindMatch(const Player& p) {
                 {static_cast<std::int64_t>(before), static_cast<std::int64_t>(a), AsInt(open[2]),
                  static_cast<std::int64_t>(d), Now(), AsInt(open[0])});
         }
+        const std::int64_t rating =
+            AsInt(c.Query("SELECT rating FROM players WHERE id = ?", {p.id})[0][0]);
         const auto opponents = c.Query(
             "SELECT id, name, rating, army FROM players WHERE id <> ? AND army IS NOT NULL "
             "ORDER BY ABS(rating - ?), id LIMIT 1",
@@ -323,34 +375,91 @@ Answer Service::FindMatch(const Player& p) {
             reason = "no opponent has a defence army yet; try again later";
             return;
         }
-        const Row& o = opponents[0];
-        std::random_device random;
-        const std::uint32_t seed = random();
-        const auto map = static_cast<zarnoth::PlacerStateType>(
-            random() % static_cast<unsigned>(zarnoth::MapSceneNames().size()));
-        const std::vector<std::string> arguments =
-            MatchArguments(AsText(self[0][0]), AsText(o[3]), seed, map);
-        do {
-            match = static_cast<std::int64_t>(RandomId());
-        } while (match == 0 || !c.Query("SELECT 1 FROM matches WHERE id = ?", {match}).empty());
-        c.Execute(
-            "INSERT INTO matches (id, attacker, defender, ranked, arguments, seed, state, "
-            "created) VALUES (?, ?, ?, 1, ?, ?, 'open', ?)",
-            {match, p.id, AsInt(o[0]), json(arguments).dump(), static_cast<std::int64_t>(seed),
-             Now()});
-        answer = {
-            {"match", match},
-            {"ranked", true},
-            {"opponent", {{"sid", AsInt(o[0])}, {"name", AsText(o[1])}, {"rating", AsInt(o[2])}}},
-            {"arguments", arguments},
-            {"seed", seed},
-            {"matchSeconds", options_.matchSeconds},
-            {"rating", AsInt(c.Query("SELECT rating FROM players WHERE id = ?", {p.id})[0][0])}};
+        answer = WriteMatch(c, p.id, *army, opponents[0], true, options_.matchSeconds, match);
     });
     if (!reason.empty()) return Fail(409, reason);
     spdlog::info("match {}: player {} against {}", match, p.id,
                  answer["opponent"]["sid"].get<std::int64_t>());
     return Ok(answer);
+}
+
+Answer Service::CreatePrivate(const Player& p) {
+    std::string code, reason;
+    db_.Transaction([&](Connection& c) {
+        if (!ArmyOf(c, p.id)) {
+            reason = kNoArmy;
+            return;
+        }
+        std::random_device random;
+        do {
+            code.clear();
+            for (std::size_t i = 0; i < kCodeLength; ++i)
+                code.push_back(kCodeLetters[random() % kCodeLetters.size()]);
+        } while (!c.Query("SELECT 1 FROM private_matches WHERE code = ?", {code}).empty());
+        c.Execute("DELETE FROM private_matches WHERE created < ?", {Now() - kCodeSeconds});
+        c.Execute("INSERT INTO private_matches (code, creator, created) VALUES (?, ?, ?)",
+                  {code, p.id, Now()});
+    });
+    if (!reason.empty()) return Fail(409, reason);
+    spdlog::info("player {}: private match {}", p.id, code);
+    return Ok({{"code", code}});
+}
+
+Answer Service::JoinPrivate(const Player& p, const Request& r) {
+    std::string code = Param(r, "code");
+    if (code.size() != kCodeLength) return Fail(400, "a private match's code has 6 letters");
+    for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::int64_t match = 0;
+    std::string reason;
+    int status = 409;
+    json answer;
+    db_.Transaction([&](Connection& c) {
+        const auto rows = c.Query(
+            "SELECT p.id, p.name, p.rating, p.army FROM private_matches m JOIN players p ON "
+            "p.id = m.creator WHERE m.code = ? AND m.created >= ?",
+            {code, Now() - kCodeSeconds});
+        if (rows.empty()) {
+            reason = "no private match of that code";
+            status = 404;
+            return;
+        }
+        if (AsInt(rows[0][0]) == p.id) {
+            reason = "that private match is your own";
+            return;
+        }
+        const std::optional<std::string> army = ArmyOf(c, p.id);
+        if (!army || IsNull(rows[0][3])) {
+            reason = army ? "the friend has no defence army" : kNoArmy;
+            return;
+        }
+        answer = WriteMatch(c, p.id, *army, rows[0], false, options_.matchSeconds, match);
+    });
+    if (!reason.empty()) return Fail(status, reason);
+    spdlog::info("match {}: player {} against {} (private)", match, p.id,
+                 answer["opponent"]["sid"].get<std::int64_t>());
+    return Ok(answer);
+}
+
+Answer Service::Recent(const Player& p) {
+    json list = json::array();
+    db_.Transaction([&](Connection& c) {
+        const auto rows = c.Query(
+            "SELECT o.id, o.name, o.rating, m.ranked, m.finished FROM matches m JOIN players o ON "
+            "o.id = CASE WHEN m.attacker = ? THEN m.defender ELSE m.attacker END WHERE "
+            "(m.attacker = ? OR m.defender = ?) AND m.state = 'verified' ORDER BY m.finished DESC",
+            {p.id, p.id, p.id});
+        std::vector<std::int64_t> seen;
+        for (const Row& row : rows) {
+            if (std::find(seen.begin(), seen.end(), AsInt(row[0])) != seen.end()) continue;
+            seen.push_back(AsInt(row[0]));
+            list.push_back({{"sid", AsInt(row[0])},
+                            {"name", AsText(row[1])},
+                            {"rating", AsInt(row[2])},
+                            {"friend", AsInt(row[3]) == 0}});
+            if (static_cast<int>(list.size()) == kRecentOpponents) break;
+        }
+    });
+    return Ok({{"opponents", list}});
 }
 
 Answer Service::SubmitReplay(const Player& p, const Request& r) {
@@ -450,10 +559,15 @@ void Service::Verify(std::int64_t match) {
         }
         const int a = static_cast<int>(AsInt(m[3])), d = static_cast<int>(AsInt(m[4]));
         auto [a2, d2] = AsInt(m[2]) ? EloAfter(a, d, Score(winner)) : std::pair{a, d};
-        c.Execute("UPDATE players SET rating = ?, games = games + 1, wins = wins + ? WHERE id = ?",
-                  {static_cast<std::int64_t>(a2), std::int64_t{winner == "ally"}, AsInt(m[0])});
-        c.Execute("UPDATE players SET rating = ?, games = games + 1, wins = wins + ? WHERE id = ?",
-                  {static_cast<std::int64_t>(d2), std::int64_t{winner == "enemy"}, AsInt(m[1])});
+        // A friends' match moves nothing but its own row.
+        if (AsInt(m[2])) {
+            c.Execute(
+                "UPDATE players SET rating = ?, games = games + 1, wins = wins + ? WHERE id = ?",
+                {static_cast<std::int64_t>(a2), std::int64_t{winner == "ally"}, AsInt(m[0])});
+            c.Execute(
+                "UPDATE players SET rating = ?, games = games + 1, wins = wins + ? WHERE id = ?",
+                {static_cast<std::int64_t>(d2), std::int64_t{winner == "enemy"}, AsInt(m[1])});
+        }
         c.Execute(
             "UPDATE matches SET state = 'verified', winner = ?, state_hash = ?, "
             "attacker_before = ?, attacker_after = ?, defender_before = ?, defender_after = ?, "

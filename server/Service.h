@@ -105,6 +105,11 @@ class Service {
     Answer Register(const Request& r);
     Answer UploadArmy(const Player& p, const Request& r);
     Answer FindMatch(const Player& p);
+    // A short code a friend joins with: an unranked match against this player's army.
+    Answer CreatePrivate(const Player& p);
+    Answer JoinPrivate(const Player& p, const Request& r);
+    // The last opponents of verified matches, friends marked.
+    Answer Recent(const Player& p);
     Answer SubmitReplay(const Player& p, const Request& r);
     Answer MatchResult(const Player& p, const Request& r);
     Answer PlayerInfo(const Player& p);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +370,47 @@ TEST_P(OnlineServiceTest, RankedMatchesEachWayMoveTheRatingsAndOutliveARestart) 
     EXPECT_EQ(out["rank"], ann2 >= bob2 ? 1 : 2);
     ASSERT_EQ(Online("player", bob, out, err), 0) << err;
     EXPECT_EQ(out["rating"], bob2);
+}
+
+// A friend's private match by its code: unranked, and both players list each other.
+TEST_P(OnlineServiceTest, APrivateMatchByCodeIsUnrankedAndListsTheFriends) {
+    const std::string ann = PlayerFolder("ann", "fox*3");
+    const std::string bob = PlayerFolder("bob", "wolf*2");
+    json out;
+    std::string err;
+    ASSERT_EQ(Online("private", ann, out, err), 0) << err;
+    const std::string code = out["code"].get<std::string>();
+    ASSERT_EQ(code.size(), 6u);
+    std::ostringstream o, e;
+    EXPECT_EQ(zarnoth_commands::RunOnlineCommand(
+                  {"join", "--code", code, "--online", url, "--data-dir", ann}, o, e),
+              1);
+    EXPECT_NE(e.str().find("that private match is your own"), std::string::npos) << e.str();
+    std::ostringstream o2, e2;
+    EXPECT_EQ(zarnoth_commands::RunOnlineCommand(
+                  {"join", "--code", "AAAAAA", "--online", url, "--data-dir", bob}, o2, e2),
+              1);
+    EXPECT_NE(e2.str().find("no private match of that code"), std::string::npos) << e2.str();
+
+    std::string lower = code;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::ostringstream o3, e3;
+    ASSERT_EQ(zarnoth_commands::RunOnlineCommand(
+                  {"join", "--code", lower, "--online", url, "--data-dir", bob}, o3, e3),
+              0)
+        << e3.str();
+    out = json::parse(o3.str());
+    EXPECT_TRUE(out["verified"].get<bool>());
+    EXPECT_FALSE(out["ranked"].get<bool>());
+    EXPECT_EQ(out["ratingBefore"], 1000);
+    EXPECT_EQ(out["ratingAfter"], 1000);
+    for (const std::string& folder : {ann, bob}) {
+        ASSERT_EQ(Online("recent", folder, out, err), 0) << err;
+        ASSERT_EQ(out["opponents"].size(), 1u) << out.dump();
+        EXPECT_TRUE(out["opponents"][0]["friend"].get<bool>());
+        ASSERT_EQ(Online("player", folder, out, err), 0) << err;
+        EXPECT_EQ(out["games"], 0) << "a friends' match is not ranked";
+    }
 }
 
 // A replay that does not play to what it claims, or is of another battle, is refused and the
