@@ -51,6 +51,7 @@ HttpFront::HttpFront(Service& service, const std::string& certificate, const std
             if (key != "fnc") request.params.emplace(key, value);
         request.body = req.body;
         request.secret = BearerSecret(req);
+        request.peer = req.remote_addr;
         const Answer answer = service_.Handle(request);
         res.status = answer.httpStatus;
         res.set_content(answer.body, "application/json");
@@ -88,12 +89,18 @@ bool HttpFront::Bind(const std::string& host, int port) {
 
 void HttpFront::Run() {
     if (!server_) return;
+    bool stopAsked = false;
     {
         std::lock_guard lock(mutex_);
-        if (stopAsked_) return;
         running_ = true;
+        stopAsked = stopAsked_;
     }
+    // A stop asked before the serving began still has to close the bound socket, which only
+    // the serving loop's stop does.
+    std::thread stopper;
+    if (stopAsked) stopper = std::thread([this] { StopServing(); });
     server_->listen_after_bind();
+    if (stopper.joinable()) stopper.join();
 }
 
 void HttpFront::Stop() {
@@ -102,7 +109,11 @@ void HttpFront::Stop() {
         stopAsked_ = true;
         if (!server_ || !running_) return;
     }
-    // Run has begun: a stop before its serving loop would be lost, so wait for the loop.
+    StopServing();
+}
+
+void HttpFront::StopServing() {
+    // A stop before the serving loop has begun would be lost: wait for the loop.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_->is_running() && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();

@@ -31,11 +31,13 @@ class HttpFront {
     // Port 0: a free one. False when the address cannot be taken.
     bool Bind(const std::string& host, int port);
     int port() const { return port_; }
-    // Serves until Stop() (from another thread).
+    // Serves until Stop() (from another thread, before or after Run has begun).
     void Run();
     void Stop();
 
   private:
+    void StopServing();
+
     Service& service_;
     std::unique_ptr<httplib::Server> server_;
     std::string error_;

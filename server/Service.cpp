@@ -203,7 +203,35 @@ Answer Service::Handle(const Request& r) {
     }
 }
 
+namespace {
+
+// This minute's requests of `key` (a player's id, or below 0 an address), this one counted.
+std::int64_t CountRequest(Connection& c, std::int64_t key) {
+    const std::int64_t minute = Now() / 60;
+    c.Execute("DELETE FROM request_counts WHERE player = ? AND minute < ?", {key, minute});
+    if (c.Execute("UPDATE request_counts SET count = count + 1 WHERE player = ? AND minute = ?",
+                  {key, minute}) == 0)
+        c.Execute("INSERT INTO request_counts (player, minute, count) VALUES (?, ?, 1)",
+                  {key, minute});
+    return AsInt(c.Query("SELECT count FROM request_counts WHERE player = ? AND minute = ?",
+                         {key, minute})[0][0]);
+}
+
+// The counting key of an address: below 0, where no player's id is.
+std::int64_t AddressKey(const std::string& address) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : address) h = (h ^ ch) * 1099511628211ull;
+    return -1 - static_cast<std::int64_t>(h >> 2);
+}
+
+}  // namespace
+
 Answer Service::Register(const Request& r) {
+    std::int64_t count = 0;
+    db_.Transaction([&](Connection& c) { count = CountRequest(c, AddressKey(r.peer)); });
+    if (count > options_.registrationsPerMinute)
+        return Fail(429, "too many players registered from this address; at most " +
+                             std::to_string(options_.registrationsPerMinute) + " a minute");
     const std::string name = CleanName(Param(r, "name"));
     const std::string secret = RandomHex(32);
     const std::string salt = RandomHex(16);
@@ -242,14 +270,7 @@ bool Service::Authenticate(const Request& r, Player& out, Answer& refused) {
         matches = SameSecret(SecretHash(AsText(rows[0][1]), r.secret), AsText(rows[0][2]));
         if (!matches) return;
         out = {*id, AsText(rows[0][0]), static_cast<int>(AsInt(rows[0][3]))};
-        const std::int64_t minute = Now() / 60;
-        c.Execute("DELETE FROM request_counts WHERE player = ? AND minute < ?", {*id, minute});
-        if (c.Execute("UPDATE request_counts SET count = count + 1 WHERE player = ? AND minute = ?",
-                      {*id, minute}) == 0)
-            c.Execute("INSERT INTO request_counts (player, minute, count) VALUES (?, ?, 1)",
-                      {*id, minute});
-        count = AsInt(c.Query("SELECT count FROM request_counts WHERE player = ? AND minute = ?",
-                              {*id, minute})[0][0]);
+        count = CountRequest(c, *id);
     });
     if (!known) {
         refused = Fail(403, "no player of that id");

@@ -33,6 +33,8 @@ struct ServiceOptions {
     int staleClaimSeconds = 300;
     // Requests one player may make in a minute.
     int requestsPerMinute = 600;
+    // Players one address may register in a minute.
+    int registrationsPerMinute = 30;
     std::size_t maxReplayBytes = 4u << 20;
     std::size_t maxArmyBytes = 64u << 10;
     // Game seconds a battle may last; a replay that reaches them unended is a draw.
@@ -46,6 +48,8 @@ struct Request {
     std::string body;
     // The player's secret, from the "Authorization: Bearer" header.
     std::string secret;
+    // The address the request came from.
+    std::string peer;
 };
 
 struct Answer {

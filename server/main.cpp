@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
                    "Requests one player may make in a minute")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
+    app.add_option("--registrations-per-minute", options.registrationsPerMinute,
+                   "Players one address may register in a minute")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
     app.add_option("--log-level", logLevel, "trace, debug, info, warning, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}))
         ->capture_default_str();

@@ -27,7 +27,7 @@ verification() {
     awk '{v[NR]=$1} END {if (NR) printf "verification p50 %.2f s  p99 %.2f s  (%d)\n", v[int((NR-1)*0.5)+1], v[int((NR-1)*0.99)+1], NR}'
 }
 serve() {  # DB PORT LOG
-  "$build/zarnoth-server" --db "$1" --listen "127.0.0.1:$2" --verify-workers 4 >"$3" 2>&1 &
+  "$build/zarnoth-server" --db "$1" --listen "127.0.0.1:$2" --verify-workers 4 --registrations-per-minute 100000 >"$3" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do curl -sf "http://127.0.0.1:$2/health" >/dev/null && return; sleep 0.1; done
   echo "the server on port $2 did not start" >&2; exit 1

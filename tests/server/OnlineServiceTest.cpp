@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -174,7 +175,6 @@ class OnlineServiceTest : public ::testing::TestWithParam<std::string> {
         std::string error;
         db = OpenDatabase(dbUrl, error);
         ASSERT_TRUE(db) << error;
-        ServiceOptions options;
         options.verifier.program = ZARNOTH_SERVER_PROGRAM;
         service = std::make_unique<Service>(*db, Catalogue(), options);
         front = std::make_unique<HttpFront>(*service, "", "");
@@ -300,6 +300,7 @@ class OnlineServiceTest : public ::testing::TestWithParam<std::string> {
     }
 
     std::filesystem::path dir;
+    ServiceOptions options;
     std::string dbUrl;
     int port = 0;
     std::string url;
@@ -515,6 +516,44 @@ TEST_P(OnlineServiceTest, BadRequestsAreRefusedWithTheirReason) {
     // None of it changed a player.
     EXPECT_EQ(Rating(ann), 1000);
     EXPECT_TRUE(Call("?fnc=player" + me, ann.secret).body["army"].get<std::string>().empty());
+}
+
+// A player who asks too often, and an address that registers too many players, are refused
+// for the rest of the minute.
+TEST_P(OnlineServiceTest, RequestsBeyondTheLimitsAreRefused) {
+    Stop();
+    options.requestsPerMinute = 3;
+    options.registrationsPerMinute = 2;
+    Start();
+    const auto minute = [] {
+        return std::chrono::duration_cast<std::chrono::minutes>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    // The counts start again each minute: a run that crosses into the next one is played
+    // again in it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto started = minute();
+        const Reply first = Call("?fnc=register");
+        Call("?fnc=register");
+        const Reply third = Call("?fnc=register");
+        if (first.status != 200) continue;
+        const Account ann{std::to_string(first.body["sid"].get<std::uint64_t>()),
+                          first.body["secret"].get<std::string>()};
+        std::vector<long> statuses;
+        Reply over;
+        for (int i = 0; i < 4; ++i) {
+            over = Call("?fnc=player&sid=" + ann.sid, ann.secret);
+            statuses.push_back(over.status);
+        }
+        if (minute() != started) continue;
+        EXPECT_EQ(third.status, 429);
+        EXPECT_NE(third.reason().find("too many players registered"), std::string::npos);
+        EXPECT_EQ(statuses, (std::vector<long>{200, 200, 200, 429}));
+        EXPECT_NE(over.reason().find("at most 3 a minute"), std::string::npos) << over.reason();
+        return;
+    }
+    FAIL() << "every run crossed a minute";
 }
 
 // The client tells the player what went wrong when the service is gone or answers garbage.
