@@ -324,6 +324,55 @@ class OnlineMatchRunner : public zarnoth::OnlineMatches {
     std::atomic<bool> done_{false};
 };
 
+// A hex text as bytes; false for anything else.
+bool FromHex(const std::string& text, std::string& out) {
+    if (text.size() % 2) return false;
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int hi = digit(text[i]), lo = digit(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return true;
+}
+
+// Largest level file sent or taken.
+constexpr std::size_t kMaxLevelBytes = 256u << 10;
+
+// A shared level's file added to the custom levels as an import is (checked, never
+// replacing a level of that name).
+json DownloadLevel(const Client& client, const Identity& me, const std::string& level) {
+    const json answer = client.Call("download_level", {{"level", level}}, &me);
+    std::string bytes;
+    const std::string hex = Member<std::string>(answer, "file", "download_level");
+    if (hex.size() > 2 * kMaxLevelBytes || !FromHex(hex, bytes))
+        throw Refusal{"the online service's level is not a level file"};
+    zarnoth::GameSession session;
+    engine::Engine engine;
+    session.Bind(engine);
+    const std::filesystem::path partial = engine::DataFolder::Path() / "online-level.download";
+    std::string error;
+    if (!engine::WriteFileAtomically(partial, bytes, &error)) throw Refusal{error};
+    const zarnoth::LevelRead read = zarnoth::PersistenData::ImportSandboxLevel(partial);
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    if (!read.ok()) throw Refusal{"the shared level is not added: " + read.error};
+    return {
+        {"level", answer["level"]}, {"name", read.level->levelName}, {"file", read.file.string()}};
+}
+
+json ShareLevel(const Client& client, const Identity& me, const std::string& file) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::ReadRegularFile(file, kMaxLevelBytes, bytes, error)) throw Refusal{error};
+    json answer = client.Call("upload_level", {}, &me, std::string(bytes.begin(), bytes.end()));
+    answer.erase("status");
+    return answer;
+}
+
 }  // namespace
 
 std::unique_ptr<zarnoth::OnlineMatches> MakeOnlineMatches(const std::string& service,
@@ -374,7 +423,20 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     CLI::App* recent = app.add_subcommand("recent", "Print the last opponents and friends as JSON");
     std::string code;
     join->add_option("--code", code, "The friend's code")->required()->type_name("CODE");
-    for (CLI::App* sub : {match, player, create, join, recent}) common(sub);
+    CLI::App* levels = app.add_subcommand("levels", "Print the shared levels as JSON");
+    std::string order = "newest", levelId, levelFile;
+    int stars = 0;
+    levels->add_option("--order", order, "newest or played (most downloaded)")
+        ->check(CLI::IsMember({"newest", "played"}));
+    CLI::App* share = app.add_subcommand("share", "Share a custom level file");
+    share->add_option("--file", levelFile, "The level file (.zrn)")->required();
+    CLI::App* download = app.add_subcommand("download", "Add a shared level to the custom levels");
+    download->add_option("--level", levelId, "The shared level's id")->required();
+    CLI::App* rate = app.add_subcommand("rate", "Give a shared level 1 to 5 stars");
+    rate->add_option("--level", levelId, "The shared level's id")->required();
+    rate->add_option("--stars", stars, "1 to 5")->required()->check(CLI::Range(1, 5));
+    for (CLI::App* sub : {match, player, create, join, recent, levels, share, download, rate})
+        common(sub);
     if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     if (!service.starts_with("https://") && !service.starts_with("http://")) {
         err << "zarnoth online: --online wants an http:// or https:// address, not '" << service
@@ -398,6 +460,20 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
                     << "\n";
                 status = 1;
             }
+        } else if (levels->parsed() || share->parsed() || download->parsed() || rate->parsed()) {
+            const Identity me = SignIn(client);
+            json result;
+            if (share->parsed())
+                result = ShareLevel(client, me, levelFile);
+            else if (download->parsed())
+                result = DownloadLevel(client, me, levelId);
+            else if (rate->parsed())
+                result = client.Call("rate_level",
+                                     {{"level", levelId}, {"stars", std::to_string(stars)}}, &me);
+            else
+                result = client.Call("levels", {{"order", order}}, &me)["levels"];
+            if (result.is_object()) result.erase("status");
+            out << result.dump(2) << "\n";
         } else if (create->parsed()) {
             const Identity me = UploadArmy(client);
             const json made = client.Call("create_private", {}, &me);

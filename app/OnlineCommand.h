@@ -8,7 +8,9 @@
 // `zarnoth online player --online URL`: the player's rating and ranking.
 // `zarnoth online private` makes a private match of the saved army and prints its code;
 // `zarnoth online join --code CODE` plays a friend's (unranked); `zarnoth online recent`
-// lists the last opponents and friends.
+// lists the last opponents and friends. `zarnoth online levels [--order newest|played]` lists
+// the shared levels, `share --file FILE` shares one, `download --level ID` adds one to the
+// custom levels as an import does, `rate --level ID --stars N` rates one.
 
 #include <filesystem>
 #include <iosfwd>

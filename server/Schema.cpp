@@ -60,6 +60,23 @@ const std::vector<std::vector<const char*>> kSteps = {
         " creator BIGINT NOT NULL REFERENCES players (id),"
         " created BIGINT NOT NULL)",
     },
+    // 3: shared levels, their downloads and the players' stars.
+    {
+        "CREATE TABLE shared_levels ("
+        " id BIGINT PRIMARY KEY,"
+        " author BIGINT NOT NULL REFERENCES players (id),"
+        " name TEXT NOT NULL,"
+        " waves BIGINT NOT NULL,"
+        " file TEXT NOT NULL,"
+        " number BIGINT NOT NULL UNIQUE,"
+        " created BIGINT NOT NULL,"
+        " downloads BIGINT NOT NULL DEFAULT 0)",
+        "CREATE TABLE level_ratings ("
+        " level BIGINT NOT NULL REFERENCES shared_levels (id),"
+        " player BIGINT NOT NULL REFERENCES players (id),"
+        " stars BIGINT NOT NULL,"
+        " PRIMARY KEY (level, player))",
+    },
 };
 
 }  // namespace

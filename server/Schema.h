@@ -5,7 +5,7 @@
 namespace zarnoth_server {
 
 // The schema's version after Migrate.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // Brings the database to kSchemaVersion, one step at a time, each in its own transaction;
 // returns the version it found. Throws DatabaseError for a database of a newer schema.

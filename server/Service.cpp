@@ -16,6 +16,8 @@
 #include "Schema.h"
 #include "Secrets.h"
 #include "modes/MapScenes.h"
+#include "persistence/LevelCheck.h"
+#include "persistence/SaveFormat.h"
 
 namespace zarnoth_server {
 
@@ -179,9 +181,10 @@ Answer Service::Handle(const Request& r) {
     try {
         if (r.function == "register") return Register(r);
         if (r.function == "health") return Health();
-        static const char* const kKnown[] = {"upload_army",    "find_match",   "submit_replay",
-                                             "match_result",   "player",       "match_id",
-                                             "create_private", "join_private", "recent"};
+        static const char* const kKnown[] = {
+            "upload_army", "find_match",     "submit_replay", "match_result", "player",
+            "match_id",    "create_private", "join_private",  "recent",       "upload_level",
+            "levels",      "download_level", "rate_level"};
         if (std::find(std::begin(kKnown), std::end(kKnown), r.function) == std::end(kKnown))
             return Fail(400, r.function.empty() ? "no function (?fnc=NAME)"
                                                 : "no function '" + r.function.substr(0, 40) + "'");
@@ -193,6 +196,10 @@ Answer Service::Handle(const Request& r) {
         if (r.function == "create_private") return CreatePrivate(player);
         if (r.function == "join_private") return JoinPrivate(player, r);
         if (r.function == "recent") return Recent(player);
+        if (r.function == "upload_level") return UploadLevel(player, r);
+        if (r.function == "levels") return ListLevels(r);
+        if (r.function == "download_level") return DownloadLevel(r);
+        if (r.function == "rate_level") return RateLevel(player, r);
         if (r.function == "submit_replay") return SubmitReplay(player, r);
         if (r.function == "match_result") return MatchResult(player, r);
         if (r.function == "match_id") return Ok({{"sid", player.id}});
@@ -600,6 +607,114 @@ void Service::Verify(std::int64_t match) {
         spdlog::info("match {}: verified in {:.2f} s, winner {}", match, seconds, winner);
     else
         spdlog::warn("match {}: refused after {:.2f} s: {}", match, seconds, reason);
+}
+
+namespace {
+
+std::string ToHex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text.push_back(kDigits[b >> 4]);
+        text.push_back(kDigits[b & 15]);
+    }
+    return text;
+}
+
+constexpr int kMaxListed = 50;
+
+}  // namespace
+
+Answer Service::UploadLevel(const Player& p, const Request& r) {
+    if (r.body.size() > options_.maxLevelBytes)
+        return Fail(
+            413, "the level is larger than " + std::to_string(options_.maxLevelBytes) + " bytes");
+    zarnoth::SandboxLevelData level;
+    try {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(r.body.data());
+        level = zarnoth::SaveFormat::DecodeLevel({data, r.body.size()});
+    } catch (const std::exception& e) {
+        return Fail(422, std::string("not a level file: ") + e.what());
+    }
+    if (const std::string problem = zarnoth::LevelProblem(level); !problem.empty())
+        return Fail(422, "the level is refused: " + problem);
+    std::int64_t id = 0;
+    db_.Transaction([&](Connection& c) {
+        do {
+            id = static_cast<std::int64_t>(RandomId());
+        } while (id == 0 || !c.Query("SELECT 1 FROM shared_levels WHERE id = ?", {id}).empty());
+        // The order of sharing, one after another even within a second.
+        const std::int64_t number =
+            1 + AsInt(c.Query("SELECT COALESCE(MAX(number), 0) FROM shared_levels")[0][0]);
+        c.Execute(
+            "INSERT INTO shared_levels (id, author, name, waves, file, number, created) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {id, p.id, level.levelName, static_cast<std::int64_t>(level.ondate.size()),
+             ToHex(r.body), number, Now()});
+    });
+    spdlog::info("player {}: shared level {} ('{}')", p.id, id, level.levelName);
+    return Ok({{"level", id}, {"name", level.levelName}});
+}
+
+Answer Service::ListLevels(const Request& r) {
+    const std::string order = Param(r, "order").empty() ? "newest" : Param(r, "order");
+    if (order != "newest" && order != "played")
+        return Fail(400, "levels are listed by \"newest\" or \"played\"");
+    json list = json::array();
+    db_.Transaction([&](Connection& c) {
+        const std::string by =
+            order == "newest" ? "l.number DESC" : "l.downloads DESC, l.number DESC";
+        for (const Row& row :
+             c.Query("SELECT l.id, l.name, p.name, l.waves, l.downloads, "
+                     "(SELECT COUNT(*) FROM level_ratings WHERE level = l.id), "
+                     "(SELECT COALESCE(SUM(stars), 0) FROM level_ratings WHERE level = l.id) "
+                     "FROM shared_levels l JOIN players p ON p.id = l.author ORDER BY " +
+                     by + " LIMIT " + std::to_string(kMaxListed))) {
+            const std::int64_t ratings = AsInt(row[5]);
+            list.push_back({{"level", AsInt(row[0])},
+                            {"name", AsText(row[1])},
+                            {"author", AsText(row[2])},
+                            {"waves", AsInt(row[3])},
+                            {"downloads", AsInt(row[4])},
+                            {"ratings", ratings},
+                            {"stars", ratings ? static_cast<double>(AsInt(row[6])) /
+                                                    static_cast<double>(ratings)
+                                              : 0.0}});
+        }
+    });
+    return Ok({{"levels", list}});
+}
+
+Answer Service::DownloadLevel(const Request& r) {
+    const std::optional<std::int64_t> level = ParseId(Param(r, "level"));
+    if (!level) return Fail(400, "no level id (&level=ID)");
+    json answer;
+    db_.Transaction([&](Connection& c) {
+        const auto rows = c.Query("SELECT name, file FROM shared_levels WHERE id = ?", {*level});
+        if (rows.empty()) return;
+        c.Execute("UPDATE shared_levels SET downloads = downloads + 1 WHERE id = ?", {*level});
+        answer = {{"level", *level}, {"name", AsText(rows[0][0])}, {"file", AsText(rows[0][1])}};
+    });
+    if (answer.is_null()) return Fail(404, "no shared level of that id");
+    return Ok(answer);
+}
+
+Answer Service::RateLevel(const Player& p, const Request& r) {
+    const std::optional<std::int64_t> level = ParseId(Param(r, "level"));
+    const std::optional<std::int64_t> stars = ParseId(Param(r, "stars"));
+    if (!level) return Fail(400, "no level id (&level=ID)");
+    if (!stars || *stars < 1 || *stars > 5) return Fail(400, "stars are 1 to 5 (&stars=N)");
+    bool found = false;
+    db_.Transaction([&](Connection& c) {
+        if (c.Query("SELECT 1 FROM shared_levels WHERE id = ?", {*level}).empty()) return;
+        found = true;
+        if (c.Execute("UPDATE level_ratings SET stars = ? WHERE level = ? AND player = ?",
+                      {*stars, *level, p.id}) == 0)
+            c.Execute("INSERT INTO level_ratings (level, player, stars) VALUES (?, ?, ?)",
+                      {*level, p.id, *stars});
+    });
+    if (!found) return Fail(404, "no shared level of that id");
+    return Ok({{"level", *level}, {"stars", *stars}});
 }
 
 Answer Service::MatchResult(const Player& p, const Request& r) {

@@ -37,6 +37,7 @@ struct ServiceOptions {
     int registrationsPerMinute = 30;
     std::size_t maxReplayBytes = 4u << 20;
     std::size_t maxArmyBytes = 64u << 10;
+    std::size_t maxLevelBytes = 256u << 10;
     // Game seconds a battle may last; a replay that reaches them unended is a draw.
     double matchSeconds = 600;
 };
@@ -114,6 +115,12 @@ class Service {
     Answer JoinPrivate(const Player& p, const Request& r);
     // The last opponents of verified matches, friends marked.
     Answer Recent(const Player& p);
+    // Shared levels: a level file checked as an import is, the list (newest or most
+    // played), one level's file, and a player's stars for it.
+    Answer UploadLevel(const Player& p, const Request& r);
+    Answer ListLevels(const Request& r);
+    Answer DownloadLevel(const Request& r);
+    Answer RateLevel(const Player& p, const Request& r);
     Answer SubmitReplay(const Player& p, const Request& r);
     Answer MatchResult(const Player& p, const Request& r);
     Answer PlayerInfo(const Player& p);

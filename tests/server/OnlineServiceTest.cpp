@@ -37,6 +37,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
 #include "persistence/PersistenData.h"
+#include "persistence/SandboxLevelData.h"
+#include "persistence/SaveFormat.h"
 #include "persistence/SaveRecords.h"
 #include "session/GameSession.h"
 
@@ -412,6 +414,72 @@ TEST_P(OnlineServiceTest, APrivateMatchByCodeIsUnrankedAndListsTheFriends) {
         ASSERT_EQ(Online("player", folder, out, err), 0) << err;
         EXPECT_EQ(out["games"], 0) << "a friends' match is not ranked";
     }
+}
+
+// A level shared, listed newest and most played, downloaded into another player's custom
+// levels as an import is, and rated.
+TEST_P(OnlineServiceTest, ALevelIsSharedListedDownloadedAndRated) {
+    const std::string ann = PlayerFolder("ann", "fox*3");
+    const std::string bob = PlayerFolder("bob", "wolf*2");
+    const auto chicken = static_cast<int>(zarnoth::animalName::chicken);
+    const zarnoth::Ondata wave{{{chicken, chicken}, {chicken, chicken}},
+                               zarnoth::ArmyPlaceType::row};
+    auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::filesystem::path file = dir / name;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return file.string();
+    };
+    const std::string coop =
+        write("coop.zrn",
+              zarnoth::SaveFormat::Encode(zarnoth::SandboxLevelData(
+                  "ann", 0, "Coop", "05/01/2025", zarnoth::PlacerStateType::cubes, 3, {wave})));
+    const std::string barn = write(
+        "barn.zrn",
+        zarnoth::SaveFormat::Encode(zarnoth::SandboxLevelData(
+            "ann", 0, "Barn", "05/01/2025", zarnoth::PlacerStateType::desert, -1, {wave, wave})));
+    const std::string junk = write("junk.zrn", {'n', 'o', 't', ' ', 'a', ' ', 'l', 'e', 'v'});
+    auto online = [&](std::vector<std::string> args, const std::string& folder, json& out,
+                      std::string& err) {
+        args.insert(args.end(), {"--online", url, "--data-dir", folder});
+        std::ostringstream o, e;
+        const int status = zarnoth_commands::RunOnlineCommand(args, o, e);
+        out = json::parse(o.str(), nullptr, false);
+        err = e.str();
+        return status;
+    };
+    json out;
+    std::string err;
+    ASSERT_EQ(online({"share", "--file", coop}, ann, out, err), 0) << err;
+    const std::string coopId = std::to_string(out["level"].get<std::int64_t>());
+    ASSERT_EQ(online({"share", "--file", barn}, ann, out, err), 0) << err;
+    EXPECT_EQ(online({"share", "--file", junk}, ann, out, err), 1);
+    EXPECT_NE(err.find("not a level file"), std::string::npos) << err;
+
+    ASSERT_EQ(online({"download", "--level", coopId}, bob, out, err), 0) << err;
+    EXPECT_EQ(out["name"], "Coop");
+    EXPECT_TRUE(std::filesystem::exists(out["file"].get<std::string>()));
+    EXPECT_EQ(online({"download", "--level", coopId}, bob, out, err), 1)
+        << "a level of that name is never replaced";
+    EXPECT_NE(err.find("already there"), std::string::npos) << err;
+
+    ASSERT_EQ(online({"levels"}, bob, out, err), 0) << err;
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["downloads"], 0) << "the newest first: Barn";
+    ASSERT_EQ(online({"levels", "--order", "played"}, bob, out, err), 0) << err;
+    EXPECT_EQ(out[0]["name"], "Coop");
+    EXPECT_EQ(out[0]["downloads"], 2);
+    EXPECT_EQ(out[0]["author"], "Player");
+
+    ASSERT_EQ(online({"rate", "--level", coopId, "--stars", "2"}, bob, out, err), 0) << err;
+    ASSERT_EQ(online({"rate", "--level", coopId, "--stars", "5"}, ann, out, err), 0) << err;
+    ASSERT_EQ(online({"rate", "--level", coopId, "--stars", "4"}, bob, out, err), 0) << err;
+    EXPECT_EQ(online({"rate", "--level", "123", "--stars", "4"}, bob, out, err), 1);
+    EXPECT_NE(err.find("no shared level of that id"), std::string::npos) << err;
+    ASSERT_EQ(online({"levels", "--order", "played"}, bob, out, err), 0) << err;
+    EXPECT_EQ(out[0]["ratings"], 2) << "one rating a player, the last one kept";
+    EXPECT_DOUBLE_EQ(out[0]["stars"].get<double>(), 4.5);
 }
 
 // A replay that does not play to what it claims, or is of another battle, is refused and the
