@@ -73,7 +73,9 @@ class PostgresConnection : public Connection {
                 result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
             const std::string message =
                 "PostgreSQL cannot run '" + sql + "': " + PQerrorMessage(c_);
-            if (state && (std::string(state) == "40001" || std::string(state) == "40P01"))
+            // A serialisation failure, a deadlock, or a key another transaction took first.
+            if (state && (std::string(state) == "40001" || std::string(state) == "40P01" ||
+                          std::string(state) == "23505"))
                 throw Conflict(message);
             throw DatabaseError(message);
         }

@@ -216,10 +216,11 @@ namespace {
 std::int64_t CountRequest(Connection& c, std::int64_t key) {
     const std::int64_t minute = Now() / 60;
     c.Execute("DELETE FROM request_counts WHERE player = ? AND minute < ?", {key, minute});
-    if (c.Execute("UPDATE request_counts SET count = count + 1 WHERE player = ? AND minute = ?",
-                  {key, minute}) == 0)
-        c.Execute("INSERT INTO request_counts (player, minute, count) VALUES (?, ?, 1)",
-                  {key, minute});
+    // One statement, so that two servers counting the same key at once both count.
+    c.Execute(
+        "INSERT INTO request_counts (player, minute, count) VALUES (?, ?, 1) ON CONFLICT "
+        "(player, minute) DO UPDATE SET count = request_counts.count + 1",
+        {key, minute});
     return AsInt(c.Query("SELECT count FROM request_counts WHERE player = ? AND minute = ?",
                          {key, minute})[0][0]);
 }
@@ -708,10 +709,10 @@ Answer Service::RateLevel(const Player& p, const Request& r) {
     db_.Transaction([&](Connection& c) {
         if (c.Query("SELECT 1 FROM shared_levels WHERE id = ?", {*level}).empty()) return;
         found = true;
-        if (c.Execute("UPDATE level_ratings SET stars = ? WHERE level = ? AND player = ?",
-                      {*stars, *level, p.id}) == 0)
-            c.Execute("INSERT INTO level_ratings (level, player, stars) VALUES (?, ?, ?)",
-                      {*level, p.id, *stars});
+        c.Execute(
+            "INSERT INTO level_ratings (level, player, stars) VALUES (?, ?, ?) ON "
+            "CONFLICT (level, player) DO UPDATE SET stars = excluded.stars",
+            {*level, p.id, *stars});
     });
     if (!found) return Fail(404, "no shared level of that id");
     return Ok({{"level", *level}, {"stars", *stars}});
