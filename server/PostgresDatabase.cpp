@@ -3,8 +3,12 @@
 #include <libpq-fe.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace zarnoth_server {
@@ -13,8 +17,9 @@ namespace {
 
 // Connections one server keeps.
 constexpr std::size_t kConnections = 8;
-// Times a transaction in conflict is run again.
-constexpr int kRetries = 20;
+// Times a transaction in conflict is run again, after a pause that grows each time (with
+// some randomness, so that the transactions in conflict do not meet again).
+constexpr int kRetries = 50;
 // Column types that read as whole numbers.
 constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23;
 
@@ -132,6 +137,11 @@ class PostgresDatabase : public Database {
             } catch (const Conflict&) {
                 Rollback(std::move(c));
                 if (attempt >= kRetries) throw;
+                thread_local std::minstd_rand random(std::random_device{}());
+                const int pause =
+                    1 + static_cast<int>(random() %
+                                         static_cast<unsigned>(2 * std::min(attempt + 1, 20)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             } catch (...) {
                 Rollback(std::move(c));
                 throw;

@@ -84,6 +84,8 @@ Replayed PlayReplay(const VerifierLimits& limits, const std::string& replayJson)
         const rlimit cpu{cpuSeconds, cpuSeconds};
         ::setrlimit(RLIMIT_AS, &as);
         ::setrlimit(RLIMIT_CPU, &cpu);
+        // Nothing of the server (its sockets, its database) stays open in the child.
+        ::close_range(3, ~0u, 0);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0) ::_exit(3);

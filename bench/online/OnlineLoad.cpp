@@ -89,6 +89,15 @@ struct Totals {
     std::mutex mutex;
     std::vector<double> findMs, submitMs;
     int verified = 0, refused = 0, pending = 0, failed = 0, submitted = 0;
+    // The first reasons of failures and refusals.
+    std::vector<std::string> reasons;
+    void Note(const Reply& r) {
+        if (reasons.size() < 5)
+            reasons.push_back(std::to_string(r.status) + " " +
+                              (r.body.is_object() && r.body.contains("reason")
+                                   ? r.body["reason"].get<std::string>()
+                                   : r.body.dump()));
+    }
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -125,6 +134,7 @@ int main(int argc, char** argv) {
             if (!reg.ok) {
                 std::lock_guard lock(totals.mutex);
                 ++totals.failed;
+                totals.Note(reg);
                 return;
             }
             const std::string sid = std::to_string(reg.body["sid"].get<std::uint64_t>());
@@ -187,6 +197,8 @@ int main(int argc, char** argv) {
                     ++totals.pending;
                 else
                     ++totals.failed;
+                if (state != "verified" && state != "submitted" && state != "verifying")
+                    totals.Note(verdict);
             }
         });
     }
@@ -196,6 +208,7 @@ int main(int argc, char** argv) {
                 services.size(), wall);
     std::printf("matches uploaded %d: verified %d, refused %d, verdict pending %d, failed %d\n",
                 totals.submitted, totals.verified, totals.refused, totals.pending, totals.failed);
+    for (const std::string& reason : totals.reasons) std::printf("  %s\n", reason.c_str());
     std::printf("verified matches per second %.2f\n", totals.verified / wall);
     std::printf("find_match   p50 %.1f ms  p99 %.1f ms  (%zu)\n", Percentile(totals.findMs, 0.5),
                 Percentile(totals.findMs, 0.99), totals.findMs.size());
