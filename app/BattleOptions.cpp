@@ -141,6 +141,22 @@ bool ParseArmy(std::string_view text, std::vector<zarnoth::Animal>& out, std::st
     return true;
 }
 
+std::string ArmyText(const std::vector<zarnoth::Animal>& army) {
+    std::string text;
+    for (std::size_t i = 0; i < army.size();) {
+        std::size_t run = 1;
+        while (i + run < army.size() && army[i + run] == army[i]) ++run;
+        const auto body = static_cast<animalName>(army[i].bodyID);
+        const auto head = static_cast<animalName>(army[i].headID);
+        if (!text.empty()) text += ',';
+        text += zarnoth::AnimalNameId(body);
+        if (head != body) text += "/" + std::string(zarnoth::AnimalNameId(head));
+        if (run > 1) text += "*" + std::to_string(run);
+        i += run;
+    }
+    return text;
+}
+
 namespace {
 
 // The options as the command line writes them, before they are read into BattleOptions.

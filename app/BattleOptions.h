@@ -27,6 +27,8 @@ inline constexpr int kMaxArmyUnits = 500;
 // Species are the enumeration names ("fox", "barnOwl"), in any case. False with `error`
 // set for an empty army, an unknown species, a bad count or more than kMaxArmyUnits.
 bool ParseArmy(std::string_view text, std::vector<zarnoth::Animal>& out, std::string& error);
+// The army as ParseArmy reads it, a run of equal animals as one entry: "fox*3,deer/snake".
+std::string ArmyText(const std::vector<zarnoth::Animal>& army);
 // A species enumeration name in any case.
 bool ParseSpecies(std::string_view text, zarnoth::animalName& out);
 // A map's scene name ("Forest") or enumeration name ("forrest"), in any case.

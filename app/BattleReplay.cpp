@@ -313,7 +313,7 @@ std::string ReplayJson(const ReplayFile& replay) {
         seconds.push_back(frames[f].seconds);
         for (const engine::InputEvent& e : frames[f].events) events.push_back(EventJson(f, e));
     }
-    const json j = {
+    json j = {
         {"format", kFormat},
         {"version", kReplayVersion},
         {"command", "battle"},
@@ -323,6 +323,7 @@ std::string ReplayJson(const ReplayFile& replay) {
         {"events", std::move(events)},
         {"result", {{"winner", replay.winner}, {"stateHash", replay.stateHash}}},
     };
+    if (replay.autopilot) j["autopilot"] = true;
     return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -379,6 +380,7 @@ bool ReadReplayDocument(const json& j, ReplayFile& out, std::string& error) {
         if (r.Integer(*s, "seed", 0, UINT32_MAX, seed))
             file.seed = static_cast<std::uint32_t>(seed);
     }
+    if (r.ok()) r.Bool(j, "replay", "autopilot", file.autopilot, false);
     if (const json* s = r.ok() ? r.Member(j, "replay", "frameSeconds") : nullptr) {
         if (!s->is_array() || s->size() > kMaxFrames) {
             r.Fail("frameSeconds",
@@ -530,7 +532,7 @@ int RunReplayCommand(const std::string& command, const std::vector<std::string>&
     options.seed = replay.seed;
     options.dataDir = dataDir;
     options.logLevel = logLevel;
-    options.playerControl = true;
+    options.playerControl = !replay.autopilot;
     // The recording ends the run, not a time limit.
     options.maxGameSeconds = 1e12;
     engine::InputReplay input(std::move(replay.input));

@@ -23,6 +23,8 @@ struct ReplayFile {
     // (--record, --script, --screenshot, --screenshot-at, --data-dir, --log-level).
     std::vector<std::string> arguments;
     std::uint32_t seed = 0;
+    // Nobody held the controls: the followed unit fought under its AI, as in `simulate`.
+    bool autopilot = false;
     engine::InputRecording input;
     // How the recorded run ended, for the replay to compare with.
     std::string winner;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "LevelsCommand.h"
+#include "OnlineCommand.h"
 #include "ToolArguments.h"
 #include "context/CTools.h"
 #include "context/GameBoot.h"
@@ -59,6 +61,7 @@ struct Options {
     std::string demo;
     std::string language;
     std::string workshopDir;
+    std::string online;
 };
 
 int RunGame(const Options& o) {
@@ -90,6 +93,14 @@ int RunGame(const Options& o) {
     Engine engine;
     session.Bind(engine);
     if (!o.workshopDir.empty()) zarnoth::FolderWorkshop::SetFolder(o.workshopDir);
+    // The online menu is on for a service given now or played on before.
+    const std::string service = o.online.empty() ? zarnoth_commands::RememberedService() : o.online;
+    std::unique_ptr<zarnoth::OnlineMatches> online;
+    if (!service.empty()) {
+        online = zarnoth_commands::MakeOnlineMatches(service, "", DataFolder::Path());
+        session.online.matches = online.get();
+        Log::Info("Online play on " + service);
+    }
     Runtime runtime;
     std::string error;
     RuntimeOptions ro;
@@ -213,6 +224,7 @@ int RunTool(int argc, char** argv) {
             return zarnoth_commands::RunCampaignCommand(args, std::cout, std::cerr);
         if (tool == "balance")
             return zarnoth_commands::RunBalanceCommand(args, std::cout, std::cerr);
+        if (tool == "online") return zarnoth_commands::RunOnlineCommand(args, std::cout, std::cerr);
         if (tool == "levels") return zarnoth_commands::RunLevelsCommand(args, std::cout, std::cerr);
         if (tool == "simulate" || tool == "battle")
             return zarnoth_commands::RunBattleCommand(tool, args, std::cout, std::cerr);
@@ -243,6 +255,9 @@ int main(int argc, char** argv) {
         "add a shared one\n"
         "  zarnoth battle ... --record FILE, simulate --replay FILE   record a battle, play it "
         "back\n"
+        "  zarnoth online match --online URL                          a ranked match on an online "
+        "service, as JSON\n"
+        "  zarnoth online player --online URL                         the player's rating there\n"
         "  zarnoth inspect FILE                                       a save or level file as "
         "JSON\n"
         "  zarnoth campaign --balance [--seeds N]                     every campaign day against a "
@@ -301,6 +316,14 @@ int main(int argc, char** argv) {
                    "LANG's, else English)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
+    app.add_option("--online", o.online,
+                   "The online service to play ranked matches on (remembered in the data folder)")
+        ->check([](const std::string& v) {
+            return v.starts_with("https://") || v.starts_with("http://")
+                       ? std::string()
+                       : "--online wants an http:// or https:// address, not '" + v + "'";
+        })
+        ->type_name("URL");
     app.add_option("--log-level", o.logLevel, "Log level (default: info)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}))
         ->type_name("LEVEL");

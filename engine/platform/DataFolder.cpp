@@ -80,11 +80,12 @@ bool WriterRunning(unsigned pid) {
 
 // Opens a fresh temporary file beside `path`; a name taken by anything (a file, a planted
 // link) is passed over, never opened. -1 with errno set when none could be made.
-int CreateTemporary(const fs::path& path, fs::path& tmp) {
+int CreateTemporary(const fs::path& path, fs::path& tmp, unsigned mode = 0644) {
     int fd = -1;
     for (int attempt = 0; attempt < 256 && fd < 0; ++attempt) {
         tmp = TemporaryNameFor(path);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    static_cast<mode_t>(mode));
         if (fd < 0 && errno != EEXIST) break;
     }
     return fd;
@@ -146,7 +147,7 @@ fs::path DataFolder::Path() {
 }
 
 bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::string* error,
-                         WriteStepObserver* observer) {
+                         WriteStepObserver* observer, unsigned mode) {
     auto fail = [&](const std::string& what, int code) {
         if (error) *error = what + " " + path.string() + ": " + std::strerror(code);
         return false;
@@ -157,7 +158,7 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::st
     if (path.filename().string().size() > kMaxAtomicFileName)
         return fail("cannot write", ENAMETOOLONG);
     fs::path tmp;
-    const int fd = CreateTemporary(path, tmp);
+    const int fd = CreateTemporary(path, tmp, mode);
     if (fd < 0) return fail("cannot create a temporary file for", errno);
     step(WriteStep::TemporaryCreated);
     if (!FillTemporary(fd, tmp, bytes, step)) return fail("cannot write", errno);

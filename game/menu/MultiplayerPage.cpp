@@ -1,6 +1,8 @@
 #include "menu/MultiplayerPage.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "core/ColorMess.h"
 #include "core/ContextServices.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "localisation/Language.h"
 #include "persistence/GameModeManager.h"
+#include "persistence/OnlineMatches.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 
@@ -46,19 +49,69 @@ constexpr std::array<const char*, 4> kMatchButtons{
     "Multiplayer/ButtonMatchmaking", "Multiplayer/JointFriend", "Multiplayer/Dropdown",
     "Multiplayer/createPrivate"};
 
+// A service was given: ours (`--online URL`, remembered in the data folder), or one of the
+// records' own switch and address.
 bool OnlineServiceSetUp() {
     const PlayerRecords& records = PersistenData::records();
-    return records.useServer && !records.serv_addr.empty();
+    return OnlineRequests::Matches() != nullptr ||
+           (records.useServer && !records.serv_addr.empty());
 }
 
-// The match buttons wait while the menu is loading or asking the service; without a service
-// they only say what online play needs.
+// The match buttons wait while the menu is loading or asking the service, or a ranked match
+// is being played; without a service they only say what online play needs.
 bool MatchButtonsBlocked() {
     if (!OnlineServiceSetUp()) {
         AddMessColor(Language::Format("online_needs_service", {}), engine::Color::yellow());
         return true;
     }
-    return ContextState::current().isLoading || PersistenData::records().checkingID;
+    const OnlineMatches* matches = OnlineRequests::Matches();
+    return ContextState::current().isLoading || PersistenData::records().checkingID ||
+           (matches && matches->busy());
+}
+
+// The player's online games in the progress record, saved.
+void CountOnlineGame(bool won) {
+    std::optional<GameData>& data = PersistenData::records().gameData;
+    if (!data) return;
+    ++data->onlGamesPlayed;
+    if (won) ++data->onlGamesWon;
+    PersistenData::SaveData();
+}
+
+// The outcome in words: the opponent, the result and the rating.
+std::string OutcomeText(const OnlineMatchOutcome& o) {
+    const std::string result = o.winner == "ally"    ? "Victory against "
+                               : o.winner == "enemy" ? "Defeat against "
+                                                     : "Draw against ";
+    return result + o.opponent + ". Rating " + std::to_string(o.ratingBefore) + " -> " +
+           std::to_string(o.ratingAfter);
+}
+
+// Waits for the ranked match under the loading panel, then tells the player how it ended.
+// On the game context, which outlives the menu, so the panel always goes.
+engine::Routine RankedMatchRoutine() {
+    ContextServices::Get().StartLoading("Finding a match...");
+    std::optional<OnlineMatchOutcome> outcome;
+    while (!outcome) {
+        co_await engine::NextFrame{};
+        OnlineMatches* matches = OnlineRequests::Matches();
+        if (!matches) co_return;
+        outcome = matches->Poll();
+    }
+    ContextServices::Get().LoadingFinish();
+    if (!outcome->ok) {
+        AddMessColor("The online match failed: " + outcome->error, engine::Color::red());
+        engine::Log::Warning("The online match failed: " + outcome->error);
+        co_return;
+    }
+    if (!outcome->verified) {
+        AddMessColor("The match was not counted: " + outcome->reason, engine::Color::red());
+        engine::Log::Warning("The online match was not counted: " + outcome->reason);
+        co_return;
+    }
+    CountOnlineGame(outcome->winner == "ally");
+    AddMessColor(OutcomeText(*outcome), engine::Color::white());
+    engine::Log::Info("Online match: " + OutcomeText(*outcome));
 }
 
 }  // namespace
@@ -160,6 +213,9 @@ engine::Routine MultiplayerPage::CloseMPMenuRoutine() {
 void MultiplayerPage::RandomMatchMaking() {
     if (MatchButtonsBlocked()) return;
     ContextServices::Get().PlayOneShotforward();
+    OnlineMatches* matches = OnlineRequests::Matches();
+    if (!matches) return;
+    if (matches->Start()) ContextServices::Get().StartRoutine(RankedMatchRoutine());
 }
 
 void MultiplayerPage::CreatePrivateMatch() {

@@ -6,7 +6,9 @@
 namespace zarnoth {
 
 // The multiplayer page of the menus: its panel with the entry show, the match-id check on
-// opening and the buttons of the matches, none of which starts one.
+// opening and the buttons of the matches. With an online service configured, the
+// matchmaking button plays a ranked match (OnlineMatches) and tells the player its outcome
+// and new rating.
 class MultiplayerPage : public MenuPage {
   public:
     explicit MultiplayerPage(MenuGui& menu) : MenuPage(menu) {}

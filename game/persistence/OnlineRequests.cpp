@@ -108,6 +108,10 @@ GetSender DefaultSender() {
     };
 }
 
+OnlineMatches* Matches() {
+    return SessionPart<OnlineLink>().matches;
+}
+
 GetSender& Sender() {
     return SessionPart<OnlineLink>().sender;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
+#include "persistence/OnlineMatches.h"
 
 namespace zarnoth {
 
@@ -30,7 +31,12 @@ GetSender DefaultSender();
 // The way a run reaches the online service. One per game session.
 struct OnlineLink {
     GetSender sender = DefaultSender();
+    // The ranked matches of the configured service (not owned); null when none is.
+    OnlineMatches* matches = nullptr;
 };
+
+// The session's ranked matches, null without a service.
+OnlineMatches* Matches();
 
 // The sender of the session the running engine belongs to.
 GetSender& Sender();

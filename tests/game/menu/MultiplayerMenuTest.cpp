@@ -1,14 +1,17 @@
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "MenuFixture.h"
+#include "core/SessionPart.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "localisation/Language.h"
 #include "menu/MultiplayerPage.h"
 #include "persistence/GameModeManager.h"
+#include "persistence/OnlineMatches.h"
 #include "persistence/OnlineRequests.h"
 
 namespace menu_test {
@@ -102,6 +105,98 @@ TEST_F(MultiplayerTest, EachOpeningAsksForAMatchIdOnceAndWaitsForTheAnswer) {
                         ->interactable());
         Leave();
     }
+}
+
+// Ranked matches as the game's program plays them, ended when the test says.
+class FakeMatches : public zarnoth::OnlineMatches {
+  public:
+    bool Start() override {
+        ++started;
+        if (running) return false;
+        running = true;
+        return true;
+    }
+    std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
+        if (!ended) return std::nullopt;
+        ended = false;
+        running = false;
+        return outcome;
+    }
+    bool busy() const override { return running; }
+    void End(zarnoth::OnlineMatchOutcome o) {
+        outcome = std::move(o);
+        ended = true;
+    }
+
+    int started = 0;
+    bool running = false;
+    bool ended = false;
+    zarnoth::OnlineMatchOutcome outcome;
+};
+
+zarnoth::OnlineMatchOutcome Outcome(bool ok, std::string error, std::string opponent,
+                                    std::string winner, bool verified, std::string reason,
+                                    std::int64_t before, std::int64_t after) {
+    zarnoth::OnlineMatchOutcome o;
+    o.ok = ok;
+    o.error = std::move(error);
+    o.opponent = std::move(opponent);
+    o.winner = std::move(winner);
+    o.verified = verified;
+    o.reason = std::move(reason);
+    o.ratingBefore = before;
+    o.ratingAfter = after;
+    return o;
+}
+
+TEST_F(MultiplayerTest, MatchmakingPlaysARankedMatchAndTellsTheOutcome) {
+    FakeMatches matches;
+    zarnoth::SessionPart<OR::OnlineLink>().matches = &matches;
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    ASSERT_TRUE(RunUntil([] { return InMenu(); }, 5));
+    const auto& messages = CTools::state().ColorMessList;
+    const zarnoth::GameData& record = *PersistenData::records().gameData;
+    struct Case {
+        const char* what;
+        zarnoth::OnlineMatchOutcome outcome;
+        std::string message;
+        engine::Color color;
+        int played, won;
+    };
+    const Case cases[] = {
+        {"a verified win", Outcome(true, "", "Bob", "ally", true, "", 1000, 1016),
+         "Victory against Bob. Rating 1000 -> 1016", engine::Color::white(), 1, 1},
+        {"a verified defeat", Outcome(true, "", "Eve", "enemy", true, "", 1016, 999),
+         "Defeat against Eve. Rating 1016 -> 999", engine::Color::white(), 2, 1},
+        {"a refused replay",
+         Outcome(true, "", "Bob", "ally", false, "the replay does not end", 0, 0),
+         "The match was not counted: the replay does not end", engine::Color::red(), 2, 1},
+        {"the service gone",
+         Outcome(false, "the online service at http://127.0.0.1:9 does not answer", "", "", false,
+                 "", 0, 0),
+         "The online match failed: the online service at http://127.0.0.1:9 does not answer",
+         engine::Color::red(), 2, 1},
+    };
+    const int playedBefore = record.onlGamesPlayed, wonBefore = record.onlGamesWon;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int started = matches.started;
+        ASSERT_TRUE(Click("MenuGui/Multiplayer/ButtonMatchmaking"));
+        EXPECT_EQ(matches.started, started + 1);
+        ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, 1));
+        Run(1);
+        EXPECT_TRUE(CTools::state().isLoading) << "the panel stays while the match is played";
+        Menu().multiplayer().RandomMatchMaking();
+        EXPECT_EQ(matches.started, started + 1) << "no second match while one is played";
+        matches.End(c.outcome);
+        ASSERT_TRUE(RunUntil([] { return !CTools::state().isLoading; }, 2));
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().mess, c.message);
+        EXPECT_EQ(messages.back().color, c.color);
+        EXPECT_EQ(record.onlGamesPlayed, playedBefore + c.played);
+        EXPECT_EQ(record.onlGamesWon, wonBefore + c.won);
+    }
+    zarnoth::SessionPart<OR::OnlineLink>().matches = nullptr;
 }
 
 TEST_F(MultiplayerTest, AnOpeningDuringALoadWaitsForItsEnd) {

@@ -47,9 +47,11 @@ inline constexpr std::size_t kMaxAtomicFileName = 255 - kTemporaryNameExtra;
 // never a mix: a fresh temporary file in the same folder, created exclusively (a link or
 // file planted at its name is never followed nor reused), flushed to the disk, renamed over
 // the old one, then the folder flushed. Returns false with `error` set on failure (the old
-// file is untouched and the temporary file removed).
+// file is untouched and the temporary file removed). `mode` is the new file's permission
+// bits (0600 for a file only its owner may read, made so from the start).
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
-                         std::string* error = nullptr, WriteStepObserver* observer = nullptr);
+                         std::string* error = nullptr, WriteStepObserver* observer = nullptr,
+                         unsigned mode = 0644);
 
 enum class CreateResult { Created, AlreadyThere, Failed };
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// `zarnoth online match --online URL [--data-dir DIR]`: a ranked match on the online service,
+// played headless with the saved army: the player registered on the first call (the id and
+// secret kept in the data folder's online.json, readable by its owner only), the army
+// uploaded as the player's defence army, an opponent picked by the service, the battle
+// played and its replay uploaded, and the service's verdict printed as JSON.
+// `zarnoth online player --online URL`: the player's rating and ranking.
+// `zarnoth online private` makes a private match of the saved army and prints its code;
+// `zarnoth online join --code CODE` plays a friend's (unranked); `zarnoth online recent`
+// lists the last opponents and friends. `zarnoth online levels [--order newest|played]` lists
+// the shared levels, `share --file FILE` shares one, `download --level ID` adds one to the
+// custom levels as an import does, `rate --level ID --stars N` rates one.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/OnlineMatches.h"
+
+namespace zarnoth_commands {
+
+// The game's ranked matches on `service` (the Multiplayer menu's matchmaking), each played
+// as `zarnoth online match` plays one, on a thread of its own, with the saved army of the
+// data folder `dataDir`.
+std::unique_ptr<zarnoth::OnlineMatches> MakeOnlineMatches(const std::string& service,
+                                                          const std::string& caFile,
+                                                          const std::filesystem::path& dataDir);
+
+// The service the player last played on, as the data folder's online.json names it (empty
+// when none or unreadable).
+std::string RememberedService();
+
+// The arguments after "online". Exit status: 0 when done (the match verified), 1 when the
+// service is unreachable, refuses or answers garbage (with the reason on `err`), 2 for bad
+// arguments.
+int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace zarnoth_commands

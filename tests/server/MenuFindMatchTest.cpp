@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "ArmyCheck.h"
+#include "Database.h"
+#include "HttpFront.h"
+#include "MenuFixture.h"
+#include "OnlineCommand.h"
+#include "Service.h"
+#include "core/ContentPaths.h"
+#include "core/SessionPart.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/DataFolder.h"
+#include "persistence/OnlineRequests.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace zarnoth_server;
+
+// The game from its first scene, through the UI's event system, against a real service on a
+// free loopback port: Find Match plays a ranked match and the menu shows the new rating.
+class MenuFindMatchTest : public menu_test::MenuTest {
+  protected:
+    void SetUp() override {
+        spdlog::set_level(spdlog::level::off);
+        MenuTest::SetUp();
+        std::string error;
+        db = OpenDatabase("sqlite:" + (engine::DataFolder::Path() / "service.db").string(), error);
+        ASSERT_TRUE(db) << error;
+        ServiceOptions options;
+        options.verifier.program = ZARNOTH_SERVER_PROGRAM;
+        service = std::make_unique<Service>(*db, catalogue, options);
+        front = std::make_unique<HttpFront>(*service, "", "");
+        ASSERT_TRUE(front->Bind("127.0.0.1", 0));
+        url = "http://127.0.0.1:" + std::to_string(front->port());
+        serving = std::thread([this] { front->Run(); });
+    }
+    void TearDown() override {
+        zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().matches = nullptr;
+        matches.reset();
+        if (front) {
+            front->Stop();
+            serving.join();
+        }
+        front.reset();
+        service.reset();
+        db.reset();
+        MenuTest::TearDown();
+    }
+
+    json Call(const std::string& query, const std::string& secret = "",
+              const std::string* body = nullptr) const {
+        engine::HttpRequest r;
+        r.url = url + kEndpointPath + query;
+        if (!secret.empty()) r.headers.emplace_back("Authorization", "Bearer " + secret);
+        if (body) {
+            r.post = true;
+            r.body = *body;
+        }
+        return json::parse(engine::HttpFetch(r).body, nullptr, false);
+    }
+
+    const Catalogue catalogue{zarnoth::ContentDir() / "species.json"};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Service> service;
+    std::unique_ptr<HttpFront> front;
+    std::thread serving;
+    std::string url;
+    std::unique_ptr<zarnoth::OnlineMatches> matches;
+};
+
+TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRating) {
+    // An opponent with a defence army of one wolf.
+    const json bob = Call("?fnc=register&name=Bob");
+    const std::string sid = std::to_string(bob["sid"].get<std::uint64_t>());
+    const std::string army = json({{"army", "wolf"}, {"animals", "27.27.1"}}).dump();
+    ASSERT_EQ(Call("?fnc=upload_army&sid=" + sid, bob["secret"], &army)["status"], "ok");
+
+    // The player's saves on disk, as a player who has played before has them.
+    ASSERT_TRUE(zarnoth::PersistenData::SaveData());
+    matches = zarnoth_commands::MakeOnlineMatches(url, "", engine::DataFolder::Path());
+    zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().matches = matches.get();
+
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    ASSERT_TRUE(RunUntil(
+        [] { return zarnoth::MenuGui::inMutiplayerMenu() && !zarnoth::MenuGui::state().menuBusy; },
+        5));
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/ButtonMatchmaking"));
+    ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::state().isLoading; }, 1));
+    // The match is played and judged on threads of their own while the menu runs on.
+    ASSERT_TRUE(RunUntil([] { return !zarnoth::CTools::state().isLoading; }, 3600));
+    const auto& messages = zarnoth::CTools::state().ColorMessList;
+    ASSERT_FALSE(messages.empty());
+    const std::string shown = messages.back().mess;
+    EXPECT_TRUE(shown.starts_with("Victory against Bob. Rating 1000 -> ") ||
+                shown.starts_with("Defeat against Bob. Rating 1000 -> ") ||
+                shown.starts_with("Draw against Bob. Rating 1000 -> "))
+        << shown;
+    EXPECT_EQ(zarnoth::PersistenData::records().gameData->onlGamesPlayed, 1);
+    const json after = Call("?fnc=player&sid=" + sid, bob["secret"]);
+    EXPECT_EQ(after["games"], 1) << "the opponent's army fought and was counted";
+}
+
+}  // namespace
