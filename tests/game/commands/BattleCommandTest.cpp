@@ -68,7 +68,8 @@ TEST(BattleArmyGrammar, RefusesMalformedArmiesWithAReason) {
         {"fox/fox*x", "bad count 'x'"},
         {"fox/fox*", "bad count ''"},
         {"fox/fox*99999999999", "bad count"},
-        {"fox*300,deer*201", "more than 500 units"},
+        {"fox*1500,deer*501", "more than 2000 units, the most a side can field"},
+        {"fox*2001", "more than 2000 units"},
     };
     for (const Case& c : cases) {
         std::vector<Animal> army;
