@@ -188,6 +188,48 @@ float PartShape::DistanceTo(Vector3 a, Vector3 b) const {
     return 0;
 }
 
+namespace {
+
+// More than the measure of a segment's distance to a box can be off by rounding.
+constexpr float kRounding = 1e-3f;
+
+// No point of the segment la..lb (in the box's frame) is nearer the box than the segment's
+// own box is.
+float BoxGap(Vector3 la, Vector3 lb, Vector3 half) {
+    const Vector3 lo = Vector3::Min(la, lb), hi = Vector3::Max(la, lb);
+    const Vector3 gap{std::max({lo.x - half.x, -half.x - hi.x, 0.0f}),
+                      std::max({lo.y - half.y, -half.y - hi.y, 0.0f}),
+                      std::max({lo.z - half.z, -half.z - hi.z, 0.0f})};
+    return gap.magnitude();
+}
+
+}  // namespace
+
+float PartShape::DistanceTo(Vector3 a, Vector3 b, float within) const {
+    if (kind == Kind::box) {
+        // Where the gap is clearly wider than `within`, the measure comes out above it too.
+        const Quaternion inverse = Quaternion::Inverse(rotation);
+        const float gap = BoxGap(inverse * (a - centre), inverse * (b - centre), halfExtents);
+        if (gap > within + kRounding) return gap;
+    }
+    return DistanceTo(a, b);
+}
+
+bool PartShape::Reaches(Vector3 a, Vector3 b, float within) const {
+    if (kind == Kind::box) {
+        const Quaternion inverse = Quaternion::Inverse(rotation);
+        const Vector3 la = inverse * (a - centre), lb = inverse * (b - centre);
+        if (BoxGap(la, lb, halfExtents) > within + kRounding) return false;
+        // The measure finds the nearest point of the segment, so it comes out no farther
+        // than any point of it.
+        for (float t : {0.0f, 0.5f, 1.0f}) {
+            if (BoxDistance(Vector3::LerpUnclamped(la, lb, t), halfExtents) < within - kRounding)
+                return true;
+        }
+    }
+    return DistanceTo(a, b) <= within;
+}
+
 PartShape BoxAround(const std::vector<PartShape>& shapes) {
     Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (const PartShape& s : shapes) {
@@ -349,9 +391,14 @@ std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float rad
                     const Vector3 nearest = segment ? NearestOnSegment(la, lb, shape.centre) : la;
                     if ((nearest - shape.centre).magnitude() - shape.reach() > best)
                         return best + 1;
-                    return segment ? shape.DistanceTo(la, lb) : shape.DistanceTo(la);
+                    return segment ? shape.DistanceTo(la, lb, best) : shape.DistanceTo(la);
                 };
-                if (e.box && measure(*e.box, radius) > radius) continue;
+                if (e.box) {
+                    const Vector3 nearest = segment ? NearestOnSegment(la, lb, e.box->centre) : la;
+                    if ((nearest - e.box->centre).magnitude() - e.box->reach() > radius) continue;
+                    if (segment ? !e.box->Reaches(la, lb, radius) : e.box->DistanceTo(la) > radius)
+                        continue;
+                }
                 const bool nearest = !enemiesOf || e.unit->IsReadyFight(*enemiesOf);
                 float best = radius;
                 bool touched = false;
