@@ -75,11 +75,23 @@ float SegmentDistance(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
     return ((p1 + d1 * s) - (p2 + d2 * t)).magnitude();
 }
 
-float BoxDistance(Vector3 local, Vector3 half) {
+// The square of BoxDistance, before its root.
+float BoxSquareDistance(Vector3 local, Vector3 half) {
     const Vector3 outside{std::max(std::fabs(local.x) - half.x, 0.0f),
                           std::max(std::fabs(local.y) - half.y, 0.0f),
                           std::max(std::fabs(local.z) - half.z, 0.0f)};
-    return outside.magnitude();
+    return outside.sqrMagnitude();
+}
+
+float BoxDistance(Vector3 local, Vector3 half) {
+    return std::sqrt(BoxSquareDistance(local, half));
+}
+
+// BoxDistance(a) <= BoxDistance(b), with a root taken only where the squares alone cannot
+// tell (two squares apart whose roots round to the same).
+bool NoFartherFromBox(Vector3 a, Vector3 b, Vector3 half) {
+    const float sa = BoxSquareDistance(a, half), sb = BoxSquareDistance(b, half);
+    return sa <= sb || std::sqrt(sa) == std::sqrt(sb);
 }
 
 }  // namespace
@@ -176,8 +188,8 @@ float PartShape::DistanceTo(Vector3 a, Vector3 b) const {
             float lo = 0, hi = 1;
             for (int i = 0; i < 40; ++i) {
                 const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                if (BoxDistance(Vector3::LerpUnclamped(la, lb, m1), halfExtents) <=
-                    BoxDistance(Vector3::LerpUnclamped(la, lb, m2), halfExtents))
+                if (NoFartherFromBox(Vector3::LerpUnclamped(la, lb, m1),
+                                     Vector3::LerpUnclamped(la, lb, m2), halfExtents))
                     hi = m2;
                 else
                     lo = m1;

@@ -184,6 +184,7 @@ TEST(BattleSimulation, AStrongArmyBeatsTwoWavesAndReportsTheBattle) {
     EXPECT_GT(r["gameSeconds"].get<double>(), 0);
     EXPECT_LT(r["gameSeconds"].get<double>(), 600);
     EXPECT_GE(r["wallSeconds"].get<double>(), 0);
+    EXPECT_GE(r["cpuSeconds"].get<double>(), 0);
     EXPECT_GT(r["speed"].get<double>(), 0);
 }
 
@@ -201,6 +202,7 @@ TEST(BattleSimulation, TheSameSeedGivesTheSameBattle) {
     EXPECT_TRUE(first["survivors"]["ally"].empty());
     for (nlohmann::json* r : {&first, &second}) {
         r->erase("wallSeconds");
+        r->erase("cpuSeconds");
         r->erase("speed");
     }
     EXPECT_EQ(first, second);
