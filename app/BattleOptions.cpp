@@ -131,8 +131,8 @@ bool ParseArmy(std::string_view text, std::vector<zarnoth::Animal>& out, std::st
             }
         }
         if (static_cast<long>(out.size()) + count > kMaxArmyUnits) {
-            error =
-                "army '" + whole + "' has more than " + std::to_string(kMaxArmyUnits) + " units";
+            error = "army '" + whole + "' has more than " + std::to_string(kMaxArmyUnits) +
+                    " units, the most a side can field";
             return false;
         }
         for (long i = 0; i < count; ++i)
@@ -178,11 +178,12 @@ void AddOptions(CLI::App& app, bool window, BattleOptions& out, WrittenOptions& 
             ->type_name("NAME");
     written.allyOption =
         app.add_option("--ally", written.ally,
-                       "Your army, e.g. fox/fox*3,deer/snake (body/head*count); required "
-                       "unless --use-saves")
+                       "Your army, e.g. fox/fox*3,deer/snake (body/head*count), at most " +
+                           std::to_string(kMaxArmyUnits) + " units; required unless --use-saves")
             ->type_name("ARMY");
     app.add_option("--enemy", written.enemies,
-                   "An enemy wave, as an army; once per wave; required unless --level")
+                   "An enemy wave, as an army of at most " + std::to_string(kMaxArmyUnits) +
+                       " units; once per wave; required unless --level")
         ->type_name("WAVE");
     app.add_option("--formation", written.formations,
                    "Formation of each wave in turn (custom, standard, circle, spear, row, "
@@ -213,8 +214,7 @@ void AddOptions(CLI::App& app, bool window, BattleOptions& out, WrittenOptions& 
             ->check(FiniteRange(1.0, 86400.0));
     app.add_option("--log-level", out.logLevel, "Log level (on stderr)")
         ->check(CLI::IsMember({"trace", "debug", "info", "warning", "error", "off"}));
-    app.add_option("--language", out.language,
-                   "Language of the game's texts (default: Chinese)")
+    app.add_option("--language", out.language, "Language of the game's texts (default: Chinese)")
         ->check(CLI::IsMember({"english", "italian", "spanish", "chinese", "japanese", "russian"}))
         ->type_name("NAME");
     if (window) {

@@ -19,8 +19,8 @@ class InputReplay;
 
 namespace zarnoth_commands {
 
-// Largest army (or wave) the commands accept.
-inline constexpr int kMaxArmyUnits = 500;
+// Largest army (or wave) the commands accept: as many as the save format reads.
+inline constexpr int kMaxArmyUnits = 2000;
 
 // An army written as comma-separated entries "body/head" or "body/head*count", e.g.
 // "fox/fox*3,deer/snake"; a lone species stands for the pure animal ("fox" is "fox/fox").

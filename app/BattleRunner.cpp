@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -233,6 +234,13 @@ class BattleFrames {
         return std::chrono::duration<double>(Clock::now() - from).count();
     }
 
+    // CPU seconds this thread has used.
+    static double ThreadCpu() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    }
+
     // The next frame's length: the wall clock's in the window, a sixtieth of a second
     // headless, the recorded one in a replay (none when the replay has run out).
     std::optional<double> FrameSeconds() {
@@ -291,6 +299,7 @@ class BattleFrames {
             fighting_ = true;
             fightStart_ = engine::Time::time();
             fightWallStart_ = Clock::now();
+            fightCpuStart_ = ThreadCpu();
         }
         if (!fighting_) {
             if (!window_ && engine::Time::time() > kMaxSetupSeconds) {
@@ -330,6 +339,7 @@ class BattleFrames {
         result_.allySurvivors = Survivors(factionType::ally);
         result_.enemySurvivors = Survivors(factionType::enemy);
         result_.wallSeconds = Wall(fightWallStart_);
+        result_.cpuSeconds = ThreadCpu() - fightCpuStart_;
         result_.speed = result_.wallSeconds > 0 ? fought / result_.wallSeconds : 0;
         result_.stateHash = BattleStateHash();
     }
@@ -362,6 +372,7 @@ class BattleFrames {
     engine::FrameClock clock_;
     const Clock::time_point runStart_ = Clock::now();
     Clock::time_point fightWallStart_ = runStart_;
+    double fightCpuStart_ = ThreadCpu();
     bool captureAsked_ = false;
     int framesSinceCapture_ = 0;
     std::optional<Clock::time_point> resultShown_;
@@ -381,6 +392,7 @@ std::string ResultJson(const BattleResult& r) {
         {"survivors",
          {{"ally", UnitsJson(r.allySurvivors)}, {"enemy", UnitsJson(r.enemySurvivors)}}},
         {"wallSeconds", r.wallSeconds},
+        {"cpuSeconds", r.cpuSeconds},
         {"speed", r.speed},
         {"stateHash", r.stateHash},
     };

@@ -40,6 +40,8 @@ struct BattleResult {
     std::vector<UnitState> allySurvivors;
     std::vector<UnitState> enemySurvivors;
     double wallSeconds = 0;
+    // CPU time of the thread that played the fight, over the same span.
+    double cpuSeconds = 0;
     // Game seconds per wall second.
     double speed = 0;
     // A save of the game failed during the run (the previous files are kept).

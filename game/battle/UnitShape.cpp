@@ -75,11 +75,23 @@ float SegmentDistance(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
     return ((p1 + d1 * s) - (p2 + d2 * t)).magnitude();
 }
 
-float BoxDistance(Vector3 local, Vector3 half) {
+// The square of BoxDistance, before its root.
+float BoxSquareDistance(Vector3 local, Vector3 half) {
     const Vector3 outside{std::max(std::fabs(local.x) - half.x, 0.0f),
                           std::max(std::fabs(local.y) - half.y, 0.0f),
                           std::max(std::fabs(local.z) - half.z, 0.0f)};
-    return outside.magnitude();
+    return outside.sqrMagnitude();
+}
+
+float BoxDistance(Vector3 local, Vector3 half) {
+    return std::sqrt(BoxSquareDistance(local, half));
+}
+
+// BoxDistance(a) <= BoxDistance(b), with a root taken only where the squares alone cannot
+// tell (two squares apart whose roots round to the same).
+bool NoFartherFromBox(Vector3 a, Vector3 b, Vector3 half) {
+    const float sa = BoxSquareDistance(a, half), sb = BoxSquareDistance(b, half);
+    return sa <= sb || std::sqrt(sa) == std::sqrt(sb);
 }
 
 }  // namespace
@@ -176,8 +188,8 @@ float PartShape::DistanceTo(Vector3 a, Vector3 b) const {
             float lo = 0, hi = 1;
             for (int i = 0; i < 40; ++i) {
                 const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                if (BoxDistance(Vector3::LerpUnclamped(la, lb, m1), halfExtents) <=
-                    BoxDistance(Vector3::LerpUnclamped(la, lb, m2), halfExtents))
+                if (NoFartherFromBox(Vector3::LerpUnclamped(la, lb, m1),
+                                     Vector3::LerpUnclamped(la, lb, m2), halfExtents))
                     hi = m2;
                 else
                     lo = m1;
@@ -186,6 +198,48 @@ float PartShape::DistanceTo(Vector3 a, Vector3 b) const {
         }
     }
     return 0;
+}
+
+namespace {
+
+// More than the measure of a segment's distance to a box can be off by rounding.
+constexpr float kRounding = 1e-3f;
+
+// No point of the segment la..lb (in the box's frame) is nearer the box than the segment's
+// own box is.
+float BoxGap(Vector3 la, Vector3 lb, Vector3 half) {
+    const Vector3 lo = Vector3::Min(la, lb), hi = Vector3::Max(la, lb);
+    const Vector3 gap{std::max({lo.x - half.x, -half.x - hi.x, 0.0f}),
+                      std::max({lo.y - half.y, -half.y - hi.y, 0.0f}),
+                      std::max({lo.z - half.z, -half.z - hi.z, 0.0f})};
+    return gap.magnitude();
+}
+
+}  // namespace
+
+float PartShape::DistanceTo(Vector3 a, Vector3 b, float within) const {
+    if (kind == Kind::box) {
+        // Where the gap is clearly wider than `within`, the measure comes out above it too.
+        const Quaternion inverse = Quaternion::Inverse(rotation);
+        const float gap = BoxGap(inverse * (a - centre), inverse * (b - centre), halfExtents);
+        if (gap > within + kRounding) return gap;
+    }
+    return DistanceTo(a, b);
+}
+
+bool PartShape::Reaches(Vector3 a, Vector3 b, float within) const {
+    if (kind == Kind::box) {
+        const Quaternion inverse = Quaternion::Inverse(rotation);
+        const Vector3 la = inverse * (a - centre), lb = inverse * (b - centre);
+        if (BoxGap(la, lb, halfExtents) > within + kRounding) return false;
+        // The measure finds the nearest point of the segment, so it comes out no farther
+        // than any point of it.
+        for (float t : {0.0f, 0.5f, 1.0f}) {
+            if (BoxDistance(Vector3::LerpUnclamped(la, lb, t), halfExtents) < within - kRounding)
+                return true;
+        }
+    }
+    return DistanceTo(a, b) <= within;
 }
 
 PartShape BoxAround(const std::vector<PartShape>& shapes) {
@@ -349,9 +403,14 @@ std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float rad
                     const Vector3 nearest = segment ? NearestOnSegment(la, lb, shape.centre) : la;
                     if ((nearest - shape.centre).magnitude() - shape.reach() > best)
                         return best + 1;
-                    return segment ? shape.DistanceTo(la, lb) : shape.DistanceTo(la);
+                    return segment ? shape.DistanceTo(la, lb, best) : shape.DistanceTo(la);
                 };
-                if (e.box && measure(*e.box, radius) > radius) continue;
+                if (e.box) {
+                    const Vector3 nearest = segment ? NearestOnSegment(la, lb, e.box->centre) : la;
+                    if ((nearest - e.box->centre).magnitude() - e.box->reach() > radius) continue;
+                    if (segment ? !e.box->Reaches(la, lb, radius) : e.box->DistanceTo(la) > radius)
+                        continue;
+                }
                 const bool nearest = !enemiesOf || e.unit->IsReadyFight(*enemiesOf);
                 float best = radius;
                 bool touched = false;

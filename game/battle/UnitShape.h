@@ -47,6 +47,12 @@ struct PartShape {
     // From the point, or the segment a..b, to the surface; 0 when inside.
     float DistanceTo(engine::Vector3 point) const;
     float DistanceTo(engine::Vector3 a, engine::Vector3 b) const;
+    // The same when that is at most `within`; otherwise some value above `within`, found
+    // without measuring when the segment's box lies clearly farther off.
+    float DistanceTo(engine::Vector3 a, engine::Vector3 b, float within) const;
+    // DistanceTo(a, b) <= within, measured only when neither the segment's box nor its ends
+    // and middle settle it clearly.
+    bool Reaches(engine::Vector3 a, engine::Vector3 b, float within) const;
 };
 
 // The box round a set of shapes of one frame, as a shape of that frame.

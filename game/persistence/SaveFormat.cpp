@@ -107,7 +107,10 @@ void ForEachRecord(const ClassObject& owner, const std::string& member,
     const std::size_t limit =
         bounded ? RecordLimit(owner.ClassName() + "." + member) : array->Size();
     if (array->Size() > limit) {
-        Dropped(owner.ClassName() + "." + member + " length", std::to_string(array->Size()));
+        engine::Log::Warning("The save value " + owner.ClassName() + "." + member + " holds " +
+                             std::to_string(array->Size()) + " records, more than the " +
+                             std::to_string(limit) + " the game reads; the first " +
+                             std::to_string(limit) + " are used");
     }
     for (std::size_t i = 0; i < std::min(array->Size(), limit); ++i) {
         const ClassObject* element = array->ObjectAt(i);

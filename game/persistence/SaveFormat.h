@@ -38,8 +38,9 @@ inline constexpr const char* kLibrary =
     "ZarnothGame, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 // Largest file read: the biggest real file is a few kilobytes.
 inline constexpr std::size_t kMaxFileSize = std::size_t{8} << 20;
-// Most units read from a saved army or a level's wave: the army's weight limit is 500.
-inline constexpr std::size_t kMaxSavedUnits = 500;
+// Most units read from a saved army or a level's wave: the most a side can field in a
+// battle (the level maker's own limit per wave is far lower, levelLimits::maxWaveUnits).
+inline constexpr std::size_t kMaxSavedUnits = 2000;
 // A level holds at most 20 waves.
 inline constexpr std::size_t kMaxLevelWaves = 20;
 // Farther from the placing frame's centre than any unit can be placed.

@@ -200,5 +200,36 @@ TEST_F(UnitShapeTest, AnAttackHitsThePartItTouchesAtRest) {
     }
 }
 
+// The probe's shortcuts for a segment against a box (the segment's own box too far off, an
+// end or the middle clearly within) give what the full measure gives, on either side of
+// the radius and on its edge.
+TEST(PartShapeSegment, ShortcutsAgreeWithTheFullMeasure) {
+    PartShape box;
+    box.kind = PartShape::Kind::box;
+    box.centre = {1, 0.5f, -2};
+    box.rotation = engine::Quaternion::Euler(0, 35, 10);
+    box.halfExtents = {0.4f, 0.3f, 0.9f};
+    const Vector3 ends[][2] = {
+        {{-3, 0.5f, -2}, {3, 0.5f, -2}},      // through the middle
+        {{1, 0.5f, -2}, {1, 0.6f, -2}},       // inside
+        {{-3, 2.5f, -6}, {4, 2.5f, 3}},       // over the top
+        {{5, 0, 5}, {6, 1, 6}},               // far off
+        {{1.8f, 0.5f, -4}, {1.8f, 0.5f, 0}},  // along a side
+        {{0, 0, 0}, {0, 0, 0}},               // a point
+    };
+    for (const auto& [a, b] : ends) {
+        const float exact = box.DistanceTo(a, b);
+        for (float within : {0.0f, 0.1f, exact - 0.01f, exact + 0.01f, 1.0f, 3.0f}) {
+            if (within < 0) continue;
+            EXPECT_EQ(box.Reaches(a, b, within), exact <= within) << exact << " " << within;
+            const float quick = box.DistanceTo(a, b, within);
+            if (exact <= within)
+                EXPECT_EQ(quick, exact) << within;
+            else
+                EXPECT_GT(quick, within) << exact;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zarnoth::battle_test

@@ -68,7 +68,8 @@ TEST(BattleArmyGrammar, RefusesMalformedArmiesWithAReason) {
         {"fox/fox*x", "bad count 'x'"},
         {"fox/fox*", "bad count ''"},
         {"fox/fox*99999999999", "bad count"},
-        {"fox*300,deer*201", "more than 500 units"},
+        {"fox*1500,deer*501", "more than 2000 units, the most a side can field"},
+        {"fox*2001", "more than 2000 units"},
     };
     for (const Case& c : cases) {
         std::vector<Animal> army;
@@ -183,6 +184,7 @@ TEST(BattleSimulation, AStrongArmyBeatsTwoWavesAndReportsTheBattle) {
     EXPECT_GT(r["gameSeconds"].get<double>(), 0);
     EXPECT_LT(r["gameSeconds"].get<double>(), 600);
     EXPECT_GE(r["wallSeconds"].get<double>(), 0);
+    EXPECT_GE(r["cpuSeconds"].get<double>(), 0);
     EXPECT_GT(r["speed"].get<double>(), 0);
 }
 
@@ -200,6 +202,7 @@ TEST(BattleSimulation, TheSameSeedGivesTheSameBattle) {
     EXPECT_TRUE(first["survivors"]["ally"].empty());
     for (nlohmann::json* r : {&first, &second}) {
         r->erase("wallSeconds");
+        r->erase("cpuSeconds");
         r->erase("speed");
     }
     EXPECT_EQ(first, second);

@@ -83,3 +83,26 @@ TEST(HeadlessBattle, EveryBiteReachesWhatItFaces) {
         EXPECT_EQ(r.allyLifeAtStart > 0 && r.enemyLifeAtStart > 0, true);
     }
 }
+
+// The largest battle the game fields, 2000 units a side, comes together and fights until the
+// cap: every unit placed, both sides hurt and every unit accounted for at the end.
+TEST(HeadlessBattle, TwoThousandASideFightUntilTheCap) {
+    BattleOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseArmy("fox/wolf*1000,deer/crow*1000", o.ally, error)) << error;
+    ASSERT_TRUE(
+        ParseArmy("boar/snake*1000,goat/goose*1000", o.waves.emplace_back().enemyAnimals, error))
+        << error;
+    o.waves.back().enemyDeployment = zarnoth::ArmyPlaceType::standard;
+    o.map = zarnoth::PlacerStateType::hangar;
+    o.seed = 1;
+    o.logLevel = "off";
+    o.maxGameSeconds = 1;
+    const BattleResult r = Play(o);
+    EXPECT_EQ(r.winner, "timeout");
+    EXPECT_EQ(r.allyLifeAtStart, 1000 * 130 + 1000 * 125) << "every ally unit on the field";
+    EXPECT_GT(r.allyLifeLost, 0);
+    EXPECT_GT(r.enemyLifeLost, 0);
+    EXPECT_EQ(r.allySurvivors.size() + static_cast<std::size_t>(r.enemyKills), 2000u);
+    EXPECT_EQ(r.enemySurvivors.size() + static_cast<std::size_t>(r.allyKills), 2000u);
+}

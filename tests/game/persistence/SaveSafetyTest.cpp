@@ -233,6 +233,9 @@ TEST_F(SaveSafety, ImpossibleValuesAreLeftOutWithALogLine) {
     huge.deployedArmy.assign(SaveFormat::kMaxSavedUnits + 1, DeployedUnit(1, 1, {0, 0, 0}));
     EXPECT_EQ(SaveFormat::DecodeSettings(SaveFormat::Encode(huge)).deployedArmy.size(),
               SaveFormat::kMaxSavedUnits);
+    EXPECT_TRUE(
+        engine::Log::Contains("SavedSettings.deployedArmy holds 2001 records, more than "
+                              "the 2000 the game reads"));
 
     GameData data{GameData::Stored{}};
     data.SP = -5;
