@@ -98,10 +98,13 @@ TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDi
         {2, 2, all, false, 25},
         {3, 2, all, false, 25},
     };
-    MainCamera();
+    engine::Camera* camera = MainCamera();
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         QualityManager::SetQuality(c.level);
+        Step();
+        // The camera pans, so the motion blur has something to smear.
+        camera->transform()->Translate({0.2f, 0, 0});
         Step();
         EXPECT_EQ(engine::QualitySettings::qualityLevel(), c.preset);
         EXPECT_EQ(Stages(), c.stages);
@@ -117,6 +120,10 @@ TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDi
         if (c.level >= 2) {
             EXPECT_EQ(Chain()->passes.back(), "Hidden/FXAA#0");
         }
+        // A camera that stands still smears nothing and pays for no blur pass.
+        Step();
+        EXPECT_FALSE(Ran("Hidden/MotionBlur#0"));
+        EXPECT_EQ(Ran("Hidden/Uber#0"), c.level >= 1);
         // Animation is stepped beyond the level's distance and played before it.
         EXPECT_FALSE(FarAt(c.lodDistance - 0.5f));
         EXPECT_TRUE(FarAt(c.lodDistance + 0.5f));
