@@ -26,8 +26,7 @@ SharedRenderer::SharedRenderer(const RenderOptions& options)
       ao_(Shader::Find("Hidden/AmbientOcclusion")),
       motionBlur_(Shader::Find("Hidden/MotionBlur")),
       bloom_(Shader::Find("Hidden/Bloom")),
-      uber_(Shader::Find("Hidden/Uber")),
-      fxaa_(Shader::Find("Hidden/FXAA")) {}
+      uber_(Shader::Find("Hidden/Uber")) {}
 
 void SharedRenderer::OnRender() {
     stats_ = RenderStats{};
@@ -110,10 +109,11 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
     const bool ao = plan.Has(PostStage::AmbientOcclusion), blur = plan.Has(PostStage::MotionBlur),
                bloom = plan.Has(PostStage::Bloom), vignette = plan.Has(PostStage::Vignette),
                grade = plan.Has(PostStage::ColorGrading), aa = plan.Has(PostStage::Antialiasing);
-    // The composite brings up the half-size occlusion and blur as well.
-    const bool uber = ao || blur || bloom || vignette || grade;
+    // One full-size composite: it antialiases and brings up the smaller occlusion and blur
+    // as well.
+    const bool uber = ao || blur || bloom || vignette || grade || aa;
     // Passes that replace the image; the last one writes the camera's own target.
-    int writers = static_cast<int>(plan.effects.size()) + (uber ? 1 : 0) + (aa ? 1 : 0);
+    int writers = static_cast<int>(plan.effects.size()) + (uber ? 1 : 0);
     std::vector<std::shared_ptr<RenderTexture>> held;
     RenderTexture* image = scene.get();
     auto next = [&]() -> RenderTexture* {
@@ -135,8 +135,8 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
     PostProcessLayer& layer = *plan.layer;
     const Matrix4x4 viewProj = camera.viewProjectionMatrix();
     const Matrix4x4 inverseProjection = camera.projectionMatrix().inverse();
-    // The occlusion and the blur at half size (each pixel keeps its view depth for the
-    // composite's depth-aware upsampling).
+    // The occlusion at a quarter and the blur at half the size (each pixel keeps its view
+    // depth for the composite's depth-aware upsampling).
     const int hw = std::max((w + 1) / 2, 1), hh = std::max((h + 1) / 2, 1);
     std::shared_ptr<RenderTexture> occlusion, smeared;
     if (ao) {
@@ -145,7 +145,9 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
         ao_.SetMatrix("_InverseProjection", inverseProjection);
         ao_.SetFloat("_Radius", layer.aoRadius);
         ao_.SetFloat("_Intensity", layer.aoIntensity);
-        occlusion = RenderTexture::GetTemporary(hw, hh, 0, true);
+        ao_.SetFloat("_Scale", 4);
+        occlusion = RenderTexture::GetTemporary(std::max((w + 3) / 4, 1), std::max((h + 3) / 4, 1),
+                                                0, true);
         Blit(*image, occlusion.get(), ao_, 0);
     }
     Matrix4x4 currentToPrevious = Matrix4x4::identity();
@@ -165,6 +167,7 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
         motionBlur_.SetTexture("_CameraDepthTexture", scene);
         motionBlur_.SetMatrix("_InverseProjection", inverseProjection);
         motionBlur_.SetMatrix("_CurrentToPrevious", currentToPrevious);
+        motionBlur_.SetFloat("_Scale", 2);
         smeared = RenderTexture::GetTemporary(hw, hh, 0, true);
         Blit(*image, smeared.get(), motionBlur_, 0);
     }
@@ -173,9 +176,9 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
     std::vector<std::shared_ptr<RenderTexture>> levels;
     if (bloom) {
         // Bright parts at a quarter of the size (from the blurred picture when there is one),
-        // blurred down to a 64th and added back up.
+        // blurred down to a 32nd and added back up.
         int lw = std::max((w + 3) / 4, 1), lh = std::max((h + 3) / 4, 1);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 4; ++i) {
             levels.push_back(RenderTexture::GetTemporary(lw, lh, 0, true));
             lw = std::max(lw / 2, 1);
             lh = std::max(lh / 2, 1);
@@ -198,6 +201,7 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
     if (uber) {
         uber_.SetFloat("_OcclusionOn", ao ? 1.0f : 0.0f);
         uber_.SetFloat("_BlurOn", smear ? 1.0f : 0.0f);
+        uber_.SetFloat("_AntialiasOn", aa ? 1.0f : 0.0f);
         uber_.SetTexture("_CameraDepthTexture", ao || smear ? scene : nullptr);
         uber_.SetTexture("_OcclusionTex", occlusion);
         uber_.SetTexture("_BlurTex", smeared);
@@ -218,7 +222,6 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
         Blit(*image, out, uber_, 0);
         image = out;
     }
-    if (aa) Blit(*image, next(), fxaa_, 0);
     // The passes' materials keep no frame's textures alive.
     for (Material* m : {&ao_, &motionBlur_, &uber_}) m->SetTexture("_CameraDepthTexture", nullptr);
     uber_.SetTexture("_BloomTex", nullptr);

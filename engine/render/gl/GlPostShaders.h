@@ -132,14 +132,19 @@ void main() {
 }
 )";
 
-// The occlusion and the motion blur run at half the screen's size: a half-size pixel stands
-// for the full-size pixel (2x + 1, 2y + 1) and keeps that pixel's view depth in alpha, so
-// the composite can bring it back to full size without bleeding across an outline.
+// The occlusion (at a quarter of the screen's size) and the motion blur (at half): a small
+// pixel stands for the full-size pixel at its middle, (_Scale x + _Scale / 2, ...), and keeps
+// that pixel's view depth in alpha, so the composite can bring it back to full size without
+// bleeding across an outline.
 inline constexpr const char* kHalfSizeFunctions = R"(
 uniform sampler2D _CameraDepthTexture;
 uniform vec4 _CameraDepthTexture_TexelSize;
 uniform mat4 _InverseProjection;
-ivec2 FullPixel() { return min(ivec2(gl_FragCoord.xy) * 2 + 1, ivec2(_CameraDepthTexture_TexelSize.zw) - 1); }
+uniform float _Scale;
+ivec2 FullPixel() {
+    int scale = int(_Scale + 0.5);
+    return min(ivec2(gl_FragCoord.xy) * scale + scale / 2, ivec2(_CameraDepthTexture_TexelSize.zw) - 1);
+}
 vec2 FullUv(ivec2 pixel) { return (vec2(pixel) + 0.5) * _CameraDepthTexture_TexelSize.xy; }
 vec3 ViewPos(vec2 uv, float d) {
     vec4 p = _InverseProjection * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
@@ -285,8 +290,9 @@ void main() {
 }
 )";
 
-// The composite at full size: the occlusion and the motion blur brought up from half size
-// (UBER_OCCLUSION, UBER_BLUR), then bloom, colour grading and the vignette.
+// The composite at full size: the scene antialiased (UBER_FXAA), the occlusion and the motion
+// blur brought up from their smaller sizes (UBER_OCCLUSION, UBER_BLUR), then bloom, colour
+// grading and the vignette.
 inline constexpr const char* kUberFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D _MainTex;
@@ -334,7 +340,11 @@ uniform sampler2D _BlurTex;
 #endif
 out vec4 fragColor;
 void main() {
+#ifdef UBER_FXAA
+    vec3 c = Fxaa(_MainTex, vUv, _MainTex_TexelSize.xy);
+#else
     vec3 c = texture(_MainTex, vUv).rgb;
+#endif
 #if defined(UBER_OCCLUSION) || defined(UBER_BLUR)
     float d = texture(_CameraDepthTexture, vUv).r;
     vec4 view = _InverseProjection * vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
@@ -358,37 +368,35 @@ void main() {
 }
 )";
 
+// FXAA on `tex` at `uv`: the pixel blended along the edge its neighbours' luma shows (the
+// two inner taps along the edge; software renderers pay for every tap).
+inline constexpr const char* kFxaaFunctions = R"(
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 Fxaa(sampler2D tex, vec2 uv, vec2 px) {
+    vec3 nw = texture(tex, uv + vec2(-1, -1) * px).rgb;
+    vec3 ne = texture(tex, uv + vec2(1, -1) * px).rgb;
+    vec3 sw = texture(tex, uv + vec2(-1, 1) * px).rgb;
+    vec3 se = texture(tex, uv + vec2(1, 1) * px).rgb;
+    vec3 m = texture(tex, uv).rgb;
+    float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
+    float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (lmax - lmin < max(0.0312, lmax * 0.125)) return m;
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.25 * (1.0 / 8.0), 1.0 / 128.0);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * px;
+    return 0.5 * (texture(tex, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                  texture(tex, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+}
+)";
+
 inline constexpr const char* kFxaaFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 out vec4 fragColor;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
-    vec2 px = _MainTex_TexelSize.xy;
-    vec3 nw = texture(_MainTex, vUv + vec2(-1, -1) * px).rgb;
-    vec3 ne = texture(_MainTex, vUv + vec2(1, -1) * px).rgb;
-    vec3 sw = texture(_MainTex, vUv + vec2(-1, 1) * px).rgb;
-    vec3 se = texture(_MainTex, vUv + vec2(1, 1) * px).rgb;
-    vec3 m = texture(_MainTex, vUv).rgb;
-    float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
-    float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
-    float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
-    if (lmax - lmin < max(0.0312, lmax * 0.125)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
-    float reduce = max((lnw + lne + lsw + lse) * 0.25 * (1.0 / 8.0), 1.0 / 128.0);
-    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * px;
-    vec3 a = 0.5 * (texture(_MainTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                    texture(_MainTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(_MainTex, vUv - dir * 0.5).rgb +
-                               texture(_MainTex, vUv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    fragColor = vec4(lb < lmin || lb > lmax ? a : b, 1.0);
-}
+void main() { fragColor = vec4(Fxaa(_MainTex, vUv, _MainTex_TexelSize.xy), 1.0); }
 )";
 
 }  // namespace engine::detail::shaders

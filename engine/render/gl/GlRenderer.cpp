@@ -154,9 +154,10 @@ class GlRenderer final : public SharedRenderer {
     std::unique_ptr<GlOverlay> overlay_;
     Program lit_, depth_, sky_, outline_, color_, particle_, sketch_;
     Program edge_, pencil_, ao_, motionBlur_, bloomPrefilter_, bloomDown_, bloomUp_, fxaa_;
-    // The composite with and without the occlusion and the blur brought up from half size
-    // (index: occlusion 1 + blur 2), chosen by the material's _OcclusionOn and _BlurOn.
-    Program uber_[4];
+    // The composite with and without the occlusion, the blur and the antialiasing (index:
+    // occlusion 1 + blur 2 + antialiasing 4), chosen by the material's _OcclusionOn, _BlurOn
+    // and _AntialiasOn.
+    Program uber_[8];
     bool blitWarned_ = false;
     GLuint emptyVao_ = 0, instanceVbo_ = 0, particleVao_ = 0, particleCornerVbo_ = 0,
            particleVbo_ = 0;
@@ -207,13 +208,15 @@ bool GlRenderer::Init(std::string& error) {
     const std::string blur = WithAfterVersion(
         shaders::kMotionBlurFragment,
         (std::string(shaders::kHalfSizeFunctions) + shaders::kVelocityFunctions).c_str());
-    std::string composite[4];
-    for (int i = 0; i < 4; ++i)
+    std::string composite[8];
+    for (int i = 0; i < 8; ++i)
         composite[i] = WithAfterVersion(
             shaders::kUberFragment,
             (std::string(i & 1 ? "#define UBER_OCCLUSION\n" : "") +
-             (i & 2 ? std::string("#define UBER_BLUR\n") + shaders::kVelocityFunctions : ""))
+             (i & 2 ? std::string("#define UBER_BLUR\n") + shaders::kVelocityFunctions : "") +
+             (i & 4 ? std::string("#define UBER_FXAA\n") + shaders::kFxaaFunctions : ""))
                 .c_str());
+    const std::string fxaa = WithAfterVersion(shaders::kFxaaFragment, shaders::kFxaaFunctions);
     struct {
         Program* p;
         const char* vs;
@@ -232,14 +235,14 @@ bool GlRenderer::Init(std::string& error) {
                     {&bloomPrefilter_, shaders::kScreenVertex, shaders::kBloomPrefilterFragment},
                     {&bloomDown_, shaders::kScreenVertex, shaders::kBloomDownFragment},
                     {&bloomUp_, shaders::kScreenVertex, shaders::kBloomUpFragment},
-                    {&uber_[0], shaders::kScreenVertex, composite[0].c_str()},
-                    {&uber_[1], shaders::kScreenVertex, composite[1].c_str()},
-                    {&uber_[2], shaders::kScreenVertex, composite[2].c_str()},
-                    {&uber_[3], shaders::kScreenVertex, composite[3].c_str()},
-                    {&fxaa_, shaders::kScreenVertex, shaders::kFxaaFragment}};
+                    {&fxaa_, shaders::kScreenVertex, fxaa.c_str()}};
     for (auto& p : programs) {
         p.p->id = Link(p.vs, p.fs, p.instanced, error);
         if (!p.p->id) return false;
+    }
+    for (int i = 0; i < 8; ++i) {
+        uber_[i].id = Link(shaders::kScreenVertex, composite[i].c_str(), false, error);
+        if (!uber_[i].id) return false;
     }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -822,7 +825,8 @@ Program* GlRenderer::BlitProgram(const Material& material, int pass) {
             return pass == 0 ? &bloomPrefilter_ : pass == 1 ? &bloomDown_ : &bloomUp_;
         case Shader::Kind::Uber:
             return &uber_[(material.GetFloat("_OcclusionOn") > 0.5f ? 1 : 0) +
-                          (material.GetFloat("_BlurOn") > 0.5f ? 2 : 0)];
+                          (material.GetFloat("_BlurOn") > 0.5f ? 2 : 0) +
+                          (material.GetFloat("_AntialiasOn") > 0.5f ? 4 : 0)];
         case Shader::Kind::Fxaa:
             return &fxaa_;
         default:

@@ -113,12 +113,17 @@ TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDi
         // The low level grades while drawing: not one full-screen pass.
         EXPECT_EQ(Chain()->passes.empty(), c.level == 0);
         EXPECT_EQ(engine::render::Get()->stats().fullScreenPasses == 0, c.level == 0);
-        EXPECT_EQ(Ran("Hidden/FXAA#0"), c.level >= 2);
         EXPECT_EQ(Ran("Hidden/AmbientOcclusion#0"), c.level >= 2);
         EXPECT_EQ(Ran("Hidden/MotionBlur#0") && Ran("Hidden/Bloom#0") && Ran("Hidden/Uber#0"),
                   c.level >= 1);
-        if (c.level >= 2) {
-            EXPECT_EQ(Chain()->passes.back(), "Hidden/FXAA#0");
+        // One full-size pass ends the chain: the composite, which also antialiases at the
+        // high level (its stage is in the chain above).
+        if (c.level >= 1) {
+            EXPECT_EQ(Chain()->passes.back(), "Hidden/Uber#0");
+            EXPECT_EQ(std::count_if(Chain()->passes.begin(), Chain()->passes.end(),
+                                    [](const std::string& p) { return p == "Hidden/Uber#0"; }),
+                      1);
+            EXPECT_FALSE(Ran("Hidden/FXAA#0"));
         }
         // A camera that stands still smears nothing and pays for no blur pass.
         Step();
