@@ -343,10 +343,10 @@ void main() {
 #ifdef UBER_FXAA
     vec3 c = Fxaa(_MainTex, vUv, _MainTex_TexelSize.xy);
 #else
-    vec3 c = texture(_MainTex, vUv).rgb;
+    vec3 c = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0).rgb;
 #endif
 #if defined(UBER_OCCLUSION) || defined(UBER_BLUR)
-    float d = texture(_CameraDepthTexture, vUv).r;
+    float d = texelFetch(_CameraDepthTexture, ivec2(gl_FragCoord.xy), 0).r;
     vec4 view = _InverseProjection * vec4(vUv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
     float depth = min(-view.z / view.w, 60000.0);
 #endif
@@ -373,11 +373,13 @@ void main() {
 inline constexpr const char* kFxaaFunctions = R"(
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 Fxaa(sampler2D tex, vec2 uv, vec2 px) {
-    vec3 nw = texture(tex, uv + vec2(-1, -1) * px).rgb;
-    vec3 ne = texture(tex, uv + vec2(1, -1) * px).rgb;
-    vec3 sw = texture(tex, uv + vec2(-1, 1) * px).rgb;
-    vec3 se = texture(tex, uv + vec2(1, 1) * px).rgb;
-    vec3 m = texture(tex, uv).rgb;
+    // The neighbours whole, unfiltered (the pass is the source's size).
+    ivec2 p = ivec2(gl_FragCoord.xy), top = textureSize(tex, 0) - 1;
+    vec3 nw = texelFetch(tex, clamp(p + ivec2(-1, -1), ivec2(0), top), 0).rgb;
+    vec3 ne = texelFetch(tex, clamp(p + ivec2(1, -1), ivec2(0), top), 0).rgb;
+    vec3 sw = texelFetch(tex, clamp(p + ivec2(-1, 1), ivec2(0), top), 0).rgb;
+    vec3 se = texelFetch(tex, clamp(p + ivec2(1, 1), ivec2(0), top), 0).rgb;
+    vec3 m = texelFetch(tex, min(p, top), 0).rgb;
     float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
     float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
