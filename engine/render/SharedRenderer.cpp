@@ -13,13 +13,21 @@
 
 namespace engine::detail {
 
+namespace {
+// Whether two views see the world alike, to rounding.
+bool SameView(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(a.m[i] - b.m[i]) > 1e-6f * std::max(1.0f, std::fabs(a.m[i]))) return false;
+    return true;
+}
+}  // namespace
+
 SharedRenderer::SharedRenderer(const RenderOptions& options)
     : options_(options),
       ao_(Shader::Find("Hidden/AmbientOcclusion")),
       motionBlur_(Shader::Find("Hidden/MotionBlur")),
       bloom_(Shader::Find("Hidden/Bloom")),
-      uber_(Shader::Find("Hidden/Uber")),
-      fxaa_(Shader::Find("Hidden/FXAA")) {}
+      uber_(Shader::Find("Hidden/Uber")) {}
 
 void SharedRenderer::OnRender() {
     stats_ = RenderStats{};
@@ -102,10 +110,11 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
     const bool ao = plan.Has(PostStage::AmbientOcclusion), blur = plan.Has(PostStage::MotionBlur),
                bloom = plan.Has(PostStage::Bloom), vignette = plan.Has(PostStage::Vignette),
                grade = plan.Has(PostStage::ColorGrading), aa = plan.Has(PostStage::Antialiasing);
-    const bool uber = bloom || vignette || grade;
+    // One full-size composite: it antialiases and brings up the smaller occlusion and blur
+    // as well.
+    const bool uber = ao || blur || bloom || vignette || grade || aa;
     // Passes that replace the image; the last one writes the camera's own target.
-    int writers = static_cast<int>(plan.effects.size()) + (ao ? 1 : 0) + (blur ? 1 : 0) +
-                  (uber ? 1 : 0) + (aa ? 1 : 0);
+    int writers = static_cast<int>(plan.effects.size()) + (uber ? 1 : 0);
     std::vector<std::shared_ptr<RenderTexture>> held;
     RenderTexture* image = scene.get();
     auto next = [&]() -> RenderTexture* {
@@ -126,42 +135,61 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
     }
     PostProcessLayer& layer = *plan.layer;
     const Matrix4x4 viewProj = camera.viewProjectionMatrix();
+    const Matrix4x4 inverseProjection = camera.projectionMatrix().inverse();
+    // The occlusion at a quarter and the blur at half the size (each pixel keeps its view
+    // depth for the composite's depth-aware upsampling).
+    const int hw = std::max((w + 1) / 2, 1), hh = std::max((h + 1) / 2, 1);
+    std::shared_ptr<RenderTexture> occlusion, smeared;
     if (ao) {
         ao_.SetTexture("_CameraDepthTexture", scene);
         ao_.SetMatrix("_Projection", camera.projectionMatrix());
-        ao_.SetMatrix("_InverseProjection", camera.projectionMatrix().inverse());
+        ao_.SetMatrix("_InverseProjection", inverseProjection);
         ao_.SetFloat("_Radius", layer.aoRadius);
         ao_.SetFloat("_Intensity", layer.aoIntensity);
-        RenderTexture* out = next();
-        Blit(*image, out, ao_, 0);
-        image = out;
+        ao_.SetFloat("_Scale", 4);
+        occlusion = RenderTexture::GetTemporary(std::max((w + 3) / 4, 1), std::max((h + 3) / 4, 1),
+                                                0, true);
+        Blit(*image, occlusion.get(), ao_, 0);
     }
+    Matrix4x4 currentToPrevious = Matrix4x4::identity();
+    bool still = true;
     if (blur) {
         Matrix4x4 previous = layer.hasPrevious ? layer.previousViewProjection : viewProj;
         // A camera that was nowhere (a degenerate pose) blurs nothing.
         for (float v : previous.m)
             if (!std::isfinite(v)) previous = viewProj;
-        motionBlur_.SetTexture("_CameraDepthTexture", scene);
-        motionBlur_.SetMatrix("_CurrentToPrevious", previous * viewProj.inverse());
+        currentToPrevious = previous * viewProj.inverse();
+        still = SameView(previous, viewProj);
         motionBlur_.SetFloat(
             "_Strength", MotionBlurStrength(layer.motionBlurStrength, Time::unscaledDeltaTime()));
-        RenderTexture* out = next();
-        Blit(*image, out, motionBlur_, 0);
-        image = out;
+    }
+    // A camera that stood still since the last frame smears nothing: no blur pass at all.
+    const bool smear = blur && !still && motionBlur_.GetFloat("_Strength") > 0.0f;
+    if (smear) {
+        motionBlur_.SetTexture("_CameraDepthTexture", scene);
+        motionBlur_.SetMatrix("_InverseProjection", inverseProjection);
+        motionBlur_.SetMatrix("_CurrentToPrevious", currentToPrevious);
+        motionBlur_.SetFloat("_Scale", 2);
+        smeared = RenderTexture::GetTemporary(hw, hh, 0, true);
+        Blit(*image, smeared.get(), motionBlur_, 0);
     }
     layer.previousViewProjection = viewProj;
     layer.hasPrevious = true;
     std::vector<std::shared_ptr<RenderTexture>> levels;
     if (bloom) {
-        // Bright parts at half size, blurred down to a 32nd and added back up.
-        int lw = w, lh = h;
-        for (int i = 0; i < 5; ++i) {
+        // Bright parts at a quarter of the size (from the blurred picture when there is one),
+        // blurred down to a 32nd and added back up.
+        int lw = std::max((w + 3) / 4, 1), lh = std::max((h + 3) / 4, 1);
+        for (int i = 0; i < 4; ++i) {
+            levels.push_back(RenderTexture::GetTemporary(lw, lh, 0, true));
             lw = std::max(lw / 2, 1);
             lh = std::max(lh / 2, 1);
-            levels.push_back(RenderTexture::GetTemporary(lw, lh, 0, true));
         }
+        RenderTexture& bright = smeared ? *smeared : *image;
         bloom_.SetFloat("_Threshold", layer.bloomThreshold);
-        Blit(*image, levels[0].get(), bloom_, 0);
+        bloom_.SetFloat("_Spread", 0.25f * static_cast<float>(bright.width()) /
+                                       static_cast<float>(levels[0]->width()));
+        Blit(bright, levels[0].get(), bloom_, 0);
         for (size_t i = 1; i < levels.size(); ++i) Blit(*levels[i - 1], levels[i].get(), bloom_, 1);
         for (size_t i = levels.size() - 1; i > 0; --i) {
             auto sum = RenderTexture::GetTemporary(levels[i - 1]->width(), levels[i - 1]->height(),
@@ -173,6 +201,15 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
         }
     }
     if (uber) {
+        uber_.SetFloat("_OcclusionOn", ao ? 1.0f : 0.0f);
+        uber_.SetFloat("_BlurOn", smear ? 1.0f : 0.0f);
+        uber_.SetFloat("_AntialiasOn", aa ? 1.0f : 0.0f);
+        uber_.SetTexture("_CameraDepthTexture", ao || smear ? scene : nullptr);
+        uber_.SetTexture("_OcclusionTex", occlusion);
+        uber_.SetTexture("_BlurTex", smeared);
+        uber_.SetMatrix("_InverseProjection", inverseProjection);
+        uber_.SetMatrix("_CurrentToPrevious", currentToPrevious);
+        uber_.SetFloat("_Strength", smear ? motionBlur_.GetFloat("_Strength") : 0.0f);
         uber_.SetTexture("_BloomTex", bloom ? std::shared_ptr<Texture>(levels[0])
                                             : std::shared_ptr<Texture>(Texture::White()));
         // The summed levels carry about one share each.
@@ -187,12 +224,15 @@ void SharedRenderer::RunChain(const Camera& camera, const PostPlan& plan,
         Blit(*image, out, uber_, 0);
         image = out;
     }
-    if (aa) Blit(*image, next(), fxaa_, 0);
     // The passes' materials keep no frame's textures alive.
-    for (Material* m : {&ao_, &motionBlur_}) m->SetTexture("_CameraDepthTexture", nullptr);
+    for (Material* m : {&ao_, &motionBlur_, &uber_}) m->SetTexture("_CameraDepthTexture", nullptr);
     uber_.SetTexture("_BloomTex", nullptr);
+    uber_.SetTexture("_OcclusionTex", nullptr);
+    uber_.SetTexture("_BlurTex", nullptr);
     bloom_.SetTexture("_BloomBase", nullptr);
     for (auto& l : levels) RenderTexture::ReleaseTemporary(l);
+    for (const auto& t : {occlusion, smeared})
+        if (t) RenderTexture::ReleaseTemporary(t);
     for (auto& t : held) RenderTexture::ReleaseTemporary(t);
     blitCamera_ = nullptr;
 }

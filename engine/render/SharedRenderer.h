@@ -68,7 +68,7 @@ class SharedRenderer : public RenderSystem {
     // The camera whose effects are running (Blit's null destination is its target).
     const Camera* blitCamera_ = nullptr;
     PostChainRecord* record_ = nullptr;
-    Material ao_, motionBlur_, bloom_, uber_, fxaa_;
+    Material ao_, motionBlur_, bloom_, uber_;
     uint64_t neutralId_ = 0;
     uint32_t neutralVersion_ = 0;
     bool neutral_ = false;

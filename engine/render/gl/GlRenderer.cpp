@@ -143,7 +143,7 @@ class GlRenderer final : public SharedRenderer {
     void FillInstances(const DrawBatch& b, size_t start, size_t count);
     void DrawSketches(const Camera& camera, const std::vector<DrawBatch>& batches);
     void SetGrading(Program& program, const Texture* lookup);
-    Program* BlitProgram(Shader::Kind kind, int pass);
+    Program* BlitProgram(const Material& material, int pass);
     bool RenderShadowMap(const Camera& camera, Matrix4x4& lightViewProj);
     void DrawSky(const Camera& camera);
     void DrawOutlines(const Camera& camera, const CameraQueue& queue);
@@ -154,7 +154,11 @@ class GlRenderer final : public SharedRenderer {
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlOverlay> overlay_;
     Program lit_, depth_, sky_, outline_, color_, particle_, sketch_;
-    Program edge_, pencil_, ao_, motionBlur_, bloomPrefilter_, bloomDown_, bloomUp_, uber_, fxaa_;
+    Program edge_, pencil_, ao_, motionBlur_, bloomPrefilter_, bloomDown_, bloomUp_, fxaa_;
+    // The composite with and without the occlusion, the blur and the antialiasing (index:
+    // occlusion 1 + blur 2 + antialiasing 4), chosen by the material's _OcclusionOn, _BlurOn
+    // and _AntialiasOn.
+    Program uber_[8];
     bool blitWarned_ = false;
     GLuint emptyVao_ = 0, instanceVbo_ = 0, particleVao_ = 0, particleCornerVbo_ = 0,
            particleVbo_ = 0;
@@ -183,9 +187,9 @@ GlRenderer::~GlRenderer() {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteTextures(1, &t.depth);
     }
-    for (Program* p :
-         {&lit_, &depth_, &sky_, &outline_, &color_, &particle_, &sketch_, &edge_, &pencil_, &ao_,
-          &motionBlur_, &bloomPrefilter_, &bloomDown_, &bloomUp_, &uber_, &fxaa_})
+    for (Program* p : {&lit_, &depth_, &sky_, &outline_, &color_, &particle_, &sketch_, &edge_,
+                       &pencil_, &ao_, &motionBlur_, &bloomPrefilter_, &bloomDown_, &bloomUp_,
+                       &uber_[0], &uber_[1], &uber_[2], &uber_[3], &fxaa_})
         if (p->id) glDeleteProgram(p->id);
     GLuint buffers[3] = {instanceVbo_, particleCornerVbo_, particleVbo_};
     glDeleteBuffers(3, buffers);
@@ -200,6 +204,20 @@ bool GlRenderer::Init(std::string& error) {
         error = "OpenGL 3.3 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
         return false;
     }
+    const std::string occlusion =
+        WithAfterVersion(shaders::kAmbientOcclusionFragment, shaders::kHalfSizeFunctions);
+    const std::string blur = WithAfterVersion(
+        shaders::kMotionBlurFragment,
+        (std::string(shaders::kHalfSizeFunctions) + shaders::kVelocityFunctions).c_str());
+    std::string composite[8];
+    for (int i = 0; i < 8; ++i)
+        composite[i] = WithAfterVersion(
+            shaders::kUberFragment,
+            (std::string(i & 1 ? "#define UBER_OCCLUSION\n" : "") +
+             (i & 2 ? std::string("#define UBER_BLUR\n") + shaders::kVelocityFunctions : "") +
+             (i & 4 ? std::string("#define UBER_FXAA\n") + shaders::kFxaaFunctions : ""))
+                .c_str());
+    const std::string fxaa = WithAfterVersion(shaders::kFxaaFragment, shaders::kFxaaFunctions);
     struct {
         Program* p;
         const char* vs;
@@ -213,16 +231,19 @@ bool GlRenderer::Init(std::string& error) {
                     {&sketch_, shaders::kSketchVertex, shaders::kSketchFragment, true},
                     {&edge_, shaders::kScreenVertex, shaders::kEdgeFragment},
                     {&pencil_, shaders::kScreenVertex, shaders::kPencilFragment},
-                    {&ao_, shaders::kScreenVertex, shaders::kAmbientOcclusionFragment},
-                    {&motionBlur_, shaders::kScreenVertex, shaders::kMotionBlurFragment},
+                    {&ao_, shaders::kScreenVertex, occlusion.c_str()},
+                    {&motionBlur_, shaders::kScreenVertex, blur.c_str()},
                     {&bloomPrefilter_, shaders::kScreenVertex, shaders::kBloomPrefilterFragment},
                     {&bloomDown_, shaders::kScreenVertex, shaders::kBloomDownFragment},
                     {&bloomUp_, shaders::kScreenVertex, shaders::kBloomUpFragment},
-                    {&uber_, shaders::kScreenVertex, shaders::kUberFragment},
-                    {&fxaa_, shaders::kScreenVertex, shaders::kFxaaFragment}};
+                    {&fxaa_, shaders::kScreenVertex, fxaa.c_str()}};
     for (auto& p : programs) {
         p.p->id = Link(p.vs, p.fs, p.instanced, error);
         if (!p.p->id) return false;
+    }
+    for (int i = 0; i < 8; ++i) {
+        uber_[i].id = Link(shaders::kScreenVertex, composite[i].c_str(), false, error);
+        if (!uber_[i].id) return false;
     }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -795,8 +816,8 @@ void GlRenderer::DrawSketches(const Camera& camera, const std::vector<DrawBatch>
     glUseProgram(lit_.id);
 }
 
-Program* GlRenderer::BlitProgram(Shader::Kind kind, int pass) {
-    switch (kind) {
+Program* GlRenderer::BlitProgram(const Material& material, int pass) {
+    switch (material.shader()->kind()) {
         case Shader::Kind::PencilContour:
             return pass == 0 ? &edge_ : &pencil_;
         case Shader::Kind::AmbientOcclusion:
@@ -806,7 +827,9 @@ Program* GlRenderer::BlitProgram(Shader::Kind kind, int pass) {
         case Shader::Kind::Bloom:
             return pass == 0 ? &bloomPrefilter_ : pass == 1 ? &bloomDown_ : &bloomUp_;
         case Shader::Kind::Uber:
-            return &uber_;
+            return &uber_[(material.GetFloat("_OcclusionOn") > 0.5f ? 1 : 0) +
+                          (material.GetFloat("_BlurOn") > 0.5f ? 2 : 0) +
+                          (material.GetFloat("_AntialiasOn") > 0.5f ? 4 : 0)];
         case Shader::Kind::Fxaa:
             return &fxaa_;
         default:
@@ -816,7 +839,7 @@ Program* GlRenderer::BlitProgram(Shader::Kind kind, int pass) {
 
 void GlRenderer::DrawBlit(RenderTexture& source, RenderTexture* destination,
                           const Material& material, int pass, int screenW, int screenH) {
-    Program* program = BlitProgram(material.shader()->kind(), pass);
+    Program* program = BlitProgram(material, pass);
     if (!program) {
         if (!blitWarned_)
             Log::Error("Shader '" + material.shader()->name() + "' has no screen pass");

@@ -99,10 +99,13 @@ TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDi
         {2, 2, all, false, 25},
         {3, 2, all, false, 25},
     };
-    MainCamera();
+    engine::Camera* camera = MainCamera();
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         QualityManager::SetQuality(c.level);
+        Step();
+        // The camera pans, so the motion blur has something to smear.
+        camera->transform()->Translate({0.2f, 0, 0});
         Step();
         EXPECT_EQ(engine::QualitySettings::qualityLevel(), c.preset);
         EXPECT_EQ(Stages(), c.stages);
@@ -111,13 +114,22 @@ TEST_F(QualityManagerTest, EachLevelSetsTheCameraChainThePresetAndTheAnimationDi
         // The low level grades while drawing: not one full-screen pass.
         EXPECT_EQ(Chain()->passes.empty(), c.level == 0);
         EXPECT_EQ(engine::render::Get()->stats().fullScreenPasses == 0, c.level == 0);
-        EXPECT_EQ(Ran("Hidden/FXAA#0"), c.level >= 2);
         EXPECT_EQ(Ran("Hidden/AmbientOcclusion#0"), c.level >= 2);
         EXPECT_EQ(Ran("Hidden/MotionBlur#0") && Ran("Hidden/Bloom#0") && Ran("Hidden/Uber#0"),
                   c.level >= 1);
-        if (c.level >= 2) {
-            EXPECT_EQ(Chain()->passes.back(), "Hidden/FXAA#0");
+        // One full-size pass ends the chain: the composite, which also antialiases at the
+        // high level (its stage is in the chain above).
+        if (c.level >= 1) {
+            EXPECT_EQ(Chain()->passes.back(), "Hidden/Uber#0");
+            EXPECT_EQ(std::count_if(Chain()->passes.begin(), Chain()->passes.end(),
+                                    [](const std::string& p) { return p == "Hidden/Uber#0"; }),
+                      1);
+            EXPECT_FALSE(Ran("Hidden/FXAA#0"));
         }
+        // A camera that stands still smears nothing and pays for no blur pass.
+        Step();
+        EXPECT_FALSE(Ran("Hidden/MotionBlur#0"));
+        EXPECT_EQ(Ran("Hidden/Uber#0"), c.level >= 1);
         // Animation is stepped beyond the level's distance and played before it.
         EXPECT_FALSE(FarAt(c.lodDistance - 0.5f));
         EXPECT_TRUE(FarAt(c.lodDistance + 0.5f));

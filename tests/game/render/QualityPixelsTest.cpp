@@ -83,6 +83,34 @@ class QualityPixelsTest : public testing_support::GameTest {
         return image;
     }
 
+    // A frame while the camera pans sideways by `step` a frame.
+    engine::PixelImage PanningFrame(int level, float step) {
+        zarnoth::QualityManager::SetQuality(level);
+        Step(2);
+        for (int i = 0; i < 3; ++i) {
+            camera->transform()->Translate({step, 0, 0});
+            if (i == 2) engine::render::Get()->RequestCapture();
+            Step();
+        }
+        return engine::render::Get()->lastCapture();
+    }
+
+    // How sharp the picture is across the screen in a box: the mean square of the brightness
+    // steps between neighbouring pixels of a row (a smear spreads a step over many small ones).
+    static double Sharpness(const engine::PixelImage& img, int x0, int y0, int w, int h) {
+        auto luma = [&](int x, int y) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            return (p[0] + p[1] + p[2]) / 3.0;
+        };
+        double sum = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w - 1; ++x) {
+                const double step = luma(x + 1, y) - luma(x, y);
+                sum += step * step;
+            }
+        return sum / static_cast<double>(w * h);
+    }
+
     // Mean brightness (0-255) of the pixels whose screen distance from (cx, cy) lies in
     // [r0, r1), or of a box when r0 < 0; screen y runs up, image rows down.
     static double Mean(const engine::PixelImage& img, float cx, float cy, float r0, float r1,
@@ -141,6 +169,31 @@ TEST_F(QualityPixelsTest, BloomGlowsAroundTheOrbAndTheVignetteDarkensTheCornersA
     EXPECT_LT(edgeHigh, midHigh * 0.85) << "no vignette at the high level";
     // Ground corners darken too.
     EXPECT_LT(Box(high, 0, 0, s, s), Box(low, 0, 0, s, s) * 0.85);
+}
+
+TEST_F(QualityPixelsTest, MotionBlurSmearsOnlyWhileTheCameraMovesAndOnlyAtMediumAndUp) {
+    // The row of units, in image rows (they stay inside it while the camera pans).
+    const int x0 = 320, y0 = 290, w = 600, h = 80;
+    struct Case {
+        int level;
+        bool smears;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        // The same view in motion, then standing.
+        const engine::PixelImage panning = PanningFrame(c.level, 0.3f);
+        const engine::PixelImage still = PanningFrame(c.level, 0);
+        ASSERT_EQ(still.width, 1280);
+        ASSERT_EQ(panning.width, 1280);
+        const double sharpStill = Sharpness(still, x0, y0, w, h);
+        const double sharpPanning = Sharpness(panning, x0, y0, w, h);
+        if (c.smears)
+            EXPECT_LT(sharpPanning, sharpStill * 0.75) << "no smear while the camera pans";
+        else
+            EXPECT_GT(sharpPanning, sharpStill * 0.95) << "a smear at the low level";
+        camera->transform()->SetPosition({0, 4, -10});
+        camera->transform()->LookAt({0, 1, 0});
+    }
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ namespace engine {
 //   "Hidden/PencilContour"  pass 0 edges into a texture, pass 1 the pencil composite with
 //                           _EdgeTex, _NoiseTex, _EdgeOnly, _ErrorPeriod, _ErrorRange,
 //                           _NoiseAmount, _SampleDistance, _EdgeColor, _BackgroundColor
-//   "Hidden/AmbientOcclusion", "Hidden/MotionBlur", "Hidden/Bloom" (0 bright part,
-//   1 down, 2 up), "Hidden/Uber" (bloom, vignette, colour grading), "Hidden/FXAA"
+//   "Hidden/AmbientOcclusion", "Hidden/MotionBlur" (each into a smaller texture, the view
+//   depth in alpha), "Hidden/Bloom" (0 bright part, 1 down, 2 up), "Hidden/Uber" (the
+//   composite: upsampled occlusion and blur, bloom, vignette, colour grading, antialiasing)
 //                           the post-processing stages (see PostProcessing.h)
+//   "Hidden/FXAA"           antialiasing on its own
 class Shader {
   public:
     enum class Kind {
