@@ -26,7 +26,10 @@
 #include "BattleRunner.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
+#include "engine/core/Engine.h"
 #include "modes/CampaignContent.h"
+#include "modes/RandomMission.h"
+#include "session/GameSession.h"
 
 namespace zarnoth_commands {
 
@@ -37,7 +40,8 @@ using balance::Share;
 using nlohmann::json;
 using zarnoth::Animal;
 
-constexpr const char* kSections[] = {"species", "hurt", "fusions", "mirror", "campaign"};
+constexpr const char* kSections[] = {"species", "hurt",     "fusions",
+                                     "mirror",  "campaign", "missions"};
 
 struct Settings {
     int jobs = 1;
@@ -756,6 +760,117 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
     return true;
 }
 
+// --- random missions ----------------------------------------------------------------------------
+
+// The random missions of the campaign file, drawn as the panel draws them, at several values of
+// the player's progress, against the reference players' armies of that progress.
+bool MissionSection(Harness& h, const zarnoth::CampaignContent& campaign, std::string& error) {
+    constexpr int kProgress[] = {1, 5, 10, 15, 20, 30};
+    constexpr zarnoth::MaterialType kFirstArmies[] = {
+        zarnoth::MaterialType::fire, zarnoth::MaterialType::water, zarnoth::MaterialType::air,
+        zarnoth::MaterialType::rock};
+    std::vector<zarnoth::SpeciesEntry> entries;
+    for (int s = 0; s < h.catalogue.Count(); ++s) {
+        const zarnoth::SpeciesRow& row = h.catalogue.Row(s);
+        zarnoth::SpeciesEntry e;
+        e.animal = static_cast<zarnoth::animalName>(s);
+        e.nameID = row.nameID;
+        e.rarity = row.rarity;
+        e.price = row.price;
+        e.mass = row.body.mass;
+        e.bodyPartlife = row.body.partlife;
+        e.headPartlife = row.head.partlife;
+        entries.push_back(e);
+    }
+    const int seeds = h.settings.campaignSeeds;
+    const int days = static_cast<int>(campaign.days.size());
+    struct Run {
+        std::size_t mission;
+        int progress;
+        int units;
+        int life;
+        int prize;
+    };
+    std::vector<BattleOptions> battles;
+    std::vector<Run> runs;
+    // The draws read the session's random picks (a map, a formation, a side) beside the thread's
+    // stream, as in the game: a session of their own, seeded for each.
+    zarnoth::GameSession session;
+    engine::Engine engine;
+    session.Bind(engine);
+    for (std::size_t m = 0; m < campaign.randomMissions.size(); ++m) {
+        const zarnoth::RandomMissionDef& def = campaign.randomMissions[m];
+        zarnoth::RandomMissionRules rules;
+        rules.validAnimals = def.validAnimals;
+        rules.randomMap = def.randomMap;
+        rules.randomMusic = def.randomMusic;
+        rules.map = def.map;
+        rules.musicIndex = def.musicIndex;
+        for (const int progress : kProgress) {
+            if (progress < def.levelIndex || progress > days) continue;
+            for (int seed = 1; seed <= seeds; ++seed) {
+                // Each mission from a stream of its own, the same whatever else is played.
+                session.Seed(static_cast<std::uint32_t>(seed * 7919 + progress * 104729 +
+                                                        static_cast<int>(m) * 1299709));
+                const zarnoth::RandomMissionDraw draw =
+                    zarnoth::DrawRandomMission(progress, rules, entries);
+                const auto first = kFirstArmies[static_cast<std::size_t>(seed) % 4];
+                const auto armies = balance::ReferenceArmies(
+                    h.catalogue, campaign, first, static_cast<std::uint32_t>(seed), true);
+                battles.push_back(Battle(draw.map, armies[static_cast<std::size_t>(progress - 1)],
+                                         draw.waves, static_cast<std::uint32_t>(seed),
+                                         draw.playerSpawnPos));
+                int units = 0, life = 0;
+                for (const zarnoth::Ondata& wave : draw.waves) {
+                    units += static_cast<int>(wave.enemyAnimals.size());
+                    life += h.catalogue.Life(wave.enemyAnimals);
+                }
+                runs.push_back({m, progress, units, life, draw.prize});
+            }
+        }
+    }
+    std::vector<BattleResult> results;
+    if (!h.Play("random missions", battles, results, error)) return false;
+
+    h.report
+        << "## Random missions\n\nEach random mission of the campaign as the panel draws it, "
+        << seeds
+        << " draws at each progress, against a reference player of that progress (the four "
+           "first armies in turn, with purchases).\n\n"
+        << "| mission | progress | enemy units (median) | enemy life (median) | prize SP | won "
+           "|\n|---|---|---|---|---|---|\n";
+    double lowest = 1, highest = 0;
+    json rows = json::array();
+    for (std::size_t m = 0; m < campaign.randomMissions.size(); ++m)
+        for (const int progress : kProgress) {
+            Share won;
+            std::vector<double> units, life;
+            int prize = 0;
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                if (runs[i].mission != m || runs[i].progress != progress) continue;
+                won.Add(results[i].winner == "ally" ? 1 : 0);
+                units.push_back(runs[i].units);
+                life.push_back(runs[i].life);
+                prize = runs[i].prize;
+            }
+            if (won.battles == 0) continue;
+            const std::string& name = campaign.randomMissions[m].nameID;
+            lowest = std::min(lowest, won.rate());
+            highest = std::max(highest, won.rate());
+            h.report << "| " << (name.empty() ? "every species" : name) << " | " << progress
+                     << " | " << Fixed(balance::Median(units), 0) << " | "
+                     << Fixed(balance::Median(life), 0) << " | " << 10 * prize << " | "
+                     << Percent(won.rate()) << " |\n";
+            rows.push_back({{"mission", name}, {"progress", progress}, {"won", won.rate()}});
+        }
+    h.report << "\n";
+    h.numbers["missions"] = rows;
+    h.targets.push_back({"random missions won, at every progress",
+                         Percent(lowest) + " to " + Percent(highest), "50 % to 90 %",
+                         lowest >= 0.5 && highest <= 0.9});
+    return true;
+}
+
 bool ParseSpeciesList(const std::string& text, const BalanceCatalogue& catalogue,
                       std::vector<int>& out, std::string& error) {
     std::istringstream items(text);
@@ -783,7 +898,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     Settings settings;
     settings.jobs = DefaultJobs();
     std::string outDir = (zarnoth::ContentDir().parent_path() / "docs" / "balance").string();
-    std::string sections = "species,hurt,fusions,mirror,campaign";
+    std::string sections = "species,hurt,fusions,mirror,campaign,missions";
     std::string species, map = "planetCramo";
     app.add_option("--jobs", settings.jobs,
                    "Battles played at once, each on a thread of its own (default: one per core)")
@@ -800,7 +915,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
                    "when the sample is small)")
         ->check(CLI::Range(1, 300));
     app.add_option("--sections", sections,
-                   "Sections to play, comma-separated: species, hurt, fusions, mirror, campaign");
+                   "Sections to play, comma-separated: species, hurt, fusions, mirror, campaign, "
+                   "missions");
     app.add_option(
         "--species", species,
         "Species of the species, hurt and fusion sections, comma-separated (default: all)");
@@ -862,7 +978,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
                     (!settings.sections.count("hurt") || HurtSection(h, error)) &&
                     (!settings.sections.count("fusions") || FusionSection(h, error)) &&
                     (!settings.sections.count("mirror") || MirrorSection(h, error)) &&
-                    (!settings.sections.count("campaign") || CampaignSection(h, campaign, error));
+                    (!settings.sections.count("campaign") || CampaignSection(h, campaign, error)) &&
+                    (!settings.sections.count("missions") || MissionSection(h, campaign, error));
     if (!ok) {
         err << "zarnoth balance: " << error << "\n";
         return 1;

@@ -24,6 +24,7 @@
 #include "engine/ui/UiLayout.h"
 #include "input/ControllersManager.h"
 #include "localisation/Language.h"
+#include "modes/RandomMission.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 #include "persistence/PlayerOffers.h"
@@ -195,46 +196,19 @@ int LevelStarterRandom::GetWinPrize() const {
     return LevelStarter::GetWinPrize();
 }
 
-int LevelStarterRandom::PickSpecies() const {
-    if (!validAnimals.empty())
-        return static_cast<int>(validAnimals[static_cast<std::size_t>(
-            engine::Random::Range(0, static_cast<int>(validAnimals.size())))]);
-    return engine::Random::Range(0, SpeciesTable::Count());
-}
-
 void LevelStarterRandom::GenerateWaves() {
-    const int p = Progress();
-    const int count = engine::Random::Range(2, 5);
-    const int prize = engine::Random::Range(6, 9) + p / 6;
-    maxWinPrize = minWinPrize = prize;
-    const int budget = (p * engine::Random::Range(20, 40) + 300) / count;
-    if (randomMap) map = ConvertToT<PlacerStateType>();
-    if (randomMusic) musicIndex = -1;
-    waves.clear();
-    for (int w = 0; w < count; ++w) {
-        Ondata wave;
-        wave.enemyDeployment = ConvertToT<ArmyPlaceType>();
-        playerSpawnPos = ConvertToT<InvertType>();
-        const int e = engine::Random::Range(0, 100);
-        const int f = engine::Random::Range(0, 100);
-        int life = 0;
-        while (life < budget) {
-            Animal unit;
-            if (e <= 24 && !wave.enemyAnimals.empty()) {
-                unit = wave.enemyAnimals.front();
-            } else {
-                unit.bodyID = PickSpecies();
-                unit.headID = f >= 70 ? unit.bodyID : PickSpecies();
-            }
-            if (unit.bodyID < 0 || unit.headID < 0) continue;
-            const int unitLife = SpeciesTable::GetPartLife(unit.bodyID, unit.headID);
-            // A species without life would never fill the budget.
-            if (unitLife <= 0) break;
-            life += unitLife;
-            wave.enemyAnimals.push_back(unit);
-        }
-        waves.push_back(std::move(wave));
-    }
+    RandomMissionRules rules;
+    rules.validAnimals = validAnimals;
+    rules.randomMap = randomMap;
+    rules.randomMusic = randomMusic;
+    rules.map = map;
+    rules.musicIndex = musicIndex;
+    RandomMissionDraw draw = DrawRandomMission(Progress(), rules, SpeciesTable::current().entries);
+    maxWinPrize = minWinPrize = draw.prize;
+    map = draw.map;
+    musicIndex = draw.musicIndex;
+    playerSpawnPos = draw.playerSpawnPos;
+    waves = std::move(draw.waves);
 }
 
 void LevelStarterRandom::TakeOffer() {

@@ -95,8 +95,8 @@ class LevelStarterRandom : public LevelStarter {
 
     int GetLevelIndex() const override { return 0; }
     int GetWinPrize() const override;
+    // Draws the entry's mission anew (DrawRandomMission).
     void GenerateWaves();
-    int PickSpecies() const;
     // The mission on offer: the kept one, or a new one drawn and kept.
     void TakeOffer();
     // "Random mission: Air", or "Random match" for an entry of every species.
