@@ -19,6 +19,7 @@
 
 #include "SandboxFixture.h"
 #include "army/AnimalPlacer.h"
+#include "army/ChooseFirstArmy.h"
 #include "army/FusionItem.h"
 #include "army/MixMachine.h"
 #include "battle/AnimalBody.h"
@@ -207,14 +208,25 @@ class WholeGameTest : public SandboxTest {
 
     // --- the steps, each through the input a player gives ------------------------------------
 
-    void ChooseFirstArmy() {
-        ASSERT_TRUE(RunUntil([] { return Shown("chooseFirstArmy/window/fire"); }, 5))
+    // The first army of `element` ("fire", "water", "air" or "rock"), chosen on its card.
+    void ChooseFirstArmy(const std::string& element = "fire") {
+        const std::string card = "chooseFirstArmy/window/" + element;
+        ASSERT_TRUE(RunUntil([&] { return Shown(card); }, 5))
             << "a new player is asked for a first army";
-        ASSERT_TRUE(Click("chooseFirstArmy/window/fire"));
+        const std::map<std::string, zarnoth::MaterialType> types = {
+            {"fire", zarnoth::MaterialType::fire},
+            {"water", zarnoth::MaterialType::water},
+            {"air", zarnoth::MaterialType::air},
+            {"rock", zarnoth::MaterialType::rock}};
+        const zarnoth::MaterialType type =
+            types.count(element) ? types.at(element) : zarnoth::MaterialType::none;
+        const std::size_t units = zarnoth::ChooseFirstArmy::ArmyOf(type).size();
+        ASSERT_GT(units, 0u) << element;
+        ASSERT_TRUE(Click(card));
         ASSERT_TRUE(RunUntil(
-            [] { return CTools::battle().deployedAnimals.size() == 3 && MainMenuOpen(); }, 5));
+            [&] { return CTools::battle().deployedAnimals.size() == units && MainMenuOpen(); }, 5));
         Run(0.5f);
-        ASSERT_EQ(PersistenData::ReadSavedSettings().deployedArmy.size(), 3u);
+        ASSERT_EQ(PersistenData::ReadSavedSettings().deployedArmy.size(), units);
     }
 
     // Q takes a unit out of the army, the list puts it back, the formation list lines the
@@ -467,6 +479,18 @@ TEST_F(WholeGameTest, AFolderTurnedReadOnlyHalfwayIsToldAndKeepsWhatWasSaved) {
     Restart();
     ExpectSame(Now(), saved, "a restart once it can be written again");
 }
+
+// A new player of each first army wins day 1 with it alone, through the clicks and keys a
+// player gives.
+class DayOneTest : public WholeGameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DayOneTest, ANewPlayerWinsItWithEachFirstArmy) {
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstArmy(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(WinDayOne());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFirstArmy, DayOneTest,
+                         ::testing::Values("fire", "water", "air", "rock"));
 
 }  // namespace
 }  // namespace menu_test
