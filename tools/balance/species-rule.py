@@ -61,6 +61,12 @@ CORRECTION = {
     "shark": 1.32,
 }
 
+# Where a species' strength lies more in its life than in its bite: its damage a hit against
+# the rule's (its life grows to keep the strength).
+DAMAGE = {
+    "elephant": 0.6,
+}
+
 ELEMENTS = ["fire", "water", "air", "rock"]
 BEATS = {"fire": "air", "air": "rock", "rock": "water", "water": "fire"}
 
@@ -106,7 +112,7 @@ def main():
         element = row["body"]["animalType"]
         strength = K * w**GAMMA * (1 + RARITY * (row["rarity"] - 3))
         strength *= CORRECTION.get(row["nameID"], 1.0)
-        power = head_for(element, DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
+        power = head_for(element, DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
         damage = sum(hit(power[e]) for e in ELEMENTS) / 4
         life = strength / damage
         body, head = round(BODY_SHARE * life), max(1, round(HEAD_SHARE * life))
