@@ -19,12 +19,12 @@ std::vector<std::pair<animalName, animalName>> ChooseFirstArmy::ArmyOf(MaterialT
     using a = animalName;
     switch (type) {
         case MaterialType::fire:
-            return {{a::fox, a::fox}, {a::fox, a::coyote}, {a::ant, a::ant}, {a::ant, a::ant}};
+            return {{a::fox, a::coyote}, {a::fox, a::fox}, {a::ant, a::ant}};
         case MaterialType::water:
-            return {{a::crab, a::goose},
+            return {{a::crab, a::penguin},
                     {a::penguin, a::goose},
-                    {a::snake, a::seagull},
-                    {a::crab, a::crab}};
+                    {a::crab, a::snake},
+                    {a::goose, a::goose}};
         case MaterialType::air:
             return {{a::deer, a::crow}, {a::condor, a::barnOwl}, {a::barnOwl, a::crow}};
         case MaterialType::rock:
