@@ -19,17 +19,16 @@ std::vector<std::pair<animalName, animalName>> ChooseFirstArmy::ArmyOf(MaterialT
     using a = animalName;
     switch (type) {
         case MaterialType::fire:
-            return {{a::fox, a::fox}, {a::flamingo, a::flamingo}, {a::fox, a::deer}};
+            return {{a::fox, a::coyote}, {a::fox, a::fox}, {a::ant, a::ant}};
         case MaterialType::water:
-            return {{a::crab, a::crab}, {a::goose, a::goose}, {a::penguin, a::goose}};
+            return {{a::crab, a::penguin},
+                    {a::penguin, a::goose},
+                    {a::crab, a::snake},
+                    {a::goose, a::goose}};
         case MaterialType::air:
-            return {{a::seagull, a::seagull},
-                    {a::seagull, a::goose},
-                    {a::crow, a::crow},
-                    {a::chicken, a::flamingo},
-                    {a::barnOwl, a::barnOwl}};
+            return {{a::deer, a::crow}, {a::condor, a::barnOwl}, {a::barnOwl, a::crow}};
         case MaterialType::rock:
-            return {{a::ant, a::ant}, {a::coyote, a::coyote}, {a::deer, a::snake}};
+            return {{a::wolf, a::goat}, {a::goat, a::possum}, {a::chicken, a::chicken}};
         default:
             return {};
     }

@@ -166,15 +166,14 @@ TEST(FirstArmyChoice, EachElementGivesItsAnimalsBodyFirst) {
     using a = animalName;
     using Army = std::vector<std::pair<animalName, animalName>>;
     const std::pair<MaterialType, Army> cases[] = {
-        {MaterialType::fire, {{a::fox, a::fox}, {a::flamingo, a::flamingo}, {a::fox, a::deer}}},
-        {MaterialType::water, {{a::crab, a::crab}, {a::goose, a::goose}, {a::penguin, a::goose}}},
-        {MaterialType::air,
-         {{a::seagull, a::seagull},
-          {a::seagull, a::goose},
-          {a::crow, a::crow},
-          {a::chicken, a::flamingo},
-          {a::barnOwl, a::barnOwl}}},
-        {MaterialType::rock, {{a::ant, a::ant}, {a::coyote, a::coyote}, {a::deer, a::snake}}},
+        {MaterialType::fire, {{a::fox, a::coyote}, {a::fox, a::fox}, {a::ant, a::ant}}},
+        {MaterialType::water,
+         {{a::crab, a::penguin},
+          {a::penguin, a::goose},
+          {a::crab, a::snake},
+          {a::goose, a::goose}}},
+        {MaterialType::air, {{a::deer, a::crow}, {a::condor, a::barnOwl}, {a::barnOwl, a::crow}}},
+        {MaterialType::rock, {{a::wolf, a::goat}, {a::goat, a::possum}, {a::chicken, a::chicken}}},
         {MaterialType::none, {}},
     };
     for (const auto& [type, army] : cases)

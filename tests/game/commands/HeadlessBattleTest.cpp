@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "BalancePlayers.h"
 #include "BattleOptions.h"
 #include "BattleRunner.h"
+#include "catalogue/SpeciesCatalogue.h"
+#include "core/ContentPaths.h"
 
 namespace {
 
@@ -100,7 +103,9 @@ TEST(HeadlessBattle, TwoThousandASideFightUntilTheCap) {
     o.maxGameSeconds = 1;
     const BattleResult r = Play(o);
     EXPECT_EQ(r.winner, "timeout");
-    EXPECT_EQ(r.allyLifeAtStart, 1000 * 130 + 1000 * 125) << "every ally unit on the field";
+    const zarnoth_commands::balance::BalanceCatalogue catalogue(
+        zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json"));
+    EXPECT_EQ(r.allyLifeAtStart, catalogue.Life(o.ally)) << "every ally unit on the field";
     EXPECT_GT(r.allyLifeLost, 0);
     EXPECT_GT(r.enemyLifeLost, 0);
     EXPECT_EQ(r.allySurvivors.size() + static_cast<std::size_t>(r.enemyKills), 2000u);

@@ -48,10 +48,10 @@ class FirstStartTest : public MenuTest {
 TEST_F(FirstStartTest, WaterArmyIsChosenSavedAndStandsInTheGarageAgainAfterARestart) {
     // The panel slides in once the records are read; the script clicks the water choice.
     BootWithScript("90 click chooseFirstArmy/window/water\n");
-    ASSERT_TRUE(RunUntil([] { return UnitsInGarage() == 3; }, 5));
+    ASSERT_TRUE(RunUntil([] { return UnitsInGarage() == 4; }, 5));
     EXPECT_FALSE(Ui("chooseFirstArmy")) << "the choice closed the panel";
     const auto army = SavedArmy();
-    ASSERT_EQ(army.size(), 3u);
+    ASSERT_EQ(army.size(), 4u);
     for (const auto& unit : army) EXPECT_EQ(unit.posY, 0);
     const int sp = PersistenData::records().gameData->SP;
 
@@ -63,10 +63,10 @@ TEST_F(FirstStartTest, WaterArmyIsChosenSavedAndStandsInTheGarageAgainAfterARest
 
     Restart();
     EXPECT_FALSE(Ui("chooseFirstArmy")) << "no first-army panel for a player with animals";
-    EXPECT_EQ(UnitsInGarage(), 3);
+    EXPECT_EQ(UnitsInGarage(), 4);
     EXPECT_EQ(SavedArmy(), army);
     EXPECT_EQ(PersistenData::records().gameData->SP, sp);
-    EXPECT_EQ(PersistenData::records().myAnimals.size(), 3u);
+    EXPECT_EQ(PersistenData::records().myAnimals.size(), 4u);
 }
 
 TEST_F(FirstStartTest, AWonBattleRaisesMoneyAndVictoriesAndTheMenuShowsThem) {
