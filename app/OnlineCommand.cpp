@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -267,13 +269,23 @@ json PlayMatch(const Client& client, const std::string& logLevel, const std::str
 }
 
 // Plays one match at a time on a thread of its own: its engine and session, and the data
-// folder given for that thread only.
-class OnlineMatchRunner : public zarnoth::OnlineMatches {
+// folder given for that thread only. The player's rating and place are asked after each match,
+// and at the start on a thread of their own for a player registered on the service.
+class OnlineMatchRunner : public OnlineService {
   public:
     OnlineMatchRunner(std::string service, std::string caFile, std::filesystem::path dataDir)
-        : service_(std::move(service)), caFile_(std::move(caFile)), dataDir_(std::move(dataDir)) {}
+        : service_(std::move(service)), caFile_(std::move(caFile)), dataDir_(std::move(dataDir)) {
+        asking_ = std::thread([this] {
+            engine::DataFolder::Override(dataDir_);
+            const Client client(service_, caFile_);
+            if (const std::optional<Identity> me = ReadIdentity(client.service()))
+                AskRanking(client, *me);
+            engine::DataFolder::ClearOverride();
+        });
+    }
     ~OnlineMatchRunner() override {
         if (thread_.joinable()) thread_.join();
+        asking_.join();
     }
 
     bool Start() override {
@@ -290,12 +302,22 @@ class OnlineMatchRunner : public zarnoth::OnlineMatches {
     }
     bool busy() const override { return thread_.joinable() && !done_; }
 
+    std::optional<int> Rank() const override {
+        const std::lock_guard lock(rankingMutex_);
+        return rank_;
+    }
+    std::optional<std::int64_t> Rating() const override {
+        const std::lock_guard lock(rankingMutex_);
+        return rating_;
+    }
+
   private:
     void Play() {
         engine::DataFolder::Override(dataDir_);
         zarnoth::OnlineMatchOutcome o;
+        const Client client(service_, caFile_);
         try {
-            const json r = PlayMatch(Client(service_, caFile_), "warning");
+            const json r = PlayMatch(client, "warning");
             o.ok = true;
             o.opponent = r["opponent"]["name"].get<std::string>();
             o.winner = r["winner"].get<std::string>();
@@ -310,9 +332,36 @@ class OnlineMatchRunner : public zarnoth::OnlineMatches {
         } catch (const std::exception& e) {
             o.error = e.what();
         }
+        // The battle leaves the data folder to the game's own; the player's is asked again.
+        engine::DataFolder::Override(dataDir_);
+        if (o.ok)
+            if (const std::optional<Identity> me = ReadIdentity(client.service()))
+                AskRanking(client, *me);
         engine::DataFolder::ClearOverride();
         outcome_ = std::move(o);
         done_ = true;
+    }
+
+    // The service's `player` answer kept; a refusal or garbage keeps what was known.
+    void AskRanking(const Client& client, const Identity& me) {
+        try {
+            const json answer = client.Call("player", {}, &me);
+            const auto rating = Member<std::int64_t>(answer, "rating", "player");
+            std::optional<int> rank;
+            if (answer.contains("rank")) {
+                const auto place = Member<std::int64_t>(answer, "rank", "player");
+                if (place < 1 || place > std::numeric_limits<int>::max())
+                    throw Refusal{"the online service's rank is out of range"};
+                rank = static_cast<int>(place);
+            }
+            const std::lock_guard lock(rankingMutex_);
+            rating_ = rating;
+            rank_ = rank;
+        } catch (const Refusal& r) {
+            engine::Log::Warning("The ranking is not known: " + r.reason);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("The ranking is not known: ") + e.what());
+        }
     }
 
     std::string service_;
@@ -322,6 +371,11 @@ class OnlineMatchRunner : public zarnoth::OnlineMatches {
     // Written by the match's thread before `done_`, read after it.
     std::optional<zarnoth::OnlineMatchOutcome> outcome_;
     std::atomic<bool> done_{false};
+    mutable std::mutex rankingMutex_;
+    std::optional<int> rank_;
+    std::optional<std::int64_t> rating_;
+    // The first question of the ranking; declared last, so it starts with the rest made.
+    std::thread asking_;
 };
 
 // A hex text as bytes; false for anything else.
@@ -375,9 +429,9 @@ json ShareLevel(const Client& client, const Identity& me, const std::string& fil
 
 }  // namespace
 
-std::unique_ptr<zarnoth::OnlineMatches> MakeOnlineMatches(const std::string& service,
-                                                          const std::string& caFile,
-                                                          const std::filesystem::path& dataDir) {
+std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
+                                                 const std::string& caFile,
+                                                 const std::filesystem::path& dataDir) {
     return std::make_unique<OnlineMatchRunner>(service, caFile, dataDir);
 }
 

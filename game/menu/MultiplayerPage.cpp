@@ -78,19 +78,19 @@ void CountOnlineGame(bool won) {
     PersistenData::SaveData();
 }
 
-// The outcome in words: the opponent, the result and the rating.
+// The outcome in the player's words: the opponent, the result and the rating.
 std::string OutcomeText(const OnlineMatchOutcome& o) {
-    const std::string result = o.winner == "ally"    ? "Victory against "
-                               : o.winner == "enemy" ? "Defeat against "
-                                                     : "Draw against ";
-    return result + o.opponent + ". Rating " + std::to_string(o.ratingBefore) + " -> " +
-           std::to_string(o.ratingAfter);
+    const char* id = o.winner == "ally"    ? "online_victory"
+                     : o.winner == "enemy" ? "online_defeat"
+                                           : "online_draw";
+    return Language::Format(
+        id, {o.opponent, std::to_string(o.ratingBefore), std::to_string(o.ratingAfter)});
 }
 
 // Waits for the ranked match under the loading panel, then tells the player how it ended.
 // On the game context, which outlives the menu, so the panel always goes.
 engine::Routine RankedMatchRoutine() {
-    ContextServices::Get().StartLoading("Finding a match...");
+    ContextServices::Get().StartLoading(Language::Format("online_finding_match", {}));
     std::optional<OnlineMatchOutcome> outcome;
     while (!outcome) {
         co_await engine::NextFrame{};
@@ -100,18 +100,21 @@ engine::Routine RankedMatchRoutine() {
     }
     ContextServices::Get().LoadingFinish();
     if (!outcome->ok) {
-        AddMessColor("The online match failed: " + outcome->error, engine::Color::red());
+        AddMessColor(Language::Format("online_failed", {outcome->error}), engine::Color::red());
         engine::Log::Warning("The online match failed: " + outcome->error);
         co_return;
     }
     if (!outcome->verified) {
-        AddMessColor("The match was not counted: " + outcome->reason, engine::Color::red());
+        AddMessColor(Language::Format("online_not_counted", {outcome->reason}),
+                     engine::Color::red());
         engine::Log::Warning("The online match was not counted: " + outcome->reason);
         co_return;
     }
     CountOnlineGame(outcome->winner == "ally");
     AddMessColor(OutcomeText(*outcome), engine::Color::white());
-    engine::Log::Info("Online match: " + OutcomeText(*outcome));
+    engine::Log::Info("Online match against " + outcome->opponent + ": " + outcome->winner +
+                      ", rating " + std::to_string(outcome->ratingBefore) + " -> " +
+                      std::to_string(outcome->ratingAfter));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/SessionPart.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/Graphic.h"
+#include "modes/ProgressMenu.h"
 #include "persistence/OnlineRequests.h"
 
 namespace {
@@ -24,7 +27,8 @@ using nlohmann::json;
 using namespace zarnoth_server;
 
 // The game from its first scene, through the UI's event system, against a real service on a
-// free loopback port: Find Match plays a ranked match and the menu shows the new rating.
+// free loopback port: Find Match plays a ranked match, the menu shows the new rating and the
+// statistics sheet the player's place.
 class MenuFindMatchTest : public menu_test::MenuTest {
   protected:
     void SetUp() override {
@@ -43,6 +47,7 @@ class MenuFindMatchTest : public menu_test::MenuTest {
     }
     void TearDown() override {
         zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().matches = nullptr;
+        zarnoth::ProgressMenu::SetRanking(nullptr);
         matches.reset();
         if (front) {
             front->Stop();
@@ -72,10 +77,10 @@ class MenuFindMatchTest : public menu_test::MenuTest {
     std::unique_ptr<HttpFront> front;
     std::thread serving;
     std::string url;
-    std::unique_ptr<zarnoth::OnlineMatches> matches;
+    std::unique_ptr<zarnoth_commands::OnlineService> matches;
 };
 
-TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRating) {
+TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRatingAndRanking) {
     // An opponent with a defence army of one wolf.
     const json bob = Call("?fnc=register&name=Bob");
     const std::string sid = std::to_string(bob["sid"].get<std::uint64_t>());
@@ -86,6 +91,7 @@ TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRating) {
     ASSERT_TRUE(zarnoth::PersistenData::SaveData());
     matches = zarnoth_commands::MakeOnlineMatches(url, "", engine::DataFolder::Path());
     zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().matches = matches.get();
+    zarnoth::ProgressMenu::SetRanking(matches.get());
 
     ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
     ASSERT_TRUE(RunUntil(
@@ -93,6 +99,8 @@ TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRating) {
         5));
     ASSERT_TRUE(Click("MenuGui/Multiplayer/ButtonMatchmaking"));
     ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::state().isLoading; }, 1));
+    ASSERT_FALSE(zarnoth::CTools::state().ColorMessList.empty());
+    EXPECT_EQ(zarnoth::CTools::state().ColorMessList.back().mess, "Finding a match...");
     // The match is played and judged on threads of their own while the menu runs on.
     ASSERT_TRUE(RunUntil([] { return !zarnoth::CTools::state().isLoading; }, 3600));
     const auto& messages = zarnoth::CTools::state().ColorMessList;
@@ -105,6 +113,22 @@ TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRating) {
     EXPECT_EQ(zarnoth::PersistenData::records().gameData->onlGamesPlayed, 1);
     const json after = Call("?fnc=player&sid=" + sid, bob["secret"]);
     EXPECT_EQ(after["games"], 1) << "the opponent's army fought and was counted";
+
+    // The statistics sheet shows the player's place and rating as the service counts them.
+    std::ifstream file(engine::DataFolder::Path() / "online.json");
+    const json me = json::parse(file, nullptr, false);
+    ASSERT_TRUE(me.is_object());
+    const json mine =
+        Call("?fnc=player&sid=" + std::to_string(me["sid"].get<std::uint64_t>()), me["secret"]);
+    ASSERT_TRUE(mine.contains("rank")) << mine.dump();
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/back"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    ASSERT_TRUE(Click("MenuGui/MainMenu/user"));
+    Run(0.3f);
+    ASSERT_TRUE(Shown("Progresses/ranking"));
+    EXPECT_EQ(Ui("Progresses/ranking")->GetComponent<engine::Text>()->text(),
+              "Ranking: " + std::to_string(mine["rank"].get<int>()) + " (" +
+                  std::to_string(mine["rating"].get<std::int64_t>()) + ")");
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(MultiplayerTest, MatchmakingPlaysARankedMatchAndTellsTheOutcome) {
         std::string message;
         engine::Color color;
         int played, won;
+        zarnoth::LanguageType language = zarnoth::LanguageType::english;
     };
     const Case cases[] = {
         {"a verified win", Outcome(true, "", "Bob", "ally", true, "", 1000, 1016),
@@ -176,10 +177,18 @@ TEST_F(MultiplayerTest, MatchmakingPlaysARankedMatchAndTellsTheOutcome) {
                  "", 0, 0),
          "The online match failed: the online service at http://127.0.0.1:9 does not answer",
          engine::Color::red(), 2, 1},
+        {"a draw told in Italian", Outcome(true, "", "Bob", "timeout", true, "", 999, 1001),
+         "Pareggio contro Bob. Punteggio 999 -> 1001", engine::Color::white(), 3, 1,
+         zarnoth::LanguageType::italian},
+        {"a refusal told in Russian",
+         Outcome(true, "", "Bob", "ally", false, "the replay does not end", 0, 0),
+         "Матч не засчитан: the replay does not end", engine::Color::red(), 3, 1,
+         zarnoth::LanguageType::russian},
     };
     const int playedBefore = record.onlGamesPlayed, wonBefore = record.onlGamesWon;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        zarnoth::Language::currentlanguage(c.language);
         const int started = matches.started;
         ASSERT_TRUE(Click("MenuGui/Multiplayer/ButtonMatchmaking"));
         EXPECT_EQ(matches.started, started + 1);
@@ -196,6 +205,7 @@ TEST_F(MultiplayerTest, MatchmakingPlaysARankedMatchAndTellsTheOutcome) {
         EXPECT_EQ(record.onlGamesPlayed, playedBefore + c.played);
         EXPECT_EQ(record.onlGamesWon, wonBefore + c.won);
     }
+    zarnoth::Language::currentlanguage(zarnoth::LanguageType::english);
     zarnoth::SessionPart<OR::OnlineLink>().matches = nullptr;
 }
 

@@ -139,7 +139,9 @@ TEST_F(PlayerLanguageTest, EveryIdTheLabelsUseHasItsOwnTextInEveryLanguage) {
         for (zarnoth::Translator* t : root->GetComponentsInChildren<zarnoth::Translator>(true))
             ids.insert(t->translationID);
     // The ids the code asks for by name, and the story's pages and missions' names.
-    for (const char* id : {"creating_private_match", "tut_b3", "c_tab", "loading..."})
+    for (const char* id :
+         {"creating_private_match", "tut_b3", "c_tab", "loading...", "online_finding_match",
+          "online_victory", "online_defeat", "online_draw", "online_not_counted", "online_failed"})
         ids.insert(id);
     std::ifstream campaign(zarnoth::ContentDir() / "campaign.json");
     const std::string text{std::istreambuf_iterator<char>(campaign), {}};
