@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -288,13 +290,9 @@ class OnlineMatchRunner : public OnlineService {
         asking_.join();
     }
 
-    bool Start() override {
-        if (busy()) return false;
-        if (thread_.joinable()) thread_.join();
-        done_ = false;
-        thread_ = std::thread([this] { Play(); });
-        return true;
-    }
+    bool Start() override { return Begin(Kind::ranked, ""); }
+    bool StartPrivate() override { return Begin(Kind::makePrivate, ""); }
+    bool Join(const std::string& code) override { return Begin(Kind::join, code); }
     std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
         if (!thread_.joinable() || !done_) return std::nullopt;
         thread_.join();
@@ -312,21 +310,27 @@ class OnlineMatchRunner : public OnlineService {
     }
 
   private:
-    void Play() {
+    enum class Kind { ranked, makePrivate, join };
+
+    bool Begin(Kind kind, const std::string& code) {
+        if (busy()) return false;
+        if (thread_.joinable()) thread_.join();
+        done_ = false;
+        thread_ = std::thread([this, kind, code] { Play(kind, code); });
+        return true;
+    }
+
+    void Play(Kind kind, const std::string& code) {
         engine::DataFolder::Override(dataDir_);
         zarnoth::OnlineMatchOutcome o;
+        o.ranked = kind == Kind::ranked;
         const Client client(service_, caFile_);
         try {
-            const json r = PlayMatch(client, "warning");
+            if (kind == Kind::makePrivate)
+                o.code = MakePrivate(client);
+            else
+                Played(PlayMatch(client, "warning", kind == Kind::join ? code : ""), o);
             o.ok = true;
-            o.opponent = r["opponent"]["name"].get<std::string>();
-            o.winner = r["winner"].get<std::string>();
-            o.verified = r["verified"].get<bool>();
-            if (r.contains("reason")) o.reason = r["reason"].get<std::string>();
-            if (o.verified) {
-                o.ratingBefore = r["ratingBefore"].get<std::int64_t>();
-                o.ratingAfter = r["ratingAfter"].get<std::int64_t>();
-            }
         } catch (const Refusal& r) {
             o.error = r.reason;
         } catch (const std::exception& e) {
@@ -340,6 +344,29 @@ class OnlineMatchRunner : public OnlineService {
         engine::DataFolder::ClearOverride();
         outcome_ = std::move(o);
         done_ = true;
+    }
+
+    // The outcome of a match `zarnoth online match` would print as `r`.
+    static void Played(const json& r, zarnoth::OnlineMatchOutcome& o) {
+        o.opponent = r["opponent"]["name"].get<std::string>();
+        o.winner = r["winner"].get<std::string>();
+        o.verified = r["verified"].get<bool>();
+        if (r.contains("reason")) o.reason = r["reason"].get<std::string>();
+        if (o.verified) {
+            o.ratingBefore = r["ratingBefore"].get<std::int64_t>();
+            o.ratingAfter = r["ratingAfter"].get<std::int64_t>();
+        }
+    }
+
+    // A private match of the saved army: its code, checked before it is shown.
+    static std::string MakePrivate(const Client& client) {
+        const Identity me = UploadArmy(client);
+        const std::string code =
+            Member<std::string>(client.Call("create_private", {}, &me), "code", "create_private");
+        if (code.empty() || code.size() > 16 ||
+            !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c); }))
+            throw Refusal{"the online service's private match code is not a code"};
+        return code;
     }
 
     // The service's `player` answer kept; a refusal or garbage keeps what was known.
