@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "modes/ProgressMenu.h"
 #include "persistence/OnlineRequests.h"
 
@@ -71,6 +73,39 @@ class MenuFindMatchTest : public menu_test::MenuTest {
         return json::parse(engine::HttpFetch(r).body, nullptr, false);
     }
 
+    // Bob, an opponent with a defence army of one wolf; his register answer.
+    json Bob() const {
+        const json bob = Call("?fnc=register&name=Bob");
+        const std::string army = json({{"army", "wolf"}, {"animals", "27.27.1"}}).dump();
+        EXPECT_EQ(Call("?fnc=upload_army&sid=" + Sid(bob), bob["secret"], &army)["status"], "ok");
+        return bob;
+    }
+    static std::string Sid(const json& player) {
+        return std::to_string(player["sid"].get<std::uint64_t>());
+    }
+    // The player's saves on disk, as a player who has played before has them, and the
+    // multiplayer page open on the service.
+    void OpenMultiplayer() {
+        ASSERT_TRUE(zarnoth::PersistenData::SaveData());
+        matches = zarnoth_commands::MakeOnlineMatches(url, "", engine::DataFolder::Path());
+        zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().matches = matches.get();
+        zarnoth::ProgressMenu::SetRanking(matches.get());
+        ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return zarnoth::MenuGui::inMutiplayerMenu() && !zarnoth::MenuGui::state().menuBusy;
+            },
+            5));
+    }
+    // Clicks `button` and waits for the loading panel it puts up to go; the last message.
+    std::string Through(const std::string& button) {
+        EXPECT_TRUE(Click("MenuGui/Multiplayer/" + button));
+        EXPECT_TRUE(RunUntil([] { return zarnoth::CTools::state().isLoading; }, 1));
+        EXPECT_TRUE(RunUntil([] { return !zarnoth::CTools::state().isLoading; }, 3600));
+        const auto& messages = zarnoth::CTools::state().ColorMessList;
+        return messages.empty() ? "" : messages.back().mess;
+    }
+
     const Catalogue catalogue{zarnoth::ContentDir() / "species.json"};
     std::unique_ptr<Database> db;
     std::unique_ptr<Service> service;
@@ -81,22 +116,9 @@ class MenuFindMatchTest : public menu_test::MenuTest {
 };
 
 TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRatingAndRanking) {
-    // An opponent with a defence army of one wolf.
-    const json bob = Call("?fnc=register&name=Bob");
-    const std::string sid = std::to_string(bob["sid"].get<std::uint64_t>());
-    const std::string army = json({{"army", "wolf"}, {"animals", "27.27.1"}}).dump();
-    ASSERT_EQ(Call("?fnc=upload_army&sid=" + sid, bob["secret"], &army)["status"], "ok");
-
-    // The player's saves on disk, as a player who has played before has them.
-    ASSERT_TRUE(zarnoth::PersistenData::SaveData());
-    matches = zarnoth_commands::MakeOnlineMatches(url, "", engine::DataFolder::Path());
-    zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().matches = matches.get();
-    zarnoth::ProgressMenu::SetRanking(matches.get());
-
-    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
-    ASSERT_TRUE(RunUntil(
-        [] { return zarnoth::MenuGui::inMutiplayerMenu() && !zarnoth::MenuGui::state().menuBusy; },
-        5));
+    const json bob = Bob();
+    const std::string sid = Sid(bob);
+    OpenMultiplayer();
     ASSERT_TRUE(Click("MenuGui/Multiplayer/ButtonMatchmaking"));
     ASSERT_TRUE(RunUntil([] { return zarnoth::CTools::state().isLoading; }, 1));
     ASSERT_FALSE(zarnoth::CTools::state().ColorMessList.empty());
@@ -129,6 +151,39 @@ TEST_F(MenuFindMatchTest, FindMatchPlaysARankedMatchAndShowsTheNewRatingAndRanki
     EXPECT_EQ(Ui("Progresses/ranking")->GetComponent<engine::Text>()->text(),
               "Ranking: " + std::to_string(mine["rank"].get<int>()) + " (" +
                   std::to_string(mine["rating"].get<std::int64_t>()) + ")");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuFindMatchTest, FriendsPlayEachOthersPrivateMatchesByCode) {
+    const json bob = Bob();
+    const json bobs = Call("?fnc=create_private&sid=" + Sid(bob), bob["secret"]);
+    ASSERT_EQ(bobs["status"], "ok");
+    OpenMultiplayer();
+    Ui("MenuGui/Multiplayer/friendCode")
+        ->GetComponent<engine::InputField>()
+        ->SetText(bobs["code"].get<std::string>());
+    const std::string played = Through("JointFriend");
+    EXPECT_TRUE(played == "Victory against Bob in a friendly match." ||
+                played == "Defeat against Bob in a friendly match." ||
+                played == "Draw against Bob in a friendly match.")
+        << played;
+    EXPECT_EQ(zarnoth::PersistenData::records().gameData->onlGamesPlayed, 0);
+    EXPECT_EQ(Call("?fnc=player&sid=" + Sid(bob), bob["secret"])["rating"], 1000);
+
+    // The player's own private match: its code shown, and Bob can play it.
+    const std::string shown = Through("createPrivate");
+    const std::regex made(
+        "Your private match's code: ([A-Za-z0-9]+)\\. A friend enters it "
+        "beside Join Friend\\.");
+    std::smatch code;
+    ASSERT_TRUE(std::regex_match(shown, code, made)) << shown;
+    const json joined =
+        Call("?fnc=join_private&sid=" + Sid(bob) + "&code=" + code[1].str(), bob["secret"]);
+    ASSERT_EQ(joined["status"], "ok") << joined.dump();
+    EXPECT_EQ(joined["opponent"]["name"], "Player");
 }
 
 }  // namespace
