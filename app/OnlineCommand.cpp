@@ -42,6 +42,8 @@ constexpr std::size_t kMaxIdentityBytes = 64u << 10;
 // How long the result of an uploaded replay is waited for, in all.
 constexpr double kVerdictSeconds = 600;
 constexpr std::size_t kMaxArgument = 1 << 16;
+// How long the player's rating and place are waited for.
+constexpr double kRankingSeconds = 10;
 
 // The player on one service, as the data folder keeps it.
 struct Identity {
@@ -372,7 +374,8 @@ class OnlineMatchRunner : public OnlineService {
     // The service's `player` answer kept; a refusal or garbage keeps what was known.
     void AskRanking(const Client& client, const Identity& me) {
         try {
-            const json answer = client.Call("player", {}, &me);
+            // Short, so that a game closed at once waits little for a service that hangs.
+            const json answer = client.Call("player", {}, &me, std::nullopt, kRankingSeconds);
             const auto rating = Member<std::int64_t>(answer, "rating", "player");
             std::optional<int> rank;
             if (answer.contains("rank")) {
