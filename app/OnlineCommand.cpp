@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -38,6 +42,8 @@ constexpr std::size_t kMaxIdentityBytes = 64u << 10;
 // How long the result of an uploaded replay is waited for, in all.
 constexpr double kVerdictSeconds = 600;
 constexpr std::size_t kMaxArgument = 1 << 16;
+// How long the player's rating and place are waited for.
+constexpr double kRankingSeconds = 10;
 
 // The player on one service, as the data folder keeps it.
 struct Identity {
@@ -267,22 +273,28 @@ json PlayMatch(const Client& client, const std::string& logLevel, const std::str
 }
 
 // Plays one match at a time on a thread of its own: its engine and session, and the data
-// folder given for that thread only.
-class OnlineMatchRunner : public zarnoth::OnlineMatches {
+// folder given for that thread only. The player's rating and place are asked after each match,
+// and at the start on a thread of their own for a player registered on the service.
+class OnlineMatchRunner : public OnlineService {
   public:
     OnlineMatchRunner(std::string service, std::string caFile, std::filesystem::path dataDir)
-        : service_(std::move(service)), caFile_(std::move(caFile)), dataDir_(std::move(dataDir)) {}
+        : service_(std::move(service)), caFile_(std::move(caFile)), dataDir_(std::move(dataDir)) {
+        asking_ = std::thread([this] {
+            engine::DataFolder::Override(dataDir_);
+            const Client client(service_, caFile_);
+            if (const std::optional<Identity> me = ReadIdentity(client.service()))
+                AskRanking(client, *me);
+            engine::DataFolder::ClearOverride();
+        });
+    }
     ~OnlineMatchRunner() override {
         if (thread_.joinable()) thread_.join();
+        asking_.join();
     }
 
-    bool Start() override {
-        if (busy()) return false;
-        if (thread_.joinable()) thread_.join();
-        done_ = false;
-        thread_ = std::thread([this] { Play(); });
-        return true;
-    }
+    bool Start() override { return Begin(Kind::ranked, ""); }
+    bool StartPrivate() override { return Begin(Kind::makePrivate, ""); }
+    bool Join(const std::string& code) override { return Begin(Kind::join, code); }
     std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
         if (!thread_.joinable() || !done_) return std::nullopt;
         thread_.join();
@@ -290,29 +302,96 @@ class OnlineMatchRunner : public zarnoth::OnlineMatches {
     }
     bool busy() const override { return thread_.joinable() && !done_; }
 
+    std::optional<int> Rank() const override {
+        const std::lock_guard lock(rankingMutex_);
+        return rank_;
+    }
+    std::optional<std::int64_t> Rating() const override {
+        const std::lock_guard lock(rankingMutex_);
+        return rating_;
+    }
+
   private:
-    void Play() {
+    enum class Kind { ranked, makePrivate, join };
+
+    bool Begin(Kind kind, const std::string& code) {
+        if (busy()) return false;
+        if (thread_.joinable()) thread_.join();
+        done_ = false;
+        thread_ = std::thread([this, kind, code] { Play(kind, code); });
+        return true;
+    }
+
+    void Play(Kind kind, const std::string& code) {
         engine::DataFolder::Override(dataDir_);
         zarnoth::OnlineMatchOutcome o;
+        o.ranked = kind == Kind::ranked;
+        const Client client(service_, caFile_);
         try {
-            const json r = PlayMatch(Client(service_, caFile_), "warning");
+            if (kind == Kind::makePrivate)
+                o.code = MakePrivate(client);
+            else
+                Played(PlayMatch(client, "warning", kind == Kind::join ? code : ""), o);
             o.ok = true;
-            o.opponent = r["opponent"]["name"].get<std::string>();
-            o.winner = r["winner"].get<std::string>();
-            o.verified = r["verified"].get<bool>();
-            if (r.contains("reason")) o.reason = r["reason"].get<std::string>();
-            if (o.verified) {
-                o.ratingBefore = r["ratingBefore"].get<std::int64_t>();
-                o.ratingAfter = r["ratingAfter"].get<std::int64_t>();
-            }
         } catch (const Refusal& r) {
             o.error = r.reason;
         } catch (const std::exception& e) {
             o.error = e.what();
         }
+        // The battle leaves the data folder to the game's own; the player's is asked again.
+        engine::DataFolder::Override(dataDir_);
+        if (o.ok)
+            if (const std::optional<Identity> me = ReadIdentity(client.service()))
+                AskRanking(client, *me);
         engine::DataFolder::ClearOverride();
         outcome_ = std::move(o);
         done_ = true;
+    }
+
+    // The outcome of a match `zarnoth online match` would print as `r`.
+    static void Played(const json& r, zarnoth::OnlineMatchOutcome& o) {
+        o.opponent = r["opponent"]["name"].get<std::string>();
+        o.winner = r["winner"].get<std::string>();
+        o.verified = r["verified"].get<bool>();
+        if (r.contains("reason")) o.reason = r["reason"].get<std::string>();
+        if (o.verified) {
+            o.ratingBefore = r["ratingBefore"].get<std::int64_t>();
+            o.ratingAfter = r["ratingAfter"].get<std::int64_t>();
+        }
+    }
+
+    // A private match of the saved army: its code, checked before it is shown.
+    static std::string MakePrivate(const Client& client) {
+        const Identity me = UploadArmy(client);
+        const std::string code =
+            Member<std::string>(client.Call("create_private", {}, &me), "code", "create_private");
+        if (code.empty() || code.size() > 16 ||
+            !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c); }))
+            throw Refusal{"the online service's private match code is not a code"};
+        return code;
+    }
+
+    // The service's `player` answer kept; a refusal or garbage keeps what was known.
+    void AskRanking(const Client& client, const Identity& me) {
+        try {
+            // Short, so that a game closed at once waits little for a service that hangs.
+            const json answer = client.Call("player", {}, &me, std::nullopt, kRankingSeconds);
+            const auto rating = Member<std::int64_t>(answer, "rating", "player");
+            std::optional<int> rank;
+            if (answer.contains("rank")) {
+                const auto place = Member<std::int64_t>(answer, "rank", "player");
+                if (place < 1 || place > std::numeric_limits<int>::max())
+                    throw Refusal{"the online service's rank is out of range"};
+                rank = static_cast<int>(place);
+            }
+            const std::lock_guard lock(rankingMutex_);
+            rating_ = rating;
+            rank_ = rank;
+        } catch (const Refusal& r) {
+            engine::Log::Warning("The ranking is not known: " + r.reason);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("The ranking is not known: ") + e.what());
+        }
     }
 
     std::string service_;
@@ -322,6 +401,11 @@ class OnlineMatchRunner : public zarnoth::OnlineMatches {
     // Written by the match's thread before `done_`, read after it.
     std::optional<zarnoth::OnlineMatchOutcome> outcome_;
     std::atomic<bool> done_{false};
+    mutable std::mutex rankingMutex_;
+    std::optional<int> rank_;
+    std::optional<std::int64_t> rating_;
+    // The first question of the ranking; declared last, so it starts with the rest made.
+    std::thread asking_;
 };
 
 // A hex text as bytes; false for anything else.
@@ -375,9 +459,9 @@ json ShareLevel(const Client& client, const Identity& me, const std::string& fil
 
 }  // namespace
 
-std::unique_ptr<zarnoth::OnlineMatches> MakeOnlineMatches(const std::string& service,
-                                                          const std::string& caFile,
-                                                          const std::filesystem::path& dataDir) {
+std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
+                                                 const std::string& caFile,
+                                                 const std::filesystem::path& dataDir) {
     return std::make_unique<OnlineMatchRunner>(service, caFile, dataDir);
 }
 

@@ -18,16 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "modes/ProgressMenu.h"
 #include "persistence/OnlineMatches.h"
 
 namespace zarnoth_commands {
 
+// The game's side of the online service: its ranked matches and the player's ranking.
+class OnlineService : public zarnoth::OnlineMatches, public zarnoth::PlayerRanking {};
+
 // The game's ranked matches on `service` (the Multiplayer menu's matchmaking), each played
 // as `zarnoth online match` plays one, on a thread of its own, with the saved army of the
-// data folder `dataDir`.
-std::unique_ptr<zarnoth::OnlineMatches> MakeOnlineMatches(const std::string& service,
-                                                          const std::string& caFile,
-                                                          const std::filesystem::path& dataDir);
+// data folder `dataDir`; and the player's rating and place on the service (its `player`
+// answer), asked on a thread at the start for a player registered there and after every match.
+std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
+                                                 const std::string& caFile,
+                                                 const std::filesystem::path& dataDir);
 
 // The service the player last played on, as the data folder's online.json names it (empty
 // when none or unreadable).

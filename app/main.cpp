@@ -39,6 +39,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiLayout.h"
+#include "modes/ProgressMenu.h"
 #include "persistence/FolderWorkshop.h"
 #include "session/GameSession.h"
 
@@ -88,17 +89,18 @@ int RunGame(const Options& o) {
     }
     Random::InitState(o.seedGiven ? o.seed : static_cast<uint32_t>(std::random_device{}()));
 
-    // The session outlives the engine's objects.
+    // The session and the online service's client outlive the engine's objects.
     zarnoth::GameSession session;
+    std::unique_ptr<zarnoth_commands::OnlineService> online;
     Engine engine;
     session.Bind(engine);
     if (!o.workshopDir.empty()) zarnoth::FolderWorkshop::SetFolder(o.workshopDir);
-    // The online menu is on for a service given now or played on before.
+    // The online menu and the ranking are on for a service given now or played on before.
     const std::string service = o.online.empty() ? zarnoth_commands::RememberedService() : o.online;
-    std::unique_ptr<zarnoth::OnlineMatches> online;
     if (!service.empty()) {
         online = zarnoth_commands::MakeOnlineMatches(service, "", DataFolder::Path());
         session.online.matches = online.get();
+        zarnoth::ProgressMenu::SetRanking(online.get());
         Log::Info("Online play on " + service);
     }
     Runtime runtime;

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "localisation/Language.h"
@@ -31,13 +32,14 @@ struct MpSlide {
     bool vertical = false;
 };
 
-constexpr std::array<MpSlide, 7> kMpSlides{{
+constexpr std::array<MpSlide, 8> kMpSlides{{
     {"Multiplayer/title", 30, -30, 0.25f, true},
     {"Multiplayer/matchmaking", -150, 150, 0.3f},
     {"Multiplayer/ButtonMatchmaking", -150, 150, 0.4f},
     {"Multiplayer/joint_friend", 150, -150, 0.5f},
     {"Multiplayer/JointFriend", 150, -150, 0.6f},
     {"Multiplayer/Dropdown", 150, -150, 0.7f},
+    {"Multiplayer/friendCode", 150, -150, 0.7f},
     {"Multiplayer/createPrivate", 150, -260, 0.7f},
 }};
 
@@ -45,9 +47,9 @@ constexpr std::array<MpSlide, 7> kMpSlides{{
 constexpr int kDivisorSteps = 20;
 
 // The buttons that need the online service.
-constexpr std::array<const char*, 4> kMatchButtons{
+constexpr std::array<const char*, 5> kMatchButtons{
     "Multiplayer/ButtonMatchmaking", "Multiplayer/JointFriend", "Multiplayer/Dropdown",
-    "Multiplayer/createPrivate"};
+    "Multiplayer/friendCode", "Multiplayer/createPrivate"};
 
 // A service was given: ours (`--online URL`, remembered in the data folder), or one of the
 // records' own switch and address.
@@ -78,19 +80,22 @@ void CountOnlineGame(bool won) {
     PersistenData::SaveData();
 }
 
-// The outcome in words: the opponent, the result and the rating.
+// The outcome in the player's words: the opponent, the result and the rating, or for a
+// friend's match the result alone.
 std::string OutcomeText(const OnlineMatchOutcome& o) {
-    const std::string result = o.winner == "ally"    ? "Victory against "
-                               : o.winner == "enemy" ? "Defeat against "
-                                                     : "Draw against ";
-    return result + o.opponent + ". Rating " + std::to_string(o.ratingBefore) + " -> " +
-           std::to_string(o.ratingAfter);
+    const std::string result = o.winner == "ally"    ? "victory"
+                               : o.winner == "enemy" ? "defeat"
+                                                     : "draw";
+    if (!o.ranked) return Language::Format("online_friend_" + result, {o.opponent});
+    return Language::Format("online_" + result, {o.opponent, std::to_string(o.ratingBefore),
+                                                 std::to_string(o.ratingAfter)});
 }
 
-// Waits for the ranked match under the loading panel, then tells the player how it ended.
-// On the game context, which outlives the menu, so the panel always goes.
-engine::Routine RankedMatchRoutine() {
-    ContextServices::Get().StartLoading("Finding a match...");
+// Waits for the online match under the loading panel (with the text of `loadingId`), then
+// tells the player how it ended. On the game context, which outlives the menu, so the panel
+// always goes.
+engine::Routine OnlineMatchRoutine(const char* loadingId) {
+    ContextServices::Get().StartLoading(Language::Format(loadingId, {}));
     std::optional<OnlineMatchOutcome> outcome;
     while (!outcome) {
         co_await engine::NextFrame{};
@@ -100,18 +105,28 @@ engine::Routine RankedMatchRoutine() {
     }
     ContextServices::Get().LoadingFinish();
     if (!outcome->ok) {
-        AddMessColor("The online match failed: " + outcome->error, engine::Color::red());
+        AddMessColor(Language::Format("online_failed", {outcome->error}), engine::Color::red());
         engine::Log::Warning("The online match failed: " + outcome->error);
         co_return;
     }
+    if (!outcome->code.empty()) {
+        AddMessColor(Language::Format("online_private_code", {outcome->code}),
+                     engine::Color::white());
+        engine::Log::Info("Private match made: " + outcome->code);
+        co_return;
+    }
     if (!outcome->verified) {
-        AddMessColor("The match was not counted: " + outcome->reason, engine::Color::red());
+        AddMessColor(Language::Format("online_not_counted", {outcome->reason}),
+                     engine::Color::red());
         engine::Log::Warning("The online match was not counted: " + outcome->reason);
         co_return;
     }
-    CountOnlineGame(outcome->winner == "ally");
+    if (outcome->ranked) CountOnlineGame(outcome->winner == "ally");
     AddMessColor(OutcomeText(*outcome), engine::Color::white());
-    engine::Log::Info("Online match: " + OutcomeText(*outcome));
+    engine::Log::Info(std::string(outcome->ranked ? "Online match" : "Friend's match") +
+                      " against " + outcome->opponent + ": " + outcome->winner + ", rating " +
+                      std::to_string(outcome->ratingBefore) + " -> " +
+                      std::to_string(outcome->ratingAfter));
 }
 
 }  // namespace
@@ -214,21 +229,31 @@ void MultiplayerPage::RandomMatchMaking() {
     if (MatchButtonsBlocked()) return;
     ContextServices::Get().PlayOneShotforward();
     OnlineMatches* matches = OnlineRequests::Matches();
-    if (!matches) return;
-    if (matches->Start()) ContextServices::Get().StartRoutine(RankedMatchRoutine());
+    if (matches && matches->Start())
+        ContextServices::Get().StartRoutine(OnlineMatchRoutine("online_finding_match"));
 }
 
 void MultiplayerPage::CreatePrivateMatch() {
     if (MatchButtonsBlocked()) return;
     ContextServices::Get().PlayOneShotforward();
-    AddMessColor(*Language::GetText("creating_private_match"), engine::Color::yellow());
-    engine::Log::Info("Creating private match...");
+    OnlineMatches* matches = OnlineRequests::Matches();
+    if (matches && matches->StartPrivate())
+        ContextServices::Get().StartRoutine(OnlineMatchRoutine("creating_private_match"));
 }
 
 void MultiplayerPage::JoinFriendMatch() {
     if (MatchButtonsBlocked()) return;
-    GameModeManager::match().gameMode = GameModeType::Multiplayer;
     ContextServices::Get().PlayOneShotforward();
+    engine::GameObject* field = Panel("Multiplayer/friendCode");
+    auto* input = field ? field->GetComponent<engine::InputField>() : nullptr;
+    const std::string code = input ? input->text() : "";
+    if (code.empty()) {
+        AddMessColor(Language::Format("online_enter_code", {}), engine::Color::yellow());
+        return;
+    }
+    OnlineMatches* matches = OnlineRequests::Matches();
+    if (!matches || !matches->Join(code)) return;
+    ContextServices::Get().StartRoutine(OnlineMatchRoutine("online_joining_friend"));
 }
 
 }  // namespace zarnoth

@@ -85,11 +85,14 @@ void ProgressMenu::ShowProgressMenuUI() {
     SetLabel(holder, "Progresses/name", "player");
     const PlayerRanking* ranking = sheet().ranking;
     const std::optional<int> rank = ranking ? ranking->Rank() : std::nullopt;
+    const std::optional<std::int64_t> rating = ranking ? ranking->Rating() : std::nullopt;
     for (const char* path : {"Progresses/ranking", "Progresses/ranking_row"})
         if (engine::Transform* row = holder.transform()->Find(path))
             row->gameObject()->SetActive(rank.has_value());
     if (rank)
-        SetLabel(holder, "Progresses/ranking", Language::ranking() + ": " + std::to_string(*rank));
+        SetLabel(holder, "Progresses/ranking",
+                 Language::ranking() + ": " + std::to_string(*rank) +
+                     (rating ? " (" + std::to_string(*rating) + ")" : ""));
     SetLabel(holder, "Progresses/kills", Language::kills() + ": " + std::to_string(data.Kills));
     SetLabel(
         holder, "Progresses/off_wins",

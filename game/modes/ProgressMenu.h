@@ -17,13 +17,15 @@ namespace zarnoth {
 struct ProgressSheet;
 
 // Where the progress sheet reads the player's ranking: the online service's client hands
-// one down (ProgressMenu::SetRanking) while it is connected. Without one the sheet shows no
-// ranking line.
+// one down (ProgressMenu::SetRanking) while it is connected; its answers may change from
+// another thread. Without one, or before the place is known, the sheet shows no ranking line.
 class PlayerRanking {
   public:
     virtual ~PlayerRanking() = default;
     // The player's place, 1 the first; none while it is not known.
     virtual std::optional<int> Rank() const = 0;
+    // The player's rating beside the place; none while it is not known.
+    virtual std::optional<std::int64_t> Rating() const = 0;
 };
 
 // The progress sheet of the main menu: the labels of its "Progresses" panel, filled from

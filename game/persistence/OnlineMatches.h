@@ -1,8 +1,8 @@
 #pragma once
 
-// Ranked matches on the online service, played off the main thread by the program that runs
-// the game (the game's binary provides it when a service is configured); the multiplayer
-// menu starts one and asks every frame whether it has ended.
+// Ranked and private matches on the online service, played off the main thread by the program that
+// runs the game (the game's binary provides it when a service is configured); the multiplayer menu
+// starts one and asks every frame whether it has ended.
 
 #include <cstdint>
 #include <optional>
@@ -24,14 +24,21 @@ struct OnlineMatchOutcome {
     std::string reason;
     std::int64_t ratingBefore = 0;
     std::int64_t ratingAfter = 0;
+    // False for a friend's private match, which moves no rating and counts in no games.
+    bool ranked = true;
+    // The code of a private match made (StartPrivate), for friends to enter; no battle then.
+    std::string code;
 };
 
 class OnlineMatches {
   public:
     virtual ~OnlineMatches() = default;
     // Starts a ranked match with the saved army of the data folder; false while one is
-    // being played.
+    // being played. StartPrivate makes a private match of the saved army instead (its
+    // outcome has the code), Join plays the private match of a friend's code (unranked).
     virtual bool Start() = 0;
+    virtual bool StartPrivate() = 0;
+    virtual bool Join(const std::string& code) = 0;
     // The outcome once the match has ended, once; none before.
     virtual std::optional<OnlineMatchOutcome> Poll() = 0;
     virtual bool busy() const = 0;

@@ -7,6 +7,7 @@
 #include "MenuFixture.h"
 #include "core/SessionPart.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "localisation/Language.h"
 #include "menu/MultiplayerPage.h"
@@ -50,8 +51,11 @@ TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
     EXPECT_TRUE(divisor->activeSelf());
     EXPECT_EQ(divisor->transform()->localScale(), engine::Vector3(1, 1, 1));
     Run(0.8f);
-    for (const auto& [path, x] : std::vector<std::pair<std::string, float>>{
-             {"matchmaking", 150}, {"JointFriend", -150}, {"createPrivate", -260}, {"back", 70}})
+    for (const auto& [path, x] : std::vector<std::pair<std::string, float>>{{"matchmaking", 150},
+                                                                            {"JointFriend", -150},
+                                                                            {"friendCode", -150},
+                                                                            {"createPrivate", -260},
+                                                                            {"back", 70}})
         EXPECT_EQ(Ui("MenuGui/Multiplayer/" + path)
                       ->GetComponent<engine::RectTransform>()
                       ->anchoredPosition()
@@ -63,7 +67,8 @@ TEST_F(MultiplayerTest, WithTheServiceOffTheMenuOpensWithoutAskingAnything) {
     EXPECT_TRUE(Shown("MenuGui/Multiplayer/notice"));
     EXPECT_EQ(Ui("MenuGui/Multiplayer/notice")->GetComponent<engine::Text>()->text(),
               *zarnoth::Language::GetText("online_needs_service"));
-    for (const char* button : {"ButtonMatchmaking", "JointFriend", "Dropdown", "createPrivate"})
+    for (const char* button :
+         {"ButtonMatchmaking", "JointFriend", "Dropdown", "friendCode", "createPrivate"})
         EXPECT_FALSE(Ui(std::string("MenuGui/Multiplayer/") + button)
                          ->GetComponent<engine::Selectable>()
                          ->interactable())
@@ -116,6 +121,14 @@ class FakeMatches : public zarnoth::OnlineMatches {
         running = true;
         return true;
     }
+    bool StartPrivate() override {
+        ++privates;
+        return Start();
+    }
+    bool Join(const std::string& code) override {
+        joined.push_back(code);
+        return Start();
+    }
     std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
         if (!ended) return std::nullopt;
         ended = false;
@@ -129,6 +142,8 @@ class FakeMatches : public zarnoth::OnlineMatches {
     }
 
     int started = 0;
+    int privates = 0;
+    std::vector<std::string> joined;
     bool running = false;
     bool ended = false;
     zarnoth::OnlineMatchOutcome outcome;
@@ -162,6 +177,7 @@ TEST_F(MultiplayerTest, MatchmakingPlaysARankedMatchAndTellsTheOutcome) {
         std::string message;
         engine::Color color;
         int played, won;
+        zarnoth::LanguageType language = zarnoth::LanguageType::english;
     };
     const Case cases[] = {
         {"a verified win", Outcome(true, "", "Bob", "ally", true, "", 1000, 1016),
@@ -176,10 +192,18 @@ TEST_F(MultiplayerTest, MatchmakingPlaysARankedMatchAndTellsTheOutcome) {
                  "", 0, 0),
          "The online match failed: the online service at http://127.0.0.1:9 does not answer",
          engine::Color::red(), 2, 1},
+        {"a draw told in Italian", Outcome(true, "", "Bob", "timeout", true, "", 999, 1001),
+         "Pareggio contro Bob. Punteggio 999 -> 1001", engine::Color::white(), 3, 1,
+         zarnoth::LanguageType::italian},
+        {"a refusal told in Russian",
+         Outcome(true, "", "Bob", "ally", false, "the replay does not end", 0, 0),
+         "Матч не засчитан: the replay does not end", engine::Color::red(), 3, 1,
+         zarnoth::LanguageType::russian},
     };
     const int playedBefore = record.onlGamesPlayed, wonBefore = record.onlGamesWon;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        zarnoth::Language::currentlanguage(c.language);
         const int started = matches.started;
         ASSERT_TRUE(Click("MenuGui/Multiplayer/ButtonMatchmaking"));
         EXPECT_EQ(matches.started, started + 1);
@@ -196,6 +220,47 @@ TEST_F(MultiplayerTest, MatchmakingPlaysARankedMatchAndTellsTheOutcome) {
         EXPECT_EQ(record.onlGamesPlayed, playedBefore + c.played);
         EXPECT_EQ(record.onlGamesWon, wonBefore + c.won);
     }
+    zarnoth::Language::currentlanguage(zarnoth::LanguageType::english);
+    zarnoth::SessionPart<OR::OnlineLink>().matches = nullptr;
+}
+
+TEST_F(MultiplayerTest, PrivateMatchesShowTheirCodeAndFriendsMatchesMoveNoRating) {
+    FakeMatches matches;
+    zarnoth::SessionPart<OR::OnlineLink>().matches = &matches;
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    ASSERT_TRUE(RunUntil([] { return InMenu(); }, 5));
+    const auto& messages = CTools::state().ColorMessList;
+    const zarnoth::GameData& record = *PersistenData::records().gameData;
+    const int playedBefore = record.onlGamesPlayed;
+
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/createPrivate"));
+    EXPECT_EQ(matches.privates, 1);
+    ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, 1));
+    EXPECT_EQ(messages.back().mess, "Creating private match...");
+    zarnoth::OnlineMatchOutcome made;
+    made.ok = true;
+    made.code = "K7Q2ZD";
+    matches.End(made);
+    ASSERT_TRUE(RunUntil([] { return !CTools::state().isLoading; }, 2));
+    EXPECT_EQ(messages.back().mess,
+              "Your private match's code: K7Q2ZD. A friend enters it beside Join Friend.");
+
+    // Join Friend asks for the code first, then plays the friend's match.
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/JointFriend"));
+    EXPECT_TRUE(matches.joined.empty());
+    EXPECT_EQ(messages.back().mess, "Enter your friend's code first.");
+    EXPECT_EQ(messages.back().color, engine::Color::yellow());
+    Ui("MenuGui/Multiplayer/friendCode")->GetComponent<engine::InputField>()->SetText("AB12CD");
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/JointFriend"));
+    EXPECT_EQ(matches.joined, std::vector<std::string>{"AB12CD"});
+    ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, 1));
+    EXPECT_EQ(messages.back().mess, "Joining your friend's match...");
+    zarnoth::OnlineMatchOutcome friendly = Outcome(true, "", "Bob", "ally", true, "", 1000, 1000);
+    friendly.ranked = false;
+    matches.End(friendly);
+    ASSERT_TRUE(RunUntil([] { return !CTools::state().isLoading; }, 2));
+    EXPECT_EQ(messages.back().mess, "Victory against Bob in a friendly match.");
+    EXPECT_EQ(record.onlGamesPlayed, playedBefore) << "a friend's match counts in no games";
     zarnoth::SessionPart<OR::OnlineLink>().matches = nullptr;
 }
 

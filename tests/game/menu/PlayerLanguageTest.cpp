@@ -139,7 +139,11 @@ TEST_F(PlayerLanguageTest, EveryIdTheLabelsUseHasItsOwnTextInEveryLanguage) {
         for (zarnoth::Translator* t : root->GetComponentsInChildren<zarnoth::Translator>(true))
             ids.insert(t->translationID);
     // The ids the code asks for by name, and the story's pages and missions' names.
-    for (const char* id : {"creating_private_match", "tut_b3", "c_tab", "loading..."})
+    for (const char* id :
+         {"creating_private_match", "tut_b3", "c_tab", "loading...", "online_finding_match",
+          "online_victory", "online_defeat", "online_draw", "online_not_counted", "online_failed",
+          "online_private_code", "online_enter_code", "online_joining_friend",
+          "online_friend_victory", "online_friend_defeat", "online_friend_draw"})
         ids.insert(id);
     std::ifstream campaign(zarnoth::ContentDir() / "campaign.json");
     const std::string text{std::istreambuf_iterator<char>(campaign), {}};

@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
 class KnownRanking : public zarnoth::PlayerRanking {
   public:
     std::optional<int> rank;
+    std::optional<std::int64_t> rating;
     std::optional<int> Rank() const override { return rank; }
+    std::optional<std::int64_t> Rating() const override { return rating; }
 };
 
 TEST_F(ProgressMenuTest, TheRankingLineShowsOnlyWhileARankingIsKnown) {
@@ -126,6 +128,9 @@ TEST_F(ProgressMenuTest, TheRankingLineShowsOnlyWhileARankingIsKnown) {
     EXPECT_TRUE(Ui("Progresses/ranking")->activeSelf());
     EXPECT_TRUE(Ui("Progresses/ranking_row")->activeSelf());
     EXPECT_EQ(Label("ranking"), "Ranking: 12");
+    ranking.rating = 1016;
+    ProgressMenu::ShowProgressMenuUI();
+    EXPECT_EQ(Label("ranking"), "Ranking: 12 (1016)") << "the rating beside the place";
     ProgressMenu::SetRanking(nullptr);
     ProgressMenu::ShowProgressMenuUI();
     EXPECT_FALSE(Ui("Progresses/ranking")->activeSelf());
