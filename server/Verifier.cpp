@@ -27,6 +27,12 @@ namespace zarnoth_server {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 std::string ReadWhole(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -82,7 +88,9 @@ Replayed PlayReplay(const VerifierLimits& limits, const std::string& replayJson)
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         const rlimit as{memory, memory};
         const rlimit cpu{cpuSeconds, cpuSeconds};
-        ::setrlimit(RLIMIT_AS, &as);
+        // AddressSanitizer's shadow memory reserves terabytes of address space: a build of it
+        // runs the verifier bounded in processor time alone.
+        if (!kAddressSanitizer) ::setrlimit(RLIMIT_AS, &as);
         ::setrlimit(RLIMIT_CPU, &cpu);
         // Nothing of the server (its sockets, its database) stays open in the child.
         ::close_range(3, ~0u, 0);
