@@ -183,29 +183,30 @@ int DarkerPixels(const engine::PixelImage& shaded, const engine::PixelImage& pla
 }
 
 TEST_F(QualityPixelsTest, UnitsAndWhatStandsOutOfViewCastShadowsAtMediumAndHighOnly) {
-    // A tall pillar right of the view: only its shadow, cast to the left, falls into it.
-    GameObject* pillar =
-        Part(engine::Mesh::Primitive::Box, {18, 10, 4}, {1, 20, 1}, {0.5f, 0.5f, 0.5f, 1});
+    // A slab high above and behind the camera: only its shadow, cast forwards, falls into
+    // the view.
+    GameObject* slab =
+        Part(engine::Mesh::Primitive::Box, {4, 12, -4}, {3, 0.3f, 3}, {0.5f, 0.5f, 0.5f, 1});
     auto* sun = GameObject::Find("Sun")->GetComponent<engine::Light>();
-    auto* pillarRenderer = pillar->GetComponent<engine::MeshRenderer>();
+    auto* slabRenderer = slab->GetComponent<engine::MeshRenderer>();
     for (const int level : {0, 1, 2}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const engine::PixelImage shaded = Frame(level);
-        pillarRenderer->castShadows = false;
+        slabRenderer->castShadows = false;
         const engine::PixelImage withoutPillar = Frame(level);
         sun->shadows = engine::LightShadows::None;
         const engine::PixelImage plain = Frame(level);
         sun->shadows = engine::LightShadows::Soft;
-        pillarRenderer->castShadows = true;
+        slabRenderer->castShadows = true;
         ASSERT_EQ(shaded.width, 1280);
         const int units = DarkerPixels(withoutPillar, plain);
-        const int pillarShadow = DarkerPixels(shaded, withoutPillar);
+        const int slabShadow = DarkerPixels(shaded, withoutPillar);
         if (level == 0) {
             EXPECT_EQ(units, 0) << "shadows at the low level";
-            EXPECT_EQ(pillarShadow, 0);
+            EXPECT_EQ(slabShadow, 0);
         } else {
             EXPECT_GT(units, 2000) << "the units and the orb cast no shadow";
-            EXPECT_GT(pillarShadow, 2000) << "what stands out of view casts no shadow into it";
+            EXPECT_GT(slabShadow, 2000) << "what stands out of view casts no shadow into it";
         }
     }
 }
