@@ -93,7 +93,7 @@ template <class Accept>
 void Collect(Accept&& accept, Vector3 eye, std::vector<DrawBatch>& opaque,
              std::vector<DrawBatch>* transparent, float shadowTexel = 0, float pixelsPerUnit = 0) {
     constexpr float kDistantPixels = 12;
-    constexpr float kCoarseShadowTexels = 8;
+    constexpr float kCoarseShadowTexels = 12;
     std::unordered_map<Key, size_t, KeyHash> opaqueIndex, transparentIndex;
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!r->alive()) continue;
