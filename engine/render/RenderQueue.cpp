@@ -85,19 +85,28 @@ Key KeyOf(const Mesh& mesh, int sub, bool overlay, const Material& m) {
 
 // Groups the slots of the renderers accepted by `accept` into batches. A camera passes
 // `pixelsPerUnit` (screen pixels per world unit at distance 1): meshes whose bounds
-// cover a radius under kDistantPixels draw their distant proxy.
+// cover a radius under kDistantPixels draw their distant proxy. The shadow pass passes
+// `shadowTexel` (world units per shadow-map texel): meshes draw their shadow proxy, or their
+// distant proxy where their bounds cover a radius under kCoarseShadowTexels, since a few
+// texels cannot tell the two outlines apart.
 template <class Accept>
 void Collect(Accept&& accept, Vector3 eye, std::vector<DrawBatch>& opaque,
-             std::vector<DrawBatch>* transparent, bool useShadowProxies = false,
-             float pixelsPerUnit = 0) {
+             std::vector<DrawBatch>* transparent, float shadowTexel = 0, float pixelsPerUnit = 0) {
     constexpr float kDistantPixels = 12;
+    constexpr float kCoarseShadowTexels = 12;
     std::unordered_map<Key, size_t, KeyHash> opaqueIndex, transparentIndex;
     for (const MeshRenderer* r : MeshRenderer::All()) {
         if (!r->alive()) continue;
         const Mesh* mesh = r->mesh().get();
-        if (mesh && useShadowProxies && mesh->shadowProxy) mesh = mesh->shadowProxy.get();
-        if (!mesh || mesh->subMeshCount() == 0) continue;
+        if (!mesh) continue;
         Bounds b = r->bounds();
+        if (shadowTexel > 0) {
+            if (mesh->distantProxy && b.extents.magnitude() < kCoarseShadowTexels * shadowTexel)
+                mesh = mesh->distantProxy.get();
+            else if (mesh->shadowProxy)
+                mesh = mesh->shadowProxy.get();
+        }
+        if (mesh->subMeshCount() == 0) continue;
         if (!accept(*r, b)) continue;
         if (pixelsPerUnit > 0 && mesh->distantProxy) {
             const float distance = (b.center - eye).magnitude();
@@ -151,7 +160,7 @@ void BuildCameraQueue(const Camera& camera, CameraQueue& q) {
         camera.orthographic ? 0.0f
                             : static_cast<float>(camera.pixelHeight()) /
                                   (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
-    Collect(accept, eye, q.opaque, &q.transparent, false, pixelsPerUnit);
+    Collect(accept, eye, q.opaque, &q.transparent, 0, pixelsPerUnit);
     std::sort(
         q.transparent.begin(), q.transparent.end(),
         [](const DrawBatch& a, const DrawBatch& b) { return a.sortDistance > b.sortDistance; });
@@ -174,14 +183,27 @@ void BuildCameraQueue(const Camera& camera, CameraQueue& q) {
             q.texts.push_back(t);
 }
 
-void BuildShadowCasters(Vector3 center, float radius, std::vector<DrawBatch>& out) {
+void BuildShadowCasters(const ShadowRegion& region, std::vector<DrawBatch>& out) {
     out.clear();
+    Plane planes[6];
+    FrustumPlanes(region.viewProjection, planes);
+    // A shadow reaches at most across the shadowed region.
+    const Vector3 sweep = region.lightDirection.normalized() * (2.0f * region.radius);
     auto accept = [&](const MeshRenderer& r, const Bounds& b) {
         if (!r.castShadows) return false;
-        float reach = radius + b.extents.magnitude();
-        return (b.center - center).sqrMagnitude() <= reach * reach;
+        const float extent = b.extents.magnitude();
+        const float reach = region.radius + extent;
+        if ((b.center - region.center).sqrMagnitude() > reach * reach) return false;
+        // The bounds swept along the light: a caster whose shadow lies wholly outside one
+        // side of the view darkens nothing the camera sees.
+        const Vector3 end = b.center + sweep;
+        for (const Plane& p : planes)
+            if (Vector3::Dot(p.n, b.center) + p.d < -extent &&
+                Vector3::Dot(p.n, end) + p.d < -extent)
+                return false;
+        return true;
     };
-    Collect(accept, center, out, nullptr, true);
+    Collect(accept, region.center, out, nullptr, region.texel);
 }
 
 int DrawCallsOf(const std::vector<DrawBatch>& batches) {

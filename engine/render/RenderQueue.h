@@ -42,8 +42,20 @@ struct CameraQueue {
 inline constexpr int kMaxInstancesPerDraw = 2048;
 
 void BuildCameraQueue(const Camera& camera, CameraQueue& queue);
-// Opaque shadow casters whose bounds touch the sphere.
-void BuildShadowCasters(Vector3 center, float radius, std::vector<DrawBatch>& out);
+// The part of the world a shadow map covers, for the camera that shows it.
+struct ShadowRegion {
+    Vector3 center;
+    float radius = 0;
+    Vector3 lightDirection;
+    // World units per texel of the shadow map.
+    float texel = 0;
+    // The camera's, for the casters that can shadow what it sees.
+    Matrix4x4 viewProjection;
+};
+
+// Opaque shadow casters whose bounds touch the region's sphere and whose shadow can fall
+// into the camera's view.
+void BuildShadowCasters(const ShadowRegion& region, std::vector<DrawBatch>& out);
 int DrawCallsOf(const std::vector<DrawBatch>& batches);
 void CountQueue(const CameraQueue& queue, RenderStats& stats);
 

@@ -541,16 +541,20 @@ bool GlRenderer::RenderShadowMap(const Camera& camera, Matrix4x4& lightViewProj)
         glReadBuffer(GL_NONE);
         shadowSize_ = size;
     }
-    // The shadowed region: a sphere over the nearer part of the view.
-    const float distance = std::min(rs.shadowDistance, camera.farClipPlane);
+    // The shadowed region: a sphere over the nearer part of the view. The medium level
+    // shadows the nearest 40 m at most: fewer casters, each seen across more texels.
+    constexpr float kMediumShadowDistance = 40.0f;
+    const float distance = std::min(
+        {rs.shadowDistance, camera.farClipPlane,
+         QualitySettings::qualityLevel() == 1 ? kMediumShadowDistance : rs.shadowDistance});
     const float radius = distance * 0.5f;
     const Vector3 center = camera.transform()->position() + camera.transform()->forward() * radius;
-    std::vector<DrawBatch> casters;
-    BuildShadowCasters(center, radius, casters);
     const Vector3 dir = sun->transform()->forward();
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    std::vector<DrawBatch> casters;
+    BuildShadowCasters({center, radius, dir, texel, camera.viewProjectionMatrix()}, casters);
     // Snap the centre to whole shadow texels so shadows do not shimmer as the camera moves.
     Quaternion lightRot = Quaternion::LookRotation(dir);
-    const float texel = 2.0f * radius / static_cast<float>(size);
     Vector3 local = Quaternion::Inverse(lightRot) * center;
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;

@@ -171,6 +171,46 @@ TEST_F(QualityPixelsTest, BloomGlowsAroundTheOrbAndTheVignetteDarkensTheCornersA
     EXPECT_LT(Box(high, 0, 0, s, s), Box(low, 0, 0, s, s) * 0.85);
 }
 
+// How many pixels of `shaded` are clearly darker than the same pixels of `plain`.
+int DarkerPixels(const engine::PixelImage& shaded, const engine::PixelImage& plain) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < shaded.rgba.size() && i + 3 < plain.rgba.size(); i += 4) {
+        const int a = shaded.rgba[i] + shaded.rgba[i + 1] + shaded.rgba[i + 2];
+        const int b = plain.rgba[i] + plain.rgba[i + 1] + plain.rgba[i + 2];
+        if (a + 45 < b) ++n;
+    }
+    return n;
+}
+
+TEST_F(QualityPixelsTest, UnitsAndWhatStandsOutOfViewCastShadowsAtMediumAndHighOnly) {
+    // A slab high above and behind the camera: only its shadow, cast forwards, falls into
+    // the view.
+    GameObject* slab =
+        Part(engine::Mesh::Primitive::Box, {4, 12, -4}, {3, 0.3f, 3}, {0.5f, 0.5f, 0.5f, 1});
+    auto* sun = GameObject::Find("Sun")->GetComponent<engine::Light>();
+    auto* slabRenderer = slab->GetComponent<engine::MeshRenderer>();
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const engine::PixelImage shaded = Frame(level);
+        slabRenderer->castShadows = false;
+        const engine::PixelImage withoutPillar = Frame(level);
+        sun->shadows = engine::LightShadows::None;
+        const engine::PixelImage plain = Frame(level);
+        sun->shadows = engine::LightShadows::Soft;
+        slabRenderer->castShadows = true;
+        ASSERT_EQ(shaded.width, 1280);
+        const int units = DarkerPixels(withoutPillar, plain);
+        const int slabShadow = DarkerPixels(shaded, withoutPillar);
+        if (level == 0) {
+            EXPECT_EQ(units, 0) << "shadows at the low level";
+            EXPECT_EQ(slabShadow, 0);
+        } else {
+            EXPECT_GT(units, 2000) << "the units and the orb cast no shadow";
+            EXPECT_GT(slabShadow, 2000) << "what stands out of view casts no shadow into it";
+        }
+    }
+}
+
 TEST_F(QualityPixelsTest, MotionBlurSmearsOnlyWhileTheCameraMovesAndOnlyAtMediumAndUp) {
     // The row of units, in image rows (they stay inside it while the camera pans).
     const int x0 = 320, y0 = 290, w = 600, h = 80;
