@@ -24,6 +24,7 @@
 #include "BalanceStats.h"
 #include "BattleOptions.h"
 #include "BattleRunner.h"
+#include "ToolArguments.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
 #include "engine/core/Engine.h"
@@ -533,10 +534,15 @@ bool MirrorSection(Harness& h, std::string& error) {
 
 // --- the campaign --------------------------------------------------------------------------------
 
-struct DayRow {
-    Share won;
-    std::vector<double> lifeLeft;
-};
+// The four first armies, in the order of the tables.
+constexpr zarnoth::MaterialType kFirstArmies[] = {
+    zarnoth::MaterialType::fire, zarnoth::MaterialType::water, zarnoth::MaterialType::air,
+    zarnoth::MaterialType::rock};
+
+// The share of its life at the start the player's side still has at the end.
+double LifeLeft(const BattleResult& r) {
+    return r.allyLifeAtStart > 0 ? 1 - static_cast<double>(r.allyLifeLost) / r.allyLifeAtStart : 0;
+}
 
 const char* ElementName(zarnoth::MaterialType m) {
     switch (m) {
@@ -560,9 +566,6 @@ int EnemyLife(const BalanceCatalogue& catalogue, const zarnoth::CampaignDay& day
 }
 
 bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::string& error) {
-    constexpr zarnoth::MaterialType kFirstArmies[] = {
-        zarnoth::MaterialType::fire, zarnoth::MaterialType::water, zarnoth::MaterialType::air,
-        zarnoth::MaterialType::rock};
     const int seeds = h.settings.campaignSeeds;
     std::vector<const zarnoth::CampaignDay*> days;
     for (const zarnoth::CampaignDay& day : campaign.days)
@@ -612,17 +615,13 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
     std::vector<BattleResult> results;
     if (!h.Play("campaign", battles, results, error)) return false;
 
-    std::map<std::tuple<std::size_t, bool, std::size_t>, DayRow> rows;
+    // Each player's wins on each day, with purchases and without.
+    std::map<std::tuple<std::size_t, bool, std::size_t>, Share> rows;
     std::vector<double> armyLife(days.size(), 0);
     std::vector<int> armyLifeCount(days.size(), 0);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
-        DayRow& row = rows[{run.player, run.shopping, run.day}];
-        row.won.Add(results[i].winner == "ally" ? 1 : 0);
-        const BattleResult& res = results[i];
-        row.lifeLeft.push_back(res.allyLifeAtStart > 0
-                                   ? 1 - static_cast<double>(res.allyLifeLost) / res.allyLifeAtStart
-                                   : 0);
+        rows[{run.player, run.shopping, run.day}].Add(results[i].winner == "ally" ? 1 : 0);
         if (run.shopping) {
             armyLife[run.day] += run.armyLife;
             ++armyLifeCount[run.day];
@@ -635,10 +634,7 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
         double score = 0;
         for (int s = 0; s < 3; ++s) {
             const BattleResult& res = results[searchFrom + c * 3 + static_cast<std::size_t>(s)];
-            score += (res.winner == "ally" ? 1 : 0) +
-                     (res.allyLifeAtStart > 0
-                          ? 0.5 * (1 - static_cast<double>(res.allyLifeLost) / res.allyLifeAtStart)
-                          : 0);
+            score += (res.winner == "ally" ? 1 : 0) + 0.5 * LifeLeft(res);
         }
         scores.emplace_back(score, c);
     }
@@ -686,7 +682,7 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
           << EnemyLife(h.catalogue, day) << " | " << Fixed(strength) << " |";
         json dayJson = {{"day", day.levelIndex}, {"strength", strength}};
         for (std::size_t p = 0; p < std::size(kFirstArmies); ++p) {
-            const double won = rows[{p, true, d}].won.rate();
+            const double won = rows[{p, true, d}].rate();
             r << " " << Percent(won) << " |";
             dayJson[ElementName(kFirstArmies[p])] = won;
             if (day.levelIndex >= 10) {
@@ -702,7 +698,7 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
                 r << " |";
                 continue;
             }
-            const double won = it->second.won.rate();
+            const double won = it->second.rate();
             r << " " << Percent(won) << " |";
             dayJson[std::string(ElementName(kFirstArmies[p])) + "Alone"] = won;
             low = std::min(low, won);
@@ -738,9 +734,7 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
             const BattleResult& res =
                 exploitResults[k * static_cast<std::size_t>(seeds) + static_cast<std::size_t>(s)];
             won.Add(res.winner == "ally" ? 1 : 0);
-            left.push_back(res.allyLifeAtStart > 0
-                               ? 1 - static_cast<double>(res.allyLifeLost) / res.allyLifeAtStart
-                               : 0);
+            left.push_back(LifeLeft(res));
         }
         const Animal& a = commons[scores[k].second];
         const double medianLeft = balance::Median(left);
@@ -766,22 +760,9 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
 // the player's progress, against the reference players' armies of that progress.
 bool MissionSection(Harness& h, const zarnoth::CampaignContent& campaign, std::string& error) {
     constexpr int kProgress[] = {1, 5, 10, 15, 20, 30};
-    constexpr zarnoth::MaterialType kFirstArmies[] = {
-        zarnoth::MaterialType::fire, zarnoth::MaterialType::water, zarnoth::MaterialType::air,
-        zarnoth::MaterialType::rock};
     std::vector<zarnoth::SpeciesEntry> entries;
-    for (int s = 0; s < h.catalogue.Count(); ++s) {
-        const zarnoth::SpeciesRow& row = h.catalogue.Row(s);
-        zarnoth::SpeciesEntry e;
-        e.animal = static_cast<zarnoth::animalName>(s);
-        e.nameID = row.nameID;
-        e.rarity = row.rarity;
-        e.price = row.price;
-        e.mass = row.body.mass;
-        e.bodyPartlife = row.body.partlife;
-        e.headPartlife = row.head.partlife;
-        entries.push_back(e);
-    }
+    for (int s = 0; s < h.catalogue.Count(); ++s)
+        entries.push_back(zarnoth::SpeciesEntry::Of(h.catalogue.Row(s)));
     const int seeds = h.settings.campaignSeeds;
     const int days = static_cast<int>(campaign.days.size());
     struct Run {
@@ -921,16 +902,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
         "--species", species,
         "Species of the species, hurt and fusion sections, comma-separated (default: all)");
     app.add_option("--map", map, "Map of the species, fusion and mirror battles");
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        err << "zarnoth balance: " << e.what() << "\n";
-        return 2;
-    }
+    if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     std::istringstream sectionItems(sections);
     for (std::string item; std::getline(sectionItems, item, ',');) {
         if (std::find(std::begin(kSections), std::end(kSections), item) == std::end(kSections)) {

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <thread>
 #include <utility>
 
@@ -78,7 +77,8 @@ class DeathWatch {
                              .first->second;
             life.lowest = std::min(life.lowest, std::max(0, unit->currentpartlife));
             life.faction = unit->faction;
-            if (unit->isAlive() || !counted_.insert(unit->instanceId()).second) continue;
+            if (unit->isAlive() || life.dead) continue;
+            life.dead = true;
             if (unit->faction == factionType::ally) ++alliesDead;
             if (unit->faction == factionType::enemy) ++enemiesDead;
         }
@@ -104,8 +104,9 @@ class DeathWatch {
         int first = 0;
         int lowest = 0;
         factionType faction = factionType::ally;
+        // Counted among the side's dead.
+        bool dead = false;
     };
-    std::set<std::uint64_t> counted_;
     std::map<std::uint64_t, Life> lives_;
 };
 

@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BalancePlayers.h"
 #include "BattleOptions.h"
 #include "BattleRunner.h"
-#include "catalogue/FusionRules.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "core/ContentPaths.h"
 #include "engine/platform/OutsideFile.h"
@@ -25,21 +26,6 @@ namespace zarnoth_commands {
 namespace {
 
 using zarnoth::Animal;
-
-struct Catalogue {
-    std::vector<zarnoth::SpeciesRow> rows;
-    int Weight(const Animal& a) const {
-        const auto valid = [&](int i) { return i >= 0 && i < static_cast<int>(rows.size()); };
-        if (!valid(a.bodyID) || !valid(a.headID)) return 0;
-        return zarnoth::GetMass(rows[static_cast<std::size_t>(a.bodyID)].body.mass,
-                                rows[static_cast<std::size_t>(a.headID)].body.mass);
-    }
-    int Weight(const std::vector<Animal>& army) const {
-        int total = 0;
-        for (const Animal& a : army) total += Weight(a);
-        return total;
-    }
-};
 
 // The reference armies: lines "DAY ARMY", each army standing from its day until the next
 // line's; '#' starts a comment. False with `error` naming the line.
@@ -73,15 +59,10 @@ const std::vector<Animal>& ArmyFor(const std::map<int, std::vector<Animal>>& arm
     return it == armies.begin() ? armies.begin()->second : std::prev(it)->second;
 }
 
-std::string ArmyText(const Catalogue& catalogue, const std::vector<Animal>& army) {
-    std::ostringstream text;
-    for (std::size_t i = 0; i < army.size(); ++i) {
-        if (i) text << ",";
-        const auto name = [&](int s) { return catalogue.rows[static_cast<std::size_t>(s)].nameID; };
-        text << name(army[i].bodyID);
-        if (army[i].headID != army[i].bodyID) text << "/" << name(army[i].headID);
-    }
-    return text.str();
+std::string ArmyText(const balance::BalanceCatalogue& catalogue, const std::vector<Animal>& army) {
+    std::string text;
+    for (const Animal& a : army) text += (text.empty() ? "" : ",") + catalogue.Name(a);
+    return text;
 }
 
 }  // namespace
@@ -128,10 +109,10 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "zarnoth campaign: " << error << "\n";
         return 1;
     }
-    Catalogue catalogue;
+    std::optional<balance::BalanceCatalogue> catalogue;
     zarnoth::CampaignContent campaign;
     try {
-        catalogue.rows = zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json");
+        catalogue.emplace(zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json"));
         campaign = zarnoth::LoadCampaign(zarnoth::CampaignFile());
     } catch (const std::exception& e) {
         err << "zarnoth campaign: " << e.what() << "\n";
@@ -181,7 +162,7 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
             int units = 0, enemyWeight = 0;
             for (const zarnoth::Ondata& wave : day.waves) {
                 units += static_cast<int>(wave.enemyAnimals.size());
-                enemyWeight += catalogue.Weight(wave.enemyAnimals);
+                enemyWeight += catalogue->Weight(wave.enemyAnimals);
             }
             int won = 0;
             std::vector<double> lengths;
@@ -195,8 +176,8 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
             line.setf(std::ios::fixed);
             line.precision(0);
             line << "| " << day.levelIndex << " | " << MapName(day.map) << " | " << day.waves.size()
-                 << " | " << units << " | " << enemyWeight << " | " << ArmyText(catalogue, army)
-                 << " (" << catalogue.Weight(army) << ") | " << won << "/" << seeds << " | "
+                 << " | " << units << " | " << enemyWeight << " | " << ArmyText(*catalogue, army)
+                 << " (" << catalogue->Weight(army) << ") | " << won << "/" << seeds << " | "
                  << median << " |\n";
             out << line.str() << std::flush;
         }

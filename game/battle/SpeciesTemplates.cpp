@@ -221,15 +221,7 @@ void BuildSpeciesTemplates(const std::vector<SpeciesRow>& rows, engine::SoundLib
     entries.reserve(rows.size());
     animals.reserve(rows.size());
     for (const SpeciesRow& row : rows) {
-        SpeciesEntry entry;
-        entry.animal = row.animal;
-        entry.nameID = row.nameID;
-        entry.rarity = row.rarity;
-        entry.price = row.price;
-        entry.mass = row.body.mass;
-        entry.bodyPartlife = row.body.partlife;
-        entry.headPartlife = row.head.partlife;
-        entries.push_back(std::move(entry));
+        entries.push_back(SpeciesEntry::Of(row));
         animals.push_back({BuildBodyTemplate(row), BuildHeadTemplate(row, sounds)});
     }
 }

@@ -19,6 +19,18 @@ const SpeciesEntry* SpeciesTable::Get(int index) {
     return &entries[static_cast<size_t>(index)];
 }
 
+SpeciesEntry SpeciesEntry::Of(const SpeciesRow& row) {
+    SpeciesEntry entry;
+    entry.animal = row.animal;
+    entry.nameID = row.nameID;
+    entry.rarity = row.rarity;
+    entry.price = row.price;
+    entry.mass = row.body.mass;
+    entry.bodyPartlife = row.body.partlife;
+    entry.headPartlife = row.head.partlife;
+    return entry;
+}
+
 int SpeciesTable::Getrarity(int index1, int index2) {
     const SpeciesEntry* body = Get(index1);
     const SpeciesEntry* head = Get(index2);

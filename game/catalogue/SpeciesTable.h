@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/SpeciesData.h"
 #include "core/GameTypes.h"
 
 namespace zarnoth {
@@ -17,6 +18,9 @@ struct SpeciesEntry {
     int mass = 70;
     int bodyPartlife = 100;
     int headPartlife = 100;
+
+    // The entry of a catalogue row.
+    static SpeciesEntry Of(const SpeciesRow& row);
 };
 
 // The species catalogue of a game session, one entry per species in `animalName` order
