@@ -1,13 +1,15 @@
 # `cmake --install BUILD [--prefix DIR]`: the game, its content, a menu entry and an icon.
 # PREFIX/bin/zarnoth finds its content in PREFIX/share/zarnoth (game/core/ContentPaths.cpp);
 # PREFIX/bin/zarnoth-sound beside it is the sound tool that `zarnoth sound` starts.
+# PREFIX/bin/zarnoth-server is the online service; it verifies replays with its own program and
+# reads the same content.
 # `scripts/package` makes a Debian package of the same files with CPack.
 include(GNUInstallDirs)
 
 # Installing (and packaging) takes what is built; it must not build the tests first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
-install(TARGETS zarnoth zarnoth-sound RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zarnoth zarnoth-sound zarnoth-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zarnoth
         PATTERN "*.md" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/zarnoth.desktop
@@ -23,7 +25,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D battle game of fused animals")
 set(CPACK_PACKAGE_DESCRIPTION
     "Own animals of 35 species, fuse the head of one onto the body of another, build an army \
 under a weight budget and send it against enemy waves on 16 maps, where the units fight by \
-themselves under physics.")
+themselves under physics. zarnoth-server is the online service for ranked matches, friends' \
+matches and shared levels.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

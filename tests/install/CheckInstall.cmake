@@ -1,4 +1,4 @@
-# cmake -DBUILD=DIR -DBINARY=FILE -DCPACK=FILE -DWORK=DIR -P CheckInstall.cmake
+# cmake -DBUILD=DIR -DBINARY=FILE -DSERVER=FILE -DCPACK=FILE -DWORK=DIR -P CheckInstall.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -26,8 +26,19 @@ function(start_installed label exe content)
   message(STATUS "${label}: ${exe} ran 10 frames on ${content}")
 endfunction()
 
+# The installed online service answers its health request and the installed game's requests.
+function(start_server label root)
+  execute_process(COMMAND "${CMAKE_CURRENT_LIST_DIR}/installed-server.sh" "${root}"
+                          "${WORK}/server-${label}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${label}: the installed zarnoth-server exited with '${rc}':\n${out}${err}")
+  endif()
+  message(STATUS "${label}: ${out}")
+endfunction()
+
 function(expect_files root)
-  foreach(f bin/zarnoth bin/zarnoth-sound share/zarnoth/species.json share/zarnoth/ui/menu.json
+  foreach(f bin/zarnoth bin/zarnoth-sound bin/zarnoth-server share/zarnoth/species.json share/zarnoth/ui/menu.json
             share/applications/zarnoth.desktop share/icons/hicolor/256x256/apps/zarnoth.png)
     if(NOT EXISTS "${root}/${f}")
       message(FATAL_ERROR "${root}: ${f} was not installed")
@@ -43,6 +54,7 @@ if(NOT rc EQUAL 0)
 endif()
 expect_files("${WORK}/prefix")
 start_installed(prefix "${WORK}/prefix/bin/zarnoth" "${WORK}/prefix/share/zarnoth")
+start_server(prefix "${WORK}/prefix")
 
 # A copy of the installed prefix with one content file missing, then with a broken species
 # catalogue: the game and the tools stop naming the file, and never read the source tree's.
@@ -69,7 +81,7 @@ foreach(tool "simulate;--map;desert;--ally;fox;--enemy;chicken" "levels;list"
 endforeach()
 message(STATUS "damaged: the installed copy stops on its own missing or broken content")
 
-# The Debian package: the one scripts/package made, or a new one if the binary is newer.
+# The Debian package: the one scripts/package made, or a new one if a binary is newer.
 find_program(DPKG_DEB dpkg-deb)
 if(NOT DPKG_DEB)
   message("install_package: skipped the Debian package (no dpkg-deb)")
@@ -77,7 +89,7 @@ if(NOT DPKG_DEB)
 endif()
 file(GLOB debs "${BUILD}/package/zarnoth_*.deb")
 list(LENGTH debs count)
-if(NOT count EQUAL 1 OR "${BINARY}" IS_NEWER_THAN "${debs}")
+if(NOT count EQUAL 1 OR "${BINARY}" IS_NEWER_THAN "${debs}" OR "${SERVER}" IS_NEWER_THAN "${debs}")
   if(debs)
     file(REMOVE ${debs})
   endif()
@@ -90,7 +102,8 @@ if(NOT count EQUAL 1 OR "${BINARY}" IS_NEWER_THAN "${debs}")
 endif()
 execute_process(COMMAND "${DPKG_DEB}" -f "${debs}" Depends OUTPUT_VARIABLE depends
                 RESULT_VARIABLE rc)
-foreach(library libsdl2-2.0 libopenal1 libbullet libepoxy0 fonts-noto-cjk libgl1-mesa-dri)
+foreach(library libsdl2-2.0 libopenal1 libbullet libepoxy0 fonts-noto-cjk libgl1-mesa-dri libsqlite3
+                libpq5)
   string(FIND "${depends}" "${library}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${debs}: Depends names no ${library}: ${depends}")
@@ -103,3 +116,4 @@ if(NOT rc EQUAL 0)
 endif()
 expect_files("${WORK}/root/usr")
 start_installed(package "${WORK}/root/usr/bin/zarnoth" "${WORK}/root/usr/share/zarnoth")
+start_server(package "${WORK}/root/usr")
