@@ -582,4 +582,116 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     return status;
 }
 
+namespace {
+
+// Longest name or author shown of a shared level; a longer one is cut.
+constexpr std::size_t kMaxShownName = 64;
+// More levels than the service lists are not shown.
+constexpr std::size_t kMaxListed = 100;
+
+// The service's `levels` answer read as outside input: every entry whole, or a Refusal.
+std::vector<zarnoth::SharedLevelEntry> ListedLevels(const json& answer) {
+    if (!answer.contains("levels") || !answer["levels"].is_array())
+        throw Refusal{"the online service's answer to levels has no list"};
+    std::vector<zarnoth::SharedLevelEntry> levels;
+    for (const json& e : answer["levels"]) {
+        if (levels.size() == kMaxListed) break;
+        zarnoth::SharedLevelEntry entry;
+        entry.level = Member<std::int64_t>(e, "level", "levels");
+        entry.name = Member<std::string>(e, "name", "levels").substr(0, kMaxShownName);
+        entry.author = Member<std::string>(e, "author", "levels").substr(0, kMaxShownName);
+        entry.waves = static_cast<int>(std::clamp<std::int64_t>(
+            Member<std::int64_t>(e, "waves", "levels"), 0, std::numeric_limits<int>::max()));
+        entry.downloads = std::max<std::int64_t>(0, Member<std::int64_t>(e, "downloads", "levels"));
+        entry.ratings = std::max<std::int64_t>(0, Member<std::int64_t>(e, "ratings", "levels"));
+        entry.stars = entry.ratings > 0 ? Member<double>(e, "stars", "levels") : 0;
+        if (!(entry.stars >= 0 && entry.stars <= 5))
+            throw Refusal{"the online service's stars of a level are out of range"};
+        levels.push_back(std::move(entry));
+    }
+    return levels;
+}
+
+// One request at a time on a thread of its own, with the data folder given for that thread.
+class SharedLevelsRunner : public zarnoth::SharedLevels {
+  public:
+    SharedLevelsRunner(std::string service, std::string caFile, std::filesystem::path dataDir)
+        : service_(std::move(service)), caFile_(std::move(caFile)), dataDir_(std::move(dataDir)) {}
+    ~SharedLevelsRunner() override {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool List(bool mostPlayed) override {
+        return Begin(Asked::list, [mostPlayed](const Client& client, const Identity& me,
+                                               zarnoth::SharedLevelsAnswer& a) {
+            a.levels = ListedLevels(
+                client.Call("levels", {{"order", mostPlayed ? "played" : "newest"}}, &me));
+        });
+    }
+    bool Download(std::int64_t level) override {
+        return Begin(Asked::download, [level](const Client& client, const Identity& me,
+                                              zarnoth::SharedLevelsAnswer& a) {
+            a.name = DownloadLevel(client, me, std::to_string(level))["name"].get<std::string>();
+        });
+    }
+    bool Rate(std::int64_t level, int stars) override {
+        return Begin(Asked::rate, [level, stars](const Client& client, const Identity& me,
+                                                 zarnoth::SharedLevelsAnswer&) {
+            client.Call("rate_level",
+                        {{"level", std::to_string(level)}, {"stars", std::to_string(stars)}}, &me);
+        });
+    }
+    std::optional<zarnoth::SharedLevelsAnswer> Poll() override {
+        if (!thread_.joinable() || !done_) return std::nullopt;
+        thread_.join();
+        return std::move(answer_);
+    }
+    bool busy() const override { return thread_.joinable() && !done_; }
+
+  private:
+    using Asked = zarnoth::SharedLevelsAnswer::Asked;
+
+    template <class Request>
+    bool Begin(Asked asked, Request request) {
+        if (busy()) return false;
+        if (thread_.joinable()) thread_.join();
+        done_ = false;
+        thread_ = std::thread([this, asked, request] {
+            engine::DataFolder::Override(dataDir_);
+            zarnoth::SharedLevelsAnswer a;
+            a.asked = asked;
+            try {
+                const Client client(service_, caFile_);
+                request(client, SignIn(client), a);
+                a.ok = true;
+            } catch (const Refusal& r) {
+                a.error = r.reason;
+            } catch (const std::exception& e) {
+                a.error = e.what();
+            }
+            if (!a.ok) a.levels.clear();
+            engine::DataFolder::ClearOverride();
+            answer_ = std::move(a);
+            done_ = true;
+        });
+        return true;
+    }
+
+    std::string service_;
+    std::string caFile_;
+    std::filesystem::path dataDir_;
+    std::thread thread_;
+    // Written by the request's thread before `done_`, read after it.
+    std::optional<zarnoth::SharedLevelsAnswer> answer_;
+    std::atomic<bool> done_{false};
+};
+
+}  // namespace
+
+std::unique_ptr<zarnoth::SharedLevels> MakeSharedLevels(const std::string& service,
+                                                        const std::string& caFile,
+                                                        const std::filesystem::path& dataDir) {
+    return std::make_unique<SharedLevelsRunner>(service, caFile, dataDir);
+}
+
 }  // namespace zarnoth_commands

@@ -20,6 +20,7 @@
 
 #include "modes/ProgressMenu.h"
 #include "persistence/OnlineMatches.h"
+#include "persistence/SharedLevels.h"
 
 namespace zarnoth_commands {
 
@@ -33,6 +34,13 @@ class OnlineService : public zarnoth::OnlineMatches, public zarnoth::PlayerRanki
 std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
                                                  const std::string& caFile,
                                                  const std::filesystem::path& dataDir);
+
+// The shared levels of `service` for the sandbox menu's browser: each request on a thread of its
+// own, as `zarnoth online levels`, `download` and `rate` make it, with the data folder `dataDir`
+// (the player registered there on the first request).
+std::unique_ptr<zarnoth::SharedLevels> MakeSharedLevels(const std::string& service,
+                                                        const std::string& caFile,
+                                                        const std::filesystem::path& dataDir);
 
 // The service the player last played on, as the data folder's online.json names it (empty
 // when none or unreadable).

@@ -92,6 +92,7 @@ int RunGame(const Options& o) {
     // The session and the online service's client outlive the engine's objects.
     zarnoth::GameSession session;
     std::unique_ptr<zarnoth_commands::OnlineService> online;
+    std::unique_ptr<zarnoth::SharedLevels> sharedLevels;
     Engine engine;
     session.Bind(engine);
     if (!o.workshopDir.empty()) zarnoth::FolderWorkshop::SetFolder(o.workshopDir);
@@ -100,6 +101,8 @@ int RunGame(const Options& o) {
     if (!service.empty()) {
         online = zarnoth_commands::MakeOnlineMatches(service, "", DataFolder::Path());
         session.online.matches = online.get();
+        sharedLevels = zarnoth_commands::MakeSharedLevels(service, "", DataFolder::Path());
+        session.online.levels = sharedLevels.get();
         zarnoth::ProgressMenu::SetRanking(online.get());
         Log::Info("Online play on " + service);
     }

@@ -511,6 +511,7 @@ void MenuGui::RegisterLayoutHandlers() {
              &SandboxPage::ConfirmDeleteSelectedSBMission);
     bindPage("MenuGui.CloseDeleteSBLevelWindow", &MenuGui::sandbox,
              &SandboxPage::CloseDeleteSBLevelWindow);
+    SharedLevelsPage::RegisterHandlers();
     bindPage("MenuGui.OpenMPMenu", &MenuGui::multiplayer, &MultiplayerPage::OpenMPMenu);
     bindPage("MenuGui.RandomMatchMaking", &MenuGui::multiplayer,
              &MultiplayerPage::RandomMatchMaking);

@@ -142,6 +142,7 @@ void LoadSandboxAndMultiplayer(engine::Transform* menus) {
     if (engine::GameObject* sandbox = LoadPanel("sandbox.json", menus)) {
         if (engine::Transform* window = sandbox->transform()->Find("CustomLevel"))
             LoadPanel("level-maker.json", window);
+        SharedLevelsPage::Load(sandbox->transform());
         // One row, scrolled sideways.
         if (engine::Transform* list = sandbox->transform()->Find("Scroll")) {
             if (engine::Transform* bar = list->Find("Scrollbar Vertical"))
@@ -181,6 +182,8 @@ void WireLevelMaker(MenuGui& menu) {
     maker->SetWorkshop(MakeDesktopWorkshop());
     menu.sandbox().sandboxLevelItem =
         LoadLayoutTemplate(ContentDir() / "ui" / "sandbox-row.json", menu.transform());
+    menu.sandbox().sharedLevels().rowTemplate =
+        LoadLayoutTemplate(ContentDir() / "ui" / "shared-level-row.json", menu.transform());
 }
 
 // The menus, under the pause panel, the fade cover and the loading panel.

@@ -79,6 +79,10 @@ engine::Routine SandboxPage::OpenSBMenuRoutine() {
     panel->SetActive(true);
     state()._menuGUIType = menuGUIType::sandboxMenu;
     CloseCustomLevelWindow();
+    sharedLevels_.Close();
+    // Offline the sandbox is as it always was: the way to the shared levels only with a service.
+    if (engine::GameObject* shared = Panel("Sandbox/shared"))
+        shared->SetActive(SharedLevelsPage::Available());
     SetInteractable("Sandbox/play", false);
     SetInteractable("Sandbox/edit", false);
     SetInteractable("Sandbox/delete", false);
@@ -105,6 +109,7 @@ engine::Routine SandboxPage::CloseSBMenuRoutine() {
     state().menuBusy = true;
     ContextServices::Get().PlayOneShotbackward();
     CloseDeleteSBLevelWindow();
+    sharedLevels_.Close();
     SlideTo("Sandbox/play", {-50, -110}, {-250, 30}, 0.25f);
     SlideTo("Sandbox/edit", {50, -110}, {250, 30}, 0.25f);
     SlideX("Sandbox/add", -150, -500, 0.25f);

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "menu/MenuPage.h"
+#include "menu/SharedLevelsPage.h"
 #include "modes/CustomLevelMaker.h"
 #include "modes/SandboxLevel.h"
 
@@ -18,14 +19,16 @@ class Transform;
 namespace zarnoth {
 
 // The sandbox page of the menus: the row of custom levels read from the level folder, the
-// level maker panel, and the add, play, edit and delete buttons acting on the selected
-// level.
+// level maker panel, the add, play, edit and delete buttons acting on the selected level, and
+// with an online service the browser of the levels players share there.
 class SandboxPage : public MenuPage, public SandboxMenuHost, public LevelMakerHost {
   public:
     explicit SandboxPage(MenuGui& menu) : MenuPage(menu) {}
 
     // The entry every level of the row is a copy of.
     engine::Ref<engine::GameObject> sandboxLevelItem;
+
+    SharedLevelsPage& sharedLevels() { return sharedLevels_; }
 
     void OpenSBMenu();
     engine::Routine CloseSBMenuRoutine();
@@ -55,6 +58,8 @@ class SandboxPage : public MenuPage, public SandboxMenuHost, public LevelMakerHo
     void SetInteractable(std::string_view path, bool on) const;
     // A slide of the element at `path`, not awaited.
     void SlideTo(std::string_view path, engine::Vector2 from, engine::Vector2 to, float seconds);
+
+    SharedLevelsPage sharedLevels_{menu_};
 };
 
 }  // namespace zarnoth

@@ -112,6 +112,10 @@ OnlineMatches* Matches() {
     return SessionPart<OnlineLink>().matches;
 }
 
+SharedLevels* Levels() {
+    return SessionPart<OnlineLink>().levels;
+}
+
 GetSender& Sender() {
     return SessionPart<OnlineLink>().sender;
 }

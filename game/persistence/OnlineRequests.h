@@ -12,6 +12,7 @@
 
 #include "engine/core/Routine.h"
 #include "persistence/OnlineMatches.h"
+#include "persistence/SharedLevels.h"
 
 namespace zarnoth {
 
@@ -33,10 +34,14 @@ struct OnlineLink {
     GetSender sender = DefaultSender();
     // The ranked matches of the configured service (not owned); null when none is.
     OnlineMatches* matches = nullptr;
+    // The shared levels of the configured service (not owned); null when none is.
+    SharedLevels* levels = nullptr;
 };
 
 // The session's ranked matches, null without a service.
 OnlineMatches* Matches();
+// The session's shared levels, null without a service.
+SharedLevels* Levels();
 
 // The sender of the session the running engine belongs to.
 GetSender& Sender();

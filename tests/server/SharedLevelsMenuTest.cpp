@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "Database.h"
+#include "HttpFront.h"
+#include "OnlineCommand.h"
+#include "SandboxFixture.h"
+#include "Service.h"
+#include "core/ContentPaths.h"
+#include "core/SessionPart.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/DataFolder.h"
+#include "persistence/GameModeManager.h"
+#include "persistence/OnlineRequests.h"
+#include "persistence/SaveFormat.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace zarnoth_server;
+using zarnoth::PersistenData;
+
+constexpr const char* kShared = "MenuGui/Sandbox/Shared/";
+
+// The sandbox menu from the game's first scene, through the UI's event system, against a real
+// service on a free loopback port: the browser of the levels other players share there.
+class SharedLevelsMenuTest : public menu_test::SandboxTest {
+  protected:
+    void SetUp() override {
+        spdlog::set_level(spdlog::level::off);
+        SandboxTest::SetUp();
+        std::string error;
+        db = OpenDatabase("sqlite:" + (engine::DataFolder::Path() / "service.db").string(), error);
+        ASSERT_TRUE(db) << error;
+        ServiceOptions options;
+        options.verifier.program = ZARNOTH_SERVER_PROGRAM;
+        service = std::make_unique<Service>(*db, catalogue, options);
+        front = std::make_unique<HttpFront>(*service, "", "");
+        ASSERT_TRUE(front->Bind("127.0.0.1", 0));
+        url = "http://127.0.0.1:" + std::to_string(front->port());
+        serving = std::thread([this] { front->Run(); });
+    }
+    void TearDown() override {
+        zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().levels = nullptr;
+        levels.reset();
+        if (front) {
+            front->Stop();
+            serving.join();
+        }
+        front.reset();
+        service.reset();
+        db.reset();
+        SandboxTest::TearDown();
+    }
+
+    json Call(const std::string& query, const std::string& secret = "",
+              const std::string* body = nullptr) const {
+        engine::HttpRequest r;
+        r.url = url + kEndpointPath + query;
+        if (!secret.empty()) r.headers.emplace_back("Authorization", "Bearer " + secret);
+        if (body) {
+            r.post = true;
+            r.body = *body;
+        }
+        return json::parse(engine::HttpFetch(r).body, nullptr, false);
+    }
+    // The game's shared levels on `service`, with the data folder of the game.
+    void Connect(const std::string& service) {
+        levels = zarnoth_commands::MakeSharedLevels(service, "", engine::DataFolder::Path());
+        zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().levels = levels.get();
+    }
+    // Opens the browser from the sandbox and waits for its first answer.
+    void Browse() {
+        OpenSandbox();
+        ASSERT_TRUE(Shown("MenuGui/Sandbox/shared"));
+        ASSERT_TRUE(Click("MenuGui/Sandbox/shared"));
+        ASSERT_TRUE(Shown("MenuGui/Sandbox/Shared"));
+        ASSERT_TRUE(Settled());
+    }
+    // Waits for the request out to be answered.
+    bool Settled() {
+        return RunUntil(
+            [this] {
+                return !levels->busy() && Ui(std::string(kShared) + "newest")
+                                              ->GetComponent<engine::Button>()
+                                              ->interactable();
+            },
+            3600);
+    }
+    static std::string Status() {
+        return Ui(std::string(kShared) + "status")->GetComponent<engine::Text>()->text();
+    }
+    static std::string Row(const std::string& id) {
+        engine::GameObject* row = Ui(std::string(kShared) + "Scroll/Viewport/Content/level" + id);
+        return row && row->activeSelf() ? row->transform()
+                                              ->Find("label")
+                                              ->gameObject()
+                                              ->GetComponent<engine::Text>()
+                                              ->text()
+                                        : "";
+    }
+    static int Rows() {
+        engine::Transform* content =
+            Ui(std::string(kShared) + "Scroll/Viewport/Content")->transform();
+        int rows = 0;
+        for (int i = 0; i < content->childCount(); ++i)
+            if (content->GetChild(i)->gameObject()->activeSelf()) ++rows;
+        return rows;
+    }
+
+    const Catalogue catalogue{zarnoth::ContentDir() / "species.json"};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Service> service;
+    std::unique_ptr<HttpFront> front;
+    std::thread serving;
+    std::string url;
+    std::unique_ptr<zarnoth::SharedLevels> levels;
+};
+
+TEST_F(SharedLevelsMenuTest, ALevelSharedByAnotherPlayerIsListedDownloadedPlayedAndRated) {
+    // Bob shares a level of two waves of deer.
+    const json bob = Call("?fnc=register&name=Bob");
+    const zarnoth::SandboxLevelData coop = Level("Coop", 2);
+    const std::vector<std::uint8_t> bytes = zarnoth::SaveFormat::Encode(coop);
+    const std::string file(bytes.begin(), bytes.end());
+    const json shared =
+        Call("?fnc=upload_level&sid=" + std::to_string(bob["sid"].get<std::uint64_t>()),
+             bob["secret"], &file);
+    ASSERT_EQ(shared["status"], "ok") << shared.dump();
+    const std::string id = std::to_string(shared["level"].get<std::int64_t>());
+
+    Connect(url);
+    ASSERT_NO_FATAL_FAILURE(Browse());
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  0 plays  ·  - stars (0 ratings)");
+    EXPECT_FALSE(Interactable("Shared/download")) << "nothing is selected yet";
+
+    ASSERT_TRUE(Click(std::string(kShared) + "Scroll/Viewport/Content/level" + id));
+    ASSERT_TRUE(Press("Shared/download"));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(LastMessage(), "\"Coop\" is now among your custom levels.");
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  1 plays  ·  - stars (0 ratings)")
+        << "the list is asked again";
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0]->levelData.ondate, coop.ondate);
+
+    // A second download never replaces the level, and says why (the service counts it).
+    ASSERT_TRUE(Press("Shared/download"));
+    ASSERT_TRUE(Settled());
+    EXPECT_NE(LastMessage().find("The level was not downloaded: "), std::string::npos)
+        << LastMessage();
+    EXPECT_EQ(LastMessageColor(), engine::Color::red());
+    EXPECT_EQ(Entries().size(), 1u);
+
+    ASSERT_TRUE(Press("Shared/star4"));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(LastMessage(), "Your 4 stars for \"Coop\" are counted.");
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  2 plays  ·  4.0 stars (1 ratings)");
+    ASSERT_TRUE(Press("Shared/played"));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Rows(), 1);
+
+    // The downloaded level plays as any custom level.
+    ASSERT_TRUE(Click(std::string(kShared) + "back"));
+    EXPECT_FALSE(Shown("MenuGui/Sandbox/Shared"));
+    ASSERT_TRUE(Click("MenuGui/Sandbox/Scroll/Viewport/Content/Coop"));
+    ASSERT_TRUE(Press("play"));
+    ASSERT_TRUE(RunUntil([this] { return engine->activeSceneName() != "menu"; }, 30));
+    EXPECT_EQ(zarnoth::GameModeManager::match().gameMode, zarnoth::GameModeType::Sandbox);
+    EXPECT_EQ(zarnoth::GameModeManager::match().waves, coop.ondate);
+}
+
+// A service that is down or answers garbage: the browser says so in red,
+// lists nothing and the custom levels stay; without a service the sandbox has no way in.
+TEST_F(SharedLevelsMenuTest, AServiceDownOrAnsweringGarbageIsToldAndLosesNothing) {
+    ASSERT_TRUE(PersistenData::SaveSandboxLevel(Level("Mine")));
+    OpenSandbox();
+    EXPECT_FALSE(Shown("MenuGui/Sandbox/shared")) << "offline the sandbox is unchanged";
+    ASSERT_TRUE(Click("MenuGui/Sandbox/back"));
+    ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+
+    const struct {
+        const char* what;
+        std::string service;
+        const char* said;
+    } cases[] = {
+        {"nothing listens", "http://127.0.0.1:1", "does not answer"},
+        {"a page that is not the service", url + "/elsewhere", "not its JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Connect(c.service);
+        ASSERT_NO_FATAL_FAILURE(Browse());
+        EXPECT_NE(Status().find("The shared levels cannot be reached: "), std::string::npos)
+            << Status();
+        EXPECT_NE(Status().find(c.said), std::string::npos) << Status();
+        EXPECT_EQ(LastMessageColor(), engine::Color::red());
+        EXPECT_EQ(Rows(), 0);
+        ASSERT_EQ(Entries().size(), 1u);
+        EXPECT_EQ(Label(Entries()[0], 0), "Mine");
+        ASSERT_TRUE(Click(std::string(kShared) + "back"));
+        ASSERT_TRUE(Click("MenuGui/Sandbox/back"));
+        ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
+    }
+}
+
+}  // namespace
