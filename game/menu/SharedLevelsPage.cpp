@@ -29,18 +29,24 @@ constexpr float kRowPitch = 44;
 constexpr int kMostStars = 5;
 const engine::Color kStatusColor{0.96f, 0.95f, 0.91f, 1};
 const engine::Color kErrorColor{1, 0.45f, 0.4f, 1};
+const engine::Color kShownOrder{0.18f, 0.44f, 0.56f, 1};
+const engine::Color kOtherOrder{0.23f, 0.26f, 0.31f, 1};
 
 SharedLevelsPage* Browser() {
     MenuGui* menu = MenuGui::instance();
     return menu ? &menu->sandbox().sharedLevels() : nullptr;
 }
 
-// "4.5" for the stars, "-" while unrated.
-std::string StarsText(const SharedLevelEntry& level) {
-    if (level.ratings == 0) return "-";
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", std::round(level.stars * 10) / 10);
-    return text;
+// The row of a level: its name, author, plays and stars ("4.5").
+std::string RowText(const SharedLevelEntry& level) {
+    if (level.ratings == 0)
+        return Language::Format("shared_row_unrated",
+                                {level.name, level.author, std::to_string(level.downloads)});
+    char stars[16];
+    std::snprintf(stars, sizeof stars, "%.1f", std::round(level.stars * 10) / 10);
+    return Language::Format("shared_row",
+                            {level.name, level.author, std::to_string(level.downloads), stars,
+                             std::to_string(level.ratings)});
 }
 
 }  // namespace
@@ -161,17 +167,19 @@ void SharedLevelsPage::RateSelected(int stars) {
 void SharedLevelsPage::Await() {
     waiting_ = true;
     SetStatus(Language::Format("shared_loading", {}), false);
-    UpdateButtons();
     StartCoroutine(AwaitAnswer());
 }
 
 engine::Routine SharedLevelsPage::AwaitAnswer() {
+    // The buttons go off from the next frame on, after the click that asked has ended.
+    co_await engine::NextFrame{};
+    UpdateButtons();
     std::optional<SharedLevelsAnswer> answer;
     while (!answer) {
-        co_await engine::NextFrame{};
         SharedLevels* service = OnlineRequests::Levels();
         if (!service) break;
         answer = service->Poll();
+        if (!answer) co_await engine::NextFrame{};
     }
     waiting_ = false;
     if (answer) Answered(*answer);
@@ -245,9 +253,7 @@ void SharedLevelsPage::ShowLevels(const std::vector<SharedLevelEntry>& levels) {
             rect->SetAnchoredPosition({0, -4 - kRowPitch * static_cast<float>(i)});
         if (engine::Transform* label = made->transform()->Find("label"))
             if (auto* text = label->gameObject()->GetComponent<engine::Text>())
-                text->SetText(Language::Format(
-                    "shared_row", {level.name, level.author, std::to_string(level.downloads),
-                                   StarsText(level), std::to_string(level.ratings)}));
+                text->SetText(RowText(level));
         if (auto* button = made->GetComponent<engine::Button>()) {
             const std::int64_t id = level.level;
             button->onClick.AddListener([this, id] { Select(id); });
@@ -304,10 +310,11 @@ void SharedLevelsPage::UpdateButtons() const {
         if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr)
             button->SetInteractable(on);
     }
-    for (const char* path : {"Sandbox/Shared/newest", "Sandbox/Shared/played"}) {
-        engine::GameObject* go = Panel(path);
-        if (auto* button = go ? go->GetComponent<engine::Button>() : nullptr)
-            button->SetInteractable(!waiting_);
+    // The order shown is lit.
+    for (const bool played : {false, true}) {
+        engine::GameObject* go = Panel(played ? "Sandbox/Shared/played" : "Sandbox/Shared/newest");
+        auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+        if (image) image->color = played == mostPlayed_ ? kShownOrder : kOtherOrder;
     }
 }
 

@@ -38,6 +38,8 @@ class SharedLevelsPage : public MenuPage {
     void Open();
     void Close();
     bool IsOpen() const;
+    // A request is out; its answer is not shown yet.
+    bool waiting() const { return waiting_; }
     void ShowNewest() { Ask(false); }
     void ShowMostPlayed() { Ask(true); }
     void DownloadSelected();
@@ -53,7 +55,8 @@ class SharedLevelsPage : public MenuPage {
     void ShowLevels(const std::vector<SharedLevelEntry>& levels);
     void Select(std::int64_t level);
     void SetStatus(const std::string& text, bool error);
-    // Download and the stars on only with a level selected and no request out.
+    // Download and the stars on only with a level selected and no request out; the order
+    // shown lit.
     void UpdateButtons() const;
     engine::Transform* RowContainer() const;
     const SharedLevelEntry* Selected() const;

@@ -15,6 +15,7 @@
 #include "core/SessionPart.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
+#include "menu/SandboxPage.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/SaveFormat.h"
@@ -84,13 +85,7 @@ class SharedLevelsMenuTest : public menu_test::SandboxTest {
     }
     // Waits for the request out to be answered.
     bool Settled() {
-        return RunUntil(
-            [this] {
-                return !levels->busy() && Ui(std::string(kShared) + "newest")
-                                              ->GetComponent<engine::Button>()
-                                              ->interactable();
-            },
-            3600);
+        return RunUntil([] { return !Menu().sandbox().sharedLevels().waiting(); }, 3600);
     }
     static std::string Status() {
         return Ui(std::string(kShared) + "status")->GetComponent<engine::Text>()->text();
@@ -136,15 +131,14 @@ TEST_F(SharedLevelsMenuTest, ALevelSharedByAnotherPlayerIsListedDownloadedPlayed
 
     Connect(url);
     ASSERT_NO_FATAL_FAILURE(Browse());
-    EXPECT_EQ(Row(id), "Coop  by Bob  ·  0 plays  ·  - stars (0 ratings)");
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  0 plays  ·  not rated yet");
     EXPECT_FALSE(Interactable("Shared/download")) << "nothing is selected yet";
 
     ASSERT_TRUE(Click(std::string(kShared) + "Scroll/Viewport/Content/level" + id));
     ASSERT_TRUE(Press("Shared/download"));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(LastMessage(), "\"Coop\" is now among your custom levels.");
-    EXPECT_EQ(Row(id), "Coop  by Bob  ·  1 plays  ·  - stars (0 ratings)")
-        << "the list is asked again";
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  1 plays  ·  not rated yet") << "the list is asked again";
     ASSERT_EQ(Entries().size(), 1u);
     EXPECT_EQ(Entries()[0]->levelData.ondate, coop.ondate);
 

@@ -145,6 +145,11 @@ TEST_F(PlayerLanguageTest, EveryIdTheLabelsUseHasItsOwnTextInEveryLanguage) {
           "online_private_code", "online_enter_code", "online_joining_friend",
           "online_friend_victory", "online_friend_defeat", "online_friend_draw"})
         ids.insert(id);
+    // The browser of shared levels.
+    for (const char* id : {"shared_loading", "shared_none", "shared_failed", "shared_downloaded",
+                           "shared_not_downloaded", "shared_rated", "shared_not_rated",
+                           "shared_row", "shared_row_unrated"})
+        ids.insert(id);
     std::ifstream campaign(zarnoth::ContentDir() / "campaign.json");
     const std::string text{std::istreambuf_iterator<char>(campaign), {}};
     const std::regex textId(R"re("(cutscene-[0-9]+-[0-9]+)"|"nameID": "([^"]+)")re");
