@@ -26,6 +26,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
+#include "persistence/LevelCheck.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/PersistenData.h"
 #include "session/GameSession.h"
@@ -686,7 +687,85 @@ class SharedLevelsRunner : public zarnoth::SharedLevels {
     std::atomic<bool> done_{false};
 };
 
+// The level maker's workshop on the service: the level's file, read and checked on the main
+// thread as the folder workshop reads it, sent on a thread of its own.
+class OnlineWorkshop : public zarnoth::WorkshopService {
+  public:
+    OnlineWorkshop(std::string service, std::string caFile, std::filesystem::path dataDir)
+        : service_(std::move(service)), caFile_(std::move(caFile)), dataDir_(std::move(dataDir)) {}
+    ~OnlineWorkshop() override {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool Upload(const zarnoth::SandboxLevelData& level, std::string& error) override {
+        if (thread_.joinable() && !done_) {
+            error = "a level is being shared already";
+            return false;
+        }
+        if (thread_.joinable()) thread_.join();
+        if (const std::string problem = zarnoth::LevelProblem(level); !problem.empty()) {
+            error = "the level cannot be shared: " + problem;
+            return false;
+        }
+        std::vector<std::uint8_t> bytes;
+        const zarnoth::LevelRead local = zarnoth::PersistenData::ReadSandboxLevelChecked(
+            zarnoth::PersistenData::sandboxPath() / level.fileName(), &bytes);
+        if (!local.ok()) {
+            error = local.error;
+            return false;
+        }
+        if (!zarnoth::SameLevel(*local.level, level)) {
+            error = "the level file " + local.file.string() +
+                    " holds another version of the level; save the level before sharing it";
+            return false;
+        }
+        done_ = false;
+        error_.clear();
+        thread_ = std::thread(
+            [this, file = std::string(bytes.begin(), bytes.end()), name = level.levelName] {
+                engine::DataFolder::Override(dataDir_);
+                try {
+                    const Client client(service_, caFile_);
+                    const Identity me = SignIn(client);
+                    const json answer = client.Call("upload_level", {}, &me, file);
+                    engine::Log::Info(
+                        "Level \"" + name + "\" shared on " + service_ + " as " +
+                        std::to_string(Member<std::int64_t>(answer, "level", "upload_level")));
+                } catch (const Refusal& r) {
+                    error_ = r.reason;
+                } catch (const std::exception& e) {
+                    error_ = e.what();
+                }
+                engine::DataFolder::ClearOverride();
+                done_ = true;
+            });
+        return true;
+    }
+
+    bool Uploading(std::string& error) override {
+        if (thread_.joinable() && !done_) return true;
+        if (thread_.joinable()) thread_.join();
+        error = error_;
+        return false;
+    }
+
+  private:
+    std::string service_;
+    std::string caFile_;
+    std::filesystem::path dataDir_;
+    std::thread thread_;
+    // Written by the upload's thread before `done_`, read after it.
+    std::string error_;
+    std::atomic<bool> done_{false};
+};
+
 }  // namespace
+
+std::shared_ptr<zarnoth::WorkshopService> MakeOnlineWorkshop(const std::string& service,
+                                                             const std::string& caFile,
+                                                             const std::filesystem::path& dataDir) {
+    return std::make_shared<OnlineWorkshop>(service, caFile, dataDir);
+}
 
 std::unique_ptr<zarnoth::SharedLevels> MakeSharedLevels(const std::string& service,
                                                         const std::string& caFile,

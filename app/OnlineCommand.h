@@ -21,6 +21,7 @@
 #include "modes/ProgressMenu.h"
 #include "persistence/OnlineMatches.h"
 #include "persistence/SharedLevels.h"
+#include "persistence/Workshop.h"
 
 namespace zarnoth_commands {
 
@@ -41,6 +42,12 @@ std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
 std::unique_ptr<zarnoth::SharedLevels> MakeSharedLevels(const std::string& service,
                                                         const std::string& caFile,
                                                         const std::filesystem::path& dataDir);
+
+// The level maker's workshop on `service`: a shared level uploaded as `zarnoth online share`
+// uploads it, on a thread of its own, with the data folder `dataDir`.
+std::shared_ptr<zarnoth::WorkshopService> MakeOnlineWorkshop(const std::string& service,
+                                                             const std::string& caFile,
+                                                             const std::filesystem::path& dataDir);
 
 // The service the player last played on, as the data folder's online.json names it (empty
 // when none or unreadable).

@@ -103,6 +103,8 @@ int RunGame(const Options& o) {
         session.online.matches = online.get();
         sharedLevels = zarnoth_commands::MakeSharedLevels(service, "", DataFolder::Path());
         session.online.levels = sharedLevels.get();
+        session.online.workshop =
+            zarnoth_commands::MakeOnlineWorkshop(service, "", DataFolder::Path());
         zarnoth::ProgressMenu::SetRanking(online.get());
         Log::Info("Online play on " + service);
     }

@@ -37,6 +37,7 @@
 #include "modes/LevelStarter.h"
 #include "modes/MapScenes.h"
 #include "modes/ProgressMenu.h"
+#include "persistence/OnlineRequests.h"
 #include "persistence/Workshop.h"
 
 namespace zarnoth {
@@ -179,7 +180,9 @@ void WireLevelMaker(MenuGui& menu) {
     if (!window || window->transform()->childCount() == 0) return;
     auto* maker = window->transform()->GetChild(0)->gameObject()->AddComponent<CustomLevelMaker>();
     maker->SetHost(&menu.sandbox());
-    maker->SetWorkshop(MakeDesktopWorkshop());
+    // With an online service levels are shared there; without one, to the workshop folder.
+    std::shared_ptr<WorkshopService> online = OnlineRequests::Workshop();
+    maker->SetWorkshop(online ? std::move(online) : MakeDesktopWorkshop());
     menu.sandbox().sandboxLevelItem =
         LoadLayoutTemplate(ContentDir() / "ui" / "sandbox-row.json", menu.transform());
     menu.sandbox().sharedLevels().rowTemplate =

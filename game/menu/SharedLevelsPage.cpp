@@ -28,7 +28,7 @@ namespace {
 constexpr float kRowPitch = 44;
 constexpr int kMostStars = 5;
 const engine::Color kStatusColor{0.96f, 0.95f, 0.91f, 1};
-const engine::Color kErrorColor{1, 0.45f, 0.4f, 1};
+const engine::Color kErrorColor = engine::Color::red();
 const engine::Color kShownOrder{0.18f, 0.44f, 0.56f, 1};
 const engine::Color kOtherOrder{0.23f, 0.26f, 0.31f, 1};
 
@@ -192,9 +192,8 @@ void SharedLevelsPage::Answered(const SharedLevelsAnswer& answer) {
         const char* id = answer.asked == Asked::list       ? "shared_failed"
                          : answer.asked == Asked::download ? "shared_not_downloaded"
                                                            : "shared_not_rated";
-        const std::string said = Language::Format(id, {answer.error});
-        SetStatus(said, true);
-        AddMessColor(said, engine::Color::red());
+        // In the panel, where a long reason wraps.
+        SetStatus(Language::Format(id, {answer.error}), true);
         engine::Log::Warning("Shared levels: " + answer.error);
         return;
     }

@@ -445,7 +445,8 @@ engine::Routine CustomLevelMaker::UploadRoutine(SandboxLevelData record,
         engine::Log::Error("The level maker has no workshop to share to");
         error = Language::uploadFailed();
     } else if (workshop->Upload(record, error)) {
-        upload().uploading = false;
+        while (workshop->Uploading(error)) co_await engine::NextFrame{};
+        if (error.empty()) upload().uploading = false;
     } else if (error.empty()) {
         error = Language::uploadFailed();
     }

@@ -116,6 +116,10 @@ SharedLevels* Levels() {
     return SessionPart<OnlineLink>().levels;
 }
 
+std::shared_ptr<WorkshopService> Workshop() {
+    return SessionPart<OnlineLink>().workshop;
+}
+
 GetSender& Sender() {
     return SessionPart<OnlineLink>().sender;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "persistence/OnlineMatches.h"
 #include "persistence/SharedLevels.h"
+#include "persistence/Workshop.h"
 
 namespace zarnoth {
 
@@ -36,12 +38,16 @@ struct OnlineLink {
     OnlineMatches* matches = nullptr;
     // The shared levels of the configured service (not owned); null when none is.
     SharedLevels* levels = nullptr;
+    // Where the level maker shares levels to with a service; none for the workshop folder.
+    std::shared_ptr<WorkshopService> workshop;
 };
 
 // The session's ranked matches, null without a service.
 OnlineMatches* Matches();
 // The session's shared levels, null without a service.
 SharedLevels* Levels();
+// The session's online workshop, null without a service.
+std::shared_ptr<WorkshopService> Workshop();
 
 // The sender of the session the running engine belongs to.
 GetSender& Sender();

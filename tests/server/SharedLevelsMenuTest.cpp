@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
 #include "menu/SandboxPage.h"
+#include "persistence/FolderWorkshop.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/OnlineRequests.h"
 #include "persistence/SaveFormat.h"
@@ -90,6 +91,9 @@ class SharedLevelsMenuTest : public menu_test::SandboxTest {
     static std::string Status() {
         return Ui(std::string(kShared) + "status")->GetComponent<engine::Text>()->text();
     }
+    static engine::Color StatusColor() {
+        return Ui(std::string(kShared) + "status")->GetComponent<engine::Text>()->color;
+    }
     static std::string Row(const std::string& id) {
         engine::GameObject* row = Ui(std::string(kShared) + "Scroll/Viewport/Content/level" + id);
         return row && row->activeSelf() ? row->transform()
@@ -131,29 +135,29 @@ TEST_F(SharedLevelsMenuTest, ALevelSharedByAnotherPlayerIsListedDownloadedPlayed
 
     Connect(url);
     ASSERT_NO_FATAL_FAILURE(Browse());
-    EXPECT_EQ(Row(id), "Coop  by Bob  ·  0 plays  ·  not rated yet");
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  plays: 0  ·  not rated yet");
     EXPECT_FALSE(Interactable("Shared/download")) << "nothing is selected yet";
 
     ASSERT_TRUE(Click(std::string(kShared) + "Scroll/Viewport/Content/level" + id));
     ASSERT_TRUE(Press("Shared/download"));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(LastMessage(), "\"Coop\" is now among your custom levels.");
-    EXPECT_EQ(Row(id), "Coop  by Bob  ·  1 plays  ·  not rated yet") << "the list is asked again";
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  plays: 1  ·  not rated yet") << "the list is asked again";
     ASSERT_EQ(Entries().size(), 1u);
     EXPECT_EQ(Entries()[0]->levelData.ondate, coop.ondate);
 
     // A second download never replaces the level, and says why (the service counts it).
     ASSERT_TRUE(Press("Shared/download"));
     ASSERT_TRUE(Settled());
-    EXPECT_NE(LastMessage().find("The level was not downloaded: "), std::string::npos)
-        << LastMessage();
-    EXPECT_EQ(LastMessageColor(), engine::Color::red());
+    EXPECT_NE(Status().find("The level was not downloaded: "), std::string::npos) << Status();
+    EXPECT_NE(Status().find("already there"), std::string::npos) << Status();
+    EXPECT_EQ(StatusColor(), engine::Color::red());
     EXPECT_EQ(Entries().size(), 1u);
 
     ASSERT_TRUE(Press("Shared/star4"));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(LastMessage(), "Your 4 stars for \"Coop\" are counted.");
-    EXPECT_EQ(Row(id), "Coop  by Bob  ·  2 plays  ·  4.0 stars (1 ratings)");
+    EXPECT_EQ(Row(id), "Coop  by Bob  ·  plays: 2  ·  ★ 4.0  ·  ratings: 1");
     ASSERT_TRUE(Press("Shared/played"));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Rows(), 1);
@@ -168,7 +172,7 @@ TEST_F(SharedLevelsMenuTest, ALevelSharedByAnotherPlayerIsListedDownloadedPlayed
     EXPECT_EQ(zarnoth::GameModeManager::match().waves, coop.ondate);
 }
 
-// A service that is down or answers garbage: the browser says so in red,
+// A service that is down or answers garbage: the browser says why in red,
 // lists nothing and the custom levels stay; without a service the sandbox has no way in.
 TEST_F(SharedLevelsMenuTest, AServiceDownOrAnsweringGarbageIsToldAndLosesNothing) {
     ASSERT_TRUE(PersistenData::SaveSandboxLevel(Level("Mine")));
@@ -192,7 +196,7 @@ TEST_F(SharedLevelsMenuTest, AServiceDownOrAnsweringGarbageIsToldAndLosesNothing
         EXPECT_NE(Status().find("The shared levels cannot be reached: "), std::string::npos)
             << Status();
         EXPECT_NE(Status().find(c.said), std::string::npos) << Status();
-        EXPECT_EQ(LastMessageColor(), engine::Color::red());
+        EXPECT_EQ(StatusColor(), engine::Color::red());
         EXPECT_EQ(Rows(), 0);
         ASSERT_EQ(Entries().size(), 1u);
         EXPECT_EQ(Label(Entries()[0], 0), "Mine");
@@ -200,6 +204,43 @@ TEST_F(SharedLevelsMenuTest, AServiceDownOrAnsweringGarbageIsToldAndLosesNothing
         ASSERT_TRUE(Click("MenuGui/Sandbox/back"));
         ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     }
+}
+
+// Share in the level maker sends the level to the service when there is one, and the workshop
+// folder gets nothing; a service that does not answer leaves the level saved and unshared.
+TEST_F(SharedLevelsMenuTest, TheLevelMakerSharesToTheService) {
+    const struct {
+        const char* name;
+        std::string service;
+        bool taken;
+    } cases[] = {{"Barn", url, true}, {"Shed", "http://127.0.0.1:1", false}};
+    const int deer = static_cast<int>(zarnoth::animalName::deer);
+    OpenSandbox();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Maker().SetWorkshop(
+            zarnoth_commands::MakeOnlineWorkshop(c.service, "", engine::DataFolder::Path()));
+        AddLevel();
+        FillSlot(0, deer, deer);
+        NameLevel(c.name);
+        ClickMaker("share");
+        ASSERT_TRUE(RunUntil([] { return !zarnoth::CustomLevelMaker::upload().uploading; }, 3600));
+        const auto saved = PersistenData::ReadSandboxLevel(
+            PersistenData::sandboxPath() / zarnoth::SandboxLevelData::MakeFileName("", c.name));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->uploaded, c.taken);
+        if (!c.taken) {
+            EXPECT_NE(LastMessage().find("does not answer"), std::string::npos) << LastMessage();
+        }
+    }
+    const json bob = Call("?fnc=register&name=Bob");
+    const json listed =
+        Call("?fnc=levels&sid=" + std::to_string(bob["sid"].get<std::uint64_t>()), bob["secret"]);
+    ASSERT_EQ(listed["levels"].size(), 1u) << listed.dump();
+    EXPECT_EQ(listed["levels"][0]["name"], "Barn");
+    EXPECT_EQ(listed["levels"][0]["author"], "Player");
+    EXPECT_FALSE(std::filesystem::exists(zarnoth::FolderWorkshop::ConfiguredFolder()))
+        << "the workshop folder is for players without a service";
 }
 
 }  // namespace
