@@ -285,8 +285,8 @@ int main(int argc, char** argv) {
         ->check(zarnoth_commands::NamedFolder)
         ->type_name("DIR");
     app.add_option("--workshop-dir", o.workshopDir,
-                   "Folder that shared levels are copied to, e.g. a synced one (default: "
-                   "workshop/ in the data folder)")
+                   "Folder that shared levels are copied to without an online service, e.g. a "
+                   "synced one (default: workshop/ in the data folder)")
         ->check(zarnoth_commands::NamedFolder)
         ->type_name("DIR");
     app.add_option_function<uint32_t>(
