@@ -590,6 +590,19 @@ constexpr std::size_t kMaxShownName = 64;
 // More levels than the service lists are not shown.
 constexpr std::size_t kMaxListed = 100;
 
+// A name of the service's answer as the browser shows it: on one line, at most kMaxShownName
+// bytes, never cut inside a character.
+std::string ShownName(const std::string& name) {
+    std::string shown;
+    for (const char c : name)
+        shown.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c);
+    if (shown.size() <= kMaxShownName) return shown;
+    std::size_t cut = kMaxShownName;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    shown.resize(cut);
+    return shown;
+}
+
 // The service's `levels` answer read as outside input: every entry whole, or a Refusal.
 std::vector<zarnoth::SharedLevelEntry> ListedLevels(const json& answer) {
     if (!answer.contains("levels") || !answer["levels"].is_array())
@@ -599,8 +612,8 @@ std::vector<zarnoth::SharedLevelEntry> ListedLevels(const json& answer) {
         if (levels.size() == kMaxListed) break;
         zarnoth::SharedLevelEntry entry;
         entry.level = Member<std::int64_t>(e, "level", "levels");
-        entry.name = Member<std::string>(e, "name", "levels").substr(0, kMaxShownName);
-        entry.author = Member<std::string>(e, "author", "levels").substr(0, kMaxShownName);
+        entry.name = ShownName(Member<std::string>(e, "name", "levels"));
+        entry.author = ShownName(Member<std::string>(e, "author", "levels"));
         entry.waves = static_cast<int>(std::clamp<std::int64_t>(
             Member<std::int64_t>(e, "waves", "levels"), 0, std::numeric_limits<int>::max()));
         entry.downloads = std::max<std::int64_t>(0, Member<std::int64_t>(e, "downloads", "levels"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <spdlog/spdlog.h>
 
 #include <memory>
@@ -172,8 +173,9 @@ TEST_F(SharedLevelsMenuTest, ALevelSharedByAnotherPlayerIsListedDownloadedPlayed
     EXPECT_EQ(zarnoth::GameModeManager::match().waves, coop.ondate);
 }
 
-// A service that is down or answers garbage: the browser says why in red,
-// lists nothing and the custom levels stay; without a service the sandbox has no way in.
+// A service that is down or answers garbage: the browser says why in red, lists nothing and
+// the custom levels stay; without a service the sandbox has no way in. The garbage comes from a
+// stand-in that answers the player's registration as the service does and the list with `body`.
 TEST_F(SharedLevelsMenuTest, AServiceDownOrAnsweringGarbageIsToldAndLosesNothing) {
     ASSERT_TRUE(PersistenData::SaveSandboxLevel(Level("Mine")));
     OpenSandbox();
@@ -181,19 +183,43 @@ TEST_F(SharedLevelsMenuTest, AServiceDownOrAnsweringGarbageIsToldAndLosesNothing
     ASSERT_TRUE(Click("MenuGui/Sandbox/back"));
     ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
 
+    std::string body;
+    httplib::Server standIn;
+    standIn.Get(kEndpointPath, [&body](const httplib::Request& request, httplib::Response& r) {
+        r.set_content(request.get_param_value("fnc") == "register"
+                          ? R"({"status": "ok", "sid": 7, "secret": "s"})"
+                          : body,
+                      "application/json");
+    });
+    const int port = standIn.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread standing([&standIn] { standIn.listen_after_bind(); });
+    const std::string garbage = "http://127.0.0.1:" + std::to_string(port);
+    const std::string entry = R"({"level": 1, "name": "Coop", "author": "Ann", "waves": 1,
+                                  "downloads": 0, "ratings": 1, "stars": )";
     const struct {
         const char* what;
         std::string service;
+        std::string body;
         const char* said;
     } cases[] = {
-        {"nothing listens", "http://127.0.0.1:1", "does not answer"},
-        {"a page that is not the service", url + "/elsewhere", "not its JSON"},
+        {"nothing listens", "http://127.0.0.1:1", "", "does not answer"},
+        {"a page that is not the service", url + "/elsewhere", "", "not its JSON"},
+        {"not JSON", garbage, "<html>levels</html>", "not its JSON"},
+        {"no list", garbage, R"({"status": "ok", "levels": "many"})", "has no list"},
+        {"a level without a name", garbage, R"({"status": "ok", "levels": [{"level": 1}]})",
+         "has no fit \"name\""},
+        {"stars out of range", garbage, R"({"status": "ok", "levels": [)" + entry + "9}]}",
+         "stars of a level are out of range"},
+        {"a refusal", garbage, R"({"status": "fail", "reason": "closed for the night"})",
+         "closed for the night"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        body = c.body;
         Connect(c.service);
         ASSERT_NO_FATAL_FAILURE(Browse());
-        EXPECT_NE(Status().find("The shared levels cannot be reached: "), std::string::npos)
+        EXPECT_NE(Status().find("The shared levels are not available: "), std::string::npos)
             << Status();
         EXPECT_NE(Status().find(c.said), std::string::npos) << Status();
         EXPECT_EQ(StatusColor(), engine::Color::red());
@@ -204,6 +230,13 @@ TEST_F(SharedLevelsMenuTest, AServiceDownOrAnsweringGarbageIsToldAndLosesNothing
         ASSERT_TRUE(Click("MenuGui/Sandbox/back"));
         ASSERT_TRUE(RunUntil([] { return MainMenuOpen(); }, 5));
     }
+    // The stand-in's own answer, for the list it gives well formed.
+    body = R"({"status": "ok", "levels": [)" + entry + "4.5}]}";
+    Connect(garbage);
+    ASSERT_NO_FATAL_FAILURE(Browse());
+    EXPECT_EQ(Row("1"), "Coop  by Ann  ·  plays: 0  ·  ★ 4.5  ·  ratings: 1");
+    standIn.stop();
+    standing.join();
 }
 
 // Share in the level maker sends the level to the service when there is one, and the workshop
