@@ -122,7 +122,7 @@ void SharedLevelsPage::Open() {
     }
     ContextServices::Get().PlayOneShotforward();
     panel->SetActive(true);
-    MenuPage::Select(Panel("Sandbox/Shared/back"));
+    Select(Panel("Sandbox/Shared/back"));
     ShowLevels({});
     Ask(mostPlayed_);
 }
@@ -132,7 +132,7 @@ void SharedLevelsPage::Close() {
     if (!panel || !panel->activeSelf()) return;
     ContextServices::Get().PlayOneShotbackward();
     panel->SetActive(false);
-    MenuPage::Select(Panel("Sandbox/back"));
+    Select(Panel("Sandbox/back"));
 }
 
 void SharedLevelsPage::Ask(bool mostPlayed) {
@@ -255,16 +255,16 @@ void SharedLevelsPage::ShowLevels(const std::vector<SharedLevelEntry>& levels) {
                 text->SetText(RowText(level));
         if (auto* button = made->GetComponent<engine::Button>()) {
             const std::int64_t id = level.level;
-            button->onClick.AddListener([this, id] { Select(id); });
+            button->onClick.AddListener([this, id] { SelectLevel(id); });
         }
     }
     if (auto* expander = container->gameObject()->GetComponent<ContentExpander>())
         expander->OnEnable();
-    if (keep) Select(kept);
+    if (keep) SelectLevel(kept);
     UpdateButtons();
 }
 
-void SharedLevelsPage::Select(std::int64_t level) {
+void SharedLevelsPage::SelectLevel(std::int64_t level) {
     engine::Transform* container = RowContainer();
     hasSelection_ = false;
     for (const SharedLevelEntry& entry : levels_)

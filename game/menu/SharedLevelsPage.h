@@ -53,7 +53,7 @@ class SharedLevelsPage : public MenuPage {
     engine::Routine AwaitAnswer();
     void Answered(const SharedLevelsAnswer& answer);
     void ShowLevels(const std::vector<SharedLevelEntry>& levels);
-    void Select(std::int64_t level);
+    void SelectLevel(std::int64_t level);
     void SetStatus(const std::string& text, bool error);
     // Download and the stars on only with a level selected and no request out; the order
     // shown lit.

@@ -14,6 +14,7 @@
 #include "Service.h"
 #include "core/ContentPaths.h"
 #include "core/SessionPart.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
 #include "menu/SandboxPage.h"
@@ -163,9 +164,12 @@ TEST_F(SharedLevelsMenuTest, ALevelSharedByAnotherPlayerIsListedDownloadedPlayed
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Rows(), 1);
 
-    // The downloaded level plays as any custom level.
-    ASSERT_TRUE(Click(std::string(kShared) + "back"));
+    // Back (Escape) closes the browser and leaves the sandbox open; the downloaded level plays
+    // as any custom level.
+    runtime.scripted->TapKey(engine::KeyCode::Escape);
+    Run(0.1f);
     EXPECT_FALSE(Shown("MenuGui/Sandbox/Shared"));
+    ASSERT_TRUE(MenuOpen(zarnoth::MenuGui::menuGUIType::sandboxMenu));
     ASSERT_TRUE(Click("MenuGui/Sandbox/Scroll/Viewport/Content/Coop"));
     ASSERT_TRUE(Press("play"));
     ASSERT_TRUE(RunUntil([this] { return engine->activeSceneName() != "menu"; }, 30));
