@@ -139,7 +139,8 @@ void SharedLevelsPage::Ask(bool mostPlayed) {
     SharedLevels* service = OnlineRequests::Levels();
     if (!service || waiting_) return;
     mostPlayed_ = mostPlayed;
-    if (!service->List(mostPlayed)) return;
+    // A request of an earlier menu may still be out: its answer is shown first.
+    if (!service->List(mostPlayed) && !service->busy()) return;
     Await();
 }
 
@@ -148,7 +149,6 @@ void SharedLevelsPage::DownloadSelected() {
     const SharedLevelEntry* level = Selected();
     if (!service || !level || waiting_ || !service->Download(level->level)) return;
     ContextServices::Get().PlayOneShotforward();
-    askedName_ = level->name;
     Await();
 }
 

@@ -66,7 +66,7 @@ class SharedLevelsPage : public MenuPage {
     std::vector<SharedLevelEntry> levels_;
     std::int64_t selected_ = 0;
     bool hasSelection_ = false;
-    // The request out: the stars given and the level's name, for the message of its answer.
+    // The rating out: the stars given and the level's name, for the message of its answer.
     int starsGiven_ = 0;
     std::string askedName_;
 };
