@@ -382,7 +382,7 @@ void AnimalBody::AddKillText(std::string text, int font) {
 // --- the running body ---
 
 void AnimalBody::FixedUpdate() {
-    if (unitShape_) UnitCrowd::Separate();
+    if (unitShape_) UnitCrowd::SeparateOncePerStep();
 }
 
 void AnimalBody::EnableRigidbody() {

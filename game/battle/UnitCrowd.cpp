@@ -154,11 +154,16 @@ void PushApart(Member& a, Member& b) {
 
 }  // namespace
 
-void UnitCrowd::Separate() {
+void UnitCrowd::SeparateOncePerStep() {
     UnitCrowdState& s = SessionPart<UnitCrowdState>();
     const float step = engine::Time::fixedTime();
     if (step == s.step) return;
     s.step = step;
+    Separate();
+}
+
+void UnitCrowd::Separate() {
+    UnitCrowdState& s = SessionPart<UnitCrowdState>();
     Gather(s);
     if (s.members.size() < 2) return;
     File(s);

@@ -47,6 +47,8 @@ class UnitCrowd {
 
     // Pushes the overlapping living units apart for the coming physics step; only the
     // first call of a step does the work, so every unit may ask.
+    static void SeparateOncePerStep();
+    // The pass itself, whenever asked.
     static void Separate();
 };
 
