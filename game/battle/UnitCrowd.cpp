@@ -105,11 +105,16 @@ void File(UnitCrowdState& s) {
     for (const Member& m : s.members) eachCell(m, [&](size_t cell) { ++s.start[cell + 1]; });
     for (size_t i = 1; i < s.start.size(); ++i) s.start[i] += s.start[i - 1];
     s.cells.assign(static_cast<size_t>(s.start.back()), 0);
+    s.bounds.resize(s.cells.size());
     std::vector<int> fill(s.start.begin(), s.start.end() - 1);
-    for (size_t index = 0; index < s.members.size(); ++index)
-        eachCell(s.members[index], [&](size_t cell) {
-            s.cells[static_cast<size_t>(fill[cell]++)] = static_cast<int>(index);
+    for (size_t index = 0; index < s.members.size(); ++index) {
+        const Member& m = s.members[index];
+        eachCell(m, [&](size_t cell) {
+            const auto at = static_cast<size_t>(fill[cell]++);
+            s.cells[at] = static_cast<int>(index);
+            s.bounds[at] = {m.minX, m.maxX, m.minZ, m.maxZ};
         });
+    }
 }
 
 // The shallowest way out of the overlap of two boxes on the ground (from a towards b)
@@ -174,15 +179,16 @@ void UnitCrowd::Separate() {
             const size_t cell = static_cast<size_t>(z * s.columns + x);
             const int first = s.start[cell], last = s.start[cell + 1];
             for (int i = first; i < last; ++i) {
-                Member& a = s.members[static_cast<size_t>(s.cells[static_cast<size_t>(i)])];
+                const UnitCrowdState::Bounds& a = s.bounds[static_cast<size_t>(i)];
                 for (int j = i + 1; j < last; ++j) {
-                    Member& b = s.members[static_cast<size_t>(s.cells[static_cast<size_t>(j)])];
+                    const UnitCrowdState::Bounds& b = s.bounds[static_cast<size_t>(j)];
                     if (a.maxX < b.minX || b.maxX < a.minX || a.maxZ < b.minZ || b.maxZ < a.minZ)
                         continue;
                     if (Column(s, std::max(a.minX, b.minX)) != x ||
                         Row(s, std::max(a.minZ, b.minZ)) != z)
                         continue;
-                    PushApart(a, b);
+                    PushApart(s.members[static_cast<size_t>(s.cells[static_cast<size_t>(i)])],
+                              s.members[static_cast<size_t>(s.cells[static_cast<size_t>(j)])]);
                 }
             }
         }

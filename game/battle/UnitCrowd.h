@@ -34,7 +34,12 @@ struct UnitCrowdState {
     std::vector<Member> members;
     int x0 = 0, z0 = 0, columns = 1, rows = 1;
     std::vector<int> start;
+    // The members of each cell, and their bounds beside them for the search.
     std::vector<int> cells;
+    struct Bounds {
+        float minX, maxX, minZ, maxZ;
+    };
+    std::vector<Bounds> bounds;
     float step = -1;
 };
 
