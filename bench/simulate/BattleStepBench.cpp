@@ -1,12 +1,15 @@
 // One 60 Hz step of a 100 against 100 battle in full fight (the armies in contact, the
-// first dead flying and lying about), three ways:
+// first dead flying and lying about), four ways:
 //   BM_BattleFrame        the whole game frame: AI, probes, attacks, the physics step;
-//   BM_BattlePhysicsStep  the physics step alone, every unit driven by a next-position
-//                         move towards the enemy's centre at its run speed;
+//   BM_BattlePhysicsStep  the step of the living and the dead: the crowd's pass that keeps
+//                         the living apart, then the physics step, every unit driven by a
+//                         next-position move towards the enemy's centre at its run speed;
+//   BM_CrowdSeparate      the crowd's pass alone;
 //   BM_BareBulletStep     the same bodies, shapes, joints and moves written directly
-//                         against Bullet (the units kept off the ground they glide on).
-// The ratio of the second to the third is the wrapper's overhead; the first over the
-// second is what the game adds on top of physics.
+//                         against Bullet, the units colliding with each other there as
+//                         rigid boxes (the units kept off the ground they glide on).
+// The second against the fourth is the crowd's own step against rigid contacts in bare
+// Bullet; the first over the second is what the game adds on top.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -19,6 +22,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/SpeciesTemplates.h"
 #include "battle/SpeciesUnits.h"
+#include "battle/UnitCrowd.h"
 #include "battle/UnitServices.h"
 #include "catalogue/SpeciesCatalogue.h"
 #include "context/CTools.h"
@@ -341,10 +345,25 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
     const Drive drive = Drive::Of(b);
     for (auto _ : state) {
         for (const auto& [rb, v] : drive.moves) rb->MovePosition(rb->position() + v * kDt);
+        zarnoth::UnitCrowd::Separate();
         b.world->OnFixedStep(kDt);
     }
 }
 BENCHMARK(BM_BattlePhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_CrowdSeparate(benchmark::State& state) {
+    Battle& b = TheBattle();
+    const Drive drive = Drive::Of(b);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [rb, v] : drive.moves) rb->MovePosition(rb->position() + v * kDt);
+        b.world->OnFixedStep(kDt);
+        state.ResumeTiming();
+        zarnoth::UnitCrowd::Separate();
+    }
+    state.counters["units"] = static_cast<double>(drive.moves.size());
+}
+BENCHMARK(BM_CrowdSeparate)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 

@@ -120,6 +120,7 @@ std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistanc
     const Vector3 to = origin + dir * std::min(maxDistance, kLongestRay);
     RayCollector collector(*scene, layerMask, all, origin, to);
     scene->world().rayTest(ToBt(origin), ToBt(to), collector);
+    scene->restWorld().rayTest(ToBt(origin), ToBt(to), collector);
     std::sort(collector.hits.begin(), collector.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) {
                   return NearerFirst(a.distance, a.collider, b.distance, b.collider);
@@ -136,6 +137,7 @@ std::vector<Collider*> Overlap(btConvexShape& shape, Quaternion rotation, Vector
     probe.setWorldTransform(ToBt(rotation, center));
     OverlapCollector collector(*scene, probe, layerMask, radius);
     scene->world().contactTest(&probe, collector);
+    scene->restWorld().contactTest(&probe, collector);
     std::sort(collector.found.begin(), collector.found.end(), [](const auto& a, const auto& b) {
         return NearerFirst(a.second, a.first, b.second, b.first);
     });

@@ -80,6 +80,12 @@ void Rigidbody::SetDetectCollisions(bool value) {
     if (state_) state_->scene->ApplySettings(*this);
 }
 
+void Rigidbody::SetInCrowd(bool value) {
+    if (inCrowd_ == value) return;
+    inCrowd_ = value;
+    if (state_) state_->scene->Readd(*this);
+}
+
 Vector3 Rigidbody::velocity() const {
     return state_ ? FromBt(state_->body->getLinearVelocity()) : velocity_;
 }
@@ -150,6 +156,16 @@ void Rigidbody::MovePosition(Vector3 position) {
     }
     state_->moving = true;
     state_->moveTarget = position;
+    state_->body->activate();
+}
+
+Vector3 Rigidbody::nextPosition() const {
+    return state_ && state_->moving ? state_->moveTarget : position();
+}
+
+void Rigidbody::Push(Vector3 offset) {
+    if (!Finite(offset) || !state_ || isKinematic_) return;
+    state_->push += offset;
     state_->body->activate();
 }
 
@@ -245,6 +261,7 @@ void Rigidbody::CopyAuthored(const Component& source) {
     SetIsKinematic(other->isKinematic_);
     SetConstraints(other->constraints_);
     SetDetectCollisions(other->detectCollisions_);
+    SetInCrowd(other->inCrowd_);
 }
 
 }  // namespace engine

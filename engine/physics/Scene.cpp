@@ -28,6 +28,9 @@ constexpr float kLimitBias = 0.3f;
 // How much of a limit overshoot is corrected per step (Bullet's default is 0.2).
 constexpr float kLimitStopErp = 0.8f;
 
+// The broadphase group of the bodies of the crowd, which their mask leaves out.
+constexpr int kCrowdFilter = 1 << 6;
+
 // Per-object flags kept in btCollisionObject's second user index; the first holds the
 // layer.
 enum ObjectFlags : int {
@@ -174,7 +177,11 @@ Scene::Scene()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())) {
+                                                       solver_.get(), config_.get())),
+      restDispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      restBroadphase_(std::make_unique<btDbvtBroadphase>()),
+      rest_(std::make_unique<btCollisionWorld>(restDispatcher_.get(), restBroadphase_.get(),
+                                               config_.get())) {
     world_->setGravity(ToBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // Only what is awake has its box refreshed each step; static objects sleep from the
@@ -195,13 +202,36 @@ Scene::~Scene() {
         rb->state_.reset();
     }
     for (Collider* c : colliders_) {
-        if (c->state_->object) world_->removeCollisionObject(c->state_->object.get());
+        if (c->state_->object) WorldOf(*c->state_).removeCollisionObject(c->state_->object.get());
         c->state_.reset();
     }
 }
 
 btCollisionWorld& Scene::world() {
     return *world_;
+}
+
+btCollisionWorld& Scene::restWorld() {
+    return *rest_;
+}
+
+bool Scene::CollidesWithNothing(int layer) const {
+    return layer >= 0 && layer < 32 && ignore_[layer] == ~0u;
+}
+
+btCollisionWorld& Scene::WorldOf(const ColliderState& s) {
+    return s.resting ? *rest_ : *world_;
+}
+
+void Scene::Place(ColliderState& s, int layer) {
+    s.object->setUserIndex(layer);
+    const bool resting = CollidesWithNothing(layer);
+    if (resting == s.resting) return;
+    WorldOf(s).removeCollisionObject(s.object.get());
+    s.resting = resting;
+    WorldOf(s).addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    s.object->setActivationState(ISLAND_SLEEPING);
 }
 
 void Scene::SetGravity(Vector3 gravity) {
@@ -400,7 +430,7 @@ void Scene::Resolve(Collider& c) {
         } else if (s.object) {
             const Transform* t = c.transform();
             s.object->setWorldTransform(ToBt(t->rotation(), t->TransformPoint(s.build.center)));
-            world_->updateSingleAabb(s.object.get());
+            WorldOf(s).updateSingleAabb(s.object.get());
         }
         return;
     }
@@ -421,11 +451,14 @@ void Scene::Resolve(Collider& c) {
         s.object->setCollisionShape(s.build.shape.get());
         s.object->setWorldTransform(ToBt(t->rotation(), t->TransformPoint(s.build.center)));
         s.object->setUserPointer(&c);
-        s.object->setUserIndex(c.gameObject()->layer());
+        const int layer = c.gameObject()->layer();
+        s.object->setUserIndex(layer);
         s.object->setUserIndex2(0);
         s.object->setFriction(kFriction);
-        world_->addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        s.resting = CollidesWithNothing(layer);
+        WorldOf(s).addCollisionObject(
+            s.object.get(), btBroadphaseProxy::StaticFilter,
+            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         s.object->setActivationState(ISLAND_SLEEPING);
     }
 }
@@ -443,8 +476,9 @@ void Scene::Detach(Collider& c) {
         s.childIndex = -1;
     }
     if (s.object) {
-        world_->removeCollisionObject(s.object.get());
+        WorldOf(s).removeCollisionObject(s.object.get());
         s.object.reset();
+        s.resting = false;
     }
 }
 
@@ -501,7 +535,18 @@ void Scene::Rebuild(Rigidbody& rb) {
     s.body->setInterpolationWorldTransform(pose);
     // Flags first: the pair filter reads them as the body enters.
     ApplySettings(rb);
-    world_->addRigidBody(s.body.get());
+    int group = btBroadphaseProxy::DefaultFilter;
+    int mask = btBroadphaseProxy::AllFilter;
+    if (s.body->isStaticOrKinematicObject()) {
+        group = btBroadphaseProxy::StaticFilter;
+        mask ^= btBroadphaseProxy::StaticFilter;
+    }
+    if (rb.inCrowd_) {
+        // Groups and masks pass a pair that shares any bit: the crowd's group is its own.
+        group = kCrowdFilter;
+        mask &= ~kCrowdFilter;
+    }
+    world_->addRigidBody(s.body.get(), group, mask);
     s.inWorld = true;
 }
 
@@ -672,7 +717,7 @@ void Scene::SyncTransforms(bool stepping) {
     std::vector<Rigidbody*> reshaped;
     for (Collider* c : colliders_) {
         ColliderState& s = *c->state_;
-        if (s.object) s.object->setUserIndex(c->gameObject()->layer());
+        if (s.object) Place(s, c->gameObject()->layer());
         Transform* t = s.transform;
         if (s.queued || !t->hasChanged()) continue;
         t->SetHasChanged(false);
@@ -702,7 +747,7 @@ void Scene::SyncTransforms(bool stepping) {
             }
         } else if (s.object) {
             s.object->setWorldTransform(ToBt(t->rotation(), t->TransformPoint(s.build.center)));
-            world_->updateSingleAabb(s.object.get());
+            WorldOf(s).updateSingleAabb(s.object.get());
         }
     }
     for (Rigidbody* rb : reshaped) {
@@ -718,6 +763,9 @@ void Scene::SyncTransforms(bool stepping) {
 void Scene::PrepareBody(Rigidbody& rb, float dt) {
     BodyState& s = *rb.state_;
     s.drivenThisStep = s.moving || s.turning;
+    const Vector3 push = s.push;
+    s.push = Vector3{};
+    s.pushed = false;
     if (!s.inWorld) {
         s.moving = s.turning = false;
         return;
@@ -751,6 +799,12 @@ void Scene::PrepareBody(Rigidbody& rb, float dt) {
         if (rb.drag_ > 0) v *= 1.0f / (1.0f + rb.drag_ * dt);
         if (rb.angularDrag_ > 0) w *= 1.0f / (1.0f + rb.angularDrag_ * dt);
     }
+    if (push.x != 0 || push.y != 0 || push.z != 0) {
+        if (!s.moving) s.savedVelocity = v;
+        s.pushed = true;
+        v += ToBt(push) * (1.0f / dt) * lf;
+        body.activate();
+    }
     body.setLinearVelocity(v);
     body.setAngularVelocity(w);
 }
@@ -762,9 +816,10 @@ void Scene::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     for (Rigidbody* rb : bodies_) {
         BodyState& s = *rb->state_;
-        if (s.moving) {
+        if (s.moving || s.pushed) {
             s.body->setLinearVelocity(s.savedVelocity);
             s.moving = false;
+            s.pushed = false;
         }
     }
     WriteBack();

@@ -60,6 +60,9 @@ class Scene {
     void Step(float dt);
 
     btCollisionWorld& world();
+    // The static objects on layers that collide with nothing (corpses laid to rest, say):
+    // never stepped, so they cost nothing per step, but searched by every query.
+    btCollisionWorld& restWorld();
     // The collider behind a Bullet object and, for compound bodies, child `part`.
     Collider* ColliderOf(const btCollisionObject* object, int part) const;
     // Alive, on a layer of `mask`.
@@ -81,6 +84,10 @@ class Scene {
     void PrepareBody(Rigidbody& rb, float dt);
     void WriteBack();
     btTransform BodyPose(const Rigidbody& rb) const;
+    bool CollidesWithNothing(int layer) const;
+    btCollisionWorld& WorldOf(const ColliderState& s);
+    // Puts a static object in the world its layer now calls for.
+    void Place(ColliderState& s, int layer);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<Dispatcher> dispatcher_;
@@ -88,6 +95,9 @@ class Scene {
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btCollisionDispatcher> restDispatcher_;
+    std::unique_ptr<btBroadphaseInterface> restBroadphase_;
+    std::unique_ptr<btCollisionWorld> rest_;
 
     Vector3 gravity_{0, -9.81f, 0};
     uint32_t ignore_[32] = {};

@@ -46,6 +46,8 @@ struct ColliderState {
     std::vector<const Transform*> chain;
     // Static colliders have their own object in the world.
     std::unique_ptr<btCollisionObject> object;
+    // The object is in the scene's world of objects that collide with nothing.
+    bool resting = false;
     // Pose relative to the owner's transform: rotation frame, world units.
     Vector3 localPosition;
     Quaternion localRotation;
@@ -70,6 +72,9 @@ struct BodyState {
     bool turning = false;
     bool turned = false;
     Quaternion turnTarget;
+    // What Push adds to the next step.
+    Vector3 push;
+    bool pushed = false;
     btVector3 savedVelocity{0, 0, 0};
     bool drivenThisStep = false;
     // Listed among the bodies whose compound changed in this sync.

@@ -6,6 +6,7 @@
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
 #include "battle/SpeciesUnits.h"
+#include "battle/UnitCrowd.h"
 #include "battle/UnitServices.h"
 #include "catalogue/FusedName.h"
 #include "catalogue/FusionRules.h"
@@ -380,6 +381,10 @@ void AnimalBody::AddKillText(std::string text, int font) {
 
 // --- the running body ---
 
+void AnimalBody::FixedUpdate() {
+    if (unitShape_) UnitCrowd::SeparateOncePerStep();
+}
+
 void AnimalBody::EnableRigidbody() {
     auto* body = GetComponent<engine::Rigidbody>();
     if (!body) body = gameObject()->AddComponent<engine::Rigidbody>();
@@ -388,6 +393,7 @@ void AnimalBody::EnableRigidbody() {
     body->SetConstraints(engine::RigidbodyConstraints::FreezePositionY |
                          engine::RigidbodyConstraints::FreezeRotation);
     body->SetDrag(3);
+    body->SetInCrowd(true);
     FitUnitShape();
 }
 
@@ -490,6 +496,7 @@ void AnimalBody::FitUnitShape() {
     const float top = box.centre.y + box.halfExtents.y;
     box.centre.y = 0.5f * (bottom + top);
     box.halfExtents.y = 0.5f * (top - bottom);
+    runningBox_ = box;
     frontReach_ = box.centre.z + box.halfExtents.z;
     topReach_ = top;
     const engine::Vector3 scale = transform()->lossyScale();

@@ -136,6 +136,8 @@ class AnimalBody : public AnimalPart {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Keeps the living apart before each physics step (UnitCrowd).
+    void FixedUpdate() override;
     void CopyAuthored(const engine::Component& source) override;
 
     // Seconds after its death at which a corpse is laid to rest at the latest, and the
@@ -163,6 +165,8 @@ class AnimalBody : public AnimalPart {
     float TopReach() const { return topReach_; }
     // The one shape the unit runs and collides with while alive; null otherwise.
     engine::BoxCollider* UnitShape() const { return unitShape_.get(); }
+    // That shape in the unit's frame (a box, in world units).
+    const PartShape& RunningBox() const { return runningBox_; }
 
   private:
     struct RestPose {
@@ -177,6 +181,7 @@ class AnimalBody : public AnimalPart {
     std::vector<bool> trunkPart_;
     // The box round all of them (what queries test first).
     PartShape restBox_;
+    PartShape runningBox_;
     float frontReach_ = 0;
     float topReach_ = 0;
     std::vector<RestPose> restPoses_;

@@ -49,6 +49,7 @@ void GameSession::Bind(engine::Engine& engine) {
     engine.Provide(&species);
     engine.Provide(&speciesTemplates);
     engine.Provide(&unitGrid);
+    engine.Provide(&unitCrowd);
     engine.Provide(&cameraDriver);
     engine.Provide(&playerSeat);
     engine.Provide(&rumblePad);

@@ -14,6 +14,7 @@
 #include "battle/AnimationManager.h"
 #include "battle/BattleRun.h"
 #include "battle/SpeciesUnits.h"
+#include "battle/UnitCrowd.h"
 #include "battle/UnitServices.h"
 #include "battle/UnitShape.h"
 #include "camera/GameplayCamera.h"
@@ -114,6 +115,7 @@ class GameSession {
     SpeciesTable species;
     SpeciesTemplateRows speciesTemplates;
     UnitGridCells unitGrid;
+    UnitCrowdState unitCrowd;
     CameraDriver cameraDriver;
     PlayerSeat playerSeat;
     RumblePad rumblePad;

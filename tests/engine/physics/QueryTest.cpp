@@ -155,5 +155,40 @@ TEST_F(QueryTest, IgnoredLayerPairsPassThroughEachOther) {
     EXPECT_TRUE(Log::Contains("IgnoreLayerCollision: layers must be 0..31, got 40 and 0"));
 }
 
+// Statics on a layer that collides with nothing leave the stepped world (they cost no
+// step) but every query still finds them, nearest first among the rest; back on a layer
+// that collides they stop bodies again.
+TEST_F(QueryTest, StaticsThatCollideWithNothingAreStillFoundByQueries) {
+    for (int other = 0; other < 32; ++other) Physics::IgnoreLayerCollision(12, other);
+    GameObject* resting = StaticBox({20, 3, 0}, {2, 1, 2}, "Resting");
+    resting->SetLayer(12);
+    Physics::SyncTransforms();
+    Collider* restingBox = resting->GetComponent<BoxCollider>();
+    Rigidbody* falling = DynamicBox({20, 6, 0}, {1, 1, 1}, "Falling");
+    Simulate(60);
+    EXPECT_LT(falling->position().y, 2.0f);  // fell through it
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, restingBox);
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+    std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(hits.size(), 3u);
+    resting->transform()->SetPosition({8, 0, 0});  // past the third box
+    Physics::SyncTransforms();
+    hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[2].collider, BoxCol(2));
+    EXPECT_EQ(hits[3].collider, restingBox);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100, LayerMask::Bit(12)));
+    EXPECT_EQ(hit.collider, restingBox);
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
+    EXPECT_EQ(Physics::OverlapSphere({8, 0, 0}, 0.2f), std::vector<Collider*>{restingBox});
+    resting->transform()->SetPosition({30, 3, 0});
+    resting->SetLayer(0);
+    Rigidbody* stopped = DynamicBox({30, 6, 0}, {1, 1, 1}, "Stopped");
+    Simulate(60);
+    EXPECT_NEAR(stopped->position().y, 4.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -147,6 +147,58 @@ TEST_F(RigidbodyTest, UnitsPushEachOtherButNotThroughEachOther) {
     EXPECT_GT(b->position().x, 2.5f);
 }
 
+// Bodies of the crowd pass through each other and meet everything else; a push moves a
+// body by its offset over one step, stops at a wall and leaves no speed behind.
+TEST_F(RigidbodyTest, CrowdBodiesPassEachOtherAndArePushedByHand) {
+    struct Case {
+        const char* name;
+        bool moverInCrowd, standingInCrowd;
+        // The standing body ends pushed along.
+        bool pushed;
+    };
+    const std::vector<Case> cases = {
+        {"both in the crowd", true, true, false},
+        {"only the mover", true, false, true},
+        {"only the one standing", false, true, true},
+    };
+    float z = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* a = Unit({0, 0, z}, "A");
+        Rigidbody* b = Unit({2, 0, z}, "B");
+        z += 5;
+        a->SetInCrowd(c.moverInCrowd);
+        b->SetInCrowd(c.standingInCrowd);
+        for (int i = 0; i < 60; ++i) {
+            a->MovePosition(a->position() + Vector3{0.05f, 0, 0});
+            Simulate(1);
+        }
+        EXPECT_EQ(b->position().x > 2.5f, c.pushed);
+        EXPECT_EQ(a->position().x > 2.9f, !c.pushed);
+    }
+    StaticBox({3, 1, 0}, {1, 2, 10});  // its face is at x = 2.5
+    Rigidbody* unit = Unit({0, 0, 0});
+    unit->SetInCrowd(true);
+    EXPECT_EQ(unit->nextPosition().x, 0.0f);
+    unit->MovePosition({0.1f, 0, 0});
+    EXPECT_EQ(unit->nextPosition().x, 0.1f);
+    unit->Push({0.2f, 0, 0});
+    unit->Push({0.1f, 0, 0.1f});
+    Simulate(1);
+    EXPECT_NEAR(unit->position().x, 0.4f, 1e-3f);
+    EXPECT_NEAR(unit->position().z, 0.1f, 1e-3f);
+    EXPECT_LT(unit->velocity().magnitude(), 1e-3f);
+    EXPECT_EQ(unit->nextPosition().x, unit->position().x);
+    for (int i = 0; i < 40; ++i) {
+        unit->Push({0.1f, 0, 0});
+        Simulate(1);
+        ASSERT_LT(unit->position().x, 2.05f) << "step " << i;
+    }
+    EXPECT_GT(unit->position().x, 1.9f);
+    Simulate(1);
+    EXPECT_LT(unit->velocity().magnitude(), 0.05f);
+}
+
 TEST_F(RigidbodyTest, KinematicMovePositionCarriesTheBodyAndPushes) {
     Rigidbody* pusher = DynamicBox({0, 1, 0}, {1, 1, 1}, "Pusher");
     pusher->SetIsKinematic(true);

@@ -152,6 +152,64 @@ TEST_F(UnitShapeTest, AUnitStopsAtAWallAndPushesANeighbour) {
     EXPECT_LT(walker->transform()->position().z, standing->transform()->position().z - 0.9f);
 }
 
+// The living keep apart by the crowd's own pass, not by contacts of the physics world:
+// neighbours that overlap end just touching, pushed apart the shallowest way (here along
+// their length, the overlap being less than their width), the lighter the farther; one
+// flying over the other's reach is left alone; against a wall the other gives way alone.
+TEST_F(UnitShapeTest, OverlappingNeighboursEndJustTouching) {
+    struct Case {
+        const char* name;
+        // B's distance ahead of A, as a share of the distance at which they touch.
+        float start;
+        float heightB;
+        // B's mass over A's.
+        float massB;
+        bool wallBehindB;
+        // Of the overlap, how much A moves back (B takes the rest).
+        float shareA;
+    };
+    const std::vector<Case> cases = {
+        {"equal masses share the way out", 0.8f, 0, 1, false, 0.5f},
+        {"the lighter moves the farther", 0.8f, 0, 9, false, 0.9f},
+        {"one flying over the other", 0.8f, 3, 1, false, 0},
+        {"a wall holds the one in front", 0.8f, 0, 1, true, 1},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimalBody* a = Place(Unit(0, 1), {x, 0, 0});
+        AnimalBody* b = Unit(0, 1);
+        Step();
+        const PartShape& box = a->RunningBox();
+        const float touching = 2 * box.halfExtents.z;
+        const float overlap = touching * (1 - c.start);
+        Place(b, {x, c.heightB, touching * c.start});
+        b->posy = c.heightB;
+        auto* bodyA = a->GetComponent<engine::Rigidbody>();
+        auto* bodyB = b->GetComponent<engine::Rigidbody>();
+        bodyB->SetMass(bodyA->mass() * c.massB);
+        engine::GameObject* wall = nullptr;
+        if (c.wallBehindB) {
+            wall = engine::GameObject::Create("wall");
+            const float face = touching * c.start + box.centre.z + box.halfExtents.z;
+            wall->transform()->SetPosition({x, 1, face + 0.5f});
+            wall->AddComponent<engine::BoxCollider>()->SetSize({4, 3, 1});
+        }
+        Step(60);
+        const float movedA = -a->transform()->position().z;
+        const float movedB = b->transform()->position().z - touching * c.start;
+        EXPECT_NEAR(movedA, overlap * c.shareA, 0.05f);
+        EXPECT_NEAR(movedB, overlap * (1 - c.shareA) * (c.heightB > 0 ? 0 : 1), 0.05f);
+        EXPECT_NEAR(a->transform()->position().x, x, 1e-3f);
+        EXPECT_NEAR(b->transform()->position().y, c.heightB, 1e-3f);
+        engine::Destroy(a->gameObject());
+        engine::Destroy(b->gameObject());
+        if (wall) engine::Destroy(wall);
+        Step();
+        x += 10;
+    }
+}
+
 // A bite is judged on the parts as they stand at rest: what the animation shows of the
 // victim neither makes nor spares a hit.
 TEST_F(UnitShapeTest, AnAttackHitsThePartItTouchesAtRest) {

@@ -69,6 +69,11 @@ class Rigidbody : public Behaviour {
     // Off: the body passes through everything (queries still find it).
     bool detectCollisions() const { return detectCollisions_; }
     void SetDetectCollisions(bool value);
+    // Bodies of the crowd do not collide with each other (whoever keeps them apart does it
+    // with Push, which spares the physics world a contact for every pair of neighbours);
+    // they still meet everything else.
+    bool inCrowd() const { return inCrowd_; }
+    void SetInCrowd(bool value);
 
     // Of the centre of mass, metres per second; frozen components read and stay 0.
     Vector3 velocity() const;
@@ -88,6 +93,13 @@ class Rigidbody : public Behaviour {
     // Moves the body to `position` during the next physics step, colliding on the way
     // (frozen axes stay). A kinematic body is carried there and pushes what it meets.
     void MovePosition(Vector3 position);
+    // Where the next physics step's move takes the body: the last MovePosition's position,
+    // or the body's position when nothing moves it.
+    Vector3 nextPosition() const;
+    // Moves a dynamic body by `offset` over the next physics step, on top of its own move
+    // or velocity, as a push from outside: what it meets on the way stops it, and it keeps
+    // no speed from the push after the step. Pushes of one step add up.
+    void Push(Vector3 offset);
     // Turns the body to `rotation` at the start of the next physics step.
     void MoveRotation(Quaternion rotation);
 
@@ -117,6 +129,7 @@ class Rigidbody : public Behaviour {
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool detectCollisions_ = true;
+    bool inCrowd_ = false;
     std::unique_ptr<physics_detail::BodyState> state_;
 };
 
