@@ -20,6 +20,7 @@
 #include "BattleReplay.h"
 #include "BattleRunner.h"
 #include "BattleSetup.h"
+#include "GameBattle.h"
 #include "ToolArguments.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -202,64 +203,71 @@ Identity UploadArmy(const Client& client) {
     return me;
 }
 
-// A ranked match (`code` empty) or a friend's private match by its code, played and judged.
-json PlayMatch(const Client& client, const std::string& logLevel, const std::string& code = "") {
-    const Identity me = UploadArmy(client);
-    const json found = code.empty() ? client.Call("find_match", {}, &me)
-                                    : client.Call("join_private", {{"code", code}}, &me);
-    const auto match = Member<std::int64_t>(found, "match", "find_match");
-    json opponent = Opponent(found, "find_match");
-    const auto seed = Member<std::uint32_t>(found, "seed", "find_match");
+// A match the service picked: the player, the battle to fight and whom against.
+struct FoundMatch {
+    Identity me;
+    std::int64_t match = 0;
+    json opponent;
+    std::uint32_t seed = 0;
     double matchSeconds = 600;
+    std::vector<std::string> arguments;
+    BattleOptions options;
+    bool ranked = true;
+};
+
+// The army uploaded and a ranked match (`code` empty) or a friend's private match by its
+// code asked for; its battle checked as one this game plays.
+FoundMatch FindMatch(const Client& client, const std::string& code) {
+    FoundMatch m;
+    m.me = UploadArmy(client);
+    m.ranked = code.empty();
+    const json found = code.empty() ? client.Call("find_match", {}, &m.me)
+                                    : client.Call("join_private", {{"code", code}}, &m.me);
+    m.match = Member<std::int64_t>(found, "match", "find_match");
+    m.opponent = Opponent(found, "find_match");
+    m.seed = Member<std::uint32_t>(found, "seed", "find_match");
     if (found.contains("matchSeconds"))
-        matchSeconds = std::clamp(Member<double>(found, "matchSeconds", "find_match"), 1.0, 3600.0);
+        m.matchSeconds =
+            std::clamp(Member<double>(found, "matchSeconds", "find_match"), 1.0, 3600.0);
     if (!found.contains("arguments") || !found["arguments"].is_array() ||
         found["arguments"].size() > 64)
         throw Refusal{"the online service's match has no battle to play"};
-    std::vector<std::string> arguments;
     for (const json& a : found["arguments"]) {
         if (!a.is_string() || a.get<std::string>().size() > kMaxArgument)
             throw Refusal{"the online service's match has a malformed battle"};
-        arguments.push_back(a.get<std::string>());
+        m.arguments.push_back(a.get<std::string>());
     }
-    BattleOptions options;
+    BattleOptions& options = m.options;
     std::ostringstream said;
-    if (ParseBattleOptions("battle", arguments, options, said, said) != -1 ||
-        options.seed != seed || !options.record.empty() || !options.script.empty() ||
+    if (ParseBattleOptions("battle", m.arguments, options, said, said) != -1 ||
+        options.seed != m.seed || !options.record.empty() || !options.script.empty() ||
         !options.screenshot.empty() || !options.dataDir.empty() || options.useSaves)
         throw Refusal{"the online service's match is not a battle this game plays: " + said.str()};
-    options.logLevel = logLevel;
-    options.maxGameSeconds = matchSeconds;
-    engine::InputRecorder recorder;
-    options.recorder = &recorder;
-    BattleResult result;
-    std::string error;
-    if (!RunBattle(options, false, result, error))
-        throw Refusal{"the battle could not be played: " + error};
-    ReplayFile replay;
-    replay.arguments = arguments;
-    replay.seed = seed;
-    replay.autopilot = true;
-    replay.input = recorder.recording();
-    replay.winner = result.winner;
-    replay.stateHash = result.stateHash;
-    json verdict = client.Call("submit_replay", {{"match", std::to_string(match)}}, &me,
+    options.maxGameSeconds = m.matchSeconds;
+    return m;
+}
+
+// The battle's replay sent and the service's verdict awaited: the result as `zarnoth online
+// match` prints it.
+json Judge(const Client& client, const FoundMatch& m, const ReplayFile& replay) {
+    json verdict = client.Call("submit_replay", {{"match", std::to_string(m.match)}}, &m.me,
                                ReplayJson(replay), kVerdictSeconds);
     const auto start = std::chrono::steady_clock::now();
     while (verdict.contains("pending") && verdict["pending"] == true &&
            std::chrono::steady_clock::now() - start <
                std::chrono::duration<double>(kVerdictSeconds)) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        verdict = client.Call("match_result", {{"match", std::to_string(match)}}, &me);
+        verdict = client.Call("match_result", {{"match", std::to_string(m.match)}}, &m.me);
     }
     const std::string state = Member<std::string>(verdict, "state", "match_result");
     // The opponent's rating after the match, when the verdict has it.
+    json opponent = m.opponent;
     if (verdict.contains("opponent")) opponent = Opponent(verdict, "match_result");
-    json out = {{"match", match},
-                {"ranked", code.empty()},
+    json out = {{"match", m.match},
+                {"ranked", m.ranked},
                 {"opponent", opponent},
-                {"winner", result.winner},
-                {"stateHash", result.stateHash},
+                {"winner", replay.winner},
+                {"stateHash", replay.stateHash},
                 {"verified", state == "verified"},
                 {"state", state}};
     if (state == "verified") {
@@ -272,9 +280,33 @@ json PlayMatch(const Client& client, const std::string& logLevel, const std::str
     return out;
 }
 
-// Plays one match at a time on a thread of its own: its engine and session, and the data
-// folder given for that thread only. The player's rating and place are asked after each match,
-// and at the start on a thread of their own for a player registered on the service.
+// A ranked match (`code` empty) or a friend's private match by its code, played headless
+// and judged.
+json PlayMatch(const Client& client, const std::string& logLevel, const std::string& code = "") {
+    FoundMatch m = FindMatch(client, code);
+    BattleOptions options = m.options;
+    options.logLevel = logLevel;
+    engine::InputRecorder recorder;
+    options.recorder = &recorder;
+    BattleResult result;
+    std::string error;
+    if (!RunBattle(options, false, result, error))
+        throw Refusal{"the battle could not be played: " + error};
+    ReplayFile replay;
+    replay.arguments = m.arguments;
+    replay.seed = m.seed;
+    replay.autopilot = true;
+    replay.input = recorder.recording();
+    replay.winner = result.winner;
+    replay.stateHash = result.stateHash;
+    return Judge(client, m, replay);
+}
+
+// Asks the service for one match at a time on a thread of its own (its data folder given
+// for that thread only); the battle of a ranked or friend's match is fought in the game, on
+// the main thread, and its replay judged on a thread again. The player's rating and place
+// are asked after each match, and at the start on a thread of their own for a player
+// registered on the service.
 class OnlineMatchRunner : public OnlineService {
   public:
     OnlineMatchRunner(std::string service, std::string caFile, std::filesystem::path dataDir)
@@ -296,11 +328,45 @@ class OnlineMatchRunner : public OnlineService {
     bool StartPrivate() override { return Begin(Kind::makePrivate, ""); }
     bool Join(const std::string& code) override { return Begin(Kind::join, code); }
     std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
-        if (!thread_.joinable() || !done_) return std::nullopt;
-        thread_.join();
+        const Phase phase = phase_;
+        if (phase == Phase::found && !told_) {
+            told_ = true;
+            thread_.join();
+            zarnoth::OnlineMatchOutcome o;
+            o.stage = zarnoth::OnlineStage::toFight;
+            o.ok = true;
+            o.ranked = found_.ranked;
+            o.opponent = found_.opponent["name"].get<std::string>();
+            o.opponentRating = found_.opponent["rating"].get<std::int64_t>();
+            return o;
+        }
+        if (phase == Phase::fighting && battle_ && battle_->over()) {
+            SendReplay();
+            return std::nullopt;
+        }
+        if (phase == Phase::judging && !told_) {
+            told_ = true;
+            zarnoth::OnlineMatchOutcome o;
+            o.stage = zarnoth::OnlineStage::judging;
+            o.ok = true;
+            o.ranked = found_.ranked;
+            o.opponent = found_.opponent["name"].get<std::string>();
+            return o;
+        }
+        if (phase != Phase::done) return std::nullopt;
+        if (thread_.joinable()) thread_.join();
+        phase_ = Phase::idle;
         return std::move(outcome_);
     }
-    bool busy() const override { return thread_.joinable() && !done_; }
+    bool busy() const override { return phase_ != Phase::idle; }
+    bool fighting() const override { return phase_ == Phase::fighting; }
+
+    void BeginBattle() override {
+        if (phase_ != Phase::found || !told_ || !engine::Engine::HasCurrent()) return;
+        battle_ =
+            std::make_unique<GameBattle>(found_.arguments, found_.options, found_.matchSeconds);
+        phase_ = Phase::fighting;
+    }
 
     std::optional<int> Rank() const override {
         const std::lock_guard lock(rankingMutex_);
@@ -313,44 +379,91 @@ class OnlineMatchRunner : public OnlineService {
 
   private:
     enum class Kind { ranked, makePrivate, join };
+    // idle -> finding -> found -> fighting -> judging -> done -> idle; a private match made
+    // or a failure goes from finding to done.
+    enum class Phase { idle, finding, found, fighting, judging, done };
 
     bool Begin(Kind kind, const std::string& code) {
         if (busy()) return false;
         if (thread_.joinable()) thread_.join();
-        done_ = false;
-        thread_ = std::thread([this, kind, code] { Play(kind, code); });
+        told_ = false;
+        phase_ = Phase::finding;
+        thread_ = std::thread([this, kind, code] { Find(kind, code); });
         return true;
     }
 
-    void Play(Kind kind, const std::string& code) {
+    // The match asked for (or the private match made).
+    void Find(Kind kind, const std::string& code) {
         engine::DataFolder::Override(dataDir_);
         zarnoth::OnlineMatchOutcome o;
         o.ranked = kind == Kind::ranked;
         const Client client(service_, caFile_);
         try {
-            if (kind == Kind::makePrivate)
+            if (kind == Kind::makePrivate) {
                 o.code = MakePrivate(client);
-            else
-                Played(PlayMatch(client, "warning", kind == Kind::join ? code : ""), o);
-            o.ok = true;
+                o.ok = true;
+                AskAgain(client);
+            } else {
+                found_ = FindMatch(client, kind == Kind::join ? code : "");
+                engine::DataFolder::ClearOverride();
+                phase_ = Phase::found;
+                return;
+            }
         } catch (const Refusal& r) {
             o.error = r.reason;
         } catch (const std::exception& e) {
             o.error = e.what();
         }
-        // The battle leaves the data folder to the game's own; the player's is asked again.
-        engine::DataFolder::Override(dataDir_);
-        if (o.ok)
-            if (const std::optional<Identity> me = ReadIdentity(client.service()))
-                AskRanking(client, *me);
         engine::DataFolder::ClearOverride();
         outcome_ = std::move(o);
-        done_ = true;
+        phase_ = Phase::done;
+    }
+
+    // The battle is over: its replay goes to the service to be judged, or, when the player
+    // left it before its end, nothing is sent (a ranked match not sent counts as lost).
+    void SendReplay() {
+        const std::unique_ptr<GameBattle> battle = std::move(battle_);
+        told_ = false;
+        if (battle->state() == GameBattle::State::left) {
+            outcome_ = zarnoth::OnlineMatchOutcome{};
+            outcome_->ranked = found_.ranked;
+            outcome_->error = "the battle was left before its end";
+            phase_ = Phase::done;
+            return;
+        }
+        phase_ = Phase::judging;
+        thread_ = std::thread([this, replay = battle->replay()] { Judged(replay); });
+    }
+
+    void Judged(const ReplayFile& replay) {
+        engine::DataFolder::Override(dataDir_);
+        zarnoth::OnlineMatchOutcome o;
+        o.ranked = found_.ranked;
+        const Client client(service_, caFile_);
+        try {
+            Played(Judge(client, found_, replay), o);
+            o.ok = true;
+            AskAgain(client);
+        } catch (const Refusal& r) {
+            o.error = r.reason;
+        } catch (const std::exception& e) {
+            o.error = e.what();
+        }
+        engine::DataFolder::ClearOverride();
+        outcome_ = std::move(o);
+        phase_ = Phase::done;
+    }
+
+    // The player's rating and place asked again after a match.
+    void AskAgain(const Client& client) {
+        if (const std::optional<Identity> me = ReadIdentity(client.service()))
+            AskRanking(client, *me);
     }
 
     // The outcome of a match `zarnoth online match` would print as `r`.
     static void Played(const json& r, zarnoth::OnlineMatchOutcome& o) {
         o.opponent = r["opponent"]["name"].get<std::string>();
+        o.opponentRating = r["opponent"]["rating"].get<std::int64_t>();
         o.winner = r["winner"].get<std::string>();
         o.verified = r["verified"].get<bool>();
         if (r.contains("reason")) o.reason = r["reason"].get<std::string>();
@@ -398,9 +511,14 @@ class OnlineMatchRunner : public OnlineService {
     std::string caFile_;
     std::filesystem::path dataDir_;
     std::thread thread_;
-    // Written by the match's thread before `done_`, read after it.
+    std::atomic<Phase> phase_{Phase::idle};
+    // The current phase was told by Poll (main thread).
+    bool told_ = false;
+    // Written by the thread before the phase that hands them over, read after it.
+    FoundMatch found_;
     std::optional<zarnoth::OnlineMatchOutcome> outcome_;
-    std::atomic<bool> done_{false};
+    // The battle being fought, on the main thread.
+    std::unique_ptr<GameBattle> battle_;
     mutable std::mutex rankingMutex_;
     std::optional<int> rank_;
     std::optional<std::int64_t> rating_;

@@ -24,11 +24,17 @@
 namespace zarnoth_commands {
 
 // The game's side of the online service: its ranked matches and the player's ranking.
-class OnlineService : public zarnoth::OnlineMatches, public zarnoth::PlayerRanking {};
+class OnlineService : public zarnoth::OnlineMatches, public zarnoth::PlayerRanking {
+  public:
+    // The battle of a match is being fought: the game's frames are then of a fixed length
+    // (a sixtieth of a second, as the float the clock reads), so its replay plays it alike.
+    virtual bool fighting() const = 0;
+};
 
-// The game's ranked matches on `service` (the Multiplayer menu's matchmaking), each played
-// as `zarnoth online match` plays one, on a thread of its own, with the saved army of the
-// data folder `dataDir`; and the player's rating and place on the service (its `player`
+// The game's ranked matches on `service` (the Multiplayer menu's matchmaking): asked for on a
+// thread of their own with the saved army of the data folder `dataDir`, fought in the game
+// and judged by the service from the battle's replay (its frames from the battle's start);
+// and the player's rating and place on the service (its `player`
 // answer), asked on a thread at the start for a player registered there and after every match.
 std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
                                                  const std::string& caFile,

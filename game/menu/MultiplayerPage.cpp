@@ -91,19 +91,41 @@ std::string OutcomeText(const OnlineMatchOutcome& o) {
                                                  std::to_string(o.ratingAfter)});
 }
 
-// Waits for the online match under the loading panel (with the text of `loadingId`), then
-// tells the player how it ended. On the game context, which outlives the menu, so the panel
-// always goes.
-engine::Routine OnlineMatchRoutine(const char* loadingId) {
-    ContextServices::Get().StartLoading(Language::Format(loadingId, {}));
-    std::optional<OnlineMatchOutcome> outcome;
+// The next stage of the online match, waited for a frame at a time; none once the service
+// is gone.
+engine::Routine NextStage(std::optional<OnlineMatchOutcome>& outcome) {
+    outcome.reset();
     while (!outcome) {
         co_await engine::NextFrame{};
         OnlineMatches* matches = OnlineRequests::Matches();
         if (!matches) co_return;
         outcome = matches->Poll();
     }
+}
+
+// Waits for the online match under the loading panel (with the text of `loadingId`); a match
+// the service picked is fought in the game, and once its replay is judged the player is told
+// how it ended. On the game context, which outlives the menu and the battle's map, so the
+// panel always goes.
+engine::Routine OnlineMatchRoutine(const char* loadingId) {
+    ContextServices::Get().StartLoading(Language::Format(loadingId, {}));
+    std::optional<OnlineMatchOutcome> outcome;
+    co_await NextStage(outcome);
     ContextServices::Get().LoadingFinish();
+    if (!outcome) co_return;
+    if (outcome->stage == OnlineStage::toFight) {
+        AddMessColor(Language::Format("online_opponent",
+                                      {outcome->opponent, std::to_string(outcome->opponentRating)}),
+                     engine::Color::white());
+        if (OnlineMatches* matches = OnlineRequests::Matches()) matches->BeginBattle();
+        co_await NextStage(outcome);
+        if (!outcome) co_return;
+    }
+    if (outcome->stage == OnlineStage::judging) {
+        AddMessColor(Language::Format("online_verifying", {}), engine::Color::gray());
+        co_await NextStage(outcome);
+        if (!outcome) co_return;
+    }
     if (!outcome->ok) {
         AddMessColor(Language::Format("online_failed", {outcome->error}), engine::Color::red());
         engine::Log::Warning("The online match failed: " + outcome->error);
@@ -122,6 +144,7 @@ engine::Routine OnlineMatchRoutine(const char* loadingId) {
         co_return;
     }
     if (outcome->ranked) CountOnlineGame(outcome->winner == "ally");
+    AddMessColor(Language::Format("online_verified", {}), engine::Color::green());
     AddMessColor(OutcomeText(*outcome), engine::Color::white());
     engine::Log::Info(std::string(outcome->ranked ? "Online match" : "Friend's match") +
                       " against " + outcome->opponent + ": " + outcome->winner + ", rating " +

@@ -136,6 +136,7 @@ class FakeMatches : public zarnoth::OnlineMatches {
         return outcome;
     }
     bool busy() const override { return running; }
+    void BeginBattle() override {}
     void End(zarnoth::OnlineMatchOutcome o) {
         outcome = std::move(o);
         ended = true;
