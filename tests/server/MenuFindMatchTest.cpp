@@ -147,8 +147,15 @@ class MenuFindMatchTest : public menu_test::MenuTest {
             600))
             << "the battle never ended";
         if (drive) runtime.scripted->ReleaseKey(engine::KeyCode::W);
-        EXPECT_TRUE(Play([] { return Shown("battlePanel/endBattlePanel/leave"); }, 10));
-        EXPECT_TRUE(Click("battlePanel/endBattlePanel/leave"));
+        // The result panel's leave button, clicked once the panel has come in.
+        std::string why = "missing";
+        EXPECT_TRUE(Play(
+            [&] {
+                engine::GameObject* leave = Ui("battlePanel/endBattlePanel/leave");
+                return leave && engine::EventSystem::current()->ClickElement(*leave, &why);
+            },
+            10))
+            << why;
         // The replay is played again by the service's verifier while the game runs on.
         EXPECT_TRUE(Play(
             [] {
