@@ -203,6 +203,85 @@ Identity UploadArmy(const Client& client) {
     return me;
 }
 
+constexpr const char* kRecentFile = "online_recent.json";
+// The service lists 10; a kept list is cut there too.
+constexpr std::size_t kMaxRecent = 10;
+constexpr std::size_t kMaxNameBytes = 24;
+
+// A player's name as the menu may show it: no control characters, at most kMaxNameBytes
+// bytes, cut between characters.
+std::string ShownName(const std::string& text) {
+    std::string name;
+    for (unsigned char c : text)
+        if (c >= 0x20 && c != 0x7f) name.push_back(static_cast<char>(c));
+    if (name.size() > kMaxNameBytes) {
+        std::size_t cut = kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return name;
+}
+
+// The opponents of a `recent` answer or of the kept list; `problem` says what was wrong with
+// the first entry that was not one (the list stops there).
+std::vector<zarnoth::RecentOpponent> ReadOpponents(const json& list, std::string& problem) {
+    std::vector<zarnoth::RecentOpponent> out;
+    if (!list.is_array()) {
+        problem = "not a list";
+        return out;
+    }
+    for (const json& o : list) {
+        if (out.size() == kMaxRecent) break;
+        if (!o.is_object() || !o.contains("sid") || !o["sid"].is_number_unsigned() ||
+            o["sid"].get<std::uint64_t>() == 0 || !o.contains("name") || !o["name"].is_string() ||
+            !o.contains("rating") || !o["rating"].is_number_integer() ||
+            std::llabs(o["rating"].get<std::int64_t>()) > 1'000'000 ||
+            (o.contains("friend") && !o["friend"].is_boolean())) {
+            problem =
+                "entry " + std::to_string(out.size() + 1) + " is not {sid, name, rating, friend}";
+            break;
+        }
+        const std::string name = ShownName(o["name"].get<std::string>());
+        if (name.empty()) continue;
+        out.push_back({o["sid"].get<std::uint64_t>(), name, o["rating"].get<std::int64_t>(),
+                       o.contains("friend") && o["friend"].get<bool>()});
+    }
+    return out;
+}
+
+json OpponentsJson(const std::vector<zarnoth::RecentOpponent>& list) {
+    json out = json::array();
+    for (const zarnoth::RecentOpponent& o : list)
+        out.push_back(
+            {{"sid", o.sid}, {"name", o.name}, {"rating", o.rating}, {"friend", o.isFriend}});
+    return out;
+}
+
+// The recent list the data folder kept for `service`; none when missing, of another service
+// or unreadable (with a log line: the next answer of the service replaces it).
+std::vector<zarnoth::RecentOpponent> ReadKeptRecent(const std::string& service) {
+    const std::filesystem::path path = engine::DataFolder::Path() / kRecentFile;
+    if (engine::StateOf(path) == engine::FileState::Missing) return {};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::ReadRegularFile(path, kMaxIdentityBytes, bytes, error)) {
+        engine::Log::Warning("The kept recent opponents cannot be read: " + error);
+        return {};
+    }
+    const json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!j.is_object() || !j.contains("service") || !j["service"].is_string() ||
+        !j.contains("opponents")) {
+        engine::Log::Warning("The kept recent opponents in " + path.string() + " are unreadable");
+        return {};
+    }
+    if (j["service"] != service) return {};
+    std::string problem;
+    std::vector<zarnoth::RecentOpponent> list = ReadOpponents(j["opponents"], problem);
+    if (!problem.empty())
+        engine::Log::Warning("The kept recent opponents in " + path.string() + ": " + problem);
+    return list;
+}
+
 // A match the service picked: the player, the battle to fight and whom against.
 struct FoundMatch {
     Identity me;
@@ -215,14 +294,19 @@ struct FoundMatch {
     bool ranked = true;
 };
 
-// The army uploaded and a ranked match (`code` empty) or a friend's private match by its
-// code asked for; its battle checked as one this game plays.
-FoundMatch FindMatch(const Client& client, const std::string& code) {
+// How a match is asked for: a ranked one (find_match), a friend's private match by its code
+// (join_private) or a match against a recent opponent or friend (challenge), unranked both.
+struct MatchAsk {
+    std::string fnc = "find_match";
+    std::vector<std::pair<std::string, std::string>> params;
+};
+
+// The army uploaded and the match asked for; its battle checked as one this game plays.
+FoundMatch FindMatch(const Client& client, const MatchAsk& ask) {
     FoundMatch m;
     m.me = UploadArmy(client);
-    m.ranked = code.empty();
-    const json found = code.empty() ? client.Call("find_match", {}, &m.me)
-                                    : client.Call("join_private", {{"code", code}}, &m.me);
+    m.ranked = ask.fnc == "find_match";
+    const json found = client.Call(ask.fnc, ask.params, &m.me);
     m.match = Member<std::int64_t>(found, "match", "find_match");
     m.opponent = Opponent(found, "find_match");
     m.seed = Member<std::uint32_t>(found, "seed", "find_match");
@@ -280,10 +364,9 @@ json Judge(const Client& client, const FoundMatch& m, const ReplayFile& replay) 
     return out;
 }
 
-// A ranked match (`code` empty) or a friend's private match by its code, played headless
-// and judged.
-json PlayMatch(const Client& client, const std::string& logLevel, const std::string& code = "") {
-    FoundMatch m = FindMatch(client, code);
+// The match asked for, played headless and judged.
+json PlayMatch(const Client& client, const std::string& logLevel, const MatchAsk& ask) {
+    FoundMatch m = FindMatch(client, ask);
     BattleOptions options = m.options;
     options.logLevel = logLevel;
     engine::InputRecorder recorder;
@@ -314,8 +397,8 @@ class OnlineMatchRunner : public OnlineService {
         asking_ = std::thread([this] {
             engine::DataFolder::Override(dataDir_);
             const Client client(service_, caFile_);
-            if (const std::optional<Identity> me = ReadIdentity(client.service()))
-                AskRanking(client, *me);
+            KeepRecent(ReadKeptRecent(client.service()), false);
+            AskAgain(client);
             engine::DataFolder::ClearOverride();
         });
     }
@@ -324,9 +407,18 @@ class OnlineMatchRunner : public OnlineService {
         asking_.join();
     }
 
-    bool Start() override { return Begin(Kind::ranked, ""); }
-    bool StartPrivate() override { return Begin(Kind::makePrivate, ""); }
-    bool Join(const std::string& code) override { return Begin(Kind::join, code); }
+    bool Start() override { return Begin(MatchAsk{}); }
+    bool StartPrivate() override { return Begin(std::nullopt); }
+    bool Join(const std::string& code) override {
+        return Begin(MatchAsk{"join_private", {{"code", code}}});
+    }
+    bool Challenge(std::uint64_t sid) override {
+        return Begin(MatchAsk{"challenge", {{"opponent", std::to_string(sid)}}});
+    }
+    std::vector<zarnoth::RecentOpponent> RecentOpponents() const override {
+        const std::lock_guard lock(rankingMutex_);
+        return recent_;
+    }
     std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
         const Phase phase = phase_;
         if (phase == Phase::found && !told_) {
@@ -378,33 +470,32 @@ class OnlineMatchRunner : public OnlineService {
     }
 
   private:
-    enum class Kind { ranked, makePrivate, join };
     // idle -> finding -> found -> fighting -> judging -> done -> idle; a private match made
     // or a failure goes from finding to done.
     enum class Phase { idle, finding, found, fighting, judging, done };
 
-    bool Begin(Kind kind, const std::string& code) {
+    // The match `ask` asks for, or without one a private match made.
+    bool Begin(std::optional<MatchAsk> ask) {
         if (busy()) return false;
         if (thread_.joinable()) thread_.join();
         told_ = false;
         phase_ = Phase::finding;
-        thread_ = std::thread([this, kind, code] { Find(kind, code); });
+        thread_ = std::thread([this, ask = std::move(ask)] { Find(ask); });
         return true;
     }
 
-    // The match asked for (or the private match made).
-    void Find(Kind kind, const std::string& code) {
+    void Find(const std::optional<MatchAsk>& ask) {
         engine::DataFolder::Override(dataDir_);
         zarnoth::OnlineMatchOutcome o;
-        o.ranked = kind == Kind::ranked;
+        o.ranked = ask && ask->fnc == "find_match";
         const Client client(service_, caFile_);
         try {
-            if (kind == Kind::makePrivate) {
+            if (!ask) {
                 o.code = MakePrivate(client);
                 o.ok = true;
                 AskAgain(client);
             } else {
-                found_ = FindMatch(client, kind == Kind::join ? code : "");
+                found_ = FindMatch(client, *ask);
                 engine::DataFolder::ClearOverride();
                 phase_ = Phase::found;
                 return;
@@ -454,10 +545,38 @@ class OnlineMatchRunner : public OnlineService {
         phase_ = Phase::done;
     }
 
-    // The player's rating and place asked again after a match.
+    // The player's rating and place, and the recent opponents and friends, asked again.
     void AskAgain(const Client& client) {
-        if (const std::optional<Identity> me = ReadIdentity(client.service()))
-            AskRanking(client, *me);
+        const std::optional<Identity> me = ReadIdentity(client.service());
+        if (!me) return;
+        AskRanking(client, *me);
+        try {
+            const json answer = client.Call("recent", {}, &*me, std::nullopt, kRankingSeconds);
+            std::string problem;
+            std::vector<zarnoth::RecentOpponent> list =
+                answer.contains("opponents") ? ReadOpponents(answer["opponents"], problem)
+                                             : std::vector<zarnoth::RecentOpponent>{};
+            if (!answer.contains("opponents")) problem = "no \"opponents\"";
+            if (!problem.empty()) throw Refusal{"the online service's recent list: " + problem};
+            KeepRecent(std::move(list), true);
+        } catch (const Refusal& r) {
+            engine::Log::Warning("The recent opponents are not known: " + r.reason);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("The recent opponents are not known: ") + e.what());
+        }
+    }
+
+    // The recent list in use, and when `save`, kept in the data folder for the next start.
+    void KeepRecent(std::vector<zarnoth::RecentOpponent> list, bool save) {
+        if (save) {
+            json file = {{"service", service_}, {"opponents", OpponentsJson(list)}};
+            std::string error;
+            if (!engine::WriteFileAtomically(engine::DataFolder::Path() / kRecentFile,
+                                             file.dump(2) + "\n", &error))
+                engine::Log::Warning("The recent opponents are not kept: " + error);
+        }
+        const std::lock_guard lock(rankingMutex_);
+        recent_ = std::move(list);
     }
 
     // The outcome of a match `zarnoth online match` would print as `r`.
@@ -522,6 +641,7 @@ class OnlineMatchRunner : public OnlineService {
     mutable std::mutex rankingMutex_;
     std::optional<int> rank_;
     std::optional<std::int64_t> rating_;
+    std::vector<zarnoth::RecentOpponent> recent_;
     // The first question of the ranking; declared last, so it starts with the rest made.
     std::thread asking_;
 };
@@ -583,6 +703,10 @@ std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
     return std::make_unique<OnlineMatchRunner>(service, caFile, dataDir);
 }
 
+std::vector<zarnoth::RecentOpponent> KeptRecentOpponents(const std::string& service) {
+    return ReadKeptRecent(service);
+}
+
 std::string RememberedService() {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -623,6 +747,12 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     CLI::App* join =
         app.add_subcommand("join", "Play a friend's private match (unranked) and print the result");
     CLI::App* recent = app.add_subcommand("recent", "Print the last opponents and friends as JSON");
+    CLI::App* challenge = app.add_subcommand(
+        "challenge", "Play an unranked match against a recent opponent or friend's army");
+    std::string opponentId;
+    challenge->add_option("--opponent", opponentId, "The player's id (as `recent` lists it)")
+        ->required()
+        ->type_name("ID");
     std::string code;
     join->add_option("--code", code, "The friend's code")->required()->type_name("CODE");
     CLI::App* levels = app.add_subcommand("levels", "Print the shared levels as JSON");
@@ -637,7 +767,8 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     CLI::App* rate = app.add_subcommand("rate", "Give a shared level 1 to 5 stars");
     rate->add_option("--level", levelId, "The shared level's id")->required();
     rate->add_option("--stars", stars, "1 to 5")->required()->check(CLI::Range(1, 5));
-    for (CLI::App* sub : {match, player, create, join, recent, levels, share, download, rate})
+    for (CLI::App* sub :
+         {match, player, create, join, recent, challenge, levels, share, download, rate})
         common(sub);
     if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     if (!service.starts_with("https://") && !service.starts_with("http://")) {
@@ -653,8 +784,11 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     int status = 0;
     try {
         const Client client(service, caFile);
-        if (match->parsed() || join->parsed()) {
-            const json result = PlayMatch(client, logLevel, join->parsed() ? code : "");
+        if (match->parsed() || join->parsed() || challenge->parsed()) {
+            MatchAsk ask;
+            if (join->parsed()) ask = {"join_private", {{"code", code}}};
+            if (challenge->parsed()) ask = {"challenge", {{"opponent", opponentId}}};
+            const json result = PlayMatch(client, logLevel, ask);
             out << result.dump(2) << "\n";
             if (result["state"] != "verified") {
                 err << "zarnoth online: the match was not counted"

@@ -8,7 +8,8 @@
 // `zarnoth online player --online URL`: the player's rating and ranking.
 // `zarnoth online private` makes a private match of the saved army and prints its code;
 // `zarnoth online join --code CODE` plays a friend's (unranked); `zarnoth online recent`
-// lists the last opponents and friends. `zarnoth online levels [--order newest|played]` lists
+// lists the last opponents and friends, `zarnoth online challenge --opponent ID` plays one of
+// them (unranked). `zarnoth online levels [--order newest|played]` lists
 // the shared levels, `share --file FILE` shares one, `download --level ID` adds one to the
 // custom levels as an import does, `rate --level ID --stars N` rates one.
 
@@ -39,6 +40,11 @@ class OnlineService : public zarnoth::OnlineMatches, public zarnoth::PlayerRanki
 std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
                                                  const std::string& caFile,
                                                  const std::filesystem::path& dataDir);
+
+// The recent opponents and friends on `service` the data folder kept (online_recent.json,
+// read as outside input: none when missing, unreadable or of another service; names cleaned,
+// at most 10, the list cut before the first entry that is not one).
+std::vector<zarnoth::RecentOpponent> KeptRecentOpponents(const std::string& service);
 
 // The service the player last played on, as the data folder's online.json names it (empty
 // when none or unreadable).

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -201,6 +202,7 @@ engine::Routine MultiplayerPage::OpenMPMenuRoutine() {
         if (engine::GameObject* control = Panel(path))
             if (auto* selectable = control->GetComponent<engine::Selectable>())
                 selectable->SetInteractable(online);
+    FillRecentDropdown();
     engine::GameObject* back = Panel("Multiplayer/back");
     engine::RectTransform* backRect = RectOf(back);
     if (backRect) backRect->SetAnchoredPosition({-70, backRect->anchoredPosition().y});
@@ -277,6 +279,43 @@ void MultiplayerPage::JoinFriendMatch() {
     OnlineMatches* matches = OnlineRequests::Matches();
     if (!matches || !matches->Join(code)) return;
     ContextServices::Get().StartRoutine(OnlineMatchRoutine("online_joining_friend"));
+}
+
+void MultiplayerPage::FillRecentDropdown() {
+    engine::GameObject* control = Panel("Multiplayer/Dropdown");
+    auto* dropdown = control ? control->GetComponent<engine::Dropdown>() : nullptr;
+    if (!dropdown) return;
+    const OnlineMatches* matches = OnlineRequests::Matches();
+    const std::vector<RecentOpponent> recent =
+        matches ? matches->RecentOpponents() : std::vector<RecentOpponent>{};
+    recentSids_.clear();
+    std::vector<std::string> texts{
+        Language::Format(recent.empty() ? "online_recent_none" : "online_recent_pick", {})};
+    for (const RecentOpponent& o : recent) {
+        recentSids_.push_back(o.sid);
+        texts.push_back(
+            Language::Format(o.isFriend ? "online_recent_friend" : "online_recent_entry",
+                             {o.name, std::to_string(o.rating)}));
+    }
+    dropdown->ClearOptions();
+    dropdown->AddOptions(texts);
+    dropdown->SetValueWithoutNotify(0);
+    dropdown->RefreshShownValue();
+}
+
+void MultiplayerPage::RefreshFriendMatches() {
+    engine::GameObject* control = Panel("Multiplayer/Dropdown");
+    auto* dropdown = control ? control->GetComponent<engine::Dropdown>() : nullptr;
+    if (!dropdown || dropdown->value() <= 0) return;
+    const auto chosen = static_cast<std::size_t>(dropdown->value() - 1);
+    // Back to the prompt, so the same player can be chosen again.
+    dropdown->SetValueWithoutNotify(0);
+    dropdown->RefreshShownValue();
+    if (chosen >= recentSids_.size() || MatchButtonsBlocked()) return;
+    ContextServices::Get().PlayOneShotforward();
+    OnlineMatches* matches = OnlineRequests::Matches();
+    if (matches && matches->Challenge(recentSids_[chosen]))
+        ContextServices::Get().StartRoutine(OnlineMatchRoutine("online_joining_friend"));
 }
 
 }  // namespace zarnoth

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zarnoth {
 
@@ -42,6 +43,16 @@ struct OnlineMatchOutcome {
     std::string code;
 };
 
+// A player of the player's last verified matches, as the service lists them (the Join Friend
+// dropdown).
+struct RecentOpponent {
+    std::uint64_t sid = 0;
+    std::string name;
+    std::int64_t rating = 0;
+    // Met in a private match.
+    bool isFriend = false;
+};
+
 class OnlineMatches {
   public:
     virtual ~OnlineMatches() = default;
@@ -51,6 +62,11 @@ class OnlineMatches {
     virtual bool Start() = 0;
     virtual bool StartPrivate() = 0;
     virtual bool Join(const std::string& code) = 0;
+    // Plays an unranked match against the defence army of a recent opponent or friend.
+    virtual bool Challenge(std::uint64_t sid) = 0;
+    // The recent opponents and friends, newest first: those the data folder kept from the
+    // service's last answer, then its new answers (asked at the start and after each match).
+    virtual std::vector<RecentOpponent> RecentOpponents() const = 0;
     // Each stage of the match once as it comes (a ranked or friend's match first tells
     // `toFight`, then `judging`, then `ended`; a failure or a private match made only
     // `ended`); none in between.

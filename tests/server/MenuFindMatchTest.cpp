@@ -3,9 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "input/Player.h"
@@ -250,6 +253,24 @@ TEST_F(MenuFindMatchTest, FriendsPlayEachOthersPrivateMatchesByCode) {
     EXPECT_EQ(zarnoth::PersistenData::records().gameData->onlGamesPlayed, 0);
     EXPECT_EQ(Call("?fnc=player&sid=" + Sid(bob), bob["secret"])["rating"], 1000);
 
+    // Bob is now among the recent friends, kept in the data folder; choosing him in the
+    // dropdown plays his army again, unranked.
+    ASSERT_TRUE(Play([this] { return engine->activeSceneName() == "menu" && MainMenuOpen(); }, 30));
+    OpenPage();
+    auto* dropdown = Ui("MenuGui/Multiplayer/Dropdown")->GetComponent<engine::Dropdown>();
+    ASSERT_EQ(dropdown->options.size(), 2u);
+    EXPECT_EQ(dropdown->options[1].text, "Bob (friend, 1000)");
+    const std::vector<zarnoth::RecentOpponent> kept = zarnoth_commands::KeptRecentOpponents(url);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].name, "Bob");
+    EXPECT_EQ(kept[0].sid, bob["sid"].get<std::uint64_t>());
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/Dropdown"));
+    Step(2);
+    ASSERT_TRUE(Click("Dropdown List/Item 1"));
+    const std::string again = FightAndLeave(false);
+    EXPECT_TRUE(again.ends_with(" against Bob in a friendly match.")) << again;
+    EXPECT_EQ(Call("?fnc=player&sid=" + Sid(bob), bob["secret"])["rating"], 1000);
+
     // The player's own private match: its code shown, and Bob can play it.
     ASSERT_TRUE(Play([this] { return engine->activeSceneName() == "menu" && MainMenuOpen(); }, 30));
     OpenPage();
@@ -263,6 +284,62 @@ TEST_F(MenuFindMatchTest, FriendsPlayEachOthersPrivateMatchesByCode) {
         Call("?fnc=join_private&sid=" + Sid(bob) + "&code=" + code[1].str(), bob["secret"]);
     ASSERT_EQ(joined["status"], "ok") << joined.dump();
     EXPECT_EQ(joined["opponent"]["name"], "Player");
+}
+
+}  // namespace
+
+namespace {
+
+// The recent list the data folder keeps is read as outside input.
+class KeptRecentOpponents : public testing_support::EngineTest {};
+
+TEST_F(KeptRecentOpponents, OnlyWellFormedEntriesOfTheSameServiceAreRead) {
+    std::filesystem::create_directories(engine::DataFolder::Path());
+    const std::string service = "http://127.0.0.1:8080";
+    const std::string bob = R"({"sid": 41, "name": "Bob", "rating": 1016, "friend": false})";
+    const std::string eve = R"({"sid": 7, "name": "Eve", "rating": 990, "friend": true})";
+    auto file = [&](const std::string& list, const std::string& of = "") {
+        return "{\"service\": \"" + (of.empty() ? service : of) + "\", \"opponents\": [" + list +
+               "]}";
+    };
+    std::string many;
+    for (int i = 1; i <= 12; ++i)
+        many += (i > 1 ? "," : "") + std::string(R"({"sid": )") + std::to_string(i) +
+                R"(, "name": "P)" + std::to_string(i) + R"(", "rating": 1000})";
+    struct Case {
+        const char* what;
+        std::optional<std::string> text;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, {}},
+        {"two players", file(bob + "," + eve), {"Bob", "Eve"}},
+        {"not JSON", std::string("{\"service\": "), {}},
+        {"another service's", file(bob, "http://elsewhere:1"), {}},
+        {"cut at a bad entry",
+         file(bob + R"(,{"sid": "x", "name": "Z", "rating": 1},)" + eve),
+         {"Bob"}},
+        {"a zero id", file(R"({"sid": 0, "name": "Z", "rating": 1})"), {}},
+        {"a name cleaned and cut",
+         file(R"({"sid": 3, "name": "A\u0007very long name of a player, too", "rating": 1})"),
+         {"Avery long name of a pla"}},
+        {"at most ten", file(many), {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10"}},
+    };
+    const std::filesystem::path path = engine::DataFolder::Path() / "online_recent.json";
+    for (const Case& c : cases) {
+        std::filesystem::remove(path);
+        if (c.text) std::ofstream(path) << *c.text;
+        std::vector<std::string> names;
+        for (const zarnoth::RecentOpponent& o : zarnoth_commands::KeptRecentOpponents(service))
+            names.push_back(o.name);
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+    std::ofstream(path) << file(eve);
+    const auto kept = zarnoth_commands::KeptRecentOpponents(service);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].sid, 7u);
+    EXPECT_EQ(kept[0].rating, 990);
+    EXPECT_TRUE(kept[0].isFriend);
 }
 
 }  // namespace
