@@ -267,9 +267,11 @@ class BattleFrames {
     }
 
     // The next frame's length: the wall clock's in the window, a sixtieth of a second
-    // headless, the recorded one in a replay (none when the replay has run out).
+    // headless or under a script (whose frames then mean the same game time in every run),
+    // the recorded one in a replay (none when the replay has run out).
     std::optional<double> FrameSeconds() {
-        double frameSeconds = window_ ? clock_.Advance(Wall(runStart_)) : 1.0 / 60.0;
+        const double wall = clock_.Advance(Wall(runStart_));
+        double frameSeconds = window_ && o_.script.empty() ? wall : 1.0 / 60.0;
         // A recorded frame's length is the float the clock reads, so replays match.
         if (o_.recorder) frameSeconds = static_cast<float>(frameSeconds);
         if (o_.replay && (!o_.start || begun_.begun)) return o_.replay->nextFrameSeconds();
