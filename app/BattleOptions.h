@@ -49,6 +49,9 @@ struct BattleStart {
     double realtime = 0;
     double fixedAccumulator = 0;
     long long frameCount = 0;
+    // The screen in pixels, where the recorded pointer points (0: not kept).
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 struct BattleOptions {

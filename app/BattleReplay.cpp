@@ -42,6 +42,7 @@ constexpr double kMaxCoordinate = 1e7;
 // A battle begun inside a running game: a game of up to a year before it.
 constexpr double kMaxStartSeconds = 366.0 * 24 * 3600;
 constexpr std::int64_t kMaxStartFrames = 366ll * 24 * 3600 * 1000;
+constexpr std::int64_t kMaxScreenPixels = 1 << 15;
 
 // Options that do not change the fight, with a value each.
 const char* const kUnkeptOptions[] = {"--record",        "--script",   "--screenshot",
@@ -407,6 +408,16 @@ bool ReadReplayDocument(const json& j, ReplayFile& out, std::string& error) {
         if (const json* v = b->is_object() ? r.Member(*b, "start", "frameCount") : nullptr)
             if (r.Integer(*v, "start.frameCount", 0, kMaxStartFrames, frames))
                 start.frameCount = frames;
+        if (const json* v = b->is_object() ? r.Member(*b, "start", "screen", false) : nullptr) {
+            std::int64_t w = 0, h = 0;
+            if (!v->is_array() || v->size() != 2)
+                r.Fail("start.screen", "not a width and a height");
+            else if (r.Integer((*v)[0], "start.screen[0]", 0, kMaxScreenPixels, w) &&
+                     r.Integer((*v)[1], "start.screen[1]", 0, kMaxScreenPixels, h)) {
+                start.screenWidth = static_cast<int>(w);
+                start.screenHeight = static_cast<int>(h);
+            }
+        }
         if (r.ok()) file.start = start;
     }
     if (const json* s = r.ok() ? r.Member(j, "replay", "frameSeconds") : nullptr) {

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Screen.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
@@ -80,7 +81,14 @@ std::vector<zarnoth::DeployedUnit> ArmyGrid(const std::vector<zarnoth::Animal>& 
 
 BattleStart TakeBattleStart() {
     const engine::TimeState& t = engine::Engine::Current().time();
-    return {t.time, t.unscaledTime, t.fixedTime, t.realtime, t.fixedAccumulator, t.frameCount};
+    return {t.time,
+            t.unscaledTime,
+            t.fixedTime,
+            t.realtime,
+            t.fixedAccumulator,
+            t.frameCount,
+            engine::Screen::width(),
+            engine::Screen::height()};
 }
 
 void BeginBattleAt(const BattleStart& start, std::uint32_t seed) {
@@ -92,6 +100,8 @@ void BeginBattleAt(const BattleStart& start, std::uint32_t seed) {
     t.fixedAccumulator = start.fixedAccumulator;
     t.frameCount = start.frameCount;
     t.timeScale = 1;
+    if (start.screenWidth > 0 && start.screenHeight > 0)
+        engine::Screen::SetSize(start.screenWidth, start.screenHeight);
     engine::Random::InitState(seed);
     zarnoth::CTools::RNG().Seed(seed);
     zarnoth::BattleSpeed::state().factor = 1;

@@ -52,8 +52,8 @@ std::vector<zarnoth::DeployedUnit> ArmyGrid(const std::vector<zarnoth::Animal>& 
 // The running engine's clock now.
 BattleStart TakeBattleStart();
 // The moment a battle begins, in the game and in its replay alike: the running engine's
-// clock set to `start` (at a time scale of 1), the run's random streams seeded from `seed` and
-// the watching speed back to x1, so nothing played before reaches the battle.
+// clock and screen size set to `start` (at a time scale of 1), the run's random streams seeded from
+// `seed` and the watching speed back to x1, so nothing played before reaches the battle.
 void BeginBattleAt(const BattleStart& start, std::uint32_t seed);
 
 }  // namespace zarnoth_commands

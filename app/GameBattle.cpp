@@ -65,7 +65,13 @@ void GameBattle::SceneBuilding(const std::string& scene) {
     if (state_ != State::loading || scene != scene_ || replay_.start) return;
     replay_.start = TakeBattleStart();
     BeginBattleAt(*replay_.start, options_.seed);
-    if (engine::Input* input = engine::Input::current()) input->SetRecorder(&recorder_);
+    if (engine::Input* input = engine::Input::current()) {
+        input->SetRecorder(&recorder_);
+        // The pointer stands where it stood: the replay's run starts it there too.
+        const engine::Vector3 at = engine::Input::mousePosition();
+        input->Post(
+            engine::input_event::PointerMoved{engine::Vector2{at.x, at.y}, engine::Vector2{0, 0}});
+    }
 }
 
 void GameBattle::End(const std::string& winner) {

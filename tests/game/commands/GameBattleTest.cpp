@@ -63,8 +63,9 @@ class GameBattleTest : public menu_test::MenuTest {
 };
 
 TEST_F(GameBattleTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) {
-    // The menus have been played: time has passed, the random streams have drawn and the
-    // watching speed of an earlier battle is up.
+    // The menus have been played: time has passed, the pointer has moved, the random streams
+    // have drawn and the watching speed of an earlier battle is up.
+    runtime.scripted->MovePointerTo({1000, 120});
     Run(2.5f);
     for (int i = 0; i < 37; ++i) engine::Random::Range(0, 100);
     zarnoth::CTools::RNG().Range(0, 10);
@@ -86,6 +87,8 @@ TEST_F(GameBattleTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) 
             if (engine::Time::frameCount() % 10 == 0)
                 runtime.scripted->TapKey(engine::KeyCode::Space);
             if (engine::Time::frameCount() % 150 == 0) runtime.scripted->TapKey(engine::KeyCode::A);
+            if (engine::Time::frameCount() % 170 == 0)
+                runtime.scripted->TapKey(engine::KeyCode::Mouse0);
             return battle.over();
         },
         300))
