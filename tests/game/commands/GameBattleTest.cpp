@@ -115,5 +115,47 @@ TEST_F(GameBattleTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) 
     EXPECT_NE(Replayed(zarnoth_commands::ReplayJson(keyless)).stateHash, replay.stateHash);
 }
 
+// In one run of the game: a battle still going when its time is up (a draw, back to the
+// menu), one the player leaves for the menu, and one after them fought to its end; each
+// gives the player's saved army back, and the replays of the first and the last play out to
+// the same state in fresh runs.
+TEST_F(GameBattleTest, BattlesOutOfTimeLeftAndAfterThemEndSo) {
+    // The player's own animals, as the service sets them.
+    const std::vector<std::string> arguments = {"--map",   "desert", "--ally", "fox*2,deer/snake",
+                                                "--enemy", "wolf*2", "--seed", "99"};
+    BattleOptions options;
+    std::ostringstream said;
+    ASSERT_EQ(zarnoth_commands::ParseBattleOptions("battle", arguments, options, said, said), -1);
+    const auto inMenu = [this] { return engine->activeSceneName() == "menu"; };
+    struct Case {
+        const char* what;
+        double fightSeconds;
+        bool leave;
+        const char* winner;
+    };
+    for (const Case& c : {Case{"out of time", 0.5, false, "timeout"}, Case{"left", 600, true, ""},
+                          Case{"fought out", 600, false, "ally"}}) {
+        SCOPED_TRACE(c.what);
+        GameBattle battle(arguments, options, c.fightSeconds);
+        ASSERT_TRUE(Fight([&] { return battle.state() == GameBattle::State::fighting; }, 30));
+        if (c.leave) zarnoth::CTools::LoadLevelAsync("menu");
+        ASSERT_TRUE(Fight([&] { return battle.over(); }, 60));
+        EXPECT_EQ(battle.state(), c.leave ? GameBattle::State::left : GameBattle::State::ended);
+        EXPECT_TRUE(zarnoth::GameModeManager::match().army.empty());
+        if (!c.leave) {
+            EXPECT_EQ(battle.replay().winner, c.winner);
+            const zarnoth_commands::BattleResult replayed =
+                Replayed(zarnoth_commands::ReplayJson(battle.replay()));
+            // A draw's recording ends with the match's time, before the fight does.
+            EXPECT_EQ(replayed.winner, c.fightSeconds < 1 ? "unfinished" : c.winner);
+            EXPECT_EQ(replayed.stateHash, battle.replay().stateHash);
+        }
+        // A fight fought out waits on its result panel; the player goes back.
+        if (c.winner == std::string("ally")) zarnoth::CTools::LoadLevelAsync("menu");
+        ASSERT_TRUE(Fight(inMenu, 30)) << "back in the menu";
+        Fight([] { return false; }, 1);
+    }
+}
+
 }  // namespace
 }  // namespace commands_test
