@@ -67,10 +67,14 @@ void GameBattle::SceneBuilding(const std::string& scene) {
     BeginBattleAt(*replay_.start, options_.seed);
     if (engine::Input* input = engine::Input::current()) {
         input->SetRecorder(&recorder_);
-        // The pointer stands where it stood: the replay's run starts it there too.
+        // The pointer stands where it stood, and the gamepads plugged in before are plugged in
+        // again: the replay's run starts with them so too.
         const engine::Vector3 at = engine::Input::mousePosition();
         input->Post(
             engine::input_event::PointerMoved{engine::Vector2{at.x, at.y}, engine::Vector2{0, 0}});
+        const int pads = engine::Input::gamepadCount();
+        for (int i = 0; i < pads; ++i) input->Post(engine::input_event::GamepadConnection{false});
+        for (int i = 0; i < pads; ++i) input->Post(engine::input_event::GamepadConnection{true});
     }
 }
 

@@ -62,10 +62,15 @@ class GameBattleTest : public menu_test::MenuTest {
     }
 };
 
-TEST_F(GameBattleTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) {
+class GameBattleDrivenTest : public GameBattleTest, public testing::WithParamInterface<bool> {};
+
+// The player drives on the keys, or on a gamepad plugged in while in the menus.
+TEST_P(GameBattleDrivenTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) {
+    const bool gamepad = GetParam();
     // The menus have been played: time has passed, the pointer has moved, the random streams
     // have drawn and the watching speed of an earlier battle is up.
     runtime.scripted->MovePointerTo({1000, 120});
+    if (gamepad) runtime.scripted->ConnectGamepad();
     Run(2.5f);
     for (int i = 0; i < 37; ++i) engine::Random::Range(0, 100);
     zarnoth::CTools::RNG().Range(0, 10);
@@ -81,11 +86,15 @@ TEST_F(GameBattleTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) 
         << "the battle did not start";
     ASSERT_TRUE(Fight([] { return zarnoth::Player::animalSelected() != nullptr; }, 2));
     // The player drives the followed unit forward and bites.
-    runtime.scripted->PressKey(engine::KeyCode::W);
+    if (gamepad)
+        runtime.scripted->MoveStick(engine::GamepadStick::Left, {0, 1});
+    else
+        runtime.scripted->PressKey(engine::KeyCode::W);
     ASSERT_TRUE(Fight(
         [&] {
             if (engine::Time::frameCount() % 10 == 0)
-                runtime.scripted->TapKey(engine::KeyCode::Space);
+                runtime.scripted->TapKey(gamepad ? engine::KeyCode::GamepadX
+                                                 : engine::KeyCode::Space);
             if (engine::Time::frameCount() % 150 == 0) runtime.scripted->TapKey(engine::KeyCode::A);
             if (engine::Time::frameCount() % 170 == 0)
                 runtime.scripted->TapKey(engine::KeyCode::Mouse0);
@@ -93,7 +102,10 @@ TEST_F(GameBattleTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) 
         },
         300))
         << "the battle did not end";
-    runtime.scripted->ReleaseKey(engine::KeyCode::W);
+    if (gamepad)
+        runtime.scripted->MoveStick(engine::GamepadStick::Left, {0, 0});
+    else
+        runtime.scripted->ReleaseKey(engine::KeyCode::W);
     ASSERT_EQ(battle.state(), GameBattle::State::ended);
     const zarnoth_commands::ReplayFile& replay = battle.replay();
     ASSERT_TRUE(replay.winner == "ally" || replay.winner == "enemy") << replay.winner;
@@ -114,6 +126,11 @@ TEST_F(GameBattleTest, ABattleDrivenInTheMenusRunReplaysHeadlessToTheSameState) 
     for (engine::RecordedFrame& frame : keyless.input.frames) frame.events.clear();
     EXPECT_NE(Replayed(zarnoth_commands::ReplayJson(keyless)).stateHash, replay.stateHash);
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, GameBattleDrivenTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "gamepad" : "keys";
+                         });
 
 // In one run of the game: a battle still going when its time is up (a draw, back to the
 // menu), one the player leaves for the menu, and one after them fought to its end; each
