@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,21 @@ std::string MapName(zarnoth::PlacerStateType map);
 // A formation name: custom, standard, circle, spear, row, rows_2, rows_3 (any case).
 bool ParseFormation(std::string_view text, zarnoth::ArmyPlaceType& out);
 
+// Where a battle fought inside a running game began: the game's clock just before its map was
+// built. From there on the battle depends on nothing before it: its random streams are seeded
+// again from the battle's seed and its input is recorded frame by frame.
+struct BattleStart {
+    double time = 0;
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    double realtime = 0;
+    double fixedAccumulator = 0;
+    long long frameCount = 0;
+    // The screen in pixels, where the recorded pointer points (0: not kept).
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
 struct BattleOptions {
     zarnoth::PlacerStateType map = zarnoth::PlacerStateType::desert;
     std::vector<zarnoth::Animal> ally;
@@ -70,6 +86,10 @@ struct BattleOptions {
     // devices and the script (neither owned; null: none).
     engine::InputRecorder* recorder = nullptr;
     engine::InputReplay* replay = nullptr;
+    // A replay of a battle fought inside a running game: the run comes to the menu and asks
+    // for the map; just before the map is built the clock is set to `start` and the random
+    // streams seeded again (BeginBattleAt), and only then do the replay's frames play.
+    std::optional<BattleStart> start;
     // Headless, the player's input drives the followed unit as in the window (a replay).
     bool playerControl = false;
     // In the window: the graphics quality level (negative: the game's own choice).

@@ -39,6 +39,10 @@ constexpr std::size_t kMaxArgumentLength = 1 << 16;
 constexpr std::size_t kMaxTextLength = 4096;
 constexpr double kMaxFrameSeconds = 3600;
 constexpr double kMaxCoordinate = 1e7;
+// A battle begun inside a running game: a game of up to a year before it.
+constexpr double kMaxStartSeconds = 366.0 * 24 * 3600;
+constexpr std::int64_t kMaxStartFrames = 366ll * 24 * 3600 * 1000;
+constexpr std::int64_t kMaxScreenPixels = 1 << 15;
 
 // Options that do not change the fight, with a value each.
 const char* const kUnkeptOptions[] = {"--record",        "--script",   "--screenshot",
@@ -324,6 +328,13 @@ std::string ReplayJson(const ReplayFile& replay) {
         {"result", {{"winner", replay.winner}, {"stateHash", replay.stateHash}}},
     };
     if (replay.autopilot) j["autopilot"] = true;
+    if (const std::optional<BattleStart>& b = replay.start)
+        j["start"] = {{"time", b->time},
+                      {"unscaledTime", b->unscaledTime},
+                      {"fixedTime", b->fixedTime},
+                      {"realtime", b->realtime},
+                      {"fixedAccumulator", b->fixedAccumulator},
+                      {"frameCount", b->frameCount}};
     return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -381,6 +392,34 @@ bool ReadReplayDocument(const json& j, ReplayFile& out, std::string& error) {
             file.seed = static_cast<std::uint32_t>(seed);
     }
     if (r.ok()) r.Bool(j, "replay", "autopilot", file.autopilot, false);
+    if (const json* b = r.ok() ? r.Member(j, "replay", "start", false) : nullptr) {
+        BattleStart start;
+        const auto clock = [&](const char* name, double max, double& out) {
+            if (const json* v = b->is_object() ? r.Member(*b, "start", name) : nullptr)
+                r.Number(*v, std::string("start.") + name, 0, max, out);
+        };
+        if (!b->is_object()) r.Fail("start", "not an object");
+        clock("time", kMaxStartSeconds, start.time);
+        clock("unscaledTime", kMaxStartSeconds, start.unscaledTime);
+        clock("fixedTime", kMaxStartSeconds, start.fixedTime);
+        clock("realtime", kMaxStartSeconds, start.realtime);
+        clock("fixedAccumulator", kMaxFrameSeconds, start.fixedAccumulator);
+        std::int64_t frames = 0;
+        if (const json* v = b->is_object() ? r.Member(*b, "start", "frameCount") : nullptr)
+            if (r.Integer(*v, "start.frameCount", 0, kMaxStartFrames, frames))
+                start.frameCount = frames;
+        if (const json* v = b->is_object() ? r.Member(*b, "start", "screen", false) : nullptr) {
+            std::int64_t w = 0, h = 0;
+            if (!v->is_array() || v->size() != 2)
+                r.Fail("start.screen", "not a width and a height");
+            else if (r.Integer((*v)[0], "start.screen[0]", 0, kMaxScreenPixels, w) &&
+                     r.Integer((*v)[1], "start.screen[1]", 0, kMaxScreenPixels, h)) {
+                start.screenWidth = static_cast<int>(w);
+                start.screenHeight = static_cast<int>(h);
+            }
+        }
+        if (r.ok()) file.start = start;
+    }
     if (const json* s = r.ok() ? r.Member(j, "replay", "frameSeconds") : nullptr) {
         if (!s->is_array() || s->size() > kMaxFrames) {
             r.Fail("frameSeconds",
@@ -533,6 +572,7 @@ int RunReplayCommand(const std::string& command, const std::vector<std::string>&
     options.dataDir = dataDir;
     options.logLevel = logLevel;
     options.playerControl = !replay.autopilot;
+    options.start = replay.start;
     // The recording ends the run, not a time limit.
     options.maxGameSeconds = 1e12;
     engine::InputReplay input(std::move(replay.input));

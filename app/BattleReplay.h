@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ReplayFile {
     std::uint32_t seed = 0;
     // Nobody held the controls: the followed unit fought under its AI, as in `simulate`.
     bool autopilot = false;
+    // A battle fought inside a running game (an online match in the window): where it
+    // began; its frames are those from just before its map was built. None: the frames
+    // of the whole run from the game's start.
+    std::optional<BattleStart> start;
     engine::InputRecording input;
     // How the recorded run ended, for the replay to compare with.
     std::string winner;

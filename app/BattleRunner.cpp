@@ -173,7 +173,8 @@ bool Boot(engine::Engine& engine, engine::Runtime& runtime, zarnoth::GameSession
         return false;
     }
     runtime.input->SetRecorder(o.recorder);
-    runtime.input->SetReplay(o.replay);
+    // A battle begun inside a running game takes its replay's frames from its start on.
+    runtime.input->SetReplay(o.start ? nullptr : o.replay);
     if (!o.language.empty()) {
         zarnoth::LanguageType language{};
         if (zarnoth::ParseLanguageName(o.language, language))
@@ -183,6 +184,27 @@ bool Boot(engine::Engine& engine, engine::Runtime& runtime, zarnoth::GameSession
     zarnoth::BootGame();
     return true;
 }
+
+// A battle begun inside a running game begins as it did there: just before its map is built,
+// the clock set to where it was then, the random streams seeded again and the replay's frames
+// played from the next frame on.
+class BattleBeginning : public engine::EngineSystem {
+  public:
+    BattleBeginning(const BattleOptions& o, std::string scene, engine::Input& input)
+        : o_(o), scene_(std::move(scene)), input_(input) {}
+    void OnSceneBuilding(const std::string& scene) override {
+        if (begun || !o_.start || scene != scene_) return;
+        BeginBattleAt(*o_.start, o_.seed);
+        input_.SetReplay(o_.replay);
+        begun = true;
+    }
+    bool begun = false;
+
+  private:
+    const BattleOptions& o_;
+    const std::string scene_;
+    engine::Input& input_;
+};
 
 // The frames of one booted battle until its end. After each frame its phases look at what
 // the frame did: the picture asked for, the map's loading, the fight's start, the deaths and
@@ -199,7 +221,8 @@ class BattleFrames {
           session_(session),
           result_(result),
           error_(error),
-          scene_(zarnoth::MapSceneNames()[static_cast<std::size_t>(o.map)]) {
+          scene_(zarnoth::MapSceneNames()[static_cast<std::size_t>(o.map)]),
+          begun_(*engine.AddSystem<BattleBeginning>(o, scene_, *runtime.input)) {
         clock_.Advance(0);
     }
 
@@ -216,6 +239,7 @@ class BattleFrames {
         while (!engine_.quitRequested() && !stopSignal) {
             const std::optional<double> seconds = FrameSeconds();
             if (!seconds) break;
+            frameSeconds_ = *seconds;
             engine_.Frame(*seconds);
             if (AfterFrame() == Next::stop) break;
         }
@@ -243,12 +267,14 @@ class BattleFrames {
     }
 
     // The next frame's length: the wall clock's in the window, a sixtieth of a second
-    // headless, the recorded one in a replay (none when the replay has run out).
+    // headless or under a script (whose frames then mean the same game time in every run),
+    // the recorded one in a replay (none when the replay has run out).
     std::optional<double> FrameSeconds() {
-        double frameSeconds = window_ ? clock_.Advance(Wall(runStart_)) : 1.0 / 60.0;
+        const double wall = clock_.Advance(Wall(runStart_));
+        double frameSeconds = window_ && o_.script.empty() ? wall : 1.0 / 60.0;
         // A recorded frame's length is the float the clock reads, so replays match.
         if (o_.recorder) frameSeconds = static_cast<float>(frameSeconds);
-        if (o_.replay) return o_.replay->nextFrameSeconds();
+        if (o_.replay && (!o_.start || begun_.begun)) return o_.replay->nextFrameSeconds();
         return frameSeconds;
     }
 
@@ -303,7 +329,8 @@ class BattleFrames {
             fightCpuStart_ = ThreadCpu();
         }
         if (!fighting_) {
-            if (!window_ && engine::Time::time() > kMaxSetupSeconds) {
+            setupSeconds_ += frameSeconds_;
+            if (!window_ && setupSeconds_ > kMaxSetupSeconds) {
                 error_ = "the battle on '" + scene_ + "' did not start (scene '" +
                          engine_.activeSceneName() + "')";
                 ok_ = false;
@@ -364,8 +391,13 @@ class BattleFrames {
     BattleResult& result_;
     std::string& error_;
     const std::string scene_;
+    BattleBeginning& begun_;
     bool ok_ = true;
     bool loadAsked_ = false;
+    // The last frame's length, and the frames' before the fight (a battle begun inside a
+    // running game sets the clock on the way).
+    double frameSeconds_ = 0;
+    double setupSeconds_ = 0;
     bool fighting_ = false;
     bool finished_ = false;
     double fightStart_ = 0;

@@ -8,8 +8,13 @@
 #include <system_error>
 
 #include "army/AnimalPlacer.h"
+#include "context/BattleSpeed.h"
+#include "context/CTools.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Screen.h"
 #include "persistence/GameModeManager.h"
 #include "persistence/PersistenData.h"
 
@@ -19,33 +24,6 @@ namespace {
 
 // Distance between two units of the player's army in its grid.
 constexpr float kGridSpacing = 2.5f;
-
-// The player's army as the saved army: a grid of rows centred on the spawn point.
-std::vector<zarnoth::DeployedUnit> ArmyGrid(const std::vector<zarnoth::Animal>& army,
-                                            zarnoth::ArmyPlaceType formation) {
-    const int n = static_cast<int>(army.size());
-    if (formation != zarnoth::ArmyPlaceType::custom) {
-        std::vector<zarnoth::DeployedUnit> units;
-        for (int i = 0; i < n; ++i)
-            units.emplace_back(army[static_cast<std::size_t>(i)].bodyID,
-                               army[static_cast<std::size_t>(i)].headID,
-                               zarnoth::AnimalPlacer::GetFormationPosition(formation, i, n));
-        return units;
-    }
-    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(n))));
-    const int rows = (n + columns - 1) / columns;
-    // Narrower rows for big armies, so the grid stays inside the placing area.
-    const float spacing =
-        std::min({kGridSpacing, 2.0f * zarnoth::AnimalPlacer::placeLimitsX / columns,
-                  2.0f * zarnoth::AnimalPlacer::placeLimitsY / std::max(1, rows)});
-    std::vector<zarnoth::DeployedUnit> units;
-    for (int i = 0; i < n; ++i) {
-        const float x = (static_cast<float>(i % columns) - 0.5f * (columns - 1)) * spacing;
-        const float z = (static_cast<float>(i / columns) - 0.5f * (rows - 1)) * spacing;
-        units.emplace_back(army[i].bodyID, army[i].headID, engine::Vector3(x, 0, z));
-    }
-    return units;
-}
 
 // One owned-list entry per pair of the army, with as many copies as the army holds.
 std::vector<zarnoth::AnimalInfoData> OwnedList(const std::vector<zarnoth::Animal>& army) {
@@ -73,6 +51,60 @@ std::vector<std::filesystem::path> SavesIn(const std::filesystem::path& dataDir)
             found.push_back(folder / name);
     }
     return found;
+}
+
+std::vector<zarnoth::DeployedUnit> ArmyGrid(const std::vector<zarnoth::Animal>& army,
+                                            zarnoth::ArmyPlaceType formation) {
+    const int n = static_cast<int>(army.size());
+    if (formation != zarnoth::ArmyPlaceType::custom) {
+        std::vector<zarnoth::DeployedUnit> units;
+        for (int i = 0; i < n; ++i)
+            units.emplace_back(army[static_cast<std::size_t>(i)].bodyID,
+                               army[static_cast<std::size_t>(i)].headID,
+                               zarnoth::AnimalPlacer::GetFormationPosition(formation, i, n));
+        return units;
+    }
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(n))));
+    const int rows = (n + columns - 1) / columns;
+    // Narrower rows for big armies, so the grid stays inside the placing area.
+    const float spacing =
+        std::min({kGridSpacing, 2.0f * zarnoth::AnimalPlacer::placeLimitsX / columns,
+                  2.0f * zarnoth::AnimalPlacer::placeLimitsY / std::max(1, rows)});
+    std::vector<zarnoth::DeployedUnit> units;
+    for (int i = 0; i < n; ++i) {
+        const float x = (static_cast<float>(i % columns) - 0.5f * (columns - 1)) * spacing;
+        const float z = (static_cast<float>(i / columns) - 0.5f * (rows - 1)) * spacing;
+        units.emplace_back(army[i].bodyID, army[i].headID, engine::Vector3(x, 0, z));
+    }
+    return units;
+}
+
+BattleStart TakeBattleStart() {
+    const engine::TimeState& t = engine::Engine::Current().time();
+    return {t.time,
+            t.unscaledTime,
+            t.fixedTime,
+            t.realtime,
+            t.fixedAccumulator,
+            t.frameCount,
+            engine::Screen::width(),
+            engine::Screen::height()};
+}
+
+void BeginBattleAt(const BattleStart& start, std::uint32_t seed) {
+    engine::TimeState& t = engine::Engine::Current().time();
+    t.time = start.time;
+    t.unscaledTime = start.unscaledTime;
+    t.fixedTime = start.fixedTime;
+    t.realtime = start.realtime;
+    t.fixedAccumulator = start.fixedAccumulator;
+    t.frameCount = start.frameCount;
+    t.timeScale = 1;
+    if (start.screenWidth > 0 && start.screenHeight > 0)
+        engine::Screen::SetSize(start.screenWidth, start.screenHeight);
+    engine::Random::InitState(seed);
+    zarnoth::CTools::RNG().Seed(seed);
+    zarnoth::BattleSpeed::state().factor = 1;
 }
 
 bool PrepareRecords(zarnoth::PlayerRecords& records, const BattleOptions& o, std::string& error) {

@@ -20,6 +20,7 @@
 #include "BattleReplay.h"
 #include "BattleRunner.h"
 #include "BattleSetup.h"
+#include "GameBattle.h"
 #include "ToolArguments.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -203,64 +204,155 @@ Identity UploadArmy(const Client& client) {
     return me;
 }
 
-// A ranked match (`code` empty) or a friend's private match by its code, played and judged.
-json PlayMatch(const Client& client, const std::string& logLevel, const std::string& code = "") {
-    const Identity me = UploadArmy(client);
-    const json found = code.empty() ? client.Call("find_match", {}, &me)
-                                    : client.Call("join_private", {{"code", code}}, &me);
-    const auto match = Member<std::int64_t>(found, "match", "find_match");
-    json opponent = Opponent(found, "find_match");
-    const auto seed = Member<std::uint32_t>(found, "seed", "find_match");
+constexpr const char* kRecentFile = "online_recent.json";
+// The service lists 10; a kept list is cut there too.
+constexpr std::size_t kMaxRecent = 10;
+constexpr std::size_t kMaxNameBytes = 24;
+
+// A name from the service as the menu shows it: control characters dropped (so it stays on one
+// line), at most `maxBytes` bytes, never cut inside a character.
+std::string ShownName(const std::string& text, std::size_t maxBytes) {
+    std::string name;
+    for (unsigned char c : text)
+        if (c >= 0x20 && c != 0x7f) name.push_back(static_cast<char>(c));
+    if (name.size() > maxBytes) {
+        std::size_t cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return name;
+}
+
+// The opponents of a `recent` answer or of the kept list; `problem` says what was wrong with
+// the first entry that was not one (the list stops there).
+std::vector<zarnoth::RecentOpponent> ReadOpponents(const json& list, std::string& problem) {
+    std::vector<zarnoth::RecentOpponent> out;
+    if (!list.is_array()) {
+        problem = "not a list";
+        return out;
+    }
+    for (const json& o : list) {
+        if (out.size() == kMaxRecent) break;
+        if (!o.is_object() || !o.contains("sid") || !o["sid"].is_number_unsigned() ||
+            o["sid"].get<std::uint64_t>() == 0 || !o.contains("name") || !o["name"].is_string() ||
+            !o.contains("rating") || !o["rating"].is_number_integer() ||
+            std::llabs(o["rating"].get<std::int64_t>()) > 1'000'000 ||
+            (o.contains("friend") && !o["friend"].is_boolean())) {
+            problem =
+                "entry " + std::to_string(out.size() + 1) + " is not {sid, name, rating, friend}";
+            break;
+        }
+        const std::string name = ShownName(o["name"].get<std::string>(), kMaxNameBytes);
+        if (name.empty()) continue;
+        out.push_back({o["sid"].get<std::uint64_t>(), name, o["rating"].get<std::int64_t>(),
+                       o.contains("friend") && o["friend"].get<bool>()});
+    }
+    return out;
+}
+
+json OpponentsJson(const std::vector<zarnoth::RecentOpponent>& list) {
+    json out = json::array();
+    for (const zarnoth::RecentOpponent& o : list)
+        out.push_back(
+            {{"sid", o.sid}, {"name", o.name}, {"rating", o.rating}, {"friend", o.isFriend}});
+    return out;
+}
+
+// The recent list the data folder kept for `service`; none when missing, of another service
+// or unreadable (with a log line: the next answer of the service replaces it).
+std::vector<zarnoth::RecentOpponent> ReadKeptRecent(const std::string& service) {
+    const std::filesystem::path path = engine::DataFolder::Path() / kRecentFile;
+    if (engine::StateOf(path) == engine::FileState::Missing) return {};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::ReadRegularFile(path, kMaxIdentityBytes, bytes, error)) {
+        engine::Log::Warning("The kept recent opponents cannot be read: " + error);
+        return {};
+    }
+    const json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!j.is_object() || !j.contains("service") || !j["service"].is_string() ||
+        !j.contains("opponents")) {
+        engine::Log::Warning("The kept recent opponents in " + path.string() + " are unreadable");
+        return {};
+    }
+    if (j["service"] != service) return {};
+    std::string problem;
+    std::vector<zarnoth::RecentOpponent> list = ReadOpponents(j["opponents"], problem);
+    if (!problem.empty())
+        engine::Log::Warning("The kept recent opponents in " + path.string() + ": " + problem);
+    return list;
+}
+
+// A match the service picked: the player, the battle to fight and whom against.
+struct FoundMatch {
+    Identity me;
+    std::int64_t match = 0;
+    json opponent;
+    std::uint32_t seed = 0;
     double matchSeconds = 600;
+    std::vector<std::string> arguments;
+    BattleOptions options;
+    bool ranked = true;
+};
+
+// How a match is asked for: a ranked one (find_match), a friend's private match by its code
+// (join_private) or a match against a recent opponent or friend (challenge), unranked both.
+struct MatchAsk {
+    std::string fnc = "find_match";
+    std::vector<std::pair<std::string, std::string>> params;
+};
+
+// The army uploaded and the match asked for; its battle checked as one this game plays.
+FoundMatch FindMatch(const Client& client, const MatchAsk& ask) {
+    FoundMatch m;
+    m.me = UploadArmy(client);
+    m.ranked = ask.fnc == "find_match";
+    const json found = client.Call(ask.fnc, ask.params, &m.me);
+    m.match = Member<std::int64_t>(found, "match", "find_match");
+    m.opponent = Opponent(found, "find_match");
+    m.seed = Member<std::uint32_t>(found, "seed", "find_match");
     if (found.contains("matchSeconds"))
-        matchSeconds = std::clamp(Member<double>(found, "matchSeconds", "find_match"), 1.0, 3600.0);
+        m.matchSeconds =
+            std::clamp(Member<double>(found, "matchSeconds", "find_match"), 1.0, 3600.0);
     if (!found.contains("arguments") || !found["arguments"].is_array() ||
         found["arguments"].size() > 64)
         throw Refusal{"the online service's match has no battle to play"};
-    std::vector<std::string> arguments;
     for (const json& a : found["arguments"]) {
         if (!a.is_string() || a.get<std::string>().size() > kMaxArgument)
             throw Refusal{"the online service's match has a malformed battle"};
-        arguments.push_back(a.get<std::string>());
+        m.arguments.push_back(a.get<std::string>());
     }
-    BattleOptions options;
+    BattleOptions& options = m.options;
     std::ostringstream said;
-    if (ParseBattleOptions("battle", arguments, options, said, said) != -1 ||
-        options.seed != seed || !options.record.empty() || !options.script.empty() ||
+    if (ParseBattleOptions("battle", m.arguments, options, said, said) != -1 ||
+        options.seed != m.seed || !options.record.empty() || !options.script.empty() ||
         !options.screenshot.empty() || !options.dataDir.empty() || options.useSaves)
         throw Refusal{"the online service's match is not a battle this game plays: " + said.str()};
-    options.logLevel = logLevel;
-    options.maxGameSeconds = matchSeconds;
-    engine::InputRecorder recorder;
-    options.recorder = &recorder;
-    BattleResult result;
-    std::string error;
-    if (!RunBattle(options, false, result, error))
-        throw Refusal{"the battle could not be played: " + error};
-    ReplayFile replay;
-    replay.arguments = arguments;
-    replay.seed = seed;
-    replay.autopilot = true;
-    replay.input = recorder.recording();
-    replay.winner = result.winner;
-    replay.stateHash = result.stateHash;
-    json verdict = client.Call("submit_replay", {{"match", std::to_string(match)}}, &me,
+    options.maxGameSeconds = m.matchSeconds;
+    return m;
+}
+
+// The battle's replay sent and the service's verdict awaited: the result as `zarnoth online
+// match` prints it.
+json Judge(const Client& client, const FoundMatch& m, const ReplayFile& replay) {
+    json verdict = client.Call("submit_replay", {{"match", std::to_string(m.match)}}, &m.me,
                                ReplayJson(replay), kVerdictSeconds);
     const auto start = std::chrono::steady_clock::now();
     while (verdict.contains("pending") && verdict["pending"] == true &&
            std::chrono::steady_clock::now() - start <
                std::chrono::duration<double>(kVerdictSeconds)) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        verdict = client.Call("match_result", {{"match", std::to_string(match)}}, &me);
+        verdict = client.Call("match_result", {{"match", std::to_string(m.match)}}, &m.me);
     }
     const std::string state = Member<std::string>(verdict, "state", "match_result");
     // The opponent's rating after the match, when the verdict has it.
+    json opponent = m.opponent;
     if (verdict.contains("opponent")) opponent = Opponent(verdict, "match_result");
-    json out = {{"match", match},
-                {"ranked", code.empty()},
+    json out = {{"match", m.match},
+                {"ranked", m.ranked},
                 {"opponent", opponent},
-                {"winner", result.winner},
-                {"stateHash", result.stateHash},
+                {"winner", replay.winner},
+                {"stateHash", replay.stateHash},
                 {"verified", state == "verified"},
                 {"state", state}};
     if (state == "verified") {
@@ -273,9 +365,32 @@ json PlayMatch(const Client& client, const std::string& logLevel, const std::str
     return out;
 }
 
-// Plays one match at a time on a thread of its own: its engine and session, and the data
-// folder given for that thread only. The player's rating and place are asked after each match,
-// and at the start on a thread of their own for a player registered on the service.
+// The match asked for, played headless and judged.
+json PlayMatch(const Client& client, const std::string& logLevel, const MatchAsk& ask) {
+    FoundMatch m = FindMatch(client, ask);
+    BattleOptions options = m.options;
+    options.logLevel = logLevel;
+    engine::InputRecorder recorder;
+    options.recorder = &recorder;
+    BattleResult result;
+    std::string error;
+    if (!RunBattle(options, false, result, error))
+        throw Refusal{"the battle could not be played: " + error};
+    ReplayFile replay;
+    replay.arguments = m.arguments;
+    replay.seed = m.seed;
+    replay.autopilot = true;
+    replay.input = recorder.recording();
+    replay.winner = result.winner;
+    replay.stateHash = result.stateHash;
+    return Judge(client, m, replay);
+}
+
+// Asks the service for one match at a time on a thread of its own (its data folder given
+// for that thread only); the battle of a ranked or friend's match is fought in the game, on
+// the main thread, and its replay judged on a thread again. The player's rating and place
+// are asked after each match, and at the start on a thread of their own for a player
+// registered on the service.
 class OnlineMatchRunner : public OnlineService {
   public:
     OnlineMatchRunner(std::string service, std::string caFile, std::filesystem::path dataDir)
@@ -283,8 +398,8 @@ class OnlineMatchRunner : public OnlineService {
         asking_ = std::thread([this] {
             engine::DataFolder::Override(dataDir_);
             const Client client(service_, caFile_);
-            if (const std::optional<Identity> me = ReadIdentity(client.service()))
-                AskRanking(client, *me);
+            KeepRecent(ReadKeptRecent(client.service()), false);
+            AskAgain(client);
             engine::DataFolder::ClearOverride();
         });
     }
@@ -293,15 +408,58 @@ class OnlineMatchRunner : public OnlineService {
         asking_.join();
     }
 
-    bool Start() override { return Begin(Kind::ranked, ""); }
-    bool StartPrivate() override { return Begin(Kind::makePrivate, ""); }
-    bool Join(const std::string& code) override { return Begin(Kind::join, code); }
+    bool Start() override { return Begin(MatchAsk{}); }
+    bool StartPrivate() override { return Begin(std::nullopt); }
+    bool Join(const std::string& code) override {
+        return Begin(MatchAsk{"join_private", {{"code", code}}});
+    }
+    bool Challenge(std::uint64_t sid) override {
+        return Begin(MatchAsk{"challenge", {{"opponent", std::to_string(sid)}}});
+    }
+    std::vector<zarnoth::RecentOpponent> RecentOpponents() const override {
+        const std::lock_guard lock(rankingMutex_);
+        return recent_;
+    }
     std::optional<zarnoth::OnlineMatchOutcome> Poll() override {
-        if (!thread_.joinable() || !done_) return std::nullopt;
-        thread_.join();
+        const Phase phase = phase_;
+        if (phase == Phase::found && !told_) {
+            told_ = true;
+            thread_.join();
+            zarnoth::OnlineMatchOutcome o;
+            o.stage = zarnoth::OnlineStage::toFight;
+            o.ok = true;
+            o.ranked = found_.ranked;
+            o.opponent = found_.opponent["name"].get<std::string>();
+            o.opponentRating = found_.opponent["rating"].get<std::int64_t>();
+            return o;
+        }
+        if (phase == Phase::fighting && battle_ && battle_->over()) {
+            SendReplay();
+            return std::nullopt;
+        }
+        if (phase == Phase::judging && !told_) {
+            told_ = true;
+            zarnoth::OnlineMatchOutcome o;
+            o.stage = zarnoth::OnlineStage::judging;
+            o.ok = true;
+            o.ranked = found_.ranked;
+            o.opponent = found_.opponent["name"].get<std::string>();
+            return o;
+        }
+        if (phase != Phase::done) return std::nullopt;
+        if (thread_.joinable()) thread_.join();
+        phase_ = Phase::idle;
         return std::move(outcome_);
     }
-    bool busy() const override { return thread_.joinable() && !done_; }
+    bool busy() const override { return phase_ != Phase::idle; }
+    bool fighting() const override { return phase_ == Phase::fighting; }
+
+    void BeginBattle() override {
+        if (phase_ != Phase::found || !told_ || !engine::Engine::HasCurrent()) return;
+        battle_ =
+            std::make_unique<GameBattle>(found_.arguments, found_.options, found_.matchSeconds);
+        phase_ = Phase::fighting;
+    }
 
     std::optional<int> Rank() const override {
         const std::lock_guard lock(rankingMutex_);
@@ -313,45 +471,119 @@ class OnlineMatchRunner : public OnlineService {
     }
 
   private:
-    enum class Kind { ranked, makePrivate, join };
+    // idle -> finding -> found -> fighting -> judging -> done -> idle; a private match made
+    // or a failure goes from finding to done.
+    enum class Phase { idle, finding, found, fighting, judging, done };
 
-    bool Begin(Kind kind, const std::string& code) {
+    // The match `ask` asks for, or without one a private match made.
+    bool Begin(std::optional<MatchAsk> ask) {
         if (busy()) return false;
         if (thread_.joinable()) thread_.join();
-        done_ = false;
-        thread_ = std::thread([this, kind, code] { Play(kind, code); });
+        told_ = false;
+        phase_ = Phase::finding;
+        thread_ = std::thread([this, ask = std::move(ask)] { Find(ask); });
         return true;
     }
 
-    void Play(Kind kind, const std::string& code) {
+    void Find(const std::optional<MatchAsk>& ask) {
         engine::DataFolder::Override(dataDir_);
         zarnoth::OnlineMatchOutcome o;
-        o.ranked = kind == Kind::ranked;
+        o.ranked = ask && ask->fnc == "find_match";
         const Client client(service_, caFile_);
         try {
-            if (kind == Kind::makePrivate)
+            if (!ask) {
                 o.code = MakePrivate(client);
-            else
-                Played(PlayMatch(client, "warning", kind == Kind::join ? code : ""), o);
-            o.ok = true;
+                o.ok = true;
+                AskAgain(client);
+            } else {
+                found_ = FindMatch(client, *ask);
+                engine::DataFolder::ClearOverride();
+                phase_ = Phase::found;
+                return;
+            }
         } catch (const Refusal& r) {
             o.error = r.reason;
         } catch (const std::exception& e) {
             o.error = e.what();
         }
-        // The battle leaves the data folder to the game's own; the player's is asked again.
-        engine::DataFolder::Override(dataDir_);
-        if (o.ok)
-            if (const std::optional<Identity> me = ReadIdentity(client.service()))
-                AskRanking(client, *me);
         engine::DataFolder::ClearOverride();
         outcome_ = std::move(o);
-        done_ = true;
+        phase_ = Phase::done;
+    }
+
+    // The battle is over: its replay goes to the service to be judged, or, when the player
+    // left it before its end, nothing is sent (a ranked match not sent counts as lost).
+    void SendReplay() {
+        const std::unique_ptr<GameBattle> battle = std::move(battle_);
+        told_ = false;
+        if (battle->state() == GameBattle::State::left) {
+            outcome_ = zarnoth::OnlineMatchOutcome{};
+            outcome_->ranked = found_.ranked;
+            outcome_->error = "the battle was left before its end";
+            phase_ = Phase::done;
+            return;
+        }
+        phase_ = Phase::judging;
+        thread_ = std::thread([this, replay = battle->replay()] { Judged(replay); });
+    }
+
+    void Judged(const ReplayFile& replay) {
+        engine::DataFolder::Override(dataDir_);
+        zarnoth::OnlineMatchOutcome o;
+        o.ranked = found_.ranked;
+        const Client client(service_, caFile_);
+        try {
+            Played(Judge(client, found_, replay), o);
+            o.ok = true;
+            AskAgain(client);
+        } catch (const Refusal& r) {
+            o.error = r.reason;
+        } catch (const std::exception& e) {
+            o.error = e.what();
+        }
+        engine::DataFolder::ClearOverride();
+        outcome_ = std::move(o);
+        phase_ = Phase::done;
+    }
+
+    // The player's rating and place, and the recent opponents and friends, asked again.
+    void AskAgain(const Client& client) {
+        const std::optional<Identity> me = ReadIdentity(client.service());
+        if (!me) return;
+        AskRanking(client, *me);
+        try {
+            const json answer = client.Call("recent", {}, &*me, std::nullopt, kRankingSeconds);
+            std::string problem;
+            std::vector<zarnoth::RecentOpponent> list =
+                answer.contains("opponents") ? ReadOpponents(answer["opponents"], problem)
+                                             : std::vector<zarnoth::RecentOpponent>{};
+            if (!answer.contains("opponents")) problem = "no \"opponents\"";
+            if (!problem.empty()) throw Refusal{"the online service's recent list: " + problem};
+            KeepRecent(std::move(list), true);
+        } catch (const Refusal& r) {
+            engine::Log::Warning("The recent opponents are not known: " + r.reason);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("The recent opponents are not known: ") + e.what());
+        }
+    }
+
+    // The recent list in use, and when `save`, kept in the data folder for the next start.
+    void KeepRecent(std::vector<zarnoth::RecentOpponent> list, bool save) {
+        if (save) {
+            json file = {{"service", service_}, {"opponents", OpponentsJson(list)}};
+            std::string error;
+            if (!engine::WriteFileAtomically(engine::DataFolder::Path() / kRecentFile,
+                                             file.dump(2) + "\n", &error))
+                engine::Log::Warning("The recent opponents are not kept: " + error);
+        }
+        const std::lock_guard lock(rankingMutex_);
+        recent_ = std::move(list);
     }
 
     // The outcome of a match `zarnoth online match` would print as `r`.
     static void Played(const json& r, zarnoth::OnlineMatchOutcome& o) {
         o.opponent = r["opponent"]["name"].get<std::string>();
+        o.opponentRating = r["opponent"]["rating"].get<std::int64_t>();
         o.winner = r["winner"].get<std::string>();
         o.verified = r["verified"].get<bool>();
         if (r.contains("reason")) o.reason = r["reason"].get<std::string>();
@@ -399,12 +631,18 @@ class OnlineMatchRunner : public OnlineService {
     std::string caFile_;
     std::filesystem::path dataDir_;
     std::thread thread_;
-    // Written by the match's thread before `done_`, read after it.
+    std::atomic<Phase> phase_{Phase::idle};
+    // The current phase was told by Poll (main thread).
+    bool told_ = false;
+    // Written by the thread before the phase that hands them over, read after it.
+    FoundMatch found_;
     std::optional<zarnoth::OnlineMatchOutcome> outcome_;
-    std::atomic<bool> done_{false};
+    // The battle being fought, on the main thread.
+    std::unique_ptr<GameBattle> battle_;
     mutable std::mutex rankingMutex_;
     std::optional<int> rank_;
     std::optional<std::int64_t> rating_;
+    std::vector<zarnoth::RecentOpponent> recent_;
     // The first question of the ranking; declared last, so it starts with the rest made.
     std::thread asking_;
 };
@@ -466,6 +704,10 @@ std::unique_ptr<OnlineService> MakeOnlineMatches(const std::string& service,
     return std::make_unique<OnlineMatchRunner>(service, caFile, dataDir);
 }
 
+std::vector<zarnoth::RecentOpponent> KeptRecentOpponents(const std::string& service) {
+    return ReadKeptRecent(service);
+}
+
 std::string RememberedService() {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -506,6 +748,12 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     CLI::App* join =
         app.add_subcommand("join", "Play a friend's private match (unranked) and print the result");
     CLI::App* recent = app.add_subcommand("recent", "Print the last opponents and friends as JSON");
+    CLI::App* challenge = app.add_subcommand(
+        "challenge", "Play an unranked match against a recent opponent or friend's army");
+    std::string opponentId;
+    challenge->add_option("--opponent", opponentId, "The player's id (as `recent` lists it)")
+        ->required()
+        ->type_name("ID");
     std::string code;
     join->add_option("--code", code, "The friend's code")->required()->type_name("CODE");
     CLI::App* levels = app.add_subcommand("levels", "Print the shared levels as JSON");
@@ -520,7 +768,8 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     CLI::App* rate = app.add_subcommand("rate", "Give a shared level 1 to 5 stars");
     rate->add_option("--level", levelId, "The shared level's id")->required();
     rate->add_option("--stars", stars, "1 to 5")->required()->check(CLI::Range(1, 5));
-    for (CLI::App* sub : {match, player, create, join, recent, levels, share, download, rate})
+    for (CLI::App* sub :
+         {match, player, create, join, recent, challenge, levels, share, download, rate})
         common(sub);
     if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     if (!service.starts_with("https://") && !service.starts_with("http://")) {
@@ -536,8 +785,11 @@ int RunOnlineCommand(const std::vector<std::string>& args, std::ostream& out, st
     int status = 0;
     try {
         const Client client(service, caFile);
-        if (match->parsed() || join->parsed()) {
-            const json result = PlayMatch(client, logLevel, join->parsed() ? code : "");
+        if (match->parsed() || join->parsed() || challenge->parsed()) {
+            MatchAsk ask;
+            if (join->parsed()) ask = {"join_private", {{"code", code}}};
+            if (challenge->parsed()) ask = {"challenge", {{"opponent", opponentId}}};
+            const json result = PlayMatch(client, logLevel, ask);
             out << result.dump(2) << "\n";
             if (result["state"] != "verified") {
                 err << "zarnoth online: the match was not counted"
@@ -590,19 +842,6 @@ constexpr std::size_t kMaxShownName = 64;
 // More levels than the service lists are not shown.
 constexpr std::size_t kMaxListed = 100;
 
-// A name of the service's answer as the browser shows it: on one line, at most kMaxShownName
-// bytes, never cut inside a character.
-std::string ShownName(const std::string& name) {
-    std::string shown;
-    for (const char c : name)
-        shown.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c);
-    if (shown.size() <= kMaxShownName) return shown;
-    std::size_t cut = kMaxShownName;
-    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
-    shown.resize(cut);
-    return shown;
-}
-
 // The service's `levels` answer read as outside input: every entry whole, or a Refusal.
 std::vector<zarnoth::SharedLevelEntry> ListedLevels(const json& answer) {
     if (!answer.contains("levels") || !answer["levels"].is_array())
@@ -612,8 +851,8 @@ std::vector<zarnoth::SharedLevelEntry> ListedLevels(const json& answer) {
         if (levels.size() == kMaxListed) break;
         zarnoth::SharedLevelEntry entry;
         entry.level = Member<std::int64_t>(e, "level", "levels");
-        entry.name = ShownName(Member<std::string>(e, "name", "levels"));
-        entry.author = ShownName(Member<std::string>(e, "author", "levels"));
+        entry.name = ShownName(Member<std::string>(e, "name", "levels"), kMaxShownName);
+        entry.author = ShownName(Member<std::string>(e, "author", "levels"), kMaxShownName);
         entry.waves = static_cast<int>(std::clamp<std::int64_t>(
             Member<std::int64_t>(e, "waves", "levels"), 0, std::numeric_limits<int>::max()));
         entry.downloads = std::max<std::int64_t>(0, Member<std::int64_t>(e, "downloads", "levels"));

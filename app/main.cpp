@@ -13,12 +13,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BalanceCommand.h"
 #include "BattleCommand.h"
 #include "CampaignCommand.h"
 #include "ContentCheck.h"
+#include "GameBattle.h"
 #include "GameDemos.h"
 #include "InspectCommand.h"
 #include "LevelsCommand.h"
@@ -166,8 +168,22 @@ int RunGame(const Options& o) {
     };
     clock.Advance(now());
     long long ran = 0;
+    // The battle of an online match: frames of a sixtieth of a second (as the float the clock
+    // reads, so its replay plays it alike), no faster than the wall clock in a window.
+    constexpr double kMatchFrame = zarnoth_commands::kBattleFrameSeconds;
+    double matchWall = now();
     while (!stopSignal && !engine.quitRequested() && (o.frames == 0 || ran < o.frames)) {
-        engine.Frame(fixedClock ? 1.0 / 60.0 : clock.Advance(now()));
+        const double wall = clock.Advance(now());
+        if (online && online->fighting()) {
+            matchWall += kMatchFrame;
+            if (!o.headless && matchWall > now())
+                std::this_thread::sleep_for(std::chrono::duration<double>(matchWall - now()));
+            matchWall = std::max(matchWall, now() - kMatchFrame);
+            engine.Frame(kMatchFrame);
+        } else {
+            matchWall = now();
+            engine.Frame(fixedClock ? 1.0 / 60.0 : wall);
+        }
         ++ran;
         // The pause panel over the running game, once the menu scene has settled.
         if (o.demo == "pause" && ran == 60) zarnoth::CTools::setPauseLCLState(true);

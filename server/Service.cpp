@@ -184,7 +184,7 @@ Answer Service::Handle(const Request& r) {
         static const char* const kKnown[] = {
             "upload_army", "find_match",     "submit_replay", "match_result", "player",
             "match_id",    "create_private", "join_private",  "recent",       "upload_level",
-            "levels",      "download_level", "rate_level"};
+            "levels",      "download_level", "rate_level",    "challenge"};
         if (std::find(std::begin(kKnown), std::end(kKnown), r.function) == std::end(kKnown))
             return Fail(400, r.function.empty() ? "no function (?fnc=NAME)"
                                                 : "no function '" + r.function.substr(0, 40) + "'");
@@ -196,6 +196,7 @@ Answer Service::Handle(const Request& r) {
         if (r.function == "create_private") return CreatePrivate(player);
         if (r.function == "join_private") return JoinPrivate(player, r);
         if (r.function == "recent") return Recent(player);
+        if (r.function == "challenge") return Challenge(player, r);
         if (r.function == "upload_level") return UploadLevel(player, r);
         if (r.function == "levels") return ListLevels(r);
         if (r.function == "download_level") return DownloadLevel(r);
@@ -466,6 +467,38 @@ Answer Service::JoinPrivate(const Player& p, const Request& r) {
     if (!reason.empty()) return Fail(status, reason);
     spdlog::info("match {}: player {} against {} (private)", match, p.id,
                  answer["opponent"]["sid"].get<std::int64_t>());
+    return Ok(answer);
+}
+
+Answer Service::Challenge(const Player& p, const Request& r) {
+    const std::optional<std::int64_t> opponent = ParseId(Param(r, "opponent"));
+    if (!opponent) return Fail(400, "no opponent's id (&opponent=ID)");
+    std::int64_t match = 0;
+    std::string reason;
+    int status = 409;
+    json answer;
+    db_.Transaction([&](Connection& c) {
+        // Only a player met in a verified match, as the recent list shows them.
+        const auto met = c.Query(
+            "SELECT 1 FROM matches WHERE state = 'verified' AND ((attacker = ? AND defender = ?) "
+            "OR (attacker = ? AND defender = ?)) LIMIT 1",
+            {p.id, *opponent, *opponent, p.id});
+        const auto rows =
+            c.Query("SELECT id, name, rating, army FROM players WHERE id = ?", {*opponent});
+        if (met.empty() || rows.empty()) {
+            reason = "that player is none of your recent opponents or friends";
+            status = 404;
+            return;
+        }
+        const std::optional<std::string> army = ArmyOf(c, p.id);
+        if (!army || IsNull(rows[0][3])) {
+            reason = army ? "that player has no defence army" : kNoArmy;
+            return;
+        }
+        answer = WriteMatch(c, p.id, *army, rows[0], false, options_.matchSeconds, match);
+    });
+    if (!reason.empty()) return Fail(status, reason);
+    spdlog::info("match {}: player {} against {} (challenge)", match, p.id, *opponent);
     return Ok(answer);
 }
 

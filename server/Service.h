@@ -115,6 +115,8 @@ class Service {
     Answer JoinPrivate(const Player& p, const Request& r);
     // The last opponents of verified matches, friends marked.
     Answer Recent(const Player& p);
+    // An unranked match against the defence army of a player of one's recent matches.
+    Answer Challenge(const Player& p, const Request& r);
     // Shared levels: a level file checked as an import is, the list (newest or most
     // played), one level's file, and a player's stars for it.
     Answer UploadLevel(const Player& p, const Request& r);

@@ -173,6 +173,7 @@ int RunVerifyCommand(const std::vector<std::string>& args, std::ostream& out, st
     options.seed = replay.seed;
     options.logLevel = "off";
     options.playerControl = !replay.autopilot;
+    options.start = replay.start;
     // The recording ends the run, not a time limit.
     options.maxGameSeconds = 1e12;
     engine::InputReplay input(std::move(replay.input));

@@ -426,6 +426,7 @@ void Engine::ActivateScene(AsyncOperation& op) {
         if (r) DestroyNow(r.get());
     activeScene_ = nextScene_++;
     activeSceneName_ = op.sceneName;
+    for (auto& s : systems_) s->OnSceneBuilding(op.sceneName);
     try {
         scenes_[op.sceneName]();
     } catch (const std::exception& e) {

@@ -270,8 +270,9 @@ void AnimalPlacer::ClearDeployedAnimals() {
 
 std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
     if (!PersistenData::records().settings) return {};
+    const std::vector<DeployedUnit>& matchArmy = GameModeManager::match().army;
     std::vector<DeployedUnit>& army = PersistenData::records().settings->deployedArmy;
-    const std::vector<DeployedUnit> saved = army;
+    const std::vector<DeployedUnit> saved = matchArmy.empty() ? army : matchArmy;
     std::vector<AnimalBody*> result(saved.size(), nullptr);
     engine::Transform* spawn = GetPlayerSpawnPoint();
     for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -286,7 +287,7 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
             engine::Log::Error(
                 "An error has occurred, removing placed units... (index = " + std::to_string(i) +
                 ") armyLen = " + std::to_string(saved.size()) + "\n" + error.what());
-            army.clear();
+            if (matchArmy.empty()) army.clear();
             break;
         }
     }

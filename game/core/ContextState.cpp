@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace zarnoth {
 
@@ -15,7 +16,12 @@ ContextState& ContextState::current() {
 engine::GameObject* ContextState::canvas() {
     engine::Ref<engine::GameObject>& _canvas = current()._canvas;
     if (!_canvas || !_canvas->alive()) {
-        engine::GameObject* found = engine::GameObject::Find("Canvas");
+        // The screen's canvas: a map may have a thing of that name too (the ring's cloth).
+        engine::GameObject* found = nullptr;
+        for (engine::Canvas* root : engine::Canvas::RootCanvases())
+            if (!found && root->gameObject()->name() == "Canvas" &&
+                root->gameObject()->activeInHierarchy())
+                found = root->gameObject();
         if (!found) {
             engine::Log::Error("Cannot find Canvas!");
             return nullptr;

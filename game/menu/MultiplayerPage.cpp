@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -91,19 +92,41 @@ std::string OutcomeText(const OnlineMatchOutcome& o) {
                                                  std::to_string(o.ratingAfter)});
 }
 
-// Waits for the online match under the loading panel (with the text of `loadingId`), then
-// tells the player how it ended. On the game context, which outlives the menu, so the panel
-// always goes.
-engine::Routine OnlineMatchRoutine(const char* loadingId) {
-    ContextServices::Get().StartLoading(Language::Format(loadingId, {}));
-    std::optional<OnlineMatchOutcome> outcome;
+// The next stage of the online match, waited for a frame at a time; none once the service
+// is gone.
+engine::Routine NextStage(std::optional<OnlineMatchOutcome>& outcome) {
+    outcome.reset();
     while (!outcome) {
         co_await engine::NextFrame{};
         OnlineMatches* matches = OnlineRequests::Matches();
         if (!matches) co_return;
         outcome = matches->Poll();
     }
+}
+
+// Waits for the online match under the loading panel (with the text of `loadingId`); a match
+// the service picked is fought in the game, and once its replay is judged the player is told
+// how it ended. On the game context, which outlives the menu and the battle's map, so the
+// panel always goes.
+engine::Routine OnlineMatchRoutine(const char* loadingId) {
+    ContextServices::Get().StartLoading(Language::Format(loadingId, {}));
+    std::optional<OnlineMatchOutcome> outcome;
+    co_await NextStage(outcome);
     ContextServices::Get().LoadingFinish();
+    if (!outcome) co_return;
+    if (outcome->stage == OnlineStage::toFight) {
+        AddMessColor(Language::Format("online_opponent",
+                                      {outcome->opponent, std::to_string(outcome->opponentRating)}),
+                     engine::Color::white());
+        if (OnlineMatches* matches = OnlineRequests::Matches()) matches->BeginBattle();
+        co_await NextStage(outcome);
+        if (!outcome) co_return;
+    }
+    if (outcome->stage == OnlineStage::judging) {
+        AddMessColor(Language::Format("online_verifying", {}), engine::Color::gray());
+        co_await NextStage(outcome);
+        if (!outcome) co_return;
+    }
     if (!outcome->ok) {
         AddMessColor(Language::Format("online_failed", {outcome->error}), engine::Color::red());
         engine::Log::Warning("The online match failed: " + outcome->error);
@@ -122,6 +145,7 @@ engine::Routine OnlineMatchRoutine(const char* loadingId) {
         co_return;
     }
     if (outcome->ranked) CountOnlineGame(outcome->winner == "ally");
+    AddMessColor(Language::Format("online_verified", {}), engine::Color::green());
     AddMessColor(OutcomeText(*outcome), engine::Color::white());
     engine::Log::Info(std::string(outcome->ranked ? "Online match" : "Friend's match") +
                       " against " + outcome->opponent + ": " + outcome->winner + ", rating " +
@@ -178,6 +202,7 @@ engine::Routine MultiplayerPage::OpenMPMenuRoutine() {
         if (engine::GameObject* control = Panel(path))
             if (auto* selectable = control->GetComponent<engine::Selectable>())
                 selectable->SetInteractable(online);
+    FillRecentDropdown();
     engine::GameObject* back = Panel("Multiplayer/back");
     engine::RectTransform* backRect = RectOf(back);
     if (backRect) backRect->SetAnchoredPosition({-70, backRect->anchoredPosition().y});
@@ -254,6 +279,43 @@ void MultiplayerPage::JoinFriendMatch() {
     OnlineMatches* matches = OnlineRequests::Matches();
     if (!matches || !matches->Join(code)) return;
     ContextServices::Get().StartRoutine(OnlineMatchRoutine("online_joining_friend"));
+}
+
+void MultiplayerPage::FillRecentDropdown() {
+    engine::GameObject* control = Panel("Multiplayer/Dropdown");
+    auto* dropdown = control ? control->GetComponent<engine::Dropdown>() : nullptr;
+    if (!dropdown) return;
+    const OnlineMatches* matches = OnlineRequests::Matches();
+    const std::vector<RecentOpponent> recent =
+        matches ? matches->RecentOpponents() : std::vector<RecentOpponent>{};
+    recentSids_.clear();
+    std::vector<std::string> texts{
+        Language::Format(recent.empty() ? "online_recent_none" : "online_recent_pick", {})};
+    for (const RecentOpponent& o : recent) {
+        recentSids_.push_back(o.sid);
+        texts.push_back(
+            Language::Format(o.isFriend ? "online_recent_friend" : "online_recent_entry",
+                             {o.name, std::to_string(o.rating)}));
+    }
+    dropdown->ClearOptions();
+    dropdown->AddOptions(texts);
+    dropdown->SetValueWithoutNotify(0);
+    dropdown->RefreshShownValue();
+}
+
+void MultiplayerPage::RefreshFriendMatches() {
+    engine::GameObject* control = Panel("Multiplayer/Dropdown");
+    auto* dropdown = control ? control->GetComponent<engine::Dropdown>() : nullptr;
+    if (!dropdown || dropdown->value() <= 0) return;
+    const auto chosen = static_cast<std::size_t>(dropdown->value() - 1);
+    // Back to the prompt, so the same player can be chosen again.
+    dropdown->SetValueWithoutNotify(0);
+    dropdown->RefreshShownValue();
+    if (chosen >= recentSids_.size() || MatchButtonsBlocked()) return;
+    ContextServices::Get().PlayOneShotforward();
+    OnlineMatches* matches = OnlineRequests::Matches();
+    if (matches && matches->Challenge(recentSids_[chosen]))
+        ContextServices::Get().StartRoutine(OnlineMatchRoutine("online_joining_friend"));
 }
 
 }  // namespace zarnoth

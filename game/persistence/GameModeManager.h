@@ -5,6 +5,7 @@
 #include "core/GameTypes.h"
 #include "engine/core/Component.h"
 #include "persistence/SandboxLevelData.h"
+#include "persistence/SaveRecords.h"
 
 namespace zarnoth {
 
@@ -25,6 +26,9 @@ struct MatchRecord {
     int winPrizeSP = 0;
     // The random-mission entry of the single-player panel being played; -1 for none.
     int randomMission = -1;
+    // The player's army of this battle alone, in place of the saved one (an online match's,
+    // which the service set); empty: the saved army.
+    std::vector<DeployedUnit> army;
 };
 
 // SP a battle pays for each point of its prize.

@@ -1,22 +1,35 @@
 #pragma once
 
-// Ranked and private matches on the online service, played off the main thread by the program that
-// runs the game (the game's binary provides it when a service is configured); the multiplayer menu
-// starts one and asks every frame whether it has ended.
+// Ranked and private matches on the online service, asked for off the main thread by the program
+// that runs the game (the game's binary provides it when a service is configured) and fought in
+// the game; the multiplayer menu starts one and asks every frame how far it has come.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zarnoth {
 
+// Where a match started in the menu stands, as Poll tells it once each.
+enum class OnlineStage {
+    // The service picked the match: the game fights it now (BeginBattle).
+    toFight,
+    // The battle is over and its replay is being played again by the service.
+    judging,
+    // The match is over: counted, refused, or failed.
+    ended,
+};
+
 // How a ranked match ended, as the service counted it.
 struct OnlineMatchOutcome {
+    OnlineStage stage = OnlineStage::ended;
     // The match was played and its replay judged; false with `error` set when the service
     // could not be reached, refused or answered garbage.
     bool ok = false;
     std::string error;
     std::string opponent;
+    std::int64_t opponentRating = 0;
     // "ally" (the player won), "enemy" or "timeout".
     std::string winner;
     bool verified = false;
@@ -30,6 +43,16 @@ struct OnlineMatchOutcome {
     std::string code;
 };
 
+// A player of the player's last verified matches, as the service lists them (the Join Friend
+// dropdown).
+struct RecentOpponent {
+    std::uint64_t sid = 0;
+    std::string name;
+    std::int64_t rating = 0;
+    // Met in a private match.
+    bool isFriend = false;
+};
+
 class OnlineMatches {
   public:
     virtual ~OnlineMatches() = default;
@@ -39,8 +62,18 @@ class OnlineMatches {
     virtual bool Start() = 0;
     virtual bool StartPrivate() = 0;
     virtual bool Join(const std::string& code) = 0;
-    // The outcome once the match has ended, once; none before.
+    // Plays an unranked match against the defence army of a recent opponent or friend.
+    virtual bool Challenge(std::uint64_t sid) = 0;
+    // The recent opponents and friends, newest first: those the data folder kept from the
+    // service's last answer, then its new answers (asked at the start and after each match).
+    virtual std::vector<RecentOpponent> RecentOpponents() const = 0;
+    // Each stage of the match once as it comes (a ranked or friend's match first tells
+    // `toFight`, then `judging`, then `ended`; a failure or a private match made only
+    // `ended`); none in between.
     virtual std::optional<OnlineMatchOutcome> Poll() = 0;
+    // On the main thread, after `toFight`: the match's battle in the game. Its map loads, the
+    // player fights it as any battle, and at its end its replay goes to the service.
+    virtual void BeginBattle() = 0;
     virtual bool busy() const = 0;
 };
 

@@ -414,6 +414,28 @@ TEST_P(OnlineServiceTest, APrivateMatchByCodeIsUnrankedAndListsTheFriends) {
         ASSERT_EQ(Online("player", folder, out, err), 0) << err;
         EXPECT_EQ(out["games"], 0) << "a friends' match is not ranked";
     }
+
+    // A recent friend is challenged by id, unranked; a stranger cannot be.
+    ASSERT_EQ(Online("recent", ann, out, err), 0) << err;
+    const std::string bobId = std::to_string(out["opponents"][0]["sid"].get<std::uint64_t>());
+    std::ostringstream o4, e4;
+    ASSERT_EQ(zarnoth_commands::RunOnlineCommand(
+                  {"challenge", "--opponent", bobId, "--online", url, "--data-dir", ann}, o4, e4),
+              0)
+        << e4.str();
+    out = json::parse(o4.str());
+    EXPECT_TRUE(out["verified"].get<bool>());
+    EXPECT_FALSE(out["ranked"].get<bool>());
+    EXPECT_EQ(std::to_string(out["opponent"]["sid"].get<std::uint64_t>()), bobId);
+    const std::string cat = PlayerFolder("cat", "deer");
+    std::ostringstream o5, e5;
+    EXPECT_EQ(zarnoth_commands::RunOnlineCommand(
+                  {"challenge", "--opponent", bobId, "--online", url, "--data-dir", cat}, o5, e5),
+              1);
+    EXPECT_NE(e5.str().find("none of your recent opponents or friends"), std::string::npos)
+        << e5.str();
+    ASSERT_EQ(Online("player", ann, out, err), 0) << err;
+    EXPECT_EQ(out["games"], 0);
 }
 
 // A level shared, listed newest and most played, downloaded into another player's custom

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "MenuFixture.h"
 #include "core/SessionPart.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -136,6 +138,12 @@ class FakeMatches : public zarnoth::OnlineMatches {
         return outcome;
     }
     bool busy() const override { return running; }
+    void BeginBattle() override {}
+    bool Challenge(std::uint64_t sid) override {
+        challenged.push_back(sid);
+        return Start();
+    }
+    std::vector<zarnoth::RecentOpponent> RecentOpponents() const override { return recent; }
     void End(zarnoth::OnlineMatchOutcome o) {
         outcome = std::move(o);
         ended = true;
@@ -144,6 +152,8 @@ class FakeMatches : public zarnoth::OnlineMatches {
     int started = 0;
     int privates = 0;
     std::vector<std::string> joined;
+    std::vector<std::uint64_t> challenged;
+    std::vector<zarnoth::RecentOpponent> recent;
     bool running = false;
     bool ended = false;
     zarnoth::OnlineMatchOutcome outcome;
@@ -261,6 +271,40 @@ TEST_F(MultiplayerTest, PrivateMatchesShowTheirCodeAndFriendsMatchesMoveNoRating
     ASSERT_TRUE(RunUntil([] { return !CTools::state().isLoading; }, 2));
     EXPECT_EQ(messages.back().mess, "Victory against Bob in a friendly match.");
     EXPECT_EQ(record.onlGamesPlayed, playedBefore) << "a friend's match counts in no games";
+    zarnoth::SessionPart<OR::OnlineLink>().matches = nullptr;
+}
+
+TEST_F(MultiplayerTest, TheDropdownListsRecentOpponentsAndFriendsAndChoosingOnePlaysThem) {
+    FakeMatches matches;
+    zarnoth::SessionPart<OR::OnlineLink>().matches = &matches;
+    const auto& messages = CTools::state().ColorMessList;
+    auto* dropdown = Ui("MenuGui/Multiplayer/Dropdown")->GetComponent<engine::Dropdown>();
+    auto texts = [dropdown] {
+        std::vector<std::string> out;
+        for (const auto& option : dropdown->options) out.push_back(option.text);
+        return out;
+    };
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    ASSERT_TRUE(RunUntil([] { return InMenu(); }, 5));
+    EXPECT_EQ(texts(), std::vector<std::string>{"No recent opponents yet"});
+    Leave();
+
+    matches.recent = {{41, "Bob", 1016, false}, {7, "Eve", 990, true}};
+    ASSERT_TRUE(Click("MenuGui/MainMenu/b_mp"));
+    ASSERT_TRUE(RunUntil([] { return InMenu(); }, 5));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Recent opponents and friends...", "Bob (1016)",
+                                                 "Eve (friend, 990)"}));
+    ASSERT_TRUE(Click("MenuGui/Multiplayer/Dropdown"));
+    ASSERT_TRUE(Click("Dropdown List/Item 2"));
+    EXPECT_EQ(matches.challenged, std::vector<std::uint64_t>{7});
+    EXPECT_EQ(dropdown->value(), 0) << "back to the prompt";
+    ASSERT_TRUE(RunUntil([] { return CTools::state().isLoading; }, 1));
+    EXPECT_EQ(messages.back().mess, "Joining your friend's match...");
+    zarnoth::OnlineMatchOutcome friendly = Outcome(true, "", "Eve", "enemy", true, "", 1000, 1000);
+    friendly.ranked = false;
+    matches.End(friendly);
+    ASSERT_TRUE(RunUntil([] { return !CTools::state().isLoading; }, 2));
+    EXPECT_EQ(messages.back().mess, "Defeat against Eve in a friendly match.");
     zarnoth::SessionPart<OR::OnlineLink>().matches = nullptr;
 }
 

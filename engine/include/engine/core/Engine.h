@@ -33,6 +33,8 @@ class EngineSystem {
     virtual void OnGUIEnd() {}
     // After deferred destruction and scene activation: present the frame.
     virtual void OnFrameEnd() {}
+    // A scene is about to be built, the one before it already destroyed (step 10).
+    virtual void OnSceneBuilding(const std::string& /*scene*/) {}
 };
 
 struct TimeState {
@@ -61,7 +63,8 @@ struct TimeState {
 //   7. GUI pass: OnGUIBegin, every OnGUI, OnGUIEnd;
 //   8. routines waiting for the end of the frame;
 //   9. timed destroys that are due, then deferred destruction;
-//  10. scene loading and activation;
+//  10. scene loading and activation (the scene before destroyed, the systems'
+//      OnSceneBuilding, the new scene built);
 //  11. systems' OnFrameEnd.
 class Engine {
   public:
