@@ -529,6 +529,7 @@ void CheckMenuDescription(const MapDescription& menu) {
 }
 
 MapSceneObjects BuildMapScene(const MapDescription& map) {
+    BattleGround::current() = map.terrain;
     const Built built = BuildCommon(map);
     MapSceneObjects out;
     out.environment = built.environment;
@@ -550,6 +551,7 @@ MenuEnvironment BuildMenuEnvironment() {
         fallback = FallbackMap(kMenuMapFile, false);
         menu = &fallback;
     }
+    BattleGround::current().Clear();
     const Built built = BuildCommon(*menu);
     MenuEnvironment out;
     out.environment = built.environment;
