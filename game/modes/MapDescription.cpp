@@ -630,7 +630,7 @@ struct Reader {
         Emit(std::move(p), n);
     }
 
-    void ReadHill(const Node& n, float floor) {
+    void ReadHill(const Node& n) {
         n.ExpectObject({"kind", "position", "radius", "height", "color"});
         BattleGround::Hill h;
         h.centre = ReadGroundPoint(n.Required("position"));
@@ -638,16 +638,11 @@ struct Reader {
         h.height = n.Required("height").Number(0.2f, 4);
         const float big = h.SphereRadius();
         // The slope where the hill meets the floor, its steepest.
-        if (h.radius / (big - h.height) > kSteepestHill)
+        if (h.height >= h.radius || h.radius / (big - h.height) > kSteepestHill)
             n.Child("height").Fail("too steep to climb (at most " + Fixed(kSteepestHill) +
                                    " of rise per unit where the hill meets the floor; lower it "
                                    "or widen the radius)");
-        MapPrimitive p;
-        p.shape = PrimitiveShape::Sphere;
-        p.position = {h.centre.x, floor + h.height - big, h.centre.y};
-        p.size = {2 * big, 2 * big, 2 * big};
-        p.color = n.Required("color").Colour();
-        EmitGround(std::move(p), n, "Hill");
+        map.hills.push_back({h, n.Required("color").Colour(), n.path()});
         map.terrain.hills.push_back(h);
     }
 
@@ -753,7 +748,7 @@ struct Reader {
                                                      {"wall", Kind::Wall},
                                                      {"water", Kind::Water}})) {
                 case Kind::Hill:
-                    ReadHill(n, floor);
+                    ReadHill(n);
                     break;
                 case Kind::Rock:
                     ReadRock(n, floor);

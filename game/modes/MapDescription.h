@@ -126,6 +126,13 @@ struct NamedAnchor {
     AnchorSpec frame;
 };
 
+// A hill of the battle area as it is drawn: the shape the units climb, in its colour.
+struct HillSpec {
+    BattleGround::Hill shape;
+    engine::Color color = engine::Color::white();
+    std::string source;  // JSON pointer of the entry that made it
+};
+
 // A whole map as the scene builder needs it.
 struct MapDescription {
     std::string file;
@@ -145,6 +152,7 @@ struct MapDescription {
     // Battle maps: the ground of the battle area (hills, rocks, walls, shallow water);
     // empty for a level, clear floor.
     BattleGround terrain;
+    std::vector<HillSpec> hills;
     CameraSpec camera;
     std::vector<MapPrimitive> primitives;
     std::vector<EffectSpec> effects;
