@@ -324,28 +324,21 @@ bool SpeciesSection(Harness& h, const std::filesystem::path& outDir, std::string
 
 // --- the ground of the maps ----------------------------------------------------------------------
 
-// The matchups the ground section plays on every map: species of unlike size, pace and reach
-// against each other. With --species, its species in pairs (the first against the second, the
-// third against the fourth...).
+// The matchups the ground section plays on every map: pairs of unlike species that are close
+// on a level field, so the ground can tip them. With --species, its species in pairs (the first
+// against the second, the third against the fourth...).
 std::vector<std::pair<int, int>> GroundMatchups(const Harness& h) {
     using zarnoth::animalName;
     static constexpr std::pair<animalName, animalName> kMatchups[] = {
-        {animalName::deer, animalName::boar},
-        {animalName::fox, animalName::wolf},
-        {animalName::horse, animalName::camel},
-        {animalName::goat, animalName::alpaca},
-        {animalName::panther, animalName::velociraptor},
-        {animalName::crocodile, animalName::shark},
-        {animalName::ant, animalName::crab},
-        {animalName::elephant, animalName::giraffe},
-        {animalName::penguin, animalName::chicken},
-        {animalName::coyote, animalName::tasmanian},
-        {animalName::elk, animalName::kangoroo},
-        {animalName::koala, animalName::possum},
-        {animalName::snake, animalName::goose},
-        {animalName::crow, animalName::seagull},
-        {animalName::flamingo, animalName::hummingbird},
-        {animalName::condor, animalName::barnOwl}};
+        {animalName::deer, animalName::goose},           {animalName::crow, animalName::seagull},
+        {animalName::crocodile, animalName::pteranodon}, {animalName::ant, animalName::possum},
+        {animalName::horse, animalName::hummingbird},    {animalName::goat, animalName::wolf},
+        {animalName::panther, animalName::tasmanian},    {animalName::flamingo, animalName::snake},
+        {animalName::coyote, animalName::fox},           {animalName::crab, animalName::elk},
+        {animalName::chicken, animalName::velociraptor}, {animalName::condor, animalName::barnOwl},
+        {animalName::elephant, animalName::phoenix},     {animalName::boar, animalName::camel},
+        {animalName::elk, animalName::kangoroo},         {animalName::snake, animalName::goose},
+    };
     std::vector<std::pair<int, int>> out;
     const std::vector<int>& chosen = h.settings.species;
     if (static_cast<int>(chosen.size()) < h.catalogue.Count()) {
