@@ -548,6 +548,12 @@ engine::Rect GameplayCamera::ClearOfShot(engine::Rect label, engine::Rect shot) 
     return label;
 }
 
+engine::Rect GameplayCamera::PlaceLabel(engine::Rect block) const {
+    engine::Camera* camera = ContextState::mainCamera();
+    engine::Rect shot;
+    return camera && ShotRect(*camera, shot) ? ClearOfShot(block, shot) : block;
+}
+
 bool GameplayCamera::ShotRect(engine::Camera& camera, engine::Rect& out) const {
     const AnimalBody* subject = _animalSelected.untilFreed();
     if (!restorePending || !subject) return false;

@@ -113,6 +113,10 @@ class GameplayCamera : public Player {
     void OnGUI() override;
     void CopyAuthored(const engine::Component& source) override;
 
+  protected:
+    // In a close-up the followed unit's own name and bars keep off it too.
+    engine::Rect PlaceLabel(engine::Rect block) const override;
+
   private:
     // One press of each key since the last physics step.
     struct Presses {
