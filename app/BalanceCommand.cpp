@@ -29,6 +29,7 @@
 #include "core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "modes/CampaignContent.h"
+#include "modes/MapScenes.h"
 #include "modes/RandomMission.h"
 #include "session/GameSession.h"
 
@@ -41,13 +42,14 @@ using balance::Share;
 using nlohmann::json;
 using zarnoth::Animal;
 
-constexpr const char* kSections[] = {"species", "hurt",     "fusions",
-                                     "mirror",  "campaign", "missions"};
+constexpr const char* kSections[] = {"species",  "hurt",     "fusions", "mirror",
+                                     "campaign", "missions", "terrain"};
 
 struct Settings {
     int jobs = 1;
     int seeds = 3;
     int campaignSeeds = 20;
+    int terrainSeeds = 40;
     int fusionPairs = 100;
     // Fusions of the sample each one meets on either side in the round robin.
     int fusionRounds = 20;
@@ -317,6 +319,112 @@ bool SpeciesSection(Harness& h, const std::filesystem::path& outDir, std::string
                          std::fabs(rhoWeight) <= 0.3});
     h.targets.push_back({"mean win per unit rising with rarity", rising ? "rises" : "does not rise",
                          "rises at every step", rising});
+    return true;
+}
+
+// --- the ground of the maps ----------------------------------------------------------------------
+
+// The matchups the ground section plays on every map: pairs of unlike species that are close
+// on a level field, so the ground can tip them. With --species, its species in pairs (the first
+// against the second, the third against the fourth...).
+std::vector<std::pair<int, int>> GroundMatchups(const Harness& h) {
+    using zarnoth::animalName;
+    static constexpr std::pair<animalName, animalName> kMatchups[] = {
+        {animalName::deer, animalName::goose},           {animalName::crow, animalName::seagull},
+        {animalName::crocodile, animalName::pteranodon}, {animalName::ant, animalName::possum},
+        {animalName::horse, animalName::hummingbird},    {animalName::goat, animalName::wolf},
+        {animalName::panther, animalName::tasmanian},    {animalName::flamingo, animalName::snake},
+        {animalName::coyote, animalName::fox},           {animalName::crab, animalName::elk},
+        {animalName::chicken, animalName::velociraptor}, {animalName::condor, animalName::barnOwl},
+        {animalName::elephant, animalName::phoenix},     {animalName::boar, animalName::camel},
+        {animalName::elk, animalName::kangoroo},         {animalName::snake, animalName::goose},
+    };
+    std::vector<std::pair<int, int>> out;
+    const std::vector<int>& chosen = h.settings.species;
+    if (static_cast<int>(chosen.size()) < h.catalogue.Count()) {
+        for (std::size_t i = 0; i + 1 < chosen.size(); i += 2)
+            out.emplace_back(chosen[i], chosen[i + 1]);
+        return out;
+    }
+    for (const auto& [a, b] : kMatchups)
+        if (static_cast<int>(a) < h.catalogue.Count() && static_cast<int>(b) < h.catalogue.Count())
+            out.emplace_back(static_cast<int>(a), static_cast<int>(b));
+    return out;
+}
+
+// Each matchup at equal weight on every map over the same seeds: the first species' share on
+// each, and how far the maps spread it.
+bool GroundSection(Harness& h, std::string& error) {
+    const std::vector<std::pair<int, int>> matchups = GroundMatchups(h);
+    const int seeds = h.settings.terrainSeeds;
+    std::vector<BattleOptions> battles;
+    for (const auto& [a, b] : matchups)
+        for (int m = 0; m < zarnoth::placerStateTypeCount; ++m)
+            for (int seed = 1; seed <= seeds; ++seed)
+                battles.push_back(
+                    Battle(static_cast<zarnoth::PlacerStateType>(m),
+                           h.catalogue.UnitsOfWeight(Animal(a, a), h.settings.speciesKg),
+                           OneWave(h.catalogue.UnitsOfWeight(Animal(b, b), h.settings.speciesKg)),
+                           static_cast<std::uint32_t>(seed)));
+    std::vector<BattleResult> results;
+    if (!h.Play("terrain", battles, results, error)) return false;
+    std::vector<bool> level(zarnoth::placerStateTypeCount);
+    int levelMaps = 0;
+    for (int m = 0; m < zarnoth::placerStateTypeCount; ++m) {
+        level[static_cast<std::size_t>(m)] =
+            zarnoth::BuiltInMap(static_cast<zarnoth::PlacerStateType>(m)).terrain.empty();
+        levelMaps += level[static_cast<std::size_t>(m)] ? 1 : 0;
+    }
+    std::ostringstream& r = h.report;
+    r << "## The ground of the maps\n\nEach matchup at " << h.settings.speciesKg
+      << " kg a side, the first species on the player's side, on every map over the same " << seeds
+      << " seeds: the first species' share (a timeout half a win). The " << levelMaps
+      << " maps with a level, clear battle area differ only in what stands around it; the "
+         "spread is the widest gap between two maps, and the last column the widest between "
+         "two of those.\n\n"
+      << "| matchup |";
+    for (int m = 0; m < zarnoth::placerStateTypeCount; ++m)
+        r << " " << MapName(static_cast<zarnoth::PlacerStateType>(m)) << " |";
+    r << " spread | level maps' spread |\n|---|";
+    for (int m = 0; m <= zarnoth::placerStateTypeCount + 1; ++m) r << "---|";
+    r << "\n";
+    json rows = json::array();
+    int wide = 0;
+    std::string wideNames;
+    std::size_t i = 0;
+    for (const auto& [a, b] : matchups) {
+        const std::string name = SpeciesName(h, a) + " v " + SpeciesName(h, b);
+        double low = 1, high = 0, levelLow = 1, levelHigh = 0;
+        json shares = json::object();
+        r << "| " << name << " |";
+        for (int m = 0; m < zarnoth::placerStateTypeCount; ++m) {
+            Share share;
+            for (int seed = 1; seed <= seeds; ++seed) share.Add(AllyResult(results[i++]));
+            const double rate = share.rate();
+            low = std::min(low, rate);
+            high = std::max(high, rate);
+            if (level[static_cast<std::size_t>(m)]) {
+                levelLow = std::min(levelLow, rate);
+                levelHigh = std::max(levelHigh, rate);
+            }
+            shares[MapName(static_cast<zarnoth::PlacerStateType>(m))] = rate;
+            r << " " << Percent(rate) << " |";
+        }
+        const double spread = high - low, levelSpread = levelMaps > 0 ? levelHigh - levelLow : 0;
+        r << " " << (spread >= 0.35 ? "**" + Percent(spread) + "**" : Percent(spread)) << " | "
+          << Percent(levelSpread) << " |\n";
+        if (spread >= 0.35) {
+            ++wide;
+            wideNames += (wideNames.empty() ? "" : ", ") + name;
+        }
+        rows.push_back({{"matchup", name}, {"shares", shares}, {"spread", spread}});
+    }
+    r << "\nMatchups whose share differs by 35 points or more between two maps: " << wide << " of "
+      << matchups.size() << (wideNames.empty() ? "" : " (" + wideNames + ")") << ".\n\n";
+    h.numbers["terrain"] = rows;
+    h.targets.push_back({"matchups whose share two maps set 35 points apart",
+                         std::to_string(wide) + " of " + std::to_string(matchups.size()), "≥ 8",
+                         wide >= 8});
     return true;
 }
 
@@ -889,6 +997,9 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
         ->check(CLI::Range(1, 50));
     app.add_option("--campaign-seeds", settings.campaignSeeds, "Seeds of each campaign day")
         ->check(CLI::Range(1, 200));
+    app.add_option("--terrain-seeds", settings.terrainSeeds,
+                   "Seeds of each matchup on each map in the terrain section")
+        ->check(CLI::Range(1, 200));
     app.add_option("--fusion-pairs", settings.fusionPairs, "Pairs of species in the fusion sample")
         ->check(CLI::Range(1, 595));
     app.add_option("--fusion-rounds", settings.fusionRounds,
@@ -897,10 +1008,11 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
         ->check(CLI::Range(1, 300));
     app.add_option("--sections", sections,
                    "Sections to play, comma-separated: species, hurt, fusions, mirror, campaign, "
-                   "missions");
+                   "missions, terrain (default: all but terrain)");
     app.add_option(
         "--species", species,
-        "Species of the species, hurt and fusion sections, comma-separated (default: all)");
+        "Species of the species, hurt and fusion sections, comma-separated (default: all); "
+        "the terrain section plays them in pairs");
     app.add_option("--map", map, "Map of the species, fusion and mirror battles");
     if (const int status = ParseToolArguments(app, args, out, err); status >= 0) return status;
     std::istringstream sectionItems(sections);
@@ -951,7 +1063,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
                     (!settings.sections.count("fusions") || FusionSection(h, error)) &&
                     (!settings.sections.count("mirror") || MirrorSection(h, error)) &&
                     (!settings.sections.count("campaign") || CampaignSection(h, campaign, error)) &&
-                    (!settings.sections.count("missions") || MissionSection(h, campaign, error));
+                    (!settings.sections.count("missions") || MissionSection(h, campaign, error)) &&
+                    (!settings.sections.count("terrain") || GroundSection(h, error));
     if (!ok) {
         err << "zarnoth balance: " << error << "\n";
         return 1;

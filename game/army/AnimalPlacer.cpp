@@ -12,6 +12,7 @@
 #include "army/DeployedAnimalLookup.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
+#include "battle/BattleGround.h"
 #include "battle/BattleRun.h"
 #include "battle/SpeciesUnits.h"
 #include "catalogue/FusedName.h"
@@ -281,7 +282,9 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnPlayerArmy() {
             AnimalBody* unit = DeployAnimal(saved[i].body(), saved[i].head(), p);
             if (!unit) throw std::runtime_error("no unit was made for this entry");
             if (!spawn) throw std::runtime_error("the map has no spawn point for the army");
-            unit->transform()->SetPositionAndRotation(spawn->TransformPoint(p), spawn->rotation());
+            unit->transform()->SetPositionAndRotation(
+                BattleGround::current().Place(spawn->TransformPoint(p), GroundFootprint(*unit)),
+                spawn->rotation());
             result[i] = unit;
         } catch (const std::exception& error) {
             engine::Log::Error(
@@ -336,6 +339,8 @@ std::vector<AnimalBody*> AnimalPlacer::SpawnEnemyArmy() {
         auto* head = headObject ? headObject->GetComponent<AnimalHead>() : nullptr;
         if (!unit) continue;
         if (head) unit->Meger(*head);
+        unit->transform()->SetPosition(
+            BattleGround::current().Place(position, GroundFootprint(*unit)));
         unit->Setfaction(factionType::enemy);
         result[i] = unit;
     }

@@ -1,5 +1,6 @@
 #include "battle/AnimalBodyBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -7,6 +8,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/AnimationManager.h"
+#include "battle/BattleGround.h"
 #include "battle/BattleRun.h"
 #include "battle/UnitServices.h"
 #include "battle/UnitShape.h"
@@ -37,6 +39,10 @@ void SpawnHitEffect(Vector3 point) {
     if (engine::GameObject* copy = engine::Instantiate(*effect, point, Quaternion::identity()))
         engine::Destroy(copy, 0.5f);
 }
+
+// How high over the ground under its feet a unit runs on a hill, so its running shape
+// never presses into the slope.
+constexpr float kStandingClearance = 0.05f;
 
 }  // namespace
 
@@ -102,8 +108,20 @@ void AnimalBodyBehaviour::Update() {
         return;
     engine::Transform* t = transform();
     const float dt = engine::Time::deltaTime();
+    const BattleGround& ground = BattleGround::current();
+    const float footprint = GroundFootprint(*unit);
     if (unit->AlreadyEnable) {
         Vector3 p = t->position();
+        if (!ground.empty()) {
+            // Out of the rocks and walls, and at the height of the ground under its feet.
+            const Vector3 out = ground.PushOut(p, footprint);
+            if (out.x != p.x || out.z != p.z) {
+                p = out;
+                t->SetPosition(p);
+            }
+            unit->posy = ground.StandingHeight(p.x, p.z, footprint) +
+                         (ground.hills.empty() ? 0.0f : kStandingClearance);
+        }
         if (std::abs(p.y - unit->posy) > 0.05f) {
             p.y = engine::Mathf::Lerp(p.y, unit->posy, dt * 15);
             t->SetPosition(p);
@@ -115,12 +133,16 @@ void AnimalBodyBehaviour::Update() {
     Vector3 flat = pos - here;
     flat.y = 0;
     const Vector3 dir = flat.normalized();
-    // Straight at the destination, or at right angles to it while detouring.
-    const Quaternion wanted =
-        dir.sqrMagnitude() > 0
-            ? Quaternion::LookRotation(dir, Vector3::up()) *
-                  Quaternion::AngleAxis(static_cast<float>(_num) * 90.0f, Vector3::up())
-            : t->rotation();
+    // Straight at the destination, or at right angles to it while detouring, and round
+    // the rocks and walls on the way.
+    Quaternion wanted = t->rotation();
+    if (dir.sqrMagnitude() > 0) {
+        wanted = Quaternion::LookRotation(dir, Vector3::up()) *
+                 Quaternion::AngleAxis(static_cast<float>(_num) * 90.0f, Vector3::up());
+        if (!ground.obstacles.empty())
+            wanted = Quaternion::LookRotation(
+                ground.Steer(here, wanted * Vector3::forward(), footprint, pos), Vector3::up());
+    }
     MoveStep(d >= 0.8f ? 1.0f : 0.8f, wanted);
     // What stands in front changes slowly next to a frame: a running unit looks on one
     // frame of every few, its own by its phase, so the cost is spread evenly; between
@@ -139,8 +161,10 @@ void AnimalBodyBehaviour::MoveStep(float factor, Quaternion rotation) {
     const float k = BattleRun::current().fightStarted ? fightSpeedFactor : 1.0f;
     const float f = isAttacking() ? 0.0f : factor;
     const float dt = engine::Time::deltaTime();
-    const float speed = static_cast<float>(unit->moveSpeed) / 40.0f * k;
     engine::Transform* t = transform();
+    const BattleGround& ground = BattleGround::current();
+    const float terrain = ground.empty() ? 1.0f : ground.SpeedFactor(t->position(), t->forward());
+    const float speed = static_cast<float>(unit->moveSpeed) / 40.0f * k * terrain;
     if (auto* rb = RunningBody())
         rb->MovePosition(rb->position() + t->forward() * dt * speed * f);
     else

@@ -11,6 +11,7 @@
 #include "battle/AnimalBodyView.h"
 #include "battle/AnimalHead.h"
 #include "battle/BattleRun.h"
+#include "battle/UnitShape.h"
 #include "core/ContextServices.h"
 #include "core/ContextState.h"
 #include "core/OverlayDrawing.h"
@@ -537,10 +538,60 @@ void GameplayCamera::DrawEnemyArrow(engine::Camera& camera) {
         arrowLook_.Picture(arrow->direction));
 }
 
+engine::Rect GameplayCamera::ClearOfShot(engine::Rect label, engine::Rect shot) {
+    constexpr float kGap = 4;
+    const bool apart = label.xMax() <= shot.xMin() || label.xMin() >= shot.xMax() ||
+                       label.yMax() <= shot.yMin() || label.yMin() >= shot.yMax();
+    if (apart) return label;
+    const float over = shot.yMin() - kGap - label.height;
+    label.y = over >= 0 ? over : shot.yMax() + kGap;
+    return label;
+}
+
+engine::Rect GameplayCamera::PlaceLabel(engine::Rect block) const {
+    engine::Camera* camera = ContextState::mainCamera();
+    engine::Rect shot;
+    return camera && ShotRect(*camera, shot) ? ClearOfShot(block, shot) : block;
+}
+
+bool GameplayCamera::ShotRect(engine::Camera& camera, engine::Rect& out) const {
+    const AnimalBody* subject = _animalSelected.untilFreed();
+    if (!restorePending || !subject) return false;
+    std::vector<PartShape> parts;
+    subject->ShapesForQueries(parts);
+    const float screenHeight = static_cast<float>(engine::Screen::height());
+    const float focal =
+        screenHeight / (2 * std::tan(camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad));
+    const engine::Transform* lens = camera.transform();
+    float left = std::numeric_limits<float>::infinity(), top = left;
+    float right = -left, bottom = -left;
+    for (const PartShape& part : parts) {
+        const float depth = Vector3::Dot(part.centre - lens->position(), lens->forward());
+        if (depth <= 0.05f) continue;
+        const float reach = part.kind == PartShape::Kind::box       ? part.halfExtents.magnitude()
+                            : part.kind == PartShape::Kind::capsule ? part.radius + part.halfLength
+                                                                    : part.radius;
+        const Vector3 p = camera.WorldToScreenPoint(part.centre);
+        const float r = reach * focal / depth;
+        left = std::min(left, p.x - r);
+        right = std::max(right, p.x + r);
+        top = std::min(top, screenHeight - p.y - r);
+        bottom = std::max(bottom, screenHeight - p.y + r);
+    }
+    if (left > right) return false;
+    out = {left, top, right - left, bottom - top};
+    return true;
+}
+
 void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
     const AnimalBody* selected = _animalSelected.untilFreed();
     const AnimalBody* marked = currentAnimalBody.untilFreed();
     const float screenHeight = static_cast<float>(engine::Screen::height());
+    // Sized for 720 lines and grown with the screen; in a close-up kept off its subject.
+    const float s = std::max(1.0f, screenHeight / 720.0f);
+    engine::Rect shot;
+    const bool inShot = ShotRect(camera, shot);
+    const auto clear = [&](engine::Rect r) { return inShot ? ClearOfShot(r, shot) : r; };
     const Vector3 up = camera.transform()->up() * 0.7f;
     const std::shared_ptr<engine::Texture> enemyIcon = ContextServices::Get().enemyIcon();
     // Drawing may change no list, but a copy keeps the walk safe all the same.
@@ -552,23 +603,33 @@ void GameplayCamera::DrawUnitLabels(engine::Camera& camera) {
         const Vector3 p = camera.WorldToScreenPoint(anchor);
         const float x = p.x;
         const float y = screenHeight - p.y;
+        const std::string& name = unit->GetAnimalName();
         if (unit == marked) {
-            nameStyle_.fontSize = 22;
+            nameStyle_.fontSize = static_cast<int>(std::lround(22 * s));
             nameStyle_.normal.textColor = engine::Color::red();
-            DrawGUI({x - 100, y - 45, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 1);
+            // The name and the bar under it move as one.
+            const engine::Vector2 text = engine::GUI::CalcSize(name, nameStyle_);
+            const engine::Rect block{x - 100 * s, y - 45 * s, std::max(text.x, 150 * s + 50 * s),
+                                     41 * s};
+            const engine::Rect placed = clear(block);
+            const float dx = placed.x - block.x, dy = placed.y - block.y;
+            DrawGUI({x - 100 * s + dx, y - 45 * s + dy, 675 * s, 67.5f * s}, name, nameStyle_, 1);
             if (AnimalBodyView* view = AnimalBodyView::Of(*unit))
-                view->DrawAnimalLifeBar({x - 50, y - 25, 150, 21});
+                view->DrawAnimalLifeBar({x - 50 * s + dx, y - 25 * s + dy, 150 * s, 21 * s});
             continue;
         }
         const bool enemy = unit->faction == factionType::enemy;
-        if (enemy && enemyIcon) engine::GUI::DrawTexture({x - 6, y - 15, 12, 12}, enemyIcon);
+        if (enemy && enemyIcon)
+            engine::GUI::DrawTexture(clear({x - 6 * s, y - 15 * s, 12 * s, 12 * s}), enemyIcon);
         if (selected && unit != selected &&
             Vector3::Distance(unit->transform()->position(), selected->transform()->position()) <
                 kNameDistance) {
-            nameStyle_.fontSize = 16;
+            nameStyle_.fontSize = static_cast<int>(std::lround(16 * s));
             nameStyle_.normal.textColor =
                 enemy ? engine::Color{0.8f, 0, 0, 0.7f} : engine::Color{0, 0.8f, 0, 0.7f};
-            DrawGUI({x - 100, y - 40, 675, 67.5f}, unit->GetAnimalName(), nameStyle_, 0.7f);
+            const engine::Vector2 text = engine::GUI::CalcSize(name, nameStyle_);
+            const engine::Rect placed = clear({x - 100 * s, y - 40 * s, text.x, text.y});
+            DrawGUI({placed.x, placed.y, 675 * s, 67.5f * s}, name, nameStyle_, 0.7f);
         }
     }
 }

@@ -100,6 +100,10 @@ class GameplayCamera : public Player {
         int fontSize = 0;
     };
     static HintPlace PlaceHint(const std::string& text, float width, float height);
+    // Where a unit's label or bar goes during the close-up of a unit knocked over: where it
+    // is when it stays clear of the close-up's subject (`shot`, on screen), else lifted just
+    // over it, or put just under it when there is no room over it.
+    static engine::Rect ClearOfShot(engine::Rect label, engine::Rect shot);
 
     void Awake() override;
     void Start() override;
@@ -108,6 +112,10 @@ class GameplayCamera : public Player {
     void FixedUpdate() override;
     void OnGUI() override;
     void CopyAuthored(const engine::Component& source) override;
+
+  protected:
+    // In a close-up the followed unit's own name and bars keep off it too.
+    engine::Rect PlaceLabel(engine::Rect block) const override;
 
   private:
     // One press of each key since the last physics step.
@@ -123,6 +131,9 @@ class GameplayCamera : public Player {
     void FollowStep(float dt);
     void FreeFlightStep(float dt);
     void DrawUnitLabels(engine::Camera& camera);
+    // The close-up's subject on screen: the rectangle round its parts; false outside a
+    // close-up or when it is out of sight.
+    bool ShotRect(engine::Camera& camera, engine::Rect& out) const;
     void DrawHint(const std::string& text);
     void DrawEnemyArrow(engine::Camera& camera);
     engine::Camera* lens() const;

@@ -141,13 +141,17 @@ void Player::OnGUI() {
     if (!ContextState::InverseTransformPoint(anchor)) return;
     const engine::Vector3 p = camera->WorldToScreenPoint(anchor);
     if (LabelHidden({p.x, p.y})) return;
-    const float x = p.x;
-    const float y = static_cast<float>(engine::Screen::height()) - p.y;
-    DrawGUI({x + 2, y - 30, 300, 30}, unit->GetAnimalName(), labelStyle_, 1);
+    const float height = static_cast<float>(engine::Screen::height());
+    // Sized for 720 lines and grown with the screen.
+    const float s = std::max(1.0f, height / 720.0f);
+    const engine::Rect block = PlaceLabel({p.x + 2 * s, height - p.y - 30 * s, 150 * s, 66 * s});
+    const float x = block.x, y = block.y;
+    labelStyle_.fontSize = static_cast<int>(std::lround(22 * s));
+    DrawGUI({x, y, 300 * s, 30 * s}, unit->GetAnimalName(), labelStyle_, 1);
     if (AnimalBodyView* view = AnimalBodyView::Of(*unit))
-        view->DrawAnimalLifeBar({x + 2, y - 5, 150, 21});
+        view->DrawAnimalLifeBar({x, y + 25 * s, 150 * s, 21 * s});
     if (const auto* buff = unit->GetComponent<AnimalDeternalBuff>())
-        DrawInvincibility(*buff, {x + 2, y + 18, 150, 18});
+        DrawInvincibility(*buff, {x, y + 48 * s, 150 * s, 18 * s});
 }
 
 void Player::DrawInvincibility(const AnimalDeternalBuff& buff, const engine::Rect& rect) {
@@ -159,7 +163,7 @@ void Player::DrawInvincibility(const AnimalDeternalBuff& buff, const engine::Rec
     SetBackgroundColor({rect.x + 2, rect.y + 2, (rect.width - 4) * share, rect.height - 4},
                        engine::Color{1.0f, 0.78f, 0.2f, 1});
     engine::GUIStyle style;
-    style.fontSize = 14;
+    style.fontSize = static_cast<int>(std::lround(14 * rect.height / 18));
     style.alignment = engine::TextAnchor::MiddleCenter;
     style.normal.textColor = engine::Color::white();
     DrawGUI(rect, std::to_string(static_cast<int>(std::ceil(left))), style, 1);

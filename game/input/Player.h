@@ -49,6 +49,9 @@ class Player : public engine::Behaviour {
     // The selected unit's label would stand at `screenPoint` (pixels, origin bottom-left)
     // behind something that hides it; nothing does in the base.
     virtual bool LabelHidden(engine::Vector2 /*screenPoint*/) const { return false; }
+    // Where the selected unit's name, life bar and invincibility go as one block (screen
+    // pixels, origin top-left); where they are in the base.
+    virtual engine::Rect PlaceLabel(engine::Rect block) const { return block; }
 
   private:
     void PickUnderPointer();

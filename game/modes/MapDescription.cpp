@@ -28,6 +28,18 @@ constexpr size_t kMaxPrimitives = 6000;
 constexpr float kStepTolerance = 0.25f;
 // Above this height over the floor nothing is in a runner's way.
 constexpr float kHeadroom = 3.0f;
+// Rise per unit of distance a hill may have where it meets the floor.
+constexpr float kSteepestHill = 0.9f;
+// How deep shallow water stands over the floor.
+constexpr float kWaterDepth = 0.25f;
+// Room every spawn point keeps from the rocks and walls.
+constexpr float kSpawnRoom = 1.5f;
+
+std::string Fixed(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
 
 // ---- Relief ---------------------------------------------------------------
 
@@ -600,10 +612,173 @@ struct Reader {
         }
     }
 
+    // --- the ground of the battle area ---
+
+    Vector2 ReadGroundPoint(const Node& n) const {
+        const Vector2 p = n.Vec2(-kMaxCoordinate, kMaxCoordinate);
+        if (std::fabs(p.x) > kBattleAreaHalfSize || std::fabs(p.y) > kBattleAreaHalfSize)
+            n.Fail("lies outside the battle area (the " +
+                   std::to_string(static_cast<int>(kBattleAreaHalfSize * 2)) + " x " +
+                   std::to_string(static_cast<int>(kBattleAreaHalfSize * 2)) +
+                   " square around the middle)");
+        return p;
+    }
+
+    void EmitGround(MapPrimitive p, const Node& n, const char* name) {
+        p.name = std::string(name) + " " + n.path().substr(n.path().rfind('/') + 1);
+        p.source = n.path();
+        Emit(std::move(p), n);
+    }
+
+    void ReadHill(const Node& n) {
+        n.ExpectObject({"kind", "position", "radius", "height", "color"});
+        BattleGround::Hill h;
+        h.centre = ReadGroundPoint(n.Required("position"));
+        h.radius = n.Required("radius").Number(2, 20);
+        h.height = n.Required("height").Number(0.2f, 4);
+        const float big = h.SphereRadius();
+        // The slope where the hill meets the floor, its steepest.
+        if (h.height >= h.radius || h.radius / (big - h.height) > kSteepestHill)
+            n.Child("height").Fail("too steep to climb (at most " + Fixed(kSteepestHill) +
+                                   " of rise per unit where the hill meets the floor; lower it "
+                                   "or widen the radius)");
+        map.hills.push_back({h, n.Required("color").Colour(), n.path()});
+        map.terrain.hills.push_back(h);
+    }
+
+    void ReadRock(const Node& n, float floor) {
+        n.ExpectObject(
+            {"kind", "position", "radius", "prefab", "scale", "turn", "shape", "size", "color"});
+        BattleGround::Obstacle o;
+        o.a = o.b = ReadGroundPoint(n.Required("position"));
+        o.radius = n.Required("radius").Number(0.3f, 6);
+        const Vector3 base{o.a.x, floor, o.a.y};
+        const Quaternion turn =
+            Quaternion::Euler(0, n.Has("turn") ? n.Child("turn").Number(-360, 360) : 0, 0);
+        if (n.Has("prefab") == n.Has("shape"))
+            n.Fail("expected either \"prefab\" or \"shape\", \"size\" and \"color\"");
+        if (n.Has("prefab")) {
+            for (const char* key : {"size", "color"})
+                if (n.Has(key)) n.Child(key).Fail("a rock made of a prefab takes its look from it");
+            const std::string name = n.Child("prefab").String();
+            auto it = prefabs.find(name);
+            if (it == prefabs.end()) n.Child("prefab").Fail("no prefab named \"" + name + "\"");
+            const float scale = n.Has("scale") ? n.Child("scale").Number(0.05f, 50) : 1.0f;
+            for (const PrimitiveTemplate& part : it->second) {
+                MapPrimitive p = part.primitive;
+                p.position = base + turn * (part.primitive.position * scale);
+                p.rotation = turn * part.primitive.rotation;
+                p.size = part.primitive.size * scale;
+                p.color = part.colours.front();
+                EmitGround(std::move(p), n, "Rock");
+            }
+        } else {
+            if (n.Has("scale"))
+                n.Child("scale").Fail("only a rock made of a prefab takes this key");
+            MapPrimitive p;
+            p.shape = ReadShape(n.Child("shape"));
+            p.size = n.Required("size").Vec3(0.1f, 20);
+            p.position = base + Vector3{0, p.size.y * 0.5f, 0};
+            p.rotation = turn;
+            p.color = n.Required("color").Colour();
+            EmitGround(std::move(p), n, "Rock");
+        }
+        map.terrain.obstacles.push_back(o);
+    }
+
+    void ReadWall(const Node& n, float floor) {
+        n.ExpectObject({"kind", "from", "to", "thickness", "height", "color"});
+        BattleGround::Obstacle o;
+        o.a = ReadGroundPoint(n.Required("from"));
+        o.b = ReadGroundPoint(n.Required("to"));
+        const float length = Vector2::Distance(o.a, o.b);
+        if (length < 0.5f) n.Child("to").Fail("must lie at least 0.5 from \"from\"");
+        const float thickness = n.Required("thickness").Number(0.2f, 4);
+        o.radius = thickness * 0.5f;
+        const float height = n.Required("height").Number(0.3f, 12);
+        MapPrimitive p;
+        p.shape = PrimitiveShape::Box;
+        const Vector2 middle = (o.a + o.b) * 0.5f;
+        p.position = {middle.x, floor + height * 0.5f, middle.y};
+        // The box's length runs along its x axis, turned onto the line from `from` to `to`.
+        const float yaw = std::atan2(-(o.b.y - o.a.y), o.b.x - o.a.x) * engine::Mathf::Rad2Deg;
+        p.rotation = Quaternion::Euler(0, yaw, 0);
+        p.size = {length, height, thickness};
+        p.color = n.Required("color").Colour();
+        EmitGround(std::move(p), n, "Wall");
+        map.terrain.obstacles.push_back(o);
+    }
+
+    void ReadPool(const Node& n, float floor) {
+        n.ExpectObject({"kind", "position", "radius", "size", "speed", "color"});
+        BattleGround::Pool pool;
+        pool.centre = ReadGroundPoint(n.Required("position"));
+        if (n.Has("radius") == n.Has("size")) n.Fail("expected either \"radius\" or \"size\"");
+        MapPrimitive p;
+        if (n.Has("radius")) {
+            pool.radius = n.Child("radius").Number(0.5f, 20);
+            p.shape = PrimitiveShape::Cylinder;
+            p.size = {2 * pool.radius, kWaterDepth, 2 * pool.radius};
+        } else {
+            pool.half = n.Child("size").Vec2(1, 2 * kBattleAreaHalfSize) * 0.5f;
+            p.shape = PrimitiveShape::Box;
+            p.size = {2 * pool.half.x, kWaterDepth, 2 * pool.half.y};
+        }
+        if (n.Has("speed")) pool.speed = n.Child("speed").Number(0.1f, 1);
+        p.position = {pool.centre.x, floor + kWaterDepth * 0.5f, pool.centre.y};
+        p.color = n.Required("color").Colour();
+        p.collider = false;
+        EmitGround(std::move(p), n, "Water");
+        map.terrain.pools.push_back(pool);
+    }
+
+    // Hills, rocks, walls and shallow water in the battle area: what the units stand on,
+    // wade through and go round, and what shows of it.
+    void ReadTerrain(const Node& root) {
+        const Node list = root.Child("terrain");
+        if (!list.IsArray()) list.Fail("expected a list");
+        const float floor = map.armyPos1.position.y;
+        map.terrain.floor = floor;
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const Node n = list.At(i);
+            if (!n.IsObject()) n.Fail("expected an object");
+            enum class Kind { Hill, Rock, Wall, Water };
+            switch (n.Required("kind").Choice<Kind>({{"hill", Kind::Hill},
+                                                     {"rock", Kind::Rock},
+                                                     {"wall", Kind::Wall},
+                                                     {"water", Kind::Water}})) {
+                case Kind::Hill:
+                    ReadHill(n);
+                    break;
+                case Kind::Rock:
+                    ReadRock(n, floor);
+                    break;
+                case Kind::Wall:
+                    ReadWall(n, floor);
+                    break;
+                case Kind::Water:
+                    ReadPool(n, floor);
+                    break;
+            }
+        }
+        // Every unit of a formation is moved out of the rocks, but the spawn points
+        // themselves must stand clear.
+        const Node bf = root.Child("battlefield");
+        for (const auto& [key, anchor] :
+             {std::pair{"armyPos1", &map.armyPos1}, std::pair{"armyPos2", &map.armyPos2}}) {
+            const Vector3 at = anchor->position;
+            for (const BattleGround::Obstacle& o : map.terrain.obstacles)
+                if (Vector2::Distance({at.x, at.z}, o.Closest({at.x, at.z})) <
+                    o.radius + kSpawnRoom)
+                    bf.Child(key).Fail("the spawn point stands within " + Fixed(kSpawnRoom) +
+                                       " of a rock or wall of the terrain");
+        }
+    }
+
     void Read(const Node& root) {
         root.ExpectObject({"title", "kind", "sky", "ambient", "fog", "sun", "shadowDistance",
                            "colorGrading", "ground", "water", "battlefield", "camera", "prefabs",
-                           "props", "effects", "anchors"});
+                           "props", "effects", "anchors", "terrain"});
         map.title = root.Required("title").String();
         if (root.Has("kind"))
             map.battle = root.Child("kind").Choice<bool>({{"battle", true}, {"menu", false}});
@@ -655,6 +830,10 @@ struct Reader {
         if (root.Has("effects")) ReadEffects(root.Child("effects"));
         if (root.Has("anchors")) ReadAnchors(root.Child("anchors"));
         if (map.battle) CheckBattleArea(root);
+        if (root.Has("terrain")) {
+            if (!map.battle) root.Child("terrain").Fail("the menu has no battle area");
+            ReadTerrain(root);
+        }
     }
 };
 

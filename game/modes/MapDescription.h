@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/BattleGround.h"
 #include "engine/core/Math.h"
 
 namespace zarnoth {
@@ -18,9 +19,9 @@ class MapDescriptionError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Half the side of the square in the middle of every map where the armies meet.
-// Units are height-locked runners, so inside it the floor is flat and free of
-// obstacles.
+// Half the side of the square in the middle of every map where the armies meet. Props
+// stay out of it: inside it the floor is level and clear but for the ground the map
+// describes for it (hills, rocks, walls, shallow water).
 inline constexpr float kBattleAreaHalfSize = 20.0f;
 // How far the floor of the battle area may rise or sink from the spawn points.
 inline constexpr float kBattleAreaFlatness = 0.15f;
@@ -125,6 +126,13 @@ struct NamedAnchor {
     AnchorSpec frame;
 };
 
+// A hill of the battle area as it is drawn: the shape the units climb, in its colour.
+struct HillSpec {
+    BattleGround::Hill shape;
+    engine::Color color = engine::Color::white();
+    std::string source;  // JSON pointer of the entry that made it
+};
+
 // A whole map as the scene builder needs it.
 struct MapDescription {
     std::string file;
@@ -141,6 +149,10 @@ struct MapDescription {
     // Battle maps: the two spawn points. The menu has none (`battle` false).
     bool battle = true;
     AnchorSpec armyPos1, armyPos2;
+    // Battle maps: the ground of the battle area (hills, rocks, walls, shallow water);
+    // empty for a level, clear floor.
+    BattleGround terrain;
+    std::vector<HillSpec> hills;
     CameraSpec camera;
     std::vector<MapPrimitive> primitives;
     std::vector<EffectSpec> effects;

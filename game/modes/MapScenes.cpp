@@ -300,6 +300,57 @@ GameObject* BuildHeightFieldGround(const GroundSpec& g, Transform* parent, int l
     return go;
 }
 
+// A hill of the battle area: a fine mesh of the cap the units climb (its vertices on the
+// cap, so the slope drawn and the slope felt agree), in the ground's pattern, solid for the
+// dead who fall on it. Its rim sinks just under the floor so the two never flicker.
+GameObject* BuildHill(const HillSpec& hill, float floor, const GroundSpec& g, Transform* parent) {
+    constexpr int kRings = 16, kSegments = 48;
+    constexpr float kRimOverlap = 0.4f, kRimDepth = 0.04f;
+    const BattleGround::Hill& h = hill.shape;
+    BattleGround cap;
+    cap.hills.push_back(h);
+    GameObject* go = GameObject::Create("Hill", parent);
+    go->transform()->SetPosition({h.centre.x, floor, h.centre.y});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Hill";
+    const float tile = g.kind == GroundSpec::Kind::None ? 4.0f : g.patternTile;
+    const auto add = [&](float x, float y, float z) {
+        mesh->vertices.push_back({x, y, z});
+        mesh->uv.push_back({(x + h.centre.x) / tile, (z + h.centre.y) / tile});
+    };
+    add(0, h.height, 0);
+    for (int ring = 1; ring <= kRings + 1; ++ring) {
+        const float radius =
+            ring <= kRings ? h.radius * static_cast<float>(ring) / kRings : h.radius + kRimOverlap;
+        for (int s = 0; s < kSegments; ++s) {
+            const float a = 6.2831853f * static_cast<float>(s) / kSegments;
+            const float x = radius * std::cos(a), z = radius * std::sin(a);
+            add(x, ring <= kRings ? cap.HeightAt(h.centre.x + x, h.centre.y + z) : -kRimDepth, z);
+        }
+    }
+    std::vector<uint32_t> triangles;
+    const auto at = [](int ring, int s) {
+        return static_cast<uint32_t>(1 + (ring - 1) * kSegments + (s % kSegments));
+    };
+    for (int s = 0; s < kSegments; ++s)
+        triangles.insert(triangles.end(), {0, at(1, s + 1), at(1, s)});
+    for (int ring = 1; ring <= kRings; ++ring)
+        for (int s = 0; s < kSegments; ++s)
+            triangles.insert(triangles.end(),
+                             {at(ring, s), at(ring, s + 1), at(ring + 1, s), at(ring, s + 1),
+                              at(ring + 1, s + 1), at(ring + 1, s)});
+    mesh->subMeshes = {std::move(triangles)};
+    mesh->RecalculateNormals();
+    std::string error;
+    if (!mesh->Apply(&error)) engine::Log::Error("Hill mesh: " + error);
+    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto* renderer = go->AddComponent<engine::MeshRenderer>();
+    renderer->castShadows = true;
+    renderer->SetSharedMaterial(GroundMaterial(g, hill.color, {1, 1, 1}));
+    AddMeshCollider(*go, *mesh);
+    return go;
+}
+
 void BuildWater(const WaterSpec& w, Transform* parent, MaterialCache& materials) {
     GameObject* go = GameObject::Create("Water", parent);
     go->transform()->SetPosition({0, w.y, 0});
@@ -405,6 +456,7 @@ Built BuildCommon(const MapDescription& map) {
             break;
     }
     if (map.water.present) BuildWater(map.water, root, materials);
+    for (const HillSpec& hill : map.hills) BuildHill(hill, map.terrain.floor, map.ground, root);
     GameObject* props = GameObject::Create("Props", root);
     for (const MapPrimitive& p : map.primitives)
         BuildPrimitive(p, props->transform(), materials, 0);
@@ -529,6 +581,7 @@ void CheckMenuDescription(const MapDescription& menu) {
 }
 
 MapSceneObjects BuildMapScene(const MapDescription& map) {
+    BattleGround::current() = map.terrain;
     const Built built = BuildCommon(map);
     MapSceneObjects out;
     out.environment = built.environment;
@@ -550,6 +603,7 @@ MenuEnvironment BuildMenuEnvironment() {
         fallback = FallbackMap(kMenuMapFile, false);
         menu = &fallback;
     }
+    BattleGround::current().Clear();
     const Built built = BuildCommon(*menu);
     MenuEnvironment out;
     out.environment = built.environment;

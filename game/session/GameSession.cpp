@@ -26,6 +26,7 @@ void GameSession::Bind(engine::Engine& engine) {
     // The game context.
     engine.Provide(&context);
     engine.Provide(&battle);
+    engine.Provide(&ground);
     engine.Provide(&battleSpeed);
     engine.Provide(&eventBus);
     engine.Provide(&menuScene);

@@ -12,6 +12,7 @@
 #include "army/MixMachine.h"
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
+#include "battle/BattleGround.h"
 #include "battle/BattleRun.h"
 #include "battle/SpeciesUnits.h"
 #include "battle/UnitCrowd.h"
@@ -90,6 +91,8 @@ class GameSession {
     // tool).
     ContextState context;
     BattleRun battle;
+    // The ground of the fighting area of the map scene being played.
+    BattleGround ground;
     BattleSpeedState battleSpeed;
     EventBusLink eventBus;
     MenuSceneLink menuScene;

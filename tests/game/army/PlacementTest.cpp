@@ -1,5 +1,6 @@
 #include "ArmyFixture.h"
 #include "army/DeployedAnimalLookup.h"
+#include "battle/BattleGround.h"
 #include "catalogue/FusedName.h"
 
 namespace army_test {
@@ -102,6 +103,42 @@ TEST_F(PlacementTest, EnemyWaveStandsInItsFormationAtTheOtherSpawnPoint) {
         CTools::battle().deployedAnimals[0]._deployedAnimal->transform()->position();
     EXPECT_NEAR(ally.x, 6, 0.3f);
     EXPECT_NEAR(ally.z, -15 + 4, 0.3f);
+}
+
+// Units placed where the formation puts them inside a rock come out of it, and units
+// placed on a hill stand on it.
+TEST_F(PlacementTest, BothArmiesArePlacedOnTheGroundAndOutOfTheRocks) {
+    zarnoth::BattleGround& ground = zarnoth::BattleGround::current();
+    ground.hills.push_back({{0, 15}, 8, 2});
+    ground.obstacles.push_back({{0, -15}, {0, -15}, 1.5f});
+    ground.obstacles.push_back({{-6, -11}, {6, -11}, 0.5f});
+    Own(kDeer, kDeer, 3);
+    Save(kDeer, kDeer, {0, 0, 0});
+    Save(kDeer, kDeer, {1, 0, 4});
+    Save(kDeer, kDeer, {-8, 0, 0});
+    Wave({{kCrow, kCrow}, {kDeer, kCrow}, {kCrow, kDeer}}, zarnoth::ArmyPlaceType::row);
+    GoTo("arena");
+
+    const std::vector<AnimalBody*> allies = Units(factionType::ally);
+    const std::vector<AnimalBody*> enemies = Units(factionType::enemy);
+    ASSERT_EQ(allies.size(), 3u);
+    ASSERT_EQ(enemies.size(), 3u);
+    for (const std::vector<AnimalBody*>* side : {&allies, &enemies})
+        for (AnimalBody* unit : *side) {
+            const engine::Vector3 at = unit->transform()->position();
+            SCOPED_TRACE(testing::Message() << "unit at " << at.x << ", " << at.z);
+            const float footprint = zarnoth::GroundFootprint(*unit);
+            for (const zarnoth::BattleGround::Obstacle& o : ground.obstacles)
+                EXPECT_GE(engine::Vector2::Distance({at.x, at.z}, o.Closest({at.x, at.z})),
+                          o.radius + footprint);
+            EXPECT_NEAR(at.y, ground.StandingHeight(at.x, at.z, footprint), 1e-4f);
+        }
+    // The rocks moved the first two allies; the hill lifts every enemy of the row.
+    EXPECT_GT(engine::Vector3::Distance(allies[0]->transform()->position(), {0, 0, -15}), 1.5f);
+    for (AnimalBody* enemy : enemies) EXPECT_GT(enemy->transform()->position().y, 1.0f);
+    // The unit clear of everything stands where it was saved.
+    EXPECT_NEAR(allies[2]->transform()->position().x, -8, 1e-4f);
+    EXPECT_NEAR(allies[2]->transform()->position().y, 0, 1e-4f);
 }
 
 TEST_F(PlacementTest, InvertedMatchSwapsTheSpawnPointsAndTheCamera) {

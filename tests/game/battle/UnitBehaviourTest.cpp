@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "battle/AnimalBodyBehaviour.h"
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
+#include "battle/BattleGround.h"
 #include "context/CTools.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -247,6 +249,75 @@ TEST_F(UnitBehaviourTest, BlockedByAFriendTheUnitTurnsAsideAndSwitchesSide) {
     body.CheckFront(ahead);
     EXPECT_EQ(body._num, 0);
     EXPECT_EQ(self->enemyInContact.get(), enemy);
+}
+
+// A unit sent ahead across the ground of each case for six seconds: how far it gets against
+// the same walk on a level floor, whether it arrives, and how close it comes to the rocks
+// and walls on its way.
+TEST_F(UnitBehaviourTest, TheGroundSlowsAUnitInWaterAndUphillAndItGoesRoundRocksAndWalls) {
+    using Ground = BattleGround;
+    struct Case {
+        const char* name;
+        Ground ground;
+        float goal;  // straight ahead
+        // The share of the level walk it covers along its way, at least and at most.
+        float least, most;
+        bool arrives;
+        // It must leave its straight line by this much (going round something).
+        float swerve;
+        float topHeight;  // the height it reaches, at least
+    };
+    Ground level;
+    level.obstacles.push_back({{100, 100}, {100, 100}, 1});
+    Ground water;
+    water.pools.push_back({{0, 20}, 0, {4, 21}, 0.5f});
+    Ground hill;
+    hill.hills.push_back({{0, 20}, 18, 4});
+    Ground rock;
+    rock.obstacles.push_back({{0, 5}, {0, 5}, 1.2f});
+    Ground wall;
+    wall.obstacles.push_back({{-3, 5}, {8, 5}, 0.4f});
+    const Case cases[] = {
+        {"level floor", level, 40, 0.99f, 1.01f, false, 0, 0},
+        {"shallow water", water, 40, 0.45f, 0.55f, false, 0, 0},
+        {"uphill", hill, 40, 0.5f, 0.85f, false, 0, 1.0f},
+        {"a rock in the way", rock, 12, 0, 1, true, 1.0f, 0},
+        {"a wall in the way", wall, 12, 0, 1, true, 2.5f, 0},
+    };
+    CTools::battle().fightStarted = true;
+    float levelWalk = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleGround::current() = c.ground;
+        AnimalBody* unit = Place(Unit(0, 1, factionType::ally), {0, 0, 0});
+        Step(1, 0.02);
+        Act(unit).MoveTo({0, 0, c.goal}, true);
+        const float footprint = GroundFootprint(*unit);
+        float closest = 1e9f, swerve = 0, top = 0;
+        bool arrived = false;
+        for (int frame = 0; frame < 300; ++frame) {
+            Step(1, 0.02);
+            const Vector3 at = unit->transform()->position();
+            for (const BattleGround::Obstacle& o : c.ground.obstacles)
+                closest = std::min(
+                    closest, engine::Vector2::Distance({at.x, at.z}, o.Closest({at.x, at.z})) -
+                                 o.radius - footprint);
+            swerve = std::max(swerve, std::fabs(at.x));
+            top = std::max(top, at.y);
+            arrived = arrived || Vector3::Distance(at, {0, at.y, c.goal}) < 0.3f;
+        }
+        const float walked = unit->transform()->position().z;
+        if (levelWalk == 0) levelWalk = walked;
+        EXPECT_GE(walked, c.least * levelWalk);
+        EXPECT_LE(walked, c.most * levelWalk);
+        EXPECT_EQ(arrived, c.arrives);
+        EXPECT_GE(swerve, c.swerve);
+        EXPECT_GE(top, c.topHeight);
+        EXPECT_GT(closest, -0.05f) << "it stood in a rock or a wall";
+        engine::Destroy(unit->gameObject());
+        Step();
+    }
+    EXPECT_GT(levelWalk, 12) << "six seconds on a level floor take it past the rock and the wall";
 }
 
 // A running unit looks ahead on one frame of every few, on its own frame by its phase,

@@ -382,6 +382,27 @@ TEST_F(GameplayCameraTest, TheHintIsLegibleAndClearOfTheUnitsLabels) {
     }
 }
 
+// In a close-up a label or bar that would cover the subject moves off it, over it where
+// there is room and under it where there is none; one clear of it stays.
+TEST(GameplayCameraLabels, CloseUpLabelsKeepClearOfTheSubject) {
+    const engine::Rect middle{500, 200, 300, 300}, high{500, 10, 300, 490};
+    struct Case {
+        const char* what;
+        engine::Rect shot, label, placed;
+    };
+    const Case cases[] = {
+        {"beside it", middle, {200, 300, 150, 20}, {200, 300, 150, 20}},
+        {"touching its left edge", middle, {350, 300, 150, 20}, {350, 300, 150, 20}},
+        {"on it", middle, {600, 300, 150, 20}, {600, 176, 150, 20}},
+        {"across its top edge", middle, {450, 190, 150, 41}, {450, 155, 150, 41}},
+        {"on it with no room over it", high, {600, 300, 150, 20}, {600, 504, 150, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GameplayCamera::ClearOfShot(c.label, c.shot), c.placed);
+    }
+}
+
 // The keys and buttons that make the driven unit attack, and the ones that take over the
 // next ally.
 TEST_F(GameplayCameraTest, AttackAndChangeRoleKeysReachTheDrivenUnit) {

@@ -92,6 +92,53 @@ TEST(MapDescription, AValidMapExpandsPrefabsAndLayouts) {
     }
 }
 
+// The ground of the battle area: what the units feel of it, and its look standing where
+// they feel it.
+TEST(MapDescription, TerrainDescribesTheGroundAndStandsWhereTheUnitsFeelIt) {
+    Json doc = ValidMap();
+    doc["terrain"] = Json::parse(R"([
+      {"kind": "hill", "position": [6, 2], "radius": 6, "height": 1.5, "color": "#ffffff"},
+      {"kind": "rock", "position": [-6, 0], "radius": 1.2, "prefab": "tree", "scale": 0.5},
+      {"kind": "wall", "from": [-10, 6], "to": [-2, 10], "thickness": 1, "height": 2,
+       "color": "#808080"},
+      {"kind": "water", "position": [0, -5], "size": [10, 4], "speed": 0.4, "color": "#0000ff80"}
+    ])");
+    const MapDescription map = ParseMapDescription(doc.dump(), "test.json");
+    const BattleGround& g = map.terrain;
+    ASSERT_EQ(g.hills.size(), 1u);
+    ASSERT_EQ(g.obstacles.size(), 2u);
+    ASSERT_EQ(g.pools.size(), 1u);
+    EXPECT_NEAR(g.HeightAt(6, 2), 1.5f, 1e-4f);
+    EXPECT_NEAR(g.HeightAt(12.5f, 2), 0, 1e-4f);
+    EXPECT_TRUE(g.pools[0].Covers(4.9f, -3.1f));
+    EXPECT_FALSE(g.pools[0].Covers(5.1f, -5));
+    EXPECT_FLOAT_EQ(g.pools[0].speed, 0.4f);
+    EXPECT_EQ(g.SpeedFactor({0, 0, -5}, {1, 0, 0}), 0.4f);
+    EXPECT_EQ(g.SpeedFactor({0, 0, 5}, {1, 0, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(g.obstacles[1].radius, 0.5f);
+
+    // The hill is drawn as its own cap; after the 9 primitives of the map come the rock's
+    // cone, the wall and the water.
+    ASSERT_EQ(map.hills.size(), 1u);
+    EXPECT_EQ(map.hills[0].source, "/terrain/0");
+    EXPECT_FLOAT_EQ(map.hills[0].shape.radius, 6);
+    ASSERT_EQ(map.primitives.size(), 12u);
+    const MapPrimitive& rock = map.primitives[9];
+    EXPECT_NEAR(rock.position.x, -6, 1e-4f);
+    EXPECT_NEAR(rock.position.y, 1, 1e-4f) << "the prefab's cone, half as large";
+    const MapPrimitive& wall = map.primitives[10];
+    const engine::Vector3 along = wall.rotation * engine::Vector3{1, 0, 0};
+    EXPECT_NEAR(along.x, 8 / std::sqrt(80.0f), 1e-4f);
+    EXPECT_NEAR(along.z, 4 / std::sqrt(80.0f), 1e-4f);
+    EXPECT_NEAR(wall.size.x, std::sqrt(80.0f), 1e-4f);
+    EXPECT_NEAR(wall.position.y, 1, 1e-4f);
+    EXPECT_EQ(wall.name, "Wall 2");
+    const MapPrimitive& water = map.primitives[11];
+    EXPECT_FALSE(water.collider);
+    EXPECT_NEAR(water.size.x, 10, 1e-4f);
+    EXPECT_EQ(water.source, "/terrain/3");
+}
+
 TEST(MapDescription, BrokenFilesNameTheFileAndThePlace) {
     struct Fault {
         const char* what;
@@ -128,6 +175,29 @@ TEST(MapDescription, BrokenFilesNameTheFileAndThePlace) {
         {"fog with density and distances", "/fog",
          R"({"color": "#ffffff", "density": 0.1, "start": 1})",
          "/fog: expected either \"density\" or \"start\" and \"end\""},
+        {"unknown kind of ground", "/terrain", R"([{"kind": "lava"}])",
+         "/terrain/0/kind: unknown value \"lava\" (expected one of hill, rock, wall, water)"},
+        {"hill too steep to climb", "/terrain",
+         R"([{"kind": "hill", "position": [0, 0], "radius": 2, "height": 3, "color": "#ffffff"}])",
+         "/terrain/0/height: too steep to climb (at most 0.9 of rise per unit where the hill "
+         "meets the floor; lower it or widen the radius)"},
+        {"water off the battle area", "/terrain",
+         R"([{"kind": "water", "position": [30, 0], "radius": 3, "color": "#0000ff"}])",
+         "/terrain/0/position: lies outside the battle area (the 40 x 40 square around the "
+         "middle)"},
+        {"rock on a spawn point", "/terrain",
+         R"([{"kind": "rock", "position": [0.5, -11], "radius": 1, "shape": "sphere",
+              "size": [2, 2, 2], "color": "#808080"}])",
+         "/battlefield/armyPos1: the spawn point stands within 1.5 of a rock or wall of the "
+         "terrain"},
+        {"rock of a prefab with its own colour", "/terrain",
+         R"([{"kind": "rock", "position": [5, 0], "radius": 1, "prefab": "tree",
+              "color": "#808080"}])",
+         "/terrain/0/color: a rock made of a prefab takes its look from it"},
+        {"wall of no length", "/terrain",
+         R"([{"kind": "wall", "from": [3, 0], "to": [3, 0.2], "thickness": 1, "height": 2,
+              "color": "#808080"}])",
+         "/terrain/0/to: must lie at least 0.5 from \"from\""},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.what);

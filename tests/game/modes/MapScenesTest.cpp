@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "army/AnimalPlacer.h"
+#include "battle/BattleGround.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -21,6 +23,17 @@
 namespace zarnoth {
 namespace {
 
+// The footprint of a small unit, and how far the look of a rock or wall may reach past
+// what the units feel of it.
+constexpr float kFootprint = 0.3f;
+constexpr float kObstacleMargin = 0.3f;
+
+bool NearObstacle(const BattleGround& ground, float x, float z, float margin) {
+    for (const BattleGround::Obstacle& o : ground.obstacles)
+        if (engine::Vector2::Distance({x, z}, o.Closest({x, z})) < o.radius + margin) return true;
+    return false;
+}
+
 class MapScenes : public testing_support::GameTest {
   protected:
     void SetUp() override {
@@ -34,7 +47,7 @@ class MapScenes : public testing_support::GameTest {
     }
 };
 
-TEST_F(MapScenes, EveryMapSceneHasItsSpawnPointsAndAFlatFloorToFightOn) {
+TEST_F(MapScenes, EveryMapSceneHasItsSpawnPointsAndTheGroundItDescribesToFightOn) {
     int hooked = 0;
     ASSERT_TRUE(RegisterMapScenes(*engine, [&](const MapSceneObjects& o) {
         ++hooked;
@@ -56,25 +69,56 @@ TEST_F(MapScenes, EveryMapSceneHasItsSpawnPointsAndAFlatFloorToFightOn) {
         EXPECT_GT(engine::Vector3::Dot(pos1->forward(), pos2->position() - pos1->position()), 0);
         EXPECT_GT(engine::Vector3::Dot(pos2->forward(), pos1->position() - pos2->position()), 0);
 
-        // Straight down over the whole battle area, the first thing hit is the floor
-        // at the spawn points' height: no hole, no bump, no prop in the way.
+        // Straight down over the whole battle area, away from its rocks and walls, the
+        // first thing hit is the ground the units stand on: the floor at the spawn points'
+        // height, or a hill of the map's terrain. No hole, no bump, no prop in the way.
         const float floor = pos1->position().y;
+        const BattleGround& ground = BattleGround::current();
+        EXPECT_EQ(ground.floor, ground.empty() ? 0 : floor);
         int misses = 0, bumps = 0;
-        for (float x = -kBattleAreaHalfSize; x <= kBattleAreaHalfSize; x += 2.5f)
-            for (float z = -kBattleAreaHalfSize; z <= kBattleAreaHalfSize; z += 2.5f) {
+        for (float x = -kBattleAreaHalfSize; x <= kBattleAreaHalfSize; x += 1.25f)
+            for (float z = -kBattleAreaHalfSize; z <= kBattleAreaHalfSize; z += 1.25f) {
+                if (NearObstacle(ground, x, z, kObstacleMargin)) continue;
                 engine::RaycastHit hit;
                 if (!engine::Physics::Raycast({x, floor + 40, z}, {0, -1, 0}, hit, 80)) {
                     ++misses;
                     continue;
                 }
-                if (std::fabs(hit.point.y - floor) > kBattleAreaFlatness) {
+                const float expected = ground.empty() ? floor : ground.HeightAt(x, z);
+                if (std::fabs(hit.point.y - expected) > kBattleAreaFlatness) {
                     ++bumps;
-                    ADD_FAILURE() << "floor at (" << x << ", " << z << ") is " << hit.point.y
-                                  << " on '" << hit.transform()->gameObject()->name() << "'";
+                    ADD_FAILURE() << "ground at (" << x << ", " << z << ") is " << hit.point.y
+                                  << " on '" << hit.transform()->gameObject()->name()
+                                  << "', the units stand at " << expected;
                 }
             }
         EXPECT_EQ(misses, 0);
         EXPECT_EQ(bumps, 0);
+
+        // Every unit of every formation on both sides stands on the ground as it is: out
+        // of the rocks and walls, with nothing solid over its feet.
+        for (engine::Transform* spawn : {pos1, pos2})
+            for (int type = 0; type < armyPlaceTypeCount; ++type)
+                for (int count : {1, 7, 20, 40})
+                    for (int i = 0; i < count; ++i) {
+                        const engine::Vector3 p = AnimalPlacer::GetFormationPosition(
+                            static_cast<ArmyPlaceType>(type), i, count);
+                        const engine::Vector3 at = ground.Place(
+                            spawn->position() + spawn->right() * p.x + spawn->forward() * p.z,
+                            kFootprint);
+                        if (NearObstacle(ground, at.x, at.z, kFootprint - 1e-3f)) {
+                            ADD_FAILURE() << "a unit stands in a rock at " << at.x << ", " << at.z;
+                            continue;
+                        }
+                        engine::RaycastHit hit;
+                        if (engine::Physics::Raycast({at.x, floor + 40, at.z}, {0, -1, 0}, hit,
+                                                     80) &&
+                            hit.point.y > at.y + kBattleAreaFlatness)
+                            ADD_FAILURE()
+                                << "a unit at " << at.x << ", " << at.z << " stands at " << at.y
+                                << " under '" << hit.transform()->gameObject()->name() << "' at "
+                                << hit.point.y;
+                    }
     }
 }
 
