@@ -5,7 +5,9 @@ own correction below, which the species matrix of `zarnoth balance` measured.
 
     tools/balance/species-rule.py [content/species.json]
 
-Masses, speeds, reach, rigs and everything else in the file stay as they are.
+A species that strikes faster or slower than the rule's pace hits for less or more (its
+damage a second stays), by `hit_rate_factor` of its "moves". Masses, speeds, reach, paces,
+rigs and everything else in the file stay as they are.
 """
 import json
 import math
@@ -71,6 +73,14 @@ ELEMENTS = ["fire", "water", "air", "rock"]
 BEATS = {"fire": "air", "air": "rock", "rock": "water", "water": "fire"}
 
 
+def hit_rate_factor(row):
+    """How much more a hit of this species must take than a hit of the rule, which was
+    fitted when every species struck once every 0.97 s (0.9 s of attack and stand, then
+    the next look of its mind, 0.07 s later on average): its own attack interval and that
+    wait over those 0.97 s, so its damage a second stays where the rule puts it."""
+    return (row["moves"]["attackInterval"] + 0.07) / 0.97
+
+
 def weight(mass):
     return int(0.65 * mass) + int(0.35 * mass)
 
@@ -112,8 +122,9 @@ def main():
         element = row["body"]["animalType"]
         strength = K * w**GAMMA * (1 + RARITY * (row["rarity"] - 3))
         strength *= CORRECTION.get(row["nameID"], 1.0)
-        power = head_for(element, DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
-        damage = sum(hit(power[e]) for e in ELEMENTS) / 4
+        rate = hit_rate_factor(row)
+        power = head_for(element, rate * DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
+        damage = sum(hit(power[e]) for e in ELEMENTS) / 4 / rate
         life = strength / damage
         body, head = round(BODY_SHARE * life), max(1, round(HEAD_SHARE * life))
         lives = iter([body, head])

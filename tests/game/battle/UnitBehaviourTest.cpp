@@ -42,14 +42,19 @@ float Now() {
 
 class UnitBehaviourTest : public BattleTest {
   protected:
-    // Gives `unit` a silent one-second attack: the body clip has no curves (the head
-    // stays where it is) and the head has none.
+    // Gives `unit` a silent one-second bite, landing 0.2 s in, one every 1.3 s: the body
+    // clip has no curves (the head stays where it is) and the head has none.
     static void OneSecondAttack(AnimalBody* unit) {
         auto clip = std::make_shared<engine::AnimationClip>("attack_1s");
         clip->SetLength(1);
         unit->anim_attack = clip;
         unit->animationManager->AddAnimationClip(clip);
-        unit->GetSelectHead()->anim_attack = nullptr;
+        AnimalHead* head = unit->GetSelectHead();
+        head->anim_attack = nullptr;
+        head->moves.family = AttackFamily::bite;
+        head->moves.windUp = unit->moves.windUp = 0.2f;
+        head->moves.recovery = 0.8f;
+        head->moves.attackInterval = 1.3f;
     }
     // Where the unit's attack capsule is centred, after the unit was placed.
     Vector3 AttackPoint(AnimalBody* unit) {
