@@ -285,8 +285,12 @@ engine::Routine AnimalBodyBehaviour::ShowBreath(float windUp, float recovery) {
     if (!unit || !unit->isAlive()) co_return;
     Vector3 mouth;
     if (!unit->BitePoint(mouth)) co_return;
-    const Quaternion along = Quaternion::LookRotation(transform()->forward(), Vector3::up()) *
-                             Quaternion::Euler(90, 0, 0);
+    Striker striker;
+    striker.position = transform()->position();
+    striker.rotation = transform()->rotation();
+    striker.bite = mouth;
+    striker.scale = unit->scale;
+    const Quaternion along = Quaternion::FromToRotation(Vector3::up(), BreathAxis(striker));
     SpawnEffect(UnitServices::Get().BreathEffect(), mouth, along, 0.4f * windUp + recovery);
 }
 
@@ -320,11 +324,12 @@ AnimalBody* AnimalBodyBehaviour::FindVictim() const {
     const bool breath = striker.family == AttackFamily::breath;
     const bool farReach = breath || striker.family == AttackFamily::charge;
     std::vector<PartShape> shapes;
-    for (const ReachCapsule& room : ReachOf(striker)) {
+    const std::vector<ReachCapsule> rooms = ReachOf(striker);
+    for (const ReachCapsule& room : rooms) {
         for (const UnitGrid::Found& found : UnitGrid::Near(room.a, room.b, room.radius, unit)) {
             AnimalBody* victim = found.unit;
             if (!isTargetCanBeAttacked(victim)) continue;
-            if (breath) {
+            if (breath && &room != &rooms.back()) {
                 // Within the cone itself, not only the capsules laid along it.
                 shapes.clear();
                 victim->ShapesForQueries(shapes);

@@ -38,10 +38,15 @@ std::vector<ReachCapsule> ReachOf(const Striker& striker);
 
 // The breath's cone: its tip at the mouth, its length and half-angle for a head of `scale`.
 float BreathLength(float scale);
+// The cone's axis: from the mouth down to the ground half its length ahead.
+engine::Vector3 BreathAxis(const Striker& striker);
 inline constexpr float kBreathHalfAngle = 25.0f;
-// Whether `point` lies within the breath of `striker`.
+// Whether `point` (give or take `within`) lies within the breath of `striker`.
 bool InBreath(const Striker& striker, engine::Vector3 point, float within = 0);
 
+// How far a blow of `damage` pushes a victim of `mass` kg back, by the striker's family: a
+// nudge that reads, never so far that the striker must run after its victim.
+inline constexpr float kMaxKnockBack = 0.4f;
 // How far a blow of `damage` pushes a victim of `mass` kg back, by the striker's family.
 float KnockBackDistance(AttackFamily family, int damage, int mass);
 

@@ -114,10 +114,17 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
         if (IsTopOf(rig, part, RigRole::leg)) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX,
                                  Wave(rot.x, 25, kWalk, phase));
-            // A kick throws the hind legs back.
-            if (family == AttackFamily::kick && part.position.z < 0)
+            // A kick throws the hind legs back; a claw swipe raises a foreleg and rakes it
+            // down and across.
+            if (family == AttackFamily::kick && part.position.z < 0) {
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
                                        Pulse(rot.x, 55, hit, kAttack));
+            } else if (family == AttackFamily::claw && part.position.z > 0 && part.position.x > 0) {
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                       Pulse(rot.x, -75, hit, kAttack));
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                       Pulse(rot.z, 20, hit, kAttack));
+            }
         } else if (IsTopOf(rig, part, RigRole::arm)) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX,
                                  Wave(rot.x, 15, kWalk, phase));

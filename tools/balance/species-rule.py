@@ -73,12 +73,18 @@ ELEMENTS = ["fire", "water", "air", "rock"]
 BEATS = {"fire": "air", "air": "rock", "rock": "water", "water": "fire"}
 
 
+# The rule was fitted when every species struck once every 0.9 s while in reach. Between two
+# blows a unit also waits for its mind's next look, runs after a victim that stepped aside or
+# was pushed back and steps aside itself: 0.87 s on the median of the species matrix, about
+# the same for every species (0.68 to 1.16 s; the matrix's "attacks a second" shows it).
+RULE_INTERVAL, BETWEEN_BLOWS = 0.9, 0.87
+
+
 def hit_rate_factor(row):
-    """How much more a hit of this species must take than a hit of the rule, which was
-    fitted when every species struck once every 0.97 s (0.9 s of attack and stand, then
-    the next look of its mind, 0.07 s later on average): its own attack interval and that
-    wait over those 0.97 s, so its damage a second stays where the rule puts it."""
-    return (row["moves"]["attackInterval"] + 0.07) / 0.97
+    """How much more a hit of this species must take than a hit of the rule: its own time
+    from one blow to the next over the rule's, so its damage a second stays where the rule
+    puts it."""
+    return (row["moves"]["attackInterval"] + BETWEEN_BLOWS) / (RULE_INTERVAL + BETWEEN_BLOWS)
 
 
 def weight(mass):

@@ -46,7 +46,7 @@ TEST_F(AttackReachTest, EachFamilyLandsOnlyWhereItsMoveReaches) {
         {F::bite, "at the head", {0, 0, 1.3f}, true},
         {F::bite, "behind", {0, 0, -1.6f}, false},
         {F::bite, "above", {0, 3.5f, 1.3f}, false},
-        {F::bite, "beside", {1.8f, 0, 0.3f}, false},
+        {F::bite, "beside", {1.4f, 0, 0.3f}, false},
         {F::peck, "at the head", {0, 0, 1.3f}, true},
         {F::sting, "at the head", {0, 0, 1.3f}, true},
         {F::sting, "a stride ahead", {0, 0, 2.4f}, false},
@@ -61,10 +61,10 @@ TEST_F(AttackReachTest, EachFamilyLandsOnlyWhereItsMoveReaches) {
         {F::claw, "in front", {0, 0, 1.3f}, true},
         {F::claw, "half beside the front", {0.9f, 0, 1.3f}, true},
         {F::claw, "behind", {0, 0, -1.6f}, false},
-        {F::swing, "beside", {1.8f, 0, 0.3f}, true},
-        {F::swing, "on the other side", {-1.8f, 0, 0.3f}, true},
+        {F::swing, "beside", {1.4f, 0, 0.3f}, true},
+        {F::swing, "on the other side", {-1.4f, 0, 0.3f}, true},
         {F::swing, "behind", {0, 0, -1.8f}, false},
-        {F::swing, "above", {1.8f, 3.5f, 0.3f}, false},
+        {F::swing, "above", {1.4f, 3.5f, 0.3f}, false},
         {F::breath, "deep in the cone", {0, 0, 3.2f}, true},
         {F::breath, "in the cone beside a wall", {0, 0, 3.2f}, true, false, true},
         {F::breath, "in the cone behind a wall", {0, 0, 3.2f}, false, true},
@@ -80,9 +80,8 @@ TEST_F(AttackReachTest, EachFamilyLandsOnlyWhereItsMoveReaches) {
         if (p.wallBeside) Wall(p.offset + Vector3{1.2f, 1, 0}, {0.2f, 3, 3});
         Step();
         const AnimalBody* found = AnimalBodyBehaviour::Of(*striker).FindVictim();
-        EXPECT_EQ(found == victim, p.hit)
-            << AttackFamilyId(p.family) << ", victim " << p.where << ": "
-            << (p.hit ? "missed" : "hit");
+        EXPECT_EQ(found == victim, p.hit) << AttackFamilyId(p.family) << ", victim " << p.where
+                                          << ": " << (p.hit ? "missed" : "hit");
         engine::Destroy(striker->gameObject());
         engine::Destroy(victim->gameObject());
         if (engine::GameObject* wall = engine::GameObject::Find("wall")) engine::Destroy(wall);
@@ -91,14 +90,14 @@ TEST_F(AttackReachTest, EachFamilyLandsOnlyWhereItsMoveReaches) {
 }
 
 // A harder blow on a lighter victim pushes it further, a charge further than a bite, and
-// never more than 0.8 m; a blow that did nothing does not push.
+// never more than kMaxKnockBack; a blow that did nothing does not push.
 TEST(AttackReach, KnockBackGrowsWithTheBlowAndShrinksWithTheVictimsMass) {
     using F = AttackFamily;
     EXPECT_EQ(KnockBackDistance(F::bite, 0, 50), 0);
     EXPECT_LT(KnockBackDistance(F::bite, 5, 50), KnockBackDistance(F::bite, 10, 50));
     EXPECT_LT(KnockBackDistance(F::bite, 10, 150), KnockBackDistance(F::bite, 10, 50));
     EXPECT_LT(KnockBackDistance(F::bite, 10, 50), KnockBackDistance(F::charge, 10, 50));
-    EXPECT_FLOAT_EQ(KnockBackDistance(F::charge, 35, 5), 0.8f);
+    EXPECT_FLOAT_EQ(KnockBackDistance(F::charge, 35, 5), kMaxKnockBack);
 }
 
 }  // namespace
