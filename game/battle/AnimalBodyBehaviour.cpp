@@ -171,7 +171,7 @@ void AnimalBodyBehaviour::MoveStep(float factor, Quaternion rotation) {
     const float speed = static_cast<float>(unit->moveSpeed) / 40.0f * k;
     engine::Transform* t = transform();
     if (auto* rb = RunningBody())
-        rb->MovePosition(rb->position() + t->forward() * dt * speed * f);
+        MoveBody(*rb, t->forward() * dt * speed * f);
     else
         t->Translate(Vector3::forward() * (dt * speed * f / 2), engine::Space::Self);
     t->SetRotation(Quaternion::RotateTowards(t->rotation(), rotation,
@@ -390,22 +390,33 @@ void AnimalBodyBehaviour::HitTest() {
 
 void AnimalBodyBehaviour::KnockBack(Vector3 push) {
     if (push.sqrMagnitude() <= 0) return;
-    StartCoroutine(KnockBackRoutine(push));
+    // A new blow adds what is left of the last one's push to its own.
+    const bool sliding = Now() < knockEnd_;
+    const float left = sliding ? (knockEnd_ - Now()) / kKnockBackSeconds : 0;
+    knockVelocity_ = knockVelocity_ * left + push / kKnockBackSeconds;
+    knockEnd_ = Now() + kKnockBackSeconds;
+    if (!sliding) StartCoroutine(KnockBackRoutine());
 }
 
-// The push plays out over a short slide at the end of each frame, while the unit still
-// runs on its own body.
-engine::Routine AnimalBodyBehaviour::KnockBackRoutine(Vector3 push) {
-    const float end = Now() + kKnockBackSeconds;
-    while (true) {
+// One frame's move of the running body: the unit's own step and what a blow's push adds to
+// it. A body moves once a frame (the last target set wins), so the two go together.
+void AnimalBodyBehaviour::MoveBody(engine::Rigidbody& rb, Vector3 step) {
+    if (Now() < knockEnd_) step += knockVelocity_ * engine::Time::deltaTime();
+    movedFrame_ = engine::Time::frameCount();
+    rb.MovePosition(rb.position() + step);
+}
+
+// The push of the blows plays out over a short slide while the unit still runs on its own
+// body: with the unit's own step when it takes one, else on its own at the end of the frame.
+engine::Routine AnimalBodyBehaviour::KnockBackRoutine() {
+    while (Now() < knockEnd_) {
         co_await engine::WaitForEndOfFrame{};
         AnimalBody* unit = unit_.get();
         if (!unit || !unit->isAlive() || unit->LifeState != LifeStateType::animated) co_return;
-        if (auto* rb = RunningBody())
-            rb->MovePosition(rb->position() +
-                             push * (engine::Time::deltaTime() / kKnockBackSeconds));
-        if (Now() >= end) co_return;
+        if (movedFrame_ == engine::Time::frameCount()) continue;
+        if (auto* rb = RunningBody()) MoveBody(*rb, Vector3::zero());
     }
+    knockVelocity_ = Vector3::zero();
 }
 
 void AnimalBodyBehaviour::FadeAnimationByState() {
@@ -451,7 +462,7 @@ engine::Routine AnimalBodyBehaviour::JinkRoutine(bool left) {
         if (!unit->isAlive()) co_return;
         if (auto* rb = RunningBody()) {
             const Vector3 side = left ? -transform()->right() : transform()->right();
-            rb->MovePosition(rb->position() + side * (engine::Time::deltaTime() * 6.5f));
+            MoveBody(*rb, side * (engine::Time::deltaTime() * 6.5f));
         }
     }
 }

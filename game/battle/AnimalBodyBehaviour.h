@@ -88,7 +88,8 @@ class AnimalBodyBehaviour : public engine::Behaviour {
   private:
     engine::Routine AttackRoutine(float windUp, float recovery);
     engine::Routine ShowBreath(float windUp, float recovery);
-    engine::Routine KnockBackRoutine(engine::Vector3 push);
+    engine::Routine KnockBackRoutine();
+    void MoveBody(engine::Rigidbody& rb, engine::Vector3 step);
     engine::Routine JinkRoutine(bool left);
     // The timed hit test of an attack: hurts at most one unit, flashes it, pushes it back
     // and sounds the blow.
@@ -101,6 +102,11 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     engine::Ref<engine::Rigidbody> runningBody_;
     // Frames run towards a destination, for the rate of the front probe.
     int probeClock_ = 0;
+    // The push of the last blows, as a velocity, until knockEnd_; the frame the body last
+    // moved.
+    engine::Vector3 knockVelocity_;
+    float knockEnd_ = 0;
+    long long movedFrame_ = -1;
 };
 
 }  // namespace zarnoth

@@ -1,5 +1,6 @@
 #include "battle/SpeciesClips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -68,7 +69,10 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
     clips.jink = std::make_shared<AnimationClip>("jink", engine::WrapMode::Once);
     constexpr float kIdle = 2.4f;
     const float kWalk = moves.walkCycle, kAttack = moves.attackLength(),
-                kJink = moves.sideStep + 0.1f, hit = moves.windUp;
+                kJink = moves.sideStep + 0.1f;
+    // The blow lands at the wind-up, while the body still drives into it: its lunge peaks a
+    // little later.
+    const float peak = std::min(0.9f * kAttack, moves.windUp / 0.6f);
     const AttackFamily family = moves.family;
     clips.idle->SetLength(kIdle);
     clips.walk->SetLength(kWalk);
@@ -99,12 +103,12 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
                                 : family == AttackFamily::breath ? -10
                                                                  : 8;
             clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
-                                   Pulse(pos.z, lunge, hit, kAttack));
+                                   Pulse(pos.z, lunge, peak, kAttack));
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                   Pulse(rot.x, pitch, hit, kAttack));
+                                   Pulse(rot.x, pitch, peak, kAttack));
             if (family == AttackFamily::swing)
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
-                                       Pulse(rot.y, 25, hit, kAttack));
+                                       Pulse(rot.y, 25, peak, kAttack));
             clips.jink->SetCurve(path, AnimatedProperty::LocalEulerZ,
                                  Pulse(rot.z, 15, 0.15f, kJink));
             clips.jink->SetCurve(path, AnimatedProperty::LocalPositionY,
@@ -118,19 +122,19 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
             // down and across.
             if (family == AttackFamily::kick && part.position.z < 0) {
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                       Pulse(rot.x, 55, hit, kAttack));
+                                       Pulse(rot.x, 55, peak, kAttack));
             } else if (family == AttackFamily::claw && part.position.z > 0 && part.position.x > 0) {
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                       Pulse(rot.x, -75, hit, kAttack));
+                                       Pulse(rot.x, -75, peak, kAttack));
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerZ,
-                                       Pulse(rot.z, 20, hit, kAttack));
+                                       Pulse(rot.z, 20, peak, kAttack));
             }
         } else if (IsTopOf(rig, part, RigRole::arm)) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX,
                                  Wave(rot.x, 15, kWalk, phase));
             clips.attack->SetCurve(
                 path, AnimatedProperty::LocalEulerX,
-                Pulse(rot.x, family == AttackFamily::kick ? 40 : -40, hit, kAttack));
+                Pulse(rot.x, family == AttackFamily::kick ? 40 : -40, peak, kAttack));
         } else if (IsTopOf(rig, part, RigRole::wing)) {
             const float side = Side(part);
             clips.idle->SetCurve(path, AnimatedProperty::LocalEulerZ,
@@ -138,7 +142,7 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerZ,
                                  Wave(rot.z, 30 * side, kWalk, phase, 2));
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerZ,
-                                   Pulse(rot.z, 45 * side, hit, kAttack));
+                                   Pulse(rot.z, 45 * side, peak, kAttack));
             clips.jink->SetCurve(path, AnimatedProperty::LocalEulerZ,
                                  Pulse(rot.z, 35 * side, 0.15f, kJink));
         } else if (IsTopOf(rig, part, RigRole::tail)) {
@@ -148,10 +152,10 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
             // A swing lashes the tail round; a sting arches it forward.
             if (family == AttackFamily::swing)
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
-                                       Pulse(rot.y, -60, hit, kAttack));
+                                       Pulse(rot.y, -60, peak, kAttack));
             else if (family == AttackFamily::sting)
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                       Pulse(rot.x, -45, hit, kAttack));
+                                       Pulse(rot.x, -45, peak, kAttack));
         } else if (IsTopOf(rig, part, RigRole::fin)) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerY,
                                  Wave(rot.y, 10, kWalk, phase));
@@ -160,18 +164,18 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 4, kWalk, 0, 2));
             if (family == AttackFamily::swing) {
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
-                                       Pulse(rot.y, 35, hit, kAttack));
+                                       Pulse(rot.y, 35, peak, kAttack));
             } else {
                 const float bow = family == AttackFamily::charge   ? 30
                                   : family == AttackFamily::breath ? -15
                                   : family == AttackFamily::kick   ? 5
                                                                    : 20;
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                       Pulse(rot.x, bow, hit, kAttack));
+                                       Pulse(rot.x, bow, peak, kAttack));
             }
         } else if (IsTopOf(rig, part, RigRole::claw)) {
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
-                                   Pulse(rot.y, 25 * Side(part), hit, kAttack));
+                                   Pulse(rot.y, 25 * Side(part), peak, kAttack));
         }
     }
     return clips;
@@ -182,7 +186,9 @@ HeadClips MakeHeadClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
     clips.idle = std::make_shared<AnimationClip>("idle", engine::WrapMode::Loop);
     clips.attack = std::make_shared<AnimationClip>("attack", engine::WrapMode::Once);
     constexpr float kIdle = 2.4f;
-    const float kAttack = moves.attackLength(), hit = moves.windUp;
+    const float kAttack = moves.attackLength();
+    // The head meets its victim at the wind-up and peaks just after.
+    const float peak = std::min(0.9f * kAttack, 1.25f * moves.windUp);
     const AttackFamily family = moves.family;
     clips.idle->SetLength(kIdle);
     clips.attack->SetLength(kAttack);
@@ -223,12 +229,12 @@ HeadClips MakeHeadClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
                 return {0.12f, 15, 0};
             }();
             clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
-                                   Pulse(pos.z, strike.ahead, hit, kAttack));
+                                   Pulse(pos.z, strike.ahead, peak, kAttack));
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                   Pulse(rot.x, strike.pitch, hit, kAttack));
+                                   Pulse(rot.x, strike.pitch, peak, kAttack));
             if (strike.yaw != 0)
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
-                                       Pulse(rot.y, strike.yaw, hit, kAttack));
+                                       Pulse(rot.y, strike.yaw, peak, kAttack));
             continue;
         }
         switch (part.role) {
@@ -238,17 +244,17 @@ HeadClips MakeHeadClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
                     clips.attack->SetCurve(
                         path, AnimatedProperty::LocalEulerX,
                         AnimationCurve::Smooth({{0, rot.x},
-                                                {hit, rot.x + 30},
-                                                {hit + 0.6f * moves.recovery, rot.x + 30},
+                                                {peak, rot.x + 30},
+                                                {peak + 0.6f * moves.recovery, rot.x + 30},
                                                 {kAttack, rot.x}}));
                 else
                     clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                           Pulse(rot.x, 25, hit * 0.5f, kAttack));
+                                           Pulse(rot.x, 25, peak * 0.5f, kAttack));
                 break;
             case RigRole::beak:
                 // A beak does not open: it stabs, a little further than the skull.
                 clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
-                                       Pulse(pos.z, 0.05f, hit, kAttack));
+                                       Pulse(pos.z, 0.05f, peak, kAttack));
                 break;
             case RigRole::ear:
                 clips.idle->SetCurve(path, AnimatedProperty::LocalEulerZ,
@@ -258,13 +264,13 @@ HeadClips MakeHeadClips(const std::vector<RigPart>& rig, const SpeciesMoves& mov
                 clips.idle->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 6, kIdle, 0));
                 if (family == AttackFamily::swing)
                     clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
-                                           Pulse(rot.y, -50, hit, kAttack));
+                                           Pulse(rot.y, -50, peak, kAttack));
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                       Pulse(rot.x, -35, hit, kAttack));
+                                       Pulse(rot.x, -35, peak, kAttack));
                 break;
             case RigRole::tongue:
                 clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
-                                       Pulse(pos.z, 0.08f, hit, kAttack));
+                                       Pulse(pos.z, 0.08f, peak, kAttack));
                 break;
             default:
                 break;

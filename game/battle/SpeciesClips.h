@@ -23,7 +23,7 @@ struct HeadClips {
 std::vector<std::string> RigPaths(const std::vector<RigPart>& rig);
 
 // The walk, attack and side-step last as long as `moves` says; the attack clips move as its
-// family strikes and reach their blow at its wind-up.
+// family strikes, through the blow at its wind-up to a peak just after.
 BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& moves);
 HeadClips MakeHeadClips(const std::vector<RigPart>& rig, const SpeciesMoves& moves);
 
