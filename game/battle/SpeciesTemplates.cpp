@@ -221,10 +221,6 @@ std::shared_ptr<engine::Template> BuildHeadTemplate(const SpeciesRow& row,
         });
 }
 
-std::string HitSoundName(AttackFamily family) {
-    return "hit_" + std::string(AttackFamilyId(family));
-}
-
 void BuildSpeciesTemplates(const std::vector<SpeciesRow>& rows, engine::SoundLibrary* sounds) {
     std::vector<SpeciesEntry>& entries = SpeciesTable::current().entries;
     std::vector<AnimalStruct>& animals = SpeciesUnits::rows().animals;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "catalogue/SpeciesData.h"
@@ -24,9 +23,6 @@ std::shared_ptr<engine::Template> BuildBodyTemplate(const SpeciesRow& row);
 // its skin slots. Its attack and die sounds come from `sounds` when given.
 std::shared_ptr<engine::Template> BuildHeadTemplate(const SpeciesRow& row,
                                                     engine::SoundLibrary* sounds = nullptr);
-
-// The sound recipe of a blow of `family` landing ("hit_bite" ... "hit_sting").
-std::string HitSoundName(AttackFamily family);
 
 // Fills the catalogue (SpeciesTable) with one entry per species of `rows`, in order, and
 // the unit templates (SpeciesUnits::rows()) with their body and head templates.

@@ -1,6 +1,7 @@
 #include "catalogue/SpeciesData.h"
 
 #include <array>
+#include <string>
 
 namespace zarnoth {
 
@@ -64,6 +65,10 @@ std::string_view RigRoleId(RigRole role) {
 
 std::string_view AttackFamilyId(AttackFamily family) {
     return kFamilyIds[static_cast<std::size_t>(family)];
+}
+
+std::string HitSoundName(AttackFamily family) {
+    return "hit_" + std::string(AttackFamilyId(family));
 }
 
 std::optional<MaterialType> ParseElement(std::string_view id) {

@@ -161,7 +161,9 @@ std::string_view AnimalNameId(animalName animal);    // "deer" ... "shark", "unk
 std::string_view MaterialTypeId(MaterialType type);  // "fire" ... "rock", "none"
 std::string_view RigShapeId(RigShape shape);
 std::string_view RigRoleId(RigRole role);
-std::string_view AttackFamilyId(AttackFamily family);           // "bite" ... "sting"
+std::string_view AttackFamilyId(AttackFamily family);  // "bite" ... "sting"
+// The sound recipe of a blow of `family` landing ("hit_bite" ... "hit_sting").
+std::string HitSoundName(AttackFamily family);
 std::optional<MaterialType> ParseElement(std::string_view id);  // the four elements only
 std::optional<RigShape> ParseRigShape(std::string_view id);
 std::optional<RigRole> ParseRigRole(std::string_view id);
