@@ -184,6 +184,9 @@ struct Matrix {
     // result[a][b]: a's share against b, over both orders and every seed.
     std::vector<std::vector<Share>> result;
     std::vector<Share> overall;
+    // Each species' attacks begun, the life its blows took and its units' seconds alive in
+    // the fight, over all its battles.
+    std::vector<double> attacks, damage, unitSeconds;
 };
 
 bool PlayMatrix(Harness& h, bool perUnit, Matrix& m, std::string& error) {
@@ -192,6 +195,9 @@ bool PlayMatrix(Harness& h, bool perUnit, Matrix& m, std::string& error) {
     m.species = species;
     m.result.assign(n, std::vector<Share>(n));
     m.overall.assign(n, Share{});
+    m.attacks.assign(n, 0);
+    m.damage.assign(n, 0);
+    m.unitSeconds.assign(n, 0);
     const auto army = [&](int s) {
         const Animal a(s, s);
         return perUnit ? BalanceCatalogue::Units(a, 3)
@@ -219,6 +225,13 @@ bool PlayMatrix(Harness& h, bool perUnit, Matrix& m, std::string& error) {
         m.result[b][a].Add(1 - r);
         m.overall[a].Add(r);
         m.overall[b].Add(1 - r);
+        const BattleResult& fight = results[i];
+        m.attacks[a] += fight.allyAttacks;
+        m.damage[a] += fight.allyDamage;
+        m.unitSeconds[a] += fight.allyUnitSeconds;
+        m.attacks[b] += fight.enemyAttacks;
+        m.damage[b] += fight.enemyDamage;
+        m.unitSeconds[b] += fight.enemyUnitSeconds;
     }
     return true;
 }
@@ -271,9 +284,11 @@ bool SpeciesSection(Harness& h, const std::filesystem::path& outDir, std::string
       << " kg a side (units rounded to the nearest count) and 3 units a side, both orders, "
       << h.settings.seeds << " seeds each, on " << MapName(h.settings.map)
       << ". A timeout counts as half a win. The matrix: "
-         "[species-matrix.svg](species-matrix.svg).\n\n"
+         "[species-matrix.svg](species-matrix.svg). Attacks and damage a second are a unit's, "
+         "per second it stood alive in the fights at equal weight.\n\n"
       << "| species | rarity | price | unit kg | units at " << h.settings.speciesKg
-      << " kg | kg fielded | win per kg | win per unit |\n|---|---|---|---|---|---|---|---|\n";
+      << " kg | kg fielded | win per kg | win per unit | family | attacks a second | damage a "
+         "second |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
     std::vector<double> weight, rarity, price, winKg;
     std::map<int, std::vector<double>> byRarity;
     json rows = json::array();
@@ -284,9 +299,15 @@ bool SpeciesSection(Harness& h, const std::filesystem::path& outDir, std::string
         const auto units = h.catalogue.UnitsOfWeight(a, h.settings.speciesKg);
         const zarnoth::SpeciesRow& row = h.catalogue.Row(s);
         const double kg = perKg.overall[i].rate(), unit = perUnit.overall[i].rate();
+        // A unit's pace in the fights at equal weight: per second it stood alive in them.
+        const double seconds = perKg.unitSeconds[i];
+        const double attacksPerSecond = seconds > 0 ? perKg.attacks[i] / seconds : 0;
+        const double damagePerSecond = seconds > 0 ? perKg.damage[i] / seconds : 0;
         r << "| " << row.nameID << " | " << row.rarity << " | " << row.price << " | "
           << h.catalogue.Weight(a) << " | " << units.size() << " | " << h.catalogue.Weight(units)
-          << " | " << Percent(kg) << " | " << Percent(unit) << " |\n";
+          << " | " << Percent(kg) << " | " << Percent(unit) << " | "
+          << zarnoth::AttackFamilyId(row.moves.family) << " | " << Fixed(attacksPerSecond) << " | "
+          << Fixed(damagePerSecond) << " |\n";
         weight.push_back(h.catalogue.Weight(a));
         rarity.push_back(row.rarity);
         price.push_back(row.price);
@@ -294,7 +315,11 @@ bool SpeciesSection(Harness& h, const std::filesystem::path& outDir, std::string
         byRarity[row.rarity].push_back(unit);
         lowest = std::min(lowest, kg);
         highest = std::max(highest, kg);
-        rows.push_back({{"species", row.nameID}, {"winPerKg", kg}, {"winPerUnit", unit}});
+        rows.push_back({{"species", row.nameID},
+                        {"winPerKg", kg},
+                        {"winPerUnit", unit},
+                        {"attacksPerSecond", attacksPerSecond},
+                        {"damagePerSecond", damagePerSecond}});
     }
     const double rhoWeight = balance::Spearman(weight, winKg);
     r << "\nSpearman's rank correlation of the win per kg with the unit's weight: "

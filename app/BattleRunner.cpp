@@ -19,6 +19,7 @@
 #include "army/BattlePlacer.h"
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
+#include "battle/BattleRun.h"
 #include "camera/GameplayCamera.h"
 #include "catalogue/SpeciesData.h"
 #include "context/CTools.h"
@@ -364,6 +365,13 @@ class BattleFrames {
         result_.enemyLifeAtStart = deaths_.LifeAtStart(factionType::enemy);
         result_.allyLifeLost = deaths_.LifeLost(factionType::ally);
         result_.enemyLifeLost = deaths_.LifeLost(factionType::enemy);
+        const zarnoth::BattleRun& run = zarnoth::BattleRun::current();
+        result_.allyAttacks = run.allyTally.attacks;
+        result_.enemyAttacks = run.enemyTally.attacks;
+        result_.allyDamage = run.allyTally.damage;
+        result_.enemyDamage = run.enemyTally.damage;
+        result_.allyUnitSeconds = run.allyTally.unitSeconds;
+        result_.enemyUnitSeconds = run.enemyTally.unitSeconds;
         result_.allySurvivors = Survivors(factionType::ally);
         result_.enemySurvivors = Survivors(factionType::enemy);
         result_.wallSeconds = Wall(fightWallStart_);
@@ -422,6 +430,15 @@ std::string ResultJson(const BattleResult& r) {
         {"life",
          {{"ally", {{"start", r.allyLifeAtStart}, {"lost", r.allyLifeLost}}},
           {"enemy", {{"start", r.enemyLifeAtStart}, {"lost", r.enemyLifeLost}}}}},
+        {"attacks",
+         {{"ally",
+           {{"begun", r.allyAttacks},
+            {"damage", r.allyDamage},
+            {"unitSeconds", r.allyUnitSeconds}}},
+          {"enemy",
+           {{"begun", r.enemyAttacks},
+            {"damage", r.enemyDamage},
+            {"unitSeconds", r.enemyUnitSeconds}}}}},
         {"survivors",
          {{"ally", UnitsJson(r.allySurvivors)}, {"enemy", UnitsJson(r.enemySurvivors)}}},
         {"wallSeconds", r.wallSeconds},

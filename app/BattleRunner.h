@@ -37,6 +37,14 @@ struct BattleResult {
     int enemyLifeAtStart = 0;
     int allyLifeLost = 0;
     int enemyLifeLost = 0;
+    // Each side's attacks begun, the life its blows took and the seconds its units stood
+    // alive in the fight, added up (BattleRun::SideTally).
+    int allyAttacks = 0;
+    int enemyAttacks = 0;
+    int allyDamage = 0;
+    int enemyDamage = 0;
+    double allyUnitSeconds = 0;
+    double enemyUnitSeconds = 0;
     std::vector<UnitState> allySurvivors;
     std::vector<UnitState> enemySurvivors;
     double wallSeconds = 0;

@@ -1,10 +1,14 @@
 #include "GameDemos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
 
 #include "battle/AnimalBody.h"
+#include "battle/AnimalHead.h"
+#include "battle/AnimationManager.h"
+#include "battle/AttackReach.h"
 #include "battle/SpeciesTemplates.h"
 #include "battle/SpeciesUnits.h"
 #include "catalogue/FusedName.h"
@@ -12,6 +16,7 @@
 #include "context/ContextUnitServices.h"
 #include "core/ContentPaths.h"
 #include "core/EventManager.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -22,6 +27,7 @@
 #include "engine/render/TextMesh.h"
 #include "localisation/Language.h"
 #include "modes/MapScenes.h"
+#include "render/Effects.h"
 #include "render/ScreenLooks.h"
 
 namespace {
@@ -89,6 +95,54 @@ bool LoadSpecies() {
     }
 }
 
+// Holds a unit in the pose of its blow: its body's and its head's attack clips stopped at
+// their wind-up, every frame, whatever the animation driver asks meanwhile. A breath pours
+// its flames along its cone.
+class AttackPose : public Behaviour {
+  public:
+    Ref<zarnoth::AnimalBody> unit;
+    // Also light up `victim` as a blow landing on it does.
+    Ref<zarnoth::AnimalBody> victim;
+
+    static void Hold(zarnoth::AnimationManager* driver, const AnimationClipPtr& clip, float at) {
+        if (!driver || !clip) return;
+        driver->PlayAnimation(clip);
+        if (AnimationState* state = driver->anim()->GetState(clip->name())) {
+            state->SetSpeed(0);
+            state->SetTime(at);
+        }
+    }
+    void Update() override {
+        zarnoth::AnimalBody* body = unit.get();
+        zarnoth::AnimalHead* head = body ? body->GetSelectHead() : nullptr;
+        if (!head) return;
+        Hold(body->animationManager.get(), body->anim_attack, body->moves.windUp);
+        Hold(head->animationManager.get(), head->anim_attack, head->moves.windUp);
+        if (zarnoth::AnimalBody* struck = victim.get()) struck->ShowHit(0.3f);
+        if (head->moves.family == zarnoth::AttackFamily::breath && !flames_) {
+            static const zarnoth::EffectLibrary effects;
+            zarnoth::Striker s;
+            s.position = body->transform()->position();
+            s.rotation = body->transform()->rotation();
+            s.scale = body->scale;
+            if (!body->BitePoint(s.bite)) return;
+            flames_ =
+                Instantiate(effects.breathEffect(), s.bite,
+                            Quaternion::FromToRotation(Vector3::up(), zarnoth::BreathAxis(s)));
+        }
+    }
+
+  private:
+    GameObject* flames_ = nullptr;
+};
+
+void HoldInAttackPose(zarnoth::AnimalBody* unit, zarnoth::AnimalBody* victim = nullptr) {
+    if (!unit) return;
+    auto* pose = unit->gameObject()->AddComponent<AttackPose>();
+    pose->unit = unit;
+    pose->victim = victim;
+}
+
 void SpeciesGallery() {
     if (!LoadSpecies()) return;
     Stage({0, 10, -16}, {0, 0, 3.5f}, 52);
@@ -96,8 +150,54 @@ void SpeciesGallery() {
     for (int i = 0; i < 35; ++i) {
         const float x = (static_cast<float>(i % perRow) - 3.0f) * 3.4f;
         const float z = static_cast<float>(i / perRow) * 3.6f - 3.0f;
-        Place(i, i, {x, 0, z});
+        HoldInAttackPose(Place(i, i, {x, 0, z}));
     }
+}
+
+// The first species of `family` striking another of its kind where the blow lands (in front, behind
+// for a kick, beside for a swing, down the cone for a breath), seen from the side, both held
+// at the moment of the blow.
+bool FamilyScene(zarnoth::AttackFamily family) {
+    if (!LoadSpecies()) return false;
+    Stage({-7.5f, 2.6f, 1.0f}, {0, 0.8f, 1.0f}, 42);
+    int striker = -1;
+    const int count = static_cast<int>(SpeciesUnits::rows().animals.size());
+    for (int i = 0; i < count; ++i) {
+        GameObject* probe = SpeciesUnits::MegerAnimal(i, i);
+        if (!probe) continue;
+        const auto* head = probe->GetComponent<zarnoth::AnimalBody>()->GetSelectHead();
+        const bool match = head && head->moves.family == family;
+        Destroy(probe);
+        if (match) {
+            striker = i;
+            break;
+        }
+    }
+    if (striker < 0) return false;
+    GameObject* unit = SpeciesUnits::MegerAnimal(striker, striker);
+    unit->transform()->SetPositionAndRotation({0, 0, 0}, Quaternion::identity());
+    auto* body = unit->GetComponent<zarnoth::AnimalBody>();
+    const Vector3 at =
+        family == zarnoth::AttackFamily::kick     ? Vector3{0, 0, body->BackReach() - 0.9f}
+        : family == zarnoth::AttackFamily::swing  ? Vector3{1.6f, 0, body->FrontReach()}
+        : family == zarnoth::AttackFamily::breath ? Vector3{0, 0, body->FrontReach() + 2.2f}
+                                                  : Vector3{0, 0, body->FrontReach() + 0.7f};
+    // Another of its kind takes the blow, facing the striker.
+    GameObject* other = SpeciesUnits::MegerAnimal(striker, striker);
+    Vector3 facing = -at;
+    facing.y = 0;
+    other->transform()->SetPositionAndRotation(at, Quaternion::LookRotation(facing.normalized()));
+    HoldInAttackPose(body, other->GetComponent<zarnoth::AnimalBody>());
+    // From the side, far enough to hold the whole animal; a swing from in front and above,
+    // where both sides of it show.
+    const float top = std::max(1.0f, body->TopReach());
+    const Vector3 centre{0.5f * at.x, 0.5f * top, 0.5f * at.z};
+    const Vector3 view = family == zarnoth::AttackFamily::swing ? Vector3{-0.5f, 0.8f, 1.0f}
+                                                                : Vector3{-1.0f, 0.3f, 0.1f};
+    Camera::main()->transform()->SetPosition(centre + view.normalized() * (1.5f + 3.0f * top));
+    Camera::main()->transform()->LookAt(centre);
+    Label(std::string(zarnoth::AttackFamilyId(family)), Vector3{0, body->TopReach() + 0.6f, 0});
+    return true;
 }
 
 void FusedAnimals() {
@@ -156,6 +256,14 @@ void SketchStage(bool pencil) {
 }  // namespace
 
 bool RegisterGameDemo(const std::string& name) {
+    if (name.starts_with("family:")) {
+        const auto family = zarnoth::ParseAttackFamily(name.substr(7));
+        if (!family) return false;
+        const zarnoth::AttackFamily which = *family;
+        Engine::Current().RegisterScene("demo", [which] { FamilyScene(which); });
+        Engine::Current().LoadSceneAsync("demo");
+        return true;
+    }
     if (name.starts_with("map:")) {
         int index = -1;
         const std::string number = name.substr(4);

@@ -26,6 +26,7 @@
 #include "LevelsCommand.h"
 #include "OnlineCommand.h"
 #include "ToolArguments.h"
+#include "catalogue/SpeciesData.h"
 #include "context/CTools.h"
 #include "context/GameBoot.h"
 #include "core/ContentPaths.h"
@@ -319,19 +320,23 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot,
                    "Write the last frame to a PNG (with --frames N: frame N)")
         ->type_name("PNG");
-    app.add_option(
-           "--demo", o.demo,
-           "Show a scene for looking at content instead of the game: render, ui, species, "
-           "fused, ragdoll, pause, sketch, pencil, map:N (battle map N, 0-15; 16 the garage)")
+    app.add_option("--demo", o.demo,
+                   "Show a scene for looking at content instead of the game: render, ui, species, "
+                   "fused, ragdoll, pause, sketch, pencil, family:NAME (a species of the attack "
+                   "family NAME striking: bite, peck, charge, kick, claw, swing, breath or sting), "
+                   "map:N (battle map N, 0-15; 16 the garage)")
         ->check([](const std::string& v) {
             static const std::vector<std::string> names = {"render",  "ui",    "species", "fused",
                                                            "ragdoll", "pause", "sketch",  "pencil"};
             for (const auto& n : names)
                 if (v == n) return std::string();
-            return v.starts_with("map:") ? std::string()
-                                         : "unknown demo '" + v +
-                                               "' (render, ui, species, "
-                                               "fused, ragdoll, pause, sketch, pencil, map:N)";
+            const bool family =
+                v.starts_with("family:") && zarnoth::ParseAttackFamily(v.substr(7)).has_value();
+            return v.starts_with("map:") || family
+                       ? std::string()
+                       : "unknown demo '" + v +
+                             "' (render, ui, species, "
+                             "fused, ragdoll, pause, sketch, pencil, family:NAME, map:N)";
         })
         ->type_name("NAME");
     app.add_option("--language", o.language,

@@ -76,6 +76,7 @@ void AnimalBody::CopyAuthored(const engine::Component& source) {
     mass = from.mass;
     moveSpeed = from.moveSpeed;
     rotateSpeed = from.rotateSpeed;
+    moves = from.moves;
     AlreadyEnable = from.AlreadyEnable;
 }
 
@@ -455,14 +456,13 @@ void AnimalBody::SetCollider() {
     }
     hasBitePoint_ = false;
     if (AnimalHead* head = selected_head.get()) {
-        // Where the attack point stands when the bite lands, a fifth into the body's
-        // attack clip, taken from the clips once rather than from what is shown.
+        // Where the attack point stands when the blow lands, at the wind-up of each
+        // attack clip (the body's played to meet the head's), taken from the clips once
+        // rather than from what is shown.
         std::vector<PoseUndo> undo;
-        if (anim_attack) {
-            const float biteTime = 0.2f * anim_attack->length();
-            PoseAt(*anim_attack, biteTime, *transform(), undo);
-            if (head->anim_attack) PoseAt(*head->anim_attack, biteTime, *head->transform(), undo);
-        }
+        if (anim_attack) PoseAt(*anim_attack, moves.windUp, *transform(), undo);
+        if (head->anim_attack)
+            PoseAt(*head->anim_attack, head->moves.windUp, *head->transform(), undo);
         const engine::Transform* point = head->GetRealTransform();
         bitePoint_ =
             engine::Quaternion::Inverse(root->rotation()) * (point->position() - root->position());
@@ -498,6 +498,7 @@ void AnimalBody::FitUnitShape() {
     box.halfExtents.y = 0.5f * (top - bottom);
     runningBox_ = box;
     frontReach_ = box.centre.z + box.halfExtents.z;
+    backReach_ = box.centre.z - box.halfExtents.z;
     topReach_ = top;
     const engine::Vector3 scale = transform()->lossyScale();
     auto per = [](float v, float s) { return std::fabs(s) > 1e-6f ? v / std::fabs(s) : v; };

@@ -33,6 +33,8 @@ class UnitLook {
   public:
     virtual void ShowText(std::string text, engine::Color color, float seconds, int font) = 0;
     virtual void SideChanged() = 0;
+    // A blow landed: the unit flashes, the brighter the harder (`strength`: damage per kg).
+    virtual void HitTaken(float strength) = 0;
 
   protected:
     ~UnitLook() = default;
@@ -50,6 +52,9 @@ class AnimalBody : public AnimalPart {
     int mass = 70;
     int moveSpeed = 50;
     int rotateSpeed = 50;
+    // The pace of the body's species: its walk cycle and side-step, and the wind-up its own
+    // attack clip is timed to (the attack itself follows the head).
+    SpeciesMoves moves;
     engine::Ref<engine::Transform> headPosition;
     bool AlreadyEnable = true;
 
@@ -120,6 +125,10 @@ class AnimalBody : public AnimalPart {
     // --- floating texts: announced to the unit's look, which shows them ---
     void AddDanmageTextList(std::string _text, engine::Color _color, int _duration, int _font);
     void AddKillText(std::string text, int font);
+    // A blow of `strength` (damage per kg) landed on the unit: shown by its look.
+    void ShowHit(float strength) {
+        if (look_) look_->HitTaken(strength);
+    }
     // The view that shows the unit (null: none), set by the view itself.
     void SetLook(UnitLook* look) { look_ = look; }
 
@@ -155,12 +164,14 @@ class AnimalBody : public AnimalPart {
     // The box round them while the unit runs on its own body (so queries meet its parts
     // at rest); null otherwise.
     const PartShape* QueryBox() const;
-    // Where the head's attack point stands when a bite lands (as the attack clips pose
+    // Where the head's attack point stands when a blow lands (as the attack clips pose
     // it then, whatever is shown), placed where the unit stands; false without a head.
     bool BitePoint(engine::Vector3& out) const;
     // How far the front of the unit's running shape stands ahead of its root (0 before
     // the shape is fitted).
     float FrontReach() const { return frontReach_; }
+    // Where its rear stands along its forward axis (negative behind the root).
+    float BackReach() const { return backReach_; }
     // How high the top of the unit's running shape stands over its root.
     float TopReach() const { return topReach_; }
     // The one shape the unit runs and collides with while alive; null otherwise.
@@ -183,6 +194,7 @@ class AnimalBody : public AnimalPart {
     PartShape restBox_;
     PartShape runningBox_;
     float frontReach_ = 0;
+    float backReach_ = 0;
     float topReach_ = 0;
     std::vector<RestPose> restPoses_;
     struct PoseUndo {

@@ -8,6 +8,7 @@
 #include "battle/AnimalBody.h"
 #include "battle/AnimalHead.h"
 #include "battle/AnimationManager.h"
+#include "battle/AttackReach.h"
 #include "battle/BattleGround.h"
 #include "battle/BattleRun.h"
 #include "battle/UnitServices.h"
@@ -17,6 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "persistence/GameModeManager.h"
@@ -32,12 +35,35 @@ float Now() {
     return engine::Time::time();
 }
 
-// A copy of the hit effect at `point`, gone after half a second.
-void SpawnHitEffect(Vector3 point) {
-    const engine::Template* effect = UnitServices::Get().HitEffect();
+// A copy of `effect` at `point` turned by `rotation`, gone after `seconds`.
+void SpawnEffect(const engine::Template* effect, Vector3 point, Quaternion rotation,
+                 float seconds) {
     if (!effect || !effect->root()) return;
-    if (engine::GameObject* copy = engine::Instantiate(*effect, point, Quaternion::identity()))
-        engine::Destroy(copy, 0.5f);
+    if (engine::GameObject* copy = engine::Instantiate(*effect, point, rotation))
+        engine::Destroy(copy, seconds);
+}
+
+void SpawnHitEffect(Vector3 point) {
+    SpawnEffect(UnitServices::Get().HitEffect(), point, Quaternion::identity(), 0.5f);
+}
+
+// Whether something that is no unit (a wall, a rock, a hill) stands between `from` and the
+// unit `victim`: a breath and a charge do not pass through it.
+bool Walled(Vector3 from, const AnimalBody& victim) {
+    Vector3 to = victim.transform()->position();
+    to.y = from.y;
+    const Vector3 d = to - from;
+    const float distance = d.magnitude();
+    if (distance < 1e-4f) return false;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(from, d / distance, distance)) {
+        const engine::Collider* c = hit.collider;
+        if (!c) continue;
+        const engine::Transform* root = c->transform()->root();
+        if (root->gameObject()->GetComponent<AnimalBody>()) continue;
+        return true;
+    }
+    return false;
 }
 
 // How high over the ground under its feet a unit runs on a hill, so its running shape
@@ -108,6 +134,9 @@ void AnimalBodyBehaviour::Update() {
         return;
     engine::Transform* t = transform();
     const float dt = engine::Time::deltaTime();
+    if (BattleRun& run = BattleRun::current(); run.fightStarted) {
+        if (BattleRun::SideTally* tally = run.TallyOf(unit->faction)) tally->unitSeconds += dt;
+    }
     const BattleGround& ground = BattleGround::current();
     const float footprint = GroundFootprint(*unit);
     if (unit->AlreadyEnable) {
@@ -166,7 +195,7 @@ void AnimalBodyBehaviour::MoveStep(float factor, Quaternion rotation) {
     const float terrain = ground.empty() ? 1.0f : ground.SpeedFactor(t->position(), t->forward());
     const float speed = static_cast<float>(unit->moveSpeed) / 40.0f * k * terrain;
     if (auto* rb = RunningBody())
-        rb->MovePosition(rb->position() + t->forward() * dt * speed * f);
+        MoveBody(*rb, t->forward() * dt * speed * f);
     else
         t->Translate(Vector3::forward() * (dt * speed * f / 2), engine::Space::Self);
     t->SetRotation(Quaternion::RotateTowards(t->rotation(), rotation,
@@ -244,68 +273,174 @@ bool AnimalBodyBehaviour::Attack() {
     if (!isCanAttack()) return false;
     StopMoving(false);
     const float t = GetAttackAnimTime();
-    StartCoroutine(AttackRoutine(t));
+    const AnimalHead* head = unit_->GetSelectHead();
+    if (t > 0 && head) {
+        if (BattleRun::SideTally* tally = BattleRun::current().TallyOf(unit_->faction))
+            ++tally->attacks;
+        StartCoroutine(AttackRoutine(head->moves.windUp, head->moves.recovery));
+    }
     return true;
 }
 
 float AnimalBodyBehaviour::GetAttackAnimTime() {
     AnimalBody* unit = unit_.get();
-    if (!unit || !unit->anim_attack || isAttacking() || isSliding()) return -1;
-    if (AnimationManager* driver = unit->animationManager.get())
+    AnimalHead* head = unit ? unit->GetSelectHead() : nullptr;
+    if (!unit || !head || !unit->anim_attack || isAttacking() || isSliding()) return -1;
+    // The unit strikes at its head's pace; the body's clip is played to land its own
+    // blow at the head's wind-up.
+    const SpeciesMoves& moves = head->moves;
+    if (AnimationManager* driver = unit->animationManager.get()) {
         driver->FadeAnimaion(unit->anim_attack, 0.08f);
-    const float length = unit->anim_attack->length();
-    delyTime = Now() + length + 0.3f;
-    if (AnimalHead* head = unit->GetSelectHead()) {
-        head->FadeAtackToIdle();
-        head->PlayAttackAudio();
+        if (engine::AnimationState* state = driver->anim()->GetState(unit->anim_attack->name()))
+            state->SetSpeed(std::clamp(unit->moves.windUp / moves.windUp, 0.25f, 4.0f));
     }
-    return length;
+    delyTime = Now() + moves.attackInterval;
+    head->FadeAtackToIdle();
+    head->PlayAttackAudio();
+    // The flames pour out of the mouth from just before the blow, along the cone.
+    if (moves.family == AttackFamily::breath)
+        StartCoroutine(ShowBreath(moves.windUp, moves.recovery));
+    return moves.attackLength();
 }
 
-// The bite lands a fifth into the attack clip; the body goes back to walking or
-// standing once the clip has played.
-engine::Routine AnimalBodyBehaviour::AttackRoutine(float t) {
-    if (t <= 0) co_return;
-    co_await engine::WaitForSeconds{0.2f * t};
+engine::Routine AnimalBodyBehaviour::ShowBreath(float windUp, float recovery) {
+    co_await engine::WaitForSeconds{0.6f * windUp};
+    AnimalBody* unit = unit_.get();
+    if (!unit || !unit->isAlive()) co_return;
+    Vector3 mouth;
+    if (!unit->BitePoint(mouth)) co_return;
+    Striker striker;
+    striker.position = transform()->position();
+    striker.rotation = transform()->rotation();
+    striker.bite = mouth;
+    striker.scale = unit->scale;
+    const Quaternion along = Quaternion::FromToRotation(Vector3::up(), BreathAxis(striker));
+    SpawnEffect(UnitServices::Get().BreathEffect(), mouth, along, 0.4f * windUp + recovery);
+}
+
+// The blow lands at the head's wind-up; the body goes back to walking or standing once
+// the recovery has played.
+engine::Routine AnimalBodyBehaviour::AttackRoutine(float windUp, float recovery) {
+    co_await engine::WaitForSeconds{windUp};
     HitTest();
-    co_await engine::WaitForSeconds{0.8f * t};
+    co_await engine::WaitForSeconds{recovery};
     FadeAnimationByState();
+}
+
+AnimalBody* AnimalBodyBehaviour::FindVictim() const {
+    AnimalBody* unit = unit_.get();
+    const AnimalHead* head = unit ? unit->GetSelectHead() : nullptr;
+    if (!head) return nullptr;
+    // The blow lands where the attack clips put the head and where the body stands, on
+    // the victims' parts at rest, as the probe sees them: what the animation shows never
+    // decides a hit.
+    Striker striker;
+    striker.family = head->moves.family;
+    const engine::Transform* t = unit->transform();
+    striker.position = t->position();
+    striker.rotation = t->rotation();
+    if (!unit->BitePoint(striker.bite)) striker.bite = head->GetRealTransform()->position();
+    striker.front = unit->FrontReach();
+    striker.back = unit->BackReach();
+    striker.top = unit->TopReach();
+    striker.attackRadius = head->attackRadius;
+    striker.scale = unit->scale;
+    const bool breath = striker.family == AttackFamily::breath;
+    const bool farReach = breath || striker.family == AttackFamily::charge;
+    std::vector<PartShape> shapes;
+    const std::vector<ReachCapsule> rooms = ReachOf(striker);
+    for (const ReachCapsule& room : rooms) {
+        for (const UnitGrid::Found& found : UnitGrid::Near(room.a, room.b, room.radius, unit)) {
+            AnimalBody* victim = found.unit;
+            if (!isTargetCanBeAttacked(victim)) continue;
+            if (breath && &room != &rooms.back()) {
+                // Within the cone itself, not only the capsules laid along it.
+                shapes.clear();
+                victim->ShapesForQueries(shapes);
+                const bool inCone = std::any_of(
+                    shapes.begin(), shapes.end(),
+                    [&](const PartShape& s) { return InBreath(striker, s.centre, s.reach()); });
+                if (!inCone) continue;
+            }
+            if (farReach &&
+                Walled(breath ? striker.bite : striker.position + Vector3::up() * 0.5f, *victim))
+                continue;
+            return victim;
+        }
+    }
+    return nullptr;
 }
 
 void AnimalBodyBehaviour::HitTest() {
     AnimalBody* unit = unit_.get();
     AnimalHead* head = unit ? unit->GetSelectHead() : nullptr;
-    if (!head) return;
-    // The bite lands where the attack clips put it, on the victims' parts at rest, as
-    // the probe sees them: what the animation shows never decides a hit.
-    Vector3 bite;
-    if (!unit->BitePoint(bite)) bite = head->GetRealTransform()->position();
-    // The bite reaches from the ground to a little over the head, so a tall head finds a
-    // short victim and a short head a tall one: only the distance across the ground counts.
-    const float ground = unit->transform()->position().y;
-    const Vector3 up = bite + Vector3::up() * 0.6f;
-    const Vector3 down{bite.x, std::min(ground, bite.y - 0.9f), bite.z};
-    for (const UnitGrid::Found& found : UnitGrid::Near(up, down, head->attackRadius, nullptr)) {
-        AnimalBody* victim = found.unit;
-        if (!isTargetCanBeAttacked(victim)) continue;
-        UnitServices::Get().ReportHit(*victim, *unit);
-        const Vector3 point = head->GetRealTransform()->position();
-        if (!GameModeManager::isMultiplayer()) {
-            const int damage = victim->injure(*unit);
-            if (damage > 0) {
-                unit->AddDanmageTextList("-" + std::to_string(damage),
-                                         unit->GetColorByFactionType(), 2, 28);
-                SpawnHitEffect(point);
-            }
-        } else {
-            // No damage between players: the effect only, nudged towards the viewer.
-            Vector3 shown = point;
-            if (engine::Camera* camera = ContextState::mainCamera())
-                shown += (camera->transform()->position() - point).normalized() * 0.3f;
-            SpawnHitEffect(shown);
-        }
+    AnimalBody* victim = FindVictim();
+    if (!victim) return;
+    UnitServices::Get().ReportHit(*victim, *unit);
+    const Vector3 point = head->GetRealTransform()->position();
+    if (GameModeManager::isMultiplayer()) {
+        // No damage between players: the effect only, nudged towards the viewer.
+        Vector3 shown = point;
+        if (engine::Camera* camera = ContextState::mainCamera())
+            shown += (camera->transform()->position() - point).normalized() * 0.3f;
+        SpawnHitEffect(shown);
         return;
     }
+    const int damage = victim->injure(*unit);
+    if (damage <= 0) return;
+    if (BattleRun::SideTally* tally = BattleRun::current().TallyOf(unit->faction)) {
+        ++tally->hits;
+        tally->damage += damage;
+    }
+    unit->AddDanmageTextList("-" + std::to_string(damage), unit->GetColorByFactionType(), 2, 28);
+    SpawnHitEffect(point);
+    victim->ShowHit(static_cast<float>(damage) /
+                    static_cast<float>(std::max(1, victim->GetUnitMass())));
+    if (AnimalHead* victimHead = victim->GetSelectHead(); victimHead && head->hit_s)
+        victimHead->PlayAudio(head->hit_s);
+    // The blow pushes the victim away from the striker (a charge and a breath along the
+    // striker's way), the harder and the lighter the victim the further.
+    if (victim->isAlive()) {
+        const AttackFamily family = head->moves.family;
+        Vector3 away = family == AttackFamily::charge || family == AttackFamily::breath
+                           ? transform()->forward()
+                           : victim->transform()->position() - transform()->position();
+        away.y = 0;
+        if (away.sqrMagnitude() < 1e-6f) away = transform()->forward();
+        const float distance = KnockBackDistance(family, damage, victim->GetUnitMass());
+        AnimalBodyBehaviour::Of(*victim).KnockBack(away.normalized() * distance);
+    }
+}
+
+void AnimalBodyBehaviour::KnockBack(Vector3 push) {
+    if (push.sqrMagnitude() <= 0) return;
+    // A new blow adds what is left of the last one's push to its own.
+    const bool sliding = Now() < knockEnd_;
+    const float left = sliding ? (knockEnd_ - Now()) / kKnockBackSeconds : 0;
+    knockVelocity_ = knockVelocity_ * left + push / kKnockBackSeconds;
+    knockEnd_ = Now() + kKnockBackSeconds;
+    if (!sliding) StartCoroutine(KnockBackRoutine());
+}
+
+// One frame's move of the running body: the unit's own step and what a blow's push adds to
+// it. A body moves once a frame (the last target set wins), so the two go together.
+void AnimalBodyBehaviour::MoveBody(engine::Rigidbody& rb, Vector3 step) {
+    if (Now() < knockEnd_) step += knockVelocity_ * engine::Time::deltaTime();
+    movedFrame_ = engine::Time::frameCount();
+    rb.MovePosition(rb.position() + step);
+}
+
+// The push of the blows plays out over a short slide while the unit still runs on its own
+// body: with the unit's own step when it takes one, else on its own at the end of the frame.
+engine::Routine AnimalBodyBehaviour::KnockBackRoutine() {
+    while (Now() < knockEnd_) {
+        co_await engine::WaitForEndOfFrame{};
+        AnimalBody* unit = unit_.get();
+        if (!unit || !unit->isAlive() || unit->LifeState != LifeStateType::animated) co_return;
+        if (movedFrame_ == engine::Time::frameCount()) continue;
+        if (auto* rb = RunningBody()) MoveBody(*rb, Vector3::zero());
+    }
+    knockVelocity_ = Vector3::zero();
 }
 
 void AnimalBodyBehaviour::FadeAnimationByState() {
@@ -327,12 +462,12 @@ void AnimalBodyBehaviour::JinkRight() {
     if (Now() > nextJinkTime) StartCoroutine(JinkRoutine(false));
 }
 
-// A side-step lasts 0.3 seconds and slides the unit sideways at the end of every
-// frame; the next one may start once the cool-down of its species has passed.
+// A side-step lasts as long as its species' side-step and slides the unit sideways at the end of
+// every frame; the next one may start once the cool-down of its species has passed.
 engine::Routine AnimalBodyBehaviour::JinkRoutine(bool left) {
     const float oldEnd = jinkEndTime;
     const float now = Now();
-    jinkEndTime = now + 0.3f;
+    jinkEndTime = now + (unit_ ? unit_->moves.sideStep : 0.3f);
     const int rotateSpeed = unit_ ? unit_->rotateSpeed : 50;
     nextJinkTime = now + 4.0f * static_cast<float>(100 - rotateSpeed) / 100.0f;
     if (oldEnd > now) co_return;
@@ -351,7 +486,7 @@ engine::Routine AnimalBodyBehaviour::JinkRoutine(bool left) {
         if (!unit->isAlive()) co_return;
         if (auto* rb = RunningBody()) {
             const Vector3 side = left ? -transform()->right() : transform()->right();
-            rb->MovePosition(rb->position() + side * (engine::Time::deltaTime() * 6.5f));
+            MoveBody(*rb, side * (engine::Time::deltaTime() * 6.5f));
         }
     }
 }

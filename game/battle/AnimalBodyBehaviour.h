@@ -63,6 +63,12 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     bool Attack();
     // Starts the attack animation and returns its length, or -1 when the unit cannot.
     float GetAttackAnimTime();
+    // The one the blow now starting would land on: the first valid enemy in the room of
+    // the head's attack family; null when none.
+    AnimalBody* FindVictim() const;
+    // Slides the unit by `push` over kKnockBackSeconds.
+    void KnockBack(engine::Vector3 push);
+    static constexpr float kKnockBackSeconds = 0.15f;
     void JinkLeft();
     void JinkRight();
     // The body animation back on, fading to walk or idle.
@@ -80,9 +86,13 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     void Update() override;
 
   private:
-    engine::Routine AttackRoutine(float t);
+    engine::Routine AttackRoutine(float windUp, float recovery);
+    engine::Routine ShowBreath(float windUp, float recovery);
+    engine::Routine KnockBackRoutine();
+    void MoveBody(engine::Rigidbody& rb, engine::Vector3 step);
     engine::Routine JinkRoutine(bool left);
-    // The timed hit test of an attack: hurts at most one unit.
+    // The timed hit test of an attack: hurts at most one unit, flashes it, pushes it back
+    // and sounds the blow.
     void HitTest();
     void FadeBody(bool toWalk, float time);
     // The unit's own rigid body, if it has one (kept, since it is asked every frame).
@@ -92,6 +102,11 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     engine::Ref<engine::Rigidbody> runningBody_;
     // Frames run towards a destination, for the rate of the front probe.
     int probeClock_ = 0;
+    // The push of the last blows, as a velocity, until knockEnd_; the frame the body last
+    // moved.
+    engine::Vector3 knockVelocity_;
+    float knockEnd_ = 0;
+    long long movedFrame_ = -1;
 };
 
 }  // namespace zarnoth

@@ -1,5 +1,6 @@
 #include "battle/AnimalBodyView.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -42,7 +43,39 @@ void AnimalBodyView::Awake() {
 }
 
 void AnimalBodyView::OnDestroy() {
+    EndFlash();
     if (AnimalBody* unit = body()) unit->SetLook(nullptr);
+}
+
+// --- the flash of a blow ---
+
+void AnimalBodyView::HitTaken(float strength) {
+    if (!flash_) {
+        flash_ = std::make_shared<engine::Material>();
+        flash_->name = "hit_flash";
+    }
+    const float w = std::clamp(0.55f + 2.0f * strength, 0.55f, 1.0f);
+    flash_->SetColor(engine::Color{1, w, w, 1});
+    if (covered_.empty()) {
+        for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            Covered entry{renderer, renderer->sharedMaterials()};
+            renderer->SetSharedMaterials(
+                std::vector<std::shared_ptr<engine::Material>>(entry.materials.size(), flash_));
+            covered_.push_back(std::move(entry));
+        }
+    }
+    flashEnd_ = engine::Time::time() + kFlashSeconds;
+}
+
+void AnimalBodyView::EndFlash() {
+    for (Covered& entry : covered_)
+        if (engine::MeshRenderer* renderer = entry.renderer.get())
+            renderer->SetSharedMaterials(std::move(entry.materials));
+    covered_.clear();
+}
+
+void AnimalBodyView::Update() {
+    if (!covered_.empty() && engine::Time::time() >= flashEnd_) EndFlash();
 }
 
 // --- floating texts ---

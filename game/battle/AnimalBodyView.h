@@ -6,6 +6,11 @@
 #include "battle/AnimalBody.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace zarnoth {
 
@@ -35,6 +40,9 @@ class AnimalBodyView : public engine::Behaviour, public UnitLook {
 
     void ShowText(std::string text, engine::Color color, float seconds, int font) override;
     void SideChanged() override;
+    // Lights the unit up for kFlashSeconds, from pale to white with the blow's strength.
+    void HitTaken(float strength) override;
+    static constexpr float kFlashSeconds = 0.12f;
 
     void DrawAnimalLifeBar(const engine::Rect& rect);
     void SetOutlineState(bool isShow);
@@ -42,11 +50,21 @@ class AnimalBodyView : public engine::Behaviour, public UnitLook {
     void UpdateSelectRole();
 
     void Awake() override;
+    void Update() override;
     void OnGUI() override;
     void OnDestroy() override;
 
   private:
     AnimalBody* body() const;
+    // The materials the flash covered, put back when it ends.
+    struct Covered {
+        engine::Ref<engine::MeshRenderer> renderer;
+        std::vector<std::shared_ptr<engine::Material>> materials;
+    };
+    std::vector<Covered> covered_;
+    std::shared_ptr<engine::Material> flash_;
+    float flashEnd_ = 0;
+    void EndFlash();
 };
 
 }  // namespace zarnoth

@@ -105,6 +105,8 @@ void AnimalHead::CopyAuthored(const engine::Component& source) {
     anim_attack = from.anim_attack;
     attack_s = from.attack_s;
     die_s = from.die_s;
+    hit_s = from.hit_s;
+    moves = from.moves;
 }
 
 }  // namespace zarnoth

@@ -5,6 +5,7 @@
 
 #include "battle/AnimalPart.h"
 #include "catalogue/PowerData.h"
+#include "catalogue/SpeciesData.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
@@ -36,6 +37,10 @@ class AnimalHead : public AnimalPart {
     int criticalHitProbability = 15;
     powerData powerAgainst;
     std::vector<engine::AudioClipPtr> attack_s, die_s;
+    // The sound of a blow of this head's family landing, heard from its victim.
+    engine::AudioClipPtr hit_s;
+    // The attack family and pace of the head's species (its walk and side-step unused).
+    SpeciesMoves moves;
     engine::Ref<engine::Transform> attackPoint;
     float attackRadius = 0.4f;
     std::vector<MeshInehriteMaterial> inehritedMaterial;

@@ -1,5 +1,6 @@
 #include "battle/SpeciesClips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -60,13 +61,19 @@ std::vector<std::string> RigPaths(const std::vector<RigPart>& rig) {
     return paths;
 }
 
-BodyClips MakeBodyClips(const std::vector<RigPart>& rig) {
+BodyClips MakeBodyClips(const std::vector<RigPart>& rig, const SpeciesMoves& moves) {
     BodyClips clips;
     clips.idle = std::make_shared<AnimationClip>("idle", engine::WrapMode::Loop);
     clips.walk = std::make_shared<AnimationClip>("walk", engine::WrapMode::Loop);
     clips.attack = std::make_shared<AnimationClip>("attack", engine::WrapMode::Once);
     clips.jink = std::make_shared<AnimationClip>("jink", engine::WrapMode::Once);
-    constexpr float kIdle = 2.4f, kWalk = 0.8f, kAttack = 0.6f, kJink = 0.4f;
+    constexpr float kIdle = 2.4f;
+    const float kWalk = moves.walkCycle, kAttack = moves.attackLength(),
+                kJink = moves.sideStep + 0.1f;
+    // The blow lands at the wind-up, while the body still drives into it: its lunge peaks a
+    // little later.
+    const float peak = std::min(0.9f * kAttack, moves.windUp / 0.6f);
+    const AttackFamily family = moves.family;
     clips.idle->SetLength(kIdle);
     clips.walk->SetLength(kWalk);
     clips.attack->SetLength(kAttack);
@@ -79,16 +86,29 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig) {
         const engine::Vector3 pos = part.position, rot = part.rotation;
         const float phase = part.phase.value_or(0.0f);
         if (part.parentIndex < 0) {
-            // The trunk breathes, bobs twice a stride, lunges into a bite and leans
-            // into a side-step.
+            // The trunk breathes, bobs twice a stride, leans into a side-step and moves
+            // with its blow: it lunges into a bite, drops its head and drives on in a
+            // charge, tips forward to lift the hind legs for a kick, twists into a swing
+            // and rears before a breath.
             clips.idle->SetCurve(path, AnimatedProperty::LocalPositionY,
                                  Wave(pos.y, 0.01f, kIdle, 0));
             clips.walk->SetCurve(path, AnimatedProperty::LocalPositionY,
                                  Wave(pos.y, 0.02f, kWalk, 0, 2));
+            const float lunge = family == AttackFamily::charge  ? 0.4f
+                                : family == AttackFamily::kick  ? -0.1f
+                                : family == AttackFamily::swing ? 0.0f
+                                                                : 0.15f;
+            const float pitch = family == AttackFamily::charge   ? 12
+                                : family == AttackFamily::kick   ? 14
+                                : family == AttackFamily::breath ? -10
+                                                                 : 8;
             clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
-                                   Pulse(pos.z, 0.15f, 0.2f, kAttack));
+                                   Pulse(pos.z, lunge, peak, kAttack));
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                   Pulse(rot.x, 8, 0.2f, kAttack));
+                                   Pulse(rot.x, pitch, peak, kAttack));
+            if (family == AttackFamily::swing)
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                       Pulse(rot.y, 25, peak, kAttack));
             clips.jink->SetCurve(path, AnimatedProperty::LocalEulerZ,
                                  Pulse(rot.z, 15, 0.15f, kJink));
             clips.jink->SetCurve(path, AnimatedProperty::LocalPositionY,
@@ -98,11 +118,23 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig) {
         if (IsTopOf(rig, part, RigRole::leg)) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX,
                                  Wave(rot.x, 25, kWalk, phase));
+            // A kick throws the hind legs back; a claw swipe raises a foreleg and rakes it
+            // down and across.
+            if (family == AttackFamily::kick && part.position.z < 0) {
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                       Pulse(rot.x, 55, peak, kAttack));
+            } else if (family == AttackFamily::claw && part.position.z > 0 && part.position.x > 0) {
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                       Pulse(rot.x, -75, peak, kAttack));
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerZ,
+                                       Pulse(rot.z, 20, peak, kAttack));
+            }
         } else if (IsTopOf(rig, part, RigRole::arm)) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX,
                                  Wave(rot.x, 15, kWalk, phase));
-            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                   Pulse(rot.x, -40, 0.2f, kAttack));
+            clips.attack->SetCurve(
+                path, AnimatedProperty::LocalEulerX,
+                Pulse(rot.x, family == AttackFamily::kick ? 40 : -40, peak, kAttack));
         } else if (IsTopOf(rig, part, RigRole::wing)) {
             const float side = Side(part);
             clips.idle->SetCurve(path, AnimatedProperty::LocalEulerZ,
@@ -110,34 +142,54 @@ BodyClips MakeBodyClips(const std::vector<RigPart>& rig) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerZ,
                                  Wave(rot.z, 30 * side, kWalk, phase, 2));
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerZ,
-                                   Pulse(rot.z, 45 * side, 0.2f, kAttack));
+                                   Pulse(rot.z, 45 * side, peak, kAttack));
             clips.jink->SetCurve(path, AnimatedProperty::LocalEulerZ,
                                  Pulse(rot.z, 35 * side, 0.15f, kJink));
         } else if (IsTopOf(rig, part, RigRole::tail)) {
             clips.idle->SetCurve(path, AnimatedProperty::LocalEulerY, Wave(rot.y, 6, kIdle, phase));
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerY,
                                  Wave(rot.y, 14, kWalk, phase));
+            // A swing lashes the tail round; a sting arches it forward.
+            if (family == AttackFamily::swing)
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                       Pulse(rot.y, -60, peak, kAttack));
+            else if (family == AttackFamily::sting)
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                       Pulse(rot.x, -45, peak, kAttack));
         } else if (IsTopOf(rig, part, RigRole::fin)) {
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerY,
                                  Wave(rot.y, 10, kWalk, phase));
         } else if (IsTopOf(rig, part, RigRole::neck)) {
             clips.idle->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 3, kIdle, 0));
             clips.walk->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 4, kWalk, 0, 2));
-            clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                   Pulse(rot.x, 20, 0.2f, kAttack));
+            if (family == AttackFamily::swing) {
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                       Pulse(rot.y, 35, peak, kAttack));
+            } else {
+                const float bow = family == AttackFamily::charge   ? 30
+                                  : family == AttackFamily::breath ? -15
+                                  : family == AttackFamily::kick   ? 5
+                                                                   : 20;
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                       Pulse(rot.x, bow, peak, kAttack));
+            }
         } else if (IsTopOf(rig, part, RigRole::claw)) {
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
-                                   Pulse(rot.y, 25 * Side(part), 0.2f, kAttack));
+                                   Pulse(rot.y, 25 * Side(part), peak, kAttack));
         }
     }
     return clips;
 }
 
-HeadClips MakeHeadClips(const std::vector<RigPart>& rig) {
+HeadClips MakeHeadClips(const std::vector<RigPart>& rig, const SpeciesMoves& moves) {
     HeadClips clips;
     clips.idle = std::make_shared<AnimationClip>("idle", engine::WrapMode::Loop);
     clips.attack = std::make_shared<AnimationClip>("attack", engine::WrapMode::Once);
-    constexpr float kIdle = 2.4f, kAttack = 0.5f, kBite = 0.15f;
+    constexpr float kIdle = 2.4f;
+    const float kAttack = moves.attackLength();
+    // The head meets its victim at the wind-up and peaks just after.
+    const float peak = std::min(0.9f * kAttack, 1.25f * moves.windUp);
+    const AttackFamily family = moves.family;
     clips.idle->SetLength(kIdle);
     clips.attack->SetLength(kAttack);
 
@@ -147,19 +199,62 @@ HeadClips MakeHeadClips(const std::vector<RigPart>& rig) {
         const std::string& path = paths[i];
         const engine::Vector3 pos = part.position, rot = part.rotation;
         if (part.parentIndex < 0) {
-            // The skull looks about, then lunges forward and down into the bite.
+            // The skull looks about, then strikes as its family does: lunges into a bite,
+            // jabs down in a peck or a sting, lowers its horns into a charge, tosses aside
+            // in a swing, throws itself up and forward for a breath.
             clips.idle->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 3, kIdle, 0));
             clips.idle->SetCurve(path, AnimatedProperty::LocalEulerY, Wave(rot.y, 4, kIdle, 0.25f));
+            struct Strike {
+                float ahead, pitch, yaw;
+            };
+            const Strike strike = [&]() -> Strike {
+                switch (family) {
+                    case AttackFamily::peck:
+                        return {0.2f, 30, 0};
+                    case AttackFamily::sting:
+                        return {0.25f, 10, 0};
+                    case AttackFamily::charge:
+                        return {0.1f, 35, 0};
+                    case AttackFamily::kick:
+                        return {0, -10, 0};
+                    case AttackFamily::claw:
+                        return {0.05f, -8, 0};
+                    case AttackFamily::swing:
+                        return {0, 5, 30};
+                    case AttackFamily::breath:
+                        return {0.15f, -15, 0};
+                    case AttackFamily::bite:
+                        break;
+                }
+                return {0.12f, 15, 0};
+            }();
             clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
-                                   Pulse(pos.z, 0.12f, kBite, kAttack));
+                                   Pulse(pos.z, strike.ahead, peak, kAttack));
             clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                   Pulse(rot.x, 15, kBite, kAttack));
+                                   Pulse(rot.x, strike.pitch, peak, kAttack));
+            if (strike.yaw != 0)
+                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                       Pulse(rot.y, strike.yaw, peak, kAttack));
             continue;
         }
         switch (part.role) {
             case RigRole::jaw:
-                clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                       Pulse(rot.x, 25, kBite * 0.5f, kAttack));
+                // Open before the blow and snapped shut on it; held open through a breath.
+                if (family == AttackFamily::breath)
+                    clips.attack->SetCurve(
+                        path, AnimatedProperty::LocalEulerX,
+                        AnimationCurve::Smooth({{0, rot.x},
+                                                {peak, rot.x + 30},
+                                                {peak + 0.6f * moves.recovery, rot.x + 30},
+                                                {kAttack, rot.x}}));
+                else
+                    clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
+                                           Pulse(rot.x, 25, peak * 0.5f, kAttack));
+                break;
+            case RigRole::beak:
+                // A beak does not open: it stabs, a little further than the skull.
+                clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
+                                       Pulse(pos.z, 0.05f, peak, kAttack));
                 break;
             case RigRole::ear:
                 clips.idle->SetCurve(path, AnimatedProperty::LocalEulerZ,
@@ -167,12 +262,15 @@ HeadClips MakeHeadClips(const std::vector<RigPart>& rig) {
                 break;
             case RigRole::trunk:
                 clips.idle->SetCurve(path, AnimatedProperty::LocalEulerX, Wave(rot.x, 6, kIdle, 0));
+                if (family == AttackFamily::swing)
+                    clips.attack->SetCurve(path, AnimatedProperty::LocalEulerY,
+                                           Pulse(rot.y, -50, peak, kAttack));
                 clips.attack->SetCurve(path, AnimatedProperty::LocalEulerX,
-                                       Pulse(rot.x, -35, kBite, kAttack));
+                                       Pulse(rot.x, -35, peak, kAttack));
                 break;
             case RigRole::tongue:
                 clips.attack->SetCurve(path, AnimatedProperty::LocalPositionZ,
-                                       Pulse(pos.z, 0.08f, kBite, kAttack));
+                                       Pulse(pos.z, 0.08f, peak, kAttack));
                 break;
             default:
                 break;

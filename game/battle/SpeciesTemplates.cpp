@@ -154,9 +154,10 @@ std::shared_ptr<engine::Template> BuildBodyTemplate(const SpeciesRow& row) {
         skin->name = data.mainBodyMaterial->name;
         skin->SetColor(data.mainBodyMaterial->colour);
     }
-    const BodyClips clips = MakeBodyClips(data.rig);
+    const BodyClips clips = MakeBodyClips(data.rig, row.moves);
+    const SpeciesMoves moves = row.moves;
     return std::make_shared<engine::Template>(
-        row.nameID + "_body", [data, animal, mats, skin, clips](engine::GameObject& root) {
+        row.nameID + "_body", [data, animal, mats, skin, clips, moves](engine::GameObject& root) {
             auto* body = root.AddComponent<AnimalBody>();
             body->animal = animal;
             body->partlife = data.partlife;
@@ -164,6 +165,7 @@ std::shared_ptr<engine::Template> BuildBodyTemplate(const SpeciesRow& row) {
             body->mass = data.mass;
             body->moveSpeed = data.moveSpeed;
             body->rotateSpeed = data.rotateSpeed;
+            body->moves = moves;
             body->animalType = data.animalType;
             body->mainBodyMaterial = skin;
             body->anim_idle = clips.idle;
@@ -181,12 +183,16 @@ std::shared_ptr<engine::Template> BuildHeadTemplate(const SpeciesRow& row,
     const HeadData& data = row.head;
     const int animal = static_cast<int>(row.animal);
     auto mats = MaterialsOf(data.rig, row.nameID + "_head");
-    const HeadClips clips = MakeHeadClips(data.rig);
+    const HeadClips clips = MakeHeadClips(data.rig, row.moves);
     auto attackSounds = ClipsOf(data.attack_s, sounds);
     auto dieSounds = ClipsOf(data.die_s, sounds);
+    const std::vector<engine::AudioClipPtr> hitSounds =
+        ClipsOf({HitSoundName(row.moves.family)}, sounds);
+    const engine::AudioClipPtr hitSound = hitSounds.empty() ? nullptr : hitSounds.front();
+    const SpeciesMoves moves = row.moves;
     return std::make_shared<engine::Template>(
-        row.nameID + "_head",
-        [data, animal, mats, clips, attackSounds, dieSounds](engine::GameObject& root) {
+        row.nameID + "_head", [data, animal, mats, clips, attackSounds, dieSounds, hitSound,
+                               moves](engine::GameObject& root) {
             auto* head = root.AddComponent<AnimalHead>();
             head->animal = animal;
             head->partlife = data.partlife;
@@ -197,6 +203,8 @@ std::shared_ptr<engine::Template> BuildHeadTemplate(const SpeciesRow& row,
             head->anim_attack = clips.attack;
             head->attack_s = attackSounds;
             head->die_s = dieSounds;
+            head->hit_s = hitSound;
+            head->moves = moves;
             const auto parts = BuildRig(root, data.rig, mats);
             head->attackPoint = AddAnchor("attackPoint", data.attackPoint, parts);
             for (const MaterialSlotData& slot : data.inehritedMaterial) {

@@ -28,6 +28,10 @@ class Unwired : public UnitServices {
         Report();
         return nullptr;
     }
+    const engine::Template* BreathEffect() const override {
+        Report();
+        return nullptr;
+    }
     bool AnimationsON() const override { return Report(); }
     bool IsOnMenu() const override { return Report(); }
     bool GuiEnabled() const override { return Report(); }

@@ -52,6 +52,8 @@ class UnitServices {
     virtual void ReportHit(AnimalBody& victim, AnimalBody& attacker) = 0;
     // The hit effect template (`CTools.hitEffect`); null when the scene has none.
     virtual const engine::Template* HitEffect() const = 0;
+    // The flames of a breath, pouring along the copy's up axis; null when the scene has none.
+    virtual const engine::Template* BreathEffect() const = 0;
 
     // Context flags.
     virtual bool AnimationsON() const = 0;

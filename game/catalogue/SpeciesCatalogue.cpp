@@ -198,8 +198,31 @@ HeadData ParseHead(const Node& node) {
     return head;
 }
 
+SpeciesMoves ParseMoves(const Node& node) {
+    node.OnlyFields({"family", "attackInterval", "windUp", "recovery", "walkCycle", "sideStep"});
+    SpeciesMoves moves;
+    const Node family = node.Field("family");
+    const auto parsed = ParseAttackFamily(family.String());
+    if (!parsed) {
+        family.Fail("unknown attack family " + Quoted(family.String()) +
+                    " (bite, peck, charge, kick, claw, swing, breath or sting)");
+    }
+    moves.family = *parsed;
+    const Node interval = node.Field("attackInterval");
+    moves.attackInterval = interval.Float(minAttackInterval, maxAttackInterval);
+    moves.windUp = node.Field("windUp").Float(minWindUp, maxWindUp);
+    moves.recovery = node.Field("recovery").Float(minRecovery, maxRecovery);
+    if (moves.attackLength() > moves.attackInterval) {
+        interval.Fail("an attack's wind-up and recovery (" + Show(moves.attackLength()) +
+                      " s) must fit in its interval (" + Show(moves.attackInterval) + " s)");
+    }
+    moves.walkCycle = node.Field("walkCycle").Float(minWalkCycle, maxWalkCycle);
+    moves.sideStep = node.Field("sideStep").Float(minSideStep, maxSideStep);
+    return moves;
+}
+
 SpeciesRow ParseRow(const Node& node, int index) {
-    node.OnlyFields({"animal", "nameID", "rarity", "price", "body", "head"});
+    node.OnlyFields({"animal", "nameID", "rarity", "price", "moves", "body", "head"});
     SpeciesRow row;
     row.animal = static_cast<animalName>(index);
     const Node animal = node.Field("animal");
@@ -212,6 +235,7 @@ SpeciesRow ParseRow(const Node& node, int index) {
     row.nameID = node.Field("nameID").String();
     row.rarity = node.Field("rarity").Int(1, maxAnimalRarity);
     row.price = node.Field("price").Int(minPrice, maxPrice);
+    row.moves = ParseMoves(node.Field("moves"));
     row.body = ParseBody(node.Field("body"));
     row.head = ParseHead(node.Field("head"));
     return row;

@@ -39,6 +39,12 @@ inline constexpr int minPower = 0, maxPower = 35;
 inline constexpr int minPrice = 1, maxPrice = 1000;
 inline constexpr float minAttackRadius = 0.05f, maxAttackRadius = 3.0f;
 inline constexpr float maxPartSize = 10.0f;
+// Seconds of the pace of a species (SpeciesMoves).
+inline constexpr float minAttackInterval = 0.3f, maxAttackInterval = 3.0f;
+inline constexpr float minWindUp = 0.04f, maxWindUp = 1.0f;
+inline constexpr float minRecovery = 0.1f, maxRecovery = 2.0f;
+inline constexpr float minWalkCycle = 0.2f, maxWalkCycle = 2.0f;
+inline constexpr float minSideStep = 0.1f, maxSideStep = 1.0f;
 }  // namespace speciesLimits
 
 }  // namespace zarnoth

@@ -1,6 +1,7 @@
 #include "catalogue/SpeciesData.h"
 
 #include <array>
+#include <string>
 
 namespace zarnoth {
 
@@ -27,6 +28,9 @@ constexpr std::array<std::string_view, 29> kRoleIds = {
 };
 static_assert(kRoleIds.size() == static_cast<std::size_t>(RigRole::tongue) + 1,
               "one content name per rig role");
+
+constexpr std::array<std::string_view, attackFamilyCount> kFamilyIds = {
+    "bite", "peck", "charge", "kick", "claw", "swing", "breath", "sting"};
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> Find(const std::array<std::string_view, N>& ids, std::string_view id) {
@@ -59,6 +63,14 @@ std::string_view RigRoleId(RigRole role) {
     return kRoleIds[static_cast<std::size_t>(role)];
 }
 
+std::string_view AttackFamilyId(AttackFamily family) {
+    return kFamilyIds[static_cast<std::size_t>(family)];
+}
+
+std::string HitSoundName(AttackFamily family) {
+    return "hit_" + std::string(AttackFamilyId(family));
+}
+
 std::optional<MaterialType> ParseElement(std::string_view id) {
     return Find<MaterialType>(kElementIds, id);
 }
@@ -69,6 +81,10 @@ std::optional<RigShape> ParseRigShape(std::string_view id) {
 
 std::optional<RigRole> ParseRigRole(std::string_view id) {
     return Find<RigRole>(kRoleIds, id);
+}
+
+std::optional<AttackFamily> ParseAttackFamily(std::string_view id) {
+    return Find<AttackFamily>(kFamilyIds, id);
 }
 
 }  // namespace zarnoth

@@ -125,11 +125,32 @@ struct HeadData {
     std::vector<RigPart> rig;
 };
 
+// How a head strikes: the shape its blow sweeps and the motion of its clips.
+enum class AttackFamily { bite, peck, charge, kick, claw, swing, breath, sting };
+inline constexpr int attackFamilyCount = 8;
+
+// The pace of a species: its head's attack (one every `attackInterval` seconds at most, the
+// blow landing `windUp` seconds in, the motion settling `recovery` seconds after it) and its
+// body's stride and side-step. A fused unit strikes at its head's pace and runs at its
+// body's.
+struct SpeciesMoves {
+    AttackFamily family = AttackFamily::bite;
+    float attackInterval = 0.9f;
+    float windUp = 0.12f;
+    float recovery = 0.48f;
+    // Seconds of one walk cycle, and of one side-step.
+    float walkCycle = 0.8f;
+    float sideStep = 0.3f;
+    // The attack clip runs from the start to the end of the recovery.
+    float attackLength() const { return windUp + recovery; }
+};
+
 struct SpeciesRow {
     animalName animal = animalName::unknown;
     std::string nameID;
     int rarity = 1;
     int price = 20;
+    SpeciesMoves moves;
     BodyData body;
     HeadData head;
 };
@@ -140,8 +161,12 @@ std::string_view AnimalNameId(animalName animal);    // "deer" ... "shark", "unk
 std::string_view MaterialTypeId(MaterialType type);  // "fire" ... "rock", "none"
 std::string_view RigShapeId(RigShape shape);
 std::string_view RigRoleId(RigRole role);
+std::string_view AttackFamilyId(AttackFamily family);  // "bite" ... "sting"
+// The sound recipe of a blow of `family` landing ("hit_bite" ... "hit_sting").
+std::string HitSoundName(AttackFamily family);
 std::optional<MaterialType> ParseElement(std::string_view id);  // the four elements only
 std::optional<RigShape> ParseRigShape(std::string_view id);
 std::optional<RigRole> ParseRigRole(std::string_view id);
+std::optional<AttackFamily> ParseAttackFamily(std::string_view id);
 
 }  // namespace zarnoth

@@ -74,6 +74,7 @@ class CTools : public engine::Behaviour, public SpeciesUnits, public CToolsBattl
     std::shared_ptr<const engine::Sprite> weak_fire, weak_water, weak_rock, weak_air;
     // Effect, panel and camera templates; null until the scene content provides them.
     const engine::Template* hitEffect = nullptr;
+    const engine::Template* breathEffect = nullptr;
     const engine::Template* spawnEffectFire = nullptr;
     const engine::Template* spawnEffectWater = nullptr;
     const engine::Template* spawnEffectRock = nullptr;

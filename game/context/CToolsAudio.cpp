@@ -154,6 +154,7 @@ void CTools::LoadAssets() {
     gameCamera = gameCameraTemplate_.get();
     effects_ = std::make_unique<EffectLibrary>();
     hitEffect = &effects_->hitEffect();
+    breathEffect = &effects_->breathEffect();
     spawnEffectFire = &effects_->spawnEffectFire();
     spawnEffectWater = &effects_->spawnEffectWater();
     spawnEffectRock = &effects_->spawnEffectRock();

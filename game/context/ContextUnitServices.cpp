@@ -64,6 +64,12 @@ const engine::Template* ContextUnitServices::HitEffect() const {
     return context ? context->hitEffect : nullptr;
 }
 
+const engine::Template* ContextUnitServices::BreathEffect() const {
+    const engine::Ref<CTools>& found = CTools::state()._instance;
+    CTools* context = found ? found.get() : engine::FindObjectOfType<CTools>();
+    return context ? context->breathEffect : nullptr;
+}
+
 bool ContextUnitServices::AnimationsON() const {
     return CTools::state().animationsON;
 }

@@ -22,6 +22,7 @@ class ContextUnitServices : public UnitServices {
     void CountAllyKill() override;
     void ReportHit(AnimalBody& victim, AnimalBody& attacker) override;
     const engine::Template* HitEffect() const override;
+    const engine::Template* BreathEffect() const override;
     bool AnimationsON() const override;
     bool IsOnMenu() const override;
     bool GuiEnabled() const override;

@@ -47,6 +47,25 @@ void BuildHit(GameObject& root) {
     flash->shapeRadius = 0.02f;
 }
 
+// Flames thrown forward in a narrow cone, hot at the mouth and dark at the end, reaching
+// about as far as the breath hits.
+void BuildBreath(GameObject& root) {
+    ParticleSystem* flames = AddSystem(root, "Flames", 13);
+    flames->duration = 0.4f;
+    KeepEmitting(*flames, 120);
+    flames->shape = ParticleShape::Cone;
+    flames->coneAngle = 22;
+    flames->shapeRadius = 0.05f;
+    flames->startLifetime = {0.35f, 0.55f};
+    flames->startSpeed = {5.0f, 7.0f};
+    flames->startSize = {0.12f, 0.22f};
+    flames->startColor = {1.0f, 0.85f, 0.35f, 1};
+    flames->endColor = {0.8f, 0.1f, 0.0f, 0};
+    flames->endSizeFactor = 3.0f;
+    flames->drag = 0.6f;
+    flames->burstCount = 15;
+}
+
 void BuildFire(GameObject& root) {
     ParticleSystem* flash = AddSystem(root, "Flash", 21);
     ArrivalFlash(*flash, MaterialType::fire);
@@ -395,6 +414,7 @@ std::shared_ptr<engine::Texture> MakeElementIconTexture(MaterialType element) {
 
 EffectLibrary::EffectLibrary()
     : hitEffect_(Make("hitEffect", BuildHit)),
+      breathEffect_(Make("breathEffect", BuildBreath)),
       spawnEffectFire_(Make("spawnEffectFire", BuildFire)),
       spawnEffectWater_(Make("spawnEffectWater", BuildWater)),
       spawnEffectRock_(Make("spawnEffectRock", BuildRock)),

@@ -32,6 +32,8 @@ class EffectLibrary {
 
     // Sparks at the attack point of every hit.
     const engine::Template& hitEffect() const { return *hitEffect_; }
+    // The flames of a breath, pouring along the copy's up axis in the breath's cone.
+    const engine::Template& breathEffect() const { return *breathEffect_; }
     // The arrival flashes of units by element: embers, splash, dust, swirl.
     const engine::Template& spawnEffectFire() const { return *spawnEffectFire_; }
     const engine::Template& spawnEffectWater() const { return *spawnEffectWater_; }
@@ -53,8 +55,8 @@ class EffectLibrary {
     void RegisterElementIcons() const;
 
   private:
-    std::unique_ptr<engine::Template> hitEffect_, spawnEffectFire_, spawnEffectWater_,
-        spawnEffectRock_, spawnEffectAir_, removeEffect_, deternalEffect_;
+    std::unique_ptr<engine::Template> hitEffect_, breathEffect_, spawnEffectFire_,
+        spawnEffectWater_, spawnEffectRock_, spawnEffectAir_, removeEffect_, deternalEffect_;
     std::shared_ptr<const engine::Sprite> icons_[materialTypeCount];
 };
 

@@ -5,7 +5,10 @@ own correction below, which the species matrix of `zarnoth balance` measured.
 
     tools/balance/species-rule.py [content/species.json]
 
-Masses, speeds, reach, rigs and everything else in the file stay as they are.
+A species that lands its blows more or less often than the rule's pace (its "moves": its
+attack family and interval) hits for less or more, by `hit_rate_factor`, so its damage a
+second stays. Masses, speeds, reach, paces, rigs and everything else in the file stay as
+they are.
 """
 import json
 import math
@@ -71,6 +74,63 @@ ELEMENTS = ["fire", "water", "air", "rock"]
 BEATS = {"fire": "air", "air": "rock", "rock": "water", "water": "fire"}
 
 
+# Blows a pure unit of each species lands a second at its own pace and family, over the blows
+# it landed when every species bit once every 0.9 s, measured on the species matrix (its
+# damage a second over its mean damage a hit, against the same matrix played with every
+# species at that old pace): the rule's damage a second holds when a hit takes this much less.
+# A quick attacker lands more often (the ant 1.72), a breath from far less often (the dragon
+# 0.60), a wide swipe or swing more often than its pace alone says.
+LANDED = {
+    "deer": 0.98,
+    "crow": 1.37,
+    "crocodile": 0.99,
+    "ant": 1.72,
+    "fox": 1.09,
+    "horse": 0.97,
+    "goat": 1.00,
+    "snake": 1.16,
+    "goose": 1.32,
+    "panther": 1.22,
+    "velociraptor": 1.18,
+    "flamingo": 1.23,
+    "coyote": 1.01,
+    "phoenix": 0.72,
+    "penguin": 1.19,
+    "crab": 1.40,
+    "dragon": 0.60,
+    "chicken": 1.47,
+    "barnOwl": 1.60,
+    "condor": 1.19,
+    "giraffe": 1.09,
+    "seagull": 1.35,
+    "alpaca": 0.96,
+    "hummingbird": 1.42,
+    "elephant": 1.16,
+    "elk": 0.80,
+    "boar": 1.03,
+    "wolf": 1.04,
+    "pteranodon": 1.23,
+    "camel": 0.85,
+    "possum": 1.34,
+    "kangoroo": 0.81,
+    "koala": 1.64,
+    "tasmanian": 1.24,
+    "shark": 0.94,
+}
+
+
+# Only part of it: a blow's worth is not its damage alone (a light unit's extra blows fall
+# on a victim that a heavy blow would have killed already), and the matrix at equal weight
+# holds best at this share.
+LANDED_WEIGHT = 0.8
+
+
+def hit_rate_factor(row):
+    """How much more a hit of this species must take than a hit of the rule, so that its
+    damage a second stays where the rule puts it."""
+    return LANDED.get(row["nameID"], 1.0) ** -LANDED_WEIGHT
+
+
 def weight(mass):
     return int(0.65 * mass) + int(0.35 * mass)
 
@@ -112,8 +172,9 @@ def main():
         element = row["body"]["animalType"]
         strength = K * w**GAMMA * (1 + RARITY * (row["rarity"] - 3))
         strength *= CORRECTION.get(row["nameID"], 1.0)
-        power = head_for(element, DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
-        damage = sum(hit(power[e]) for e in ELEMENTS) / 4
+        rate = hit_rate_factor(row)
+        power = head_for(element, rate * DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
+        damage = sum(hit(power[e]) for e in ELEMENTS) / 4 / rate
         life = strength / damage
         body, head = round(BODY_SHARE * life), max(1, round(HEAD_SHARE * life))
         lives = iter([body, head])

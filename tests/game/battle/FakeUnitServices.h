@@ -43,6 +43,7 @@ class FakeUnitServices : public UnitServices {
         if (onHit) onHit(victim, attacker);
     }
     const engine::Template* HitEffect() const override { return hitEffect; }
+    const engine::Template* BreathEffect() const override { return nullptr; }
     bool AnimationsON() const override { return animationsON; }
     bool IsOnMenu() const override { return false; }
     bool GuiEnabled() const override { return true; }

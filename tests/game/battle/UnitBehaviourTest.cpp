@@ -11,12 +11,14 @@
 #include "battle/AnimalBodyBehaviour.h"
 #include "battle/AnimalDeternalBuff.h"
 #include "battle/AnimationManager.h"
+#include "battle/AttackReach.h"
 #include "battle/BattleGround.h"
 #include "context/CTools.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "persistence/GameModeManager.h"
 
 namespace zarnoth::battle_test {
@@ -44,14 +46,19 @@ float Now() {
 
 class UnitBehaviourTest : public BattleTest {
   protected:
-    // Gives `unit` a silent one-second attack: the body clip has no curves (the head
-    // stays where it is) and the head has none.
+    // Gives `unit` a silent one-second bite, landing 0.2 s in, one every 1.3 s: the body
+    // clip has no curves (the head stays where it is) and the head has none.
     static void OneSecondAttack(AnimalBody* unit) {
         auto clip = std::make_shared<engine::AnimationClip>("attack_1s");
         clip->SetLength(1);
         unit->anim_attack = clip;
         unit->animationManager->AddAnimationClip(clip);
-        unit->GetSelectHead()->anim_attack = nullptr;
+        AnimalHead* head = unit->GetSelectHead();
+        head->anim_attack = nullptr;
+        head->moves.family = AttackFamily::bite;
+        head->moves.windUp = unit->moves.windUp = 0.2f;
+        head->moves.recovery = 0.8f;
+        head->moves.attackInterval = 1.3f;
     }
     // Where the unit's attack capsule is centred, after the unit was placed.
     Vector3 AttackPoint(AnimalBody* unit) {
@@ -401,6 +408,39 @@ TEST_F(UnitBehaviourTest, AnAttackHurtsOnlyTheFirstValidUnitInItsCapsule) {
     EXPECT_NEAR(Vector3::Distance(effect->transform()->position(), struckAt), 0, 1e-5f);
     Step(30);
     EXPECT_FALSE(engine::GameObject::Find("hitEffect"));
+}
+
+// A landed blow lights the victim up for a moment and pushes it away from the striker by
+// as much as the blow and the victim's weight say; then its own look comes back.
+TEST_F(UnitBehaviourTest, ALandedBlowFlashesTheVictimAndPushesItBack) {
+    AnimalBody* attacker = Place(Unit(0, 1, factionType::ally), {0, 0, 0});
+    OneSecondAttack(attacker);
+    Pin(attacker);
+    const Vector3 point = AttackPoint(attacker);
+    AnimalBody* victim = Place(Unit(1, 0, factionType::enemy), point + Vector3{0, -1, 0.2f});
+    Pin(victim);
+    Step();
+    auto* renderer = victim->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    const auto own = renderer->sharedMaterials();
+    const Vector3 before = victim->transform()->position();
+    const int full = victim->life();
+
+    ASSERT_TRUE(Act(attacker).Attack());
+    Step(13);  // just past the blow at 0.2 s
+    ASSERT_LT(victim->life(), full);
+    ASSERT_FALSE(renderer->sharedMaterials().empty());
+    EXPECT_NE(renderer->sharedMaterials()[0], own[0]) << "no flash";
+    Step(static_cast<int>(AnimalBodyBehaviour::kKnockBackSeconds * 60) + 12);
+    EXPECT_EQ(renderer->sharedMaterials(), own) << "the flash stayed";
+    // Across the ground: the unit meanwhile settles to the height it holds.
+    Vector3 moved = victim->transform()->position() - before;
+    moved.y = 0;
+    const float wanted =
+        KnockBackDistance(AttackFamily::bite, full - victim->life(), victim->GetUnitMass());
+    EXPECT_GT(wanted, 0.05f);
+    EXPECT_NEAR(moved.magnitude(), wanted, 0.02f);
+    EXPECT_GT(Vector3::Dot(moved.normalized(), Vector3::forward()), 0.9f) << "pushed sideways";
 }
 
 TEST_F(UnitBehaviourTest, AOneSecondAttackHitsAt0_2BlocksFor1_3AndEndsItsClipAt1) {

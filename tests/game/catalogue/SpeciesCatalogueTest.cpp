@@ -32,6 +32,13 @@ json ValidDocument() {
             {"nameID", id},
             {"rarity", 1 + i % 5},
             {"price", 5 + i},
+            {"moves",
+             {{"family", "bite"},
+              {"attackInterval", 0.9},
+              {"windUp", 0.12},
+              {"recovery", 0.48},
+              {"walkCycle", 0.8},
+              {"sideStep", 0.3}}},
             {"body",
              {{"mass", 50},
               {"partlife", 100},
@@ -66,6 +73,8 @@ TEST(SpeciesCatalogueLoad, ReadsEveryValueOfARow) {
     crab["head"]["powerAgainst"] = {{"fire", 22}, {"water", 12}, {"air", 15}, {"rock", 9}};
     crab["head"]["die_s"] = {"die_crustacean", "die_shell_2"};
     crab["body"]["mainBodyMaterial"] = nullptr;
+    crab["moves"] = {{"family", "claw"}, {"attackInterval", 0.75}, {"windUp", 0.1},
+                     {"recovery", 0.4},  {"walkCycle", 0.6},       {"sideStep", 0.25}};
 
     const auto rows = ParseSpeciesCatalogue(doc.dump(), "species.json");
     ASSERT_EQ(rows.size(), 35u);
@@ -74,6 +83,13 @@ TEST(SpeciesCatalogueLoad, ReadsEveryValueOfARow) {
     EXPECT_EQ(row.nameID, "crab");
     EXPECT_EQ(row.rarity, 1);
     EXPECT_EQ(row.price, 20);
+    EXPECT_EQ(row.moves.family, AttackFamily::claw);
+    EXPECT_FLOAT_EQ(row.moves.attackInterval, 0.75f);
+    EXPECT_FLOAT_EQ(row.moves.windUp, 0.1f);
+    EXPECT_FLOAT_EQ(row.moves.recovery, 0.4f);
+    EXPECT_FLOAT_EQ(row.moves.walkCycle, 0.6f);
+    EXPECT_FLOAT_EQ(row.moves.sideStep, 0.25f);
+    EXPECT_EQ(rows[0].moves.family, AttackFamily::bite);
     EXPECT_EQ(row.body.animalType, MaterialType::water);
     EXPECT_FALSE(row.body.mainBodyMaterial.has_value());
     ASSERT_TRUE(rows[0].body.mainBodyMaterial.has_value());
@@ -194,6 +210,18 @@ TEST(SpeciesCatalogueLoad, NamesFilePathAndFault) {
         {"critical chance",
          [](json& d) { d["species"][12]["head"]["criticalHitProbability"] = 150; },
          "/species/12/head/criticalHitProbability: 150 is out of range 0..100"},
+        {"unknown family", [](json& d) { d["species"][5]["moves"]["family"] = "punch"; },
+         "/species/5/moves/family: unknown attack family 'punch' (bite, peck, charge, kick, "
+         "claw, swing, breath or sting)"},
+        {"no pace", [](json& d) { d["species"][5].erase("moves"); },
+         "/species/5: missing field 'moves'"},
+        {"wind-up past the interval", [](json& d) { d["species"][5]["moves"]["windUp"] = 0.5; },
+         "/species/5/moves/attackInterval: an attack's wind-up and recovery (0.98 s) must fit in "
+         "its interval (0.9 s)"},
+        {"interval too short", [](json& d) { d["species"][5]["moves"]["attackInterval"] = 0.1; },
+         "/species/5/moves/attackInterval: 0.1 is out of range 0.3..3"},
+        {"no side-step", [](json& d) { d["species"][5]["moves"]["sideStep"] = 0; },
+         "/species/5/moves/sideStep: 0 is out of range 0.1..1"},
         {"row not an object", [](json& d) { d["species"][13] = 13; },
          "/species/13: expected an object, found 13"},
         {"no species list",

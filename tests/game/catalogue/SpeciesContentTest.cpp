@@ -85,7 +85,8 @@ TEST_F(SpeciesContent, RigsAreWholeTrees) {
     }
 }
 
-// Every attack and die sound a head names is one the synthesiser has a recipe for.
+// Every attack and die sound a head names, and the hit sound of every attack family, is one
+// the synthesiser has a recipe for; every family has a species.
 TEST_F(SpeciesContent, EverySoundHasARecipe) {
     std::set<std::string> recipes;
     const std::filesystem::path folder =
@@ -102,6 +103,13 @@ TEST_F(SpeciesContent, EverySoundHasARecipe) {
                 EXPECT_TRUE(recipes.contains(sound)) << row.nameID << ": " << sound;
             }
         }
+    }
+    std::set<AttackFamily> fielded;
+    for (const SpeciesRow& row : rows) fielded.insert(row.moves.family);
+    for (int f = 0; f < attackFamilyCount; ++f) {
+        const auto family = static_cast<AttackFamily>(f);
+        EXPECT_TRUE(recipes.contains(HitSoundName(family))) << HitSoundName(family);
+        EXPECT_TRUE(fielded.contains(family)) << AttackFamilyId(family) << " has no species";
     }
 }
 

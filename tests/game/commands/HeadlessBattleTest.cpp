@@ -52,6 +52,31 @@ TEST(HeadlessBattle, PosesAndTheGuiPassChangeNothing) {
     EXPECT_EQ(bare.enemyKills, posed.enemyKills);
 }
 
+// Every attack family strikes on the shape of its move and its own pace; whether the units
+// are posed or not changes none of it.
+TEST(HeadlessBattle, EveryAttackFamilyStrikesTheSamePosedOrNot) {
+    BattleOptions o;
+    std::string error;
+    // A charge, a peck, a bite, a kick, a claw, a swing, a breath and a sting a side.
+    ASSERT_TRUE(ParseArmy("deer,crow,fox,horse,panther,elephant,dragon,ant", o.ally, error))
+        << error;
+    ASSERT_TRUE(ParseArmy("elk,goose,wolf,camel,crab,giraffe,phoenix,hummingbird",
+                          o.waves.emplace_back().enemyAnimals, error))
+        << error;
+    o.waves.back().enemyDeployment = zarnoth::ArmyPlaceType::standard;
+    o.seed = 3;
+    o.logLevel = "off";
+    o.maxGameSeconds = 30;
+    const BattleResult bare = Play(o);
+    o.poses = true;
+    const BattleResult posed = Play(o);
+    EXPECT_GT(bare.allyLifeLost, 0);
+    EXPECT_GT(bare.enemyLifeLost, 0);
+    EXPECT_EQ(bare.stateHash, posed.stateHash);
+    EXPECT_EQ(bare.allyAttacks, posed.allyAttacks);
+    EXPECT_EQ(bare.enemyDamage, posed.enemyDamage);
+}
+
 TEST(HeadlessBattle, TheSameSeedEndsInTheSameStateAndAnotherSeedDoesNot) {
     const BattleResult first = Play(Skirmish(5));
     const BattleResult again = Play(Skirmish(5));
