@@ -70,45 +70,45 @@ DAMAGE = {
 # rate is LIFE_DAMAGE x log(life x damage a hit) - WEIGHT x log(weight) + SPEED x log(the body's
 # moveSpeed) + TURN x log(the body's rotateSpeed) + REACH x the head's attackRadius + what the
 # species is worth as a body and as a head beyond these (ROLE).
-LIFE_DAMAGE, WEIGHT, SPEED, TURN, REACH = 2.24, 3.46, 0.26, 1.85, 3.10
+LIFE_DAMAGE, WEIGHT, SPEED, TURN, REACH = 2.24, 3.39, 0.21, 1.92, 3.01
 # Each species' worth as a body and as a head, in the logit of the fusions' win rates: a wide
 # body (wings, a shell) is bitten from further and by more at once, a small one slips between.
 ROLE = {
-    "deer": (0.23, 0.20),
-    "crow": (0.46, 0.00),
-    "crocodile": (-0.37, -0.06),
-    "ant": (-0.09, -0.30),
-    "fox": (0.02, 0.17),
-    "horse": (0.36, 0.21),
+    "deer": (0.22, 0.19),
+    "crow": (0.45, 0.02),
+    "crocodile": (-0.39, -0.08),
+    "ant": (-0.08, -0.31),
+    "fox": (0.03, 0.16),
+    "horse": (0.36, 0.20),
     "goat": (0.28, -0.27),
     "snake": (-0.38, -0.25),
     "goose": (0.05, -0.13),
-    "panther": (-0.49, -0.22),
-    "velociraptor": (-0.21, -0.08),
-    "flamingo": (0.30, 0.05),
-    "coyote": (-0.21, 0.00),
-    "phoenix": (-0.13, 0.42),
-    "penguin": (0.37, 0.20),
-    "crab": (-0.98, 0.36),
-    "dragon": (-1.22, -0.52),
-    "chicken": (0.56, -0.12),
-    "barnOwl": (0.19, -0.09),
-    "condor": (0.05, 0.27),
-    "giraffe": (0.51, 0.09),
-    "seagull": (-0.56, 0.02),
-    "alpaca": (0.07, 0.21),
-    "hummingbird": (1.16, 0.10),
-    "elephant": (-0.08, -0.26),
-    "elk": (-0.38, -0.20),
-    "boar": (0.60, -0.32),
-    "wolf": (0.07, 0.08),
-    "pteranodon": (-1.16, 0.12),
-    "camel": (0.23, 0.21),
-    "possum": (0.13, -0.31),
-    "kangoroo": (-0.39, 0.15),
-    "koala": (0.65, -0.17),
-    "tasmanian": (-0.10, -0.01),
-    "shark": (0.46, 0.43),
+    "panther": (-0.52, -0.21),
+    "velociraptor": (-0.22, -0.08),
+    "flamingo": (0.32, 0.06),
+    "coyote": (-0.19, 0.00),
+    "phoenix": (-0.18, 0.40),
+    "penguin": (0.37, 0.21),
+    "crab": (-1.00, 0.36),
+    "dragon": (-1.24, -0.53),
+    "chicken": (0.58, -0.12),
+    "barnOwl": (0.19, -0.10),
+    "condor": (0.08, 0.29),
+    "giraffe": (0.50, 0.09),
+    "seagull": (-0.57, 0.02),
+    "alpaca": (0.08, 0.19),
+    "hummingbird": (1.21, 0.09),
+    "elephant": (-0.10, -0.25),
+    "elk": (-0.39, -0.21),
+    "boar": (0.64, -0.30),
+    "wolf": (0.09, 0.10),
+    "pteranodon": (-1.20, 0.14),
+    "camel": (0.27, 0.18),
+    "possum": (0.13, -0.32),
+    "kangoroo": (-0.40, 0.16),
+    "koala": (0.68, -0.17),
+    "tasmanian": (-0.12, -0.01),
+    "shark": (0.44, 0.45),
 }
 # The head's share of a species' two-part life lies in HEAD_SHARE, in steps of 0.01; a species'
 # life may move by at most LIFE_SCALE for its fusions' sake, at a cost of PURE_COST x log(scale)^2
@@ -116,8 +116,8 @@ ROLE = {
 HEAD_SHARE = (0.03, 0.80)
 # The most life a part may carry (the catalogue refuses more).
 MAX_PART_LIFE = 980
-LIFE_SCALE = (0.80, 1.25)
-PURE_COST = 80.0
+LIFE_SCALE = (0.90, 1.10)
+PURE_COST = 150.0
 
 ELEMENTS = ["fire", "water", "air", "rock"]
 BEATS = {"fire": "air", "air": "rock", "rock": "water", "water": "fire"}
