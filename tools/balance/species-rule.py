@@ -69,7 +69,8 @@ DAMAGE = {
 # A fused unit's strength, fitted on the round robin of fusions at 250 kg: the logit of its win
 # rate is LIFE_DAMAGE x log(life x damage a hit) - WEIGHT x log(weight) + SPEED x log(the body's
 # moveSpeed) + TURN x log(the body's rotateSpeed) + REACH x the head's attackRadius + what the
-# species is worth as a body and as a head beyond these (ROLE).
+# species is worth as a body and as a head beyond these (ROLE); tools/balance/fusion-fit.py fits
+# them on reports played with different splits.
 LIFE_DAMAGE, WEIGHT, SPEED, TURN, REACH = 2.24, 3.39, 0.21, 1.92, 3.01
 # Each species' worth as a body and as a head, in the logit of the fusions' win rates: a wide
 # body (wings, a shell) is bitten from further and by more at once, a small one slips between.
@@ -114,10 +115,10 @@ ROLE = {
 # life may move by at most LIFE_SCALE for its fusions' sake, at a cost of PURE_COST x log(scale)^2
 # against the fusions' squared errors in log life (the pure matrix wants it at 1).
 HEAD_SHARE = (0.03, 0.80)
-# The most life a part may carry (the catalogue refuses more).
-MAX_PART_LIFE = 980
 LIFE_SCALE = (0.90, 1.10)
 PURE_COST = 150.0
+# The most life a part may carry (the catalogue refuses more than 1000).
+MAX_PART_LIFE = 980
 
 ELEMENTS = ["fire", "water", "air", "rock"]
 BEATS = {"fire": "air", "air": "rock", "rock": "water", "water": "fire"}
