@@ -38,6 +38,21 @@ def solve(a, b):
     return [m[i][n] / m[i][i] for i in range(n)]
 
 
+def features(species, a, b, run, runs, index):
+    """The fitted terms of the fusion with a's body and b's head, in report `run`."""
+    body, head = species[a]["body"], species[b]["head"]
+    life = body["partlife"] + head["partlife"]
+    damage = sum(hit((species[a]["head"]["powerAgainst"][e] + head["powerAgainst"][e]) // 2)
+                 for e in ELEMENTS) / 4
+    w = int(0.65 * body["mass"]) + int(0.35 * species[b]["body"]["mass"])
+    x = [math.log(life * damage), math.log(w), math.log(body["moveSpeed"]),
+         math.log(body["rotateSpeed"]), head["attackRadius"]]
+    x += [1.0 if r == run else 0.0 for r in range(runs)]
+    roles = [0.0] * (2 * len(index))
+    roles[index[a]] = roles[len(index) + index[b]] = 1.0
+    return x + roles
+
+
 def main():
     args = sys.argv[1:]
     if not args or len(args) % 2:
@@ -48,25 +63,17 @@ def main():
         try:
             fusions = json.load(open(args[2 * run], encoding="utf-8"))["fusions"]
             species = {r["nameID"]: r for r in json.load(open(args[2 * run + 1], encoding="utf-8"))["species"]}
-        except (OSError, ValueError, KeyError) as e:
-            sys.exit(f"cannot read {args[2 * run]} with {args[2 * run + 1]}: {e}")
-        names = names or list(species)
-        index = {s: i for i, s in enumerate(names)}
-        for f in fusions:
-            a, b = f["fusion"].split("/")
-            body, head = species[a]["body"], species[b]["head"]
-            life = body["partlife"] + head["partlife"]
-            damage = sum(hit((species[a]["head"]["powerAgainst"][e] + head["powerAgainst"][e]) // 2)
-                         for e in ELEMENTS) / 4
-            w = int(0.65 * body["mass"]) + int(0.35 * species[b]["body"]["mass"])
-            x = [math.log(life * damage), math.log(w), math.log(body["moveSpeed"]),
-                 math.log(body["rotateSpeed"]), head["attackRadius"]]
-            x += [1.0 if r == run else 0.0 for r in range(runs)]
-            roles = [0.0] * (2 * len(names))
-            roles[index[a]] = roles[len(names) + index[b]] = 1.0
-            rows.append(x + roles)
-            p = min(max(f["roundRobin"], 0.02), 0.98)
-            wins.append(math.log(p / (1 - p)))
+            names = names or list(species)
+            index = {s: i for i, s in enumerate(names)}
+            for f in fusions:
+                a, b = f["fusion"].split("/")
+                rows.append(features(species, a, b, run, runs, index))
+                p = min(max(float(f["roundRobin"]), 0.02), 0.98)
+                wins.append(math.log(p / (1 - p)))
+        except (OSError, ValueError, KeyError, TypeError) as e:
+            sys.exit(f"cannot read {args[2 * run]} with {args[2 * run + 1]}: {e!r}")
+    if not rows:
+        sys.exit("no fusions in the reports")
     n = len(rows[0])
     first_role = 5 + runs
     normal = [[sum(r[i] * r[j] for r in rows) + (RIDGE if i == j and i >= first_role else 0.0)
