@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes each species' part lives and head powers into content/species.json from its
 weight and rarity (docs/species-design.md, "Strength from weight"), times the species'
-own correction below, which the species matrix of `zarnoth balance` measured.
+own correction below, which the species matrix of `zarnoth balance` measured, and splits
+each species' life between its body and its head by what the fusions measured
+("Body and head").
 
     tools/balance/species-rule.py [content/species.json]
 
@@ -21,9 +23,6 @@ import sys
 K, GAMMA, RARITY = 2.6, 1.46, 0.05
 # The mean damage a pure unit deals a hit: 4 at 10 kg, 10 at 150 kg.
 DAMAGE_AT_10, DAMAGE_EXPONENT = 4.0, 0.35
-# Of a species' life, the body carries 1.3 and the head 0.7 (a pure unit has their mean),
-# as a fused unit's weight takes 0.65 of its body and 0.35 of its head.
-BODY_SHARE, HEAD_SHARE = 1.3, 0.7
 
 # Each species' strength against the rule, from the matrix.
 CORRECTION = {
@@ -69,6 +68,60 @@ CORRECTION = {
 DAMAGE = {
     "elephant": 0.6,
 }
+
+# A fused unit's strength, fitted on the round robin of fusions at 250 kg: the logit of its win
+# rate is LIFE_DAMAGE x log(life x damage a hit) - WEIGHT x log(weight) + SPEED x log(the body's
+# moveSpeed) + TURN x log(the body's rotateSpeed) + REACH x the head's attackRadius + what the
+# species is worth as a body and as a head beyond these (ROLE); tools/balance/fusion-fit.py fits
+# them on reports played with different splits.
+LIFE_DAMAGE, WEIGHT, SPEED, TURN, REACH = 2.24, 3.39, 0.21, 1.92, 3.01
+# Each species' worth as a body and as a head, in the logit of the fusions' win rates: a wide
+# body (wings, a shell) is bitten from further and by more at once, a small one slips between.
+ROLE = {
+    "deer": (0.22, 0.19),
+    "crow": (0.45, 0.02),
+    "crocodile": (-0.39, -0.08),
+    "ant": (-0.08, -0.31),
+    "fox": (0.03, 0.16),
+    "horse": (0.36, 0.20),
+    "goat": (0.28, -0.27),
+    "snake": (-0.38, -0.25),
+    "goose": (0.05, -0.13),
+    "panther": (-0.52, -0.21),
+    "velociraptor": (-0.22, -0.08),
+    "flamingo": (0.32, 0.06),
+    "coyote": (-0.19, 0.00),
+    "phoenix": (-0.18, 0.40),
+    "penguin": (0.37, 0.21),
+    "crab": (-1.00, 0.36),
+    "dragon": (-1.24, -0.53),
+    "chicken": (0.58, -0.12),
+    "barnOwl": (0.19, -0.10),
+    "condor": (0.08, 0.29),
+    "giraffe": (0.50, 0.09),
+    "seagull": (-0.57, 0.02),
+    "alpaca": (0.08, 0.19),
+    "hummingbird": (1.21, 0.09),
+    "elephant": (-0.10, -0.25),
+    "elk": (-0.39, -0.21),
+    "boar": (0.64, -0.30),
+    "wolf": (0.09, 0.10),
+    "pteranodon": (-1.20, 0.14),
+    "camel": (0.27, 0.18),
+    "possum": (0.13, -0.32),
+    "kangoroo": (-0.40, 0.16),
+    "koala": (0.68, -0.17),
+    "tasmanian": (-0.12, -0.01),
+    "shark": (0.44, 0.45),
+}
+# The head's share of a species' two-part life lies in HEAD_SHARE, in steps of 0.01; a species'
+# life may move by at most LIFE_SCALE for its fusions' sake, at a cost of PURE_COST x log(scale)^2
+# against the fusions' squared errors in log life (the pure matrix wants it at 1).
+HEAD_SHARE = (0.03, 0.80)
+LIFE_SCALE = (0.90, 1.10)
+PURE_COST = 150.0
+# The most life a part may carry (the catalogue refuses more than 1000).
+MAX_PART_LIFE = 980
 
 ELEMENTS = ["fire", "water", "air", "rock"]
 BEATS = {"fire": "air", "air": "rock", "rock": "water", "water": "fire"}
@@ -131,13 +184,13 @@ def hit_rate_factor(row):
     return LANDED.get(row["nameID"], 1.0) ** -LANDED_WEIGHT
 
 
-def weight(mass):
-    return int(0.65 * mass) + int(0.35 * mass)
+def weight(mass, head_mass=None):
+    return int(0.65 * mass) + int(0.35 * (mass if head_mass is None else head_mass))
 
 
-def hit(power):
-    """The mean damage of a pure unit whose head has `power` against the target."""
-    return sum(max(3, power // 2 + r) for r in range(-3, 3)) / 6
+def hit(base):
+    """The mean damage of a hit whose base is `base` (the base -3..+2, never below 3)."""
+    return sum(max(3, base + r) for r in range(-3, 3)) / 6
 
 
 def powers(element, base):
@@ -152,12 +205,56 @@ def powers(element, base):
 
 
 def head_for(element, damage):
-    """The smallest base whose mean damage over the four elements reaches `damage`."""
+    """The smallest base whose mean damage as a pure unit (half the power) over the four
+    elements reaches `damage`."""
     for base in range(7, 28):
         p = powers(element, base)
-        if sum(hit(p[e]) for e in ELEMENTS) / 4 >= damage:
+        if sum(hit(p[e] // 2) for e in ELEMENTS) / 4 >= damage:
             return p
     return powers(element, 27)
+
+
+def split(rows):
+    """Each species' head share and life scale: the ones with which every fusion of two species
+    has, as near as they allow, the life its weight, body, head and damage ask for."""
+    names = list(rows)
+    asked = {}
+    for a in names:
+        body, role_a = rows[a]["body"], ROLE[a][0]
+        for b in names:
+            if a == b:
+                continue
+            damage = (sum(hit((rows[a]["power"][e] + rows[b]["power"][e]) // 2) for e in ELEMENTS) / 4
+                      / rows[b]["rate"])
+            worth = (SPEED * math.log(body["moveSpeed"]) + TURN * math.log(body["rotateSpeed"]) + role_a
+                     + REACH * rows[b]["head"]["attackRadius"] + ROLE[b][1])
+            w = weight(body["mass"], rows[b]["body"]["mass"])
+            asked[a, b] = (WEIGHT * math.log(w) - worth) / LIFE_DAMAGE - math.log(damage)
+    share = {s: 0.35 for s in names}
+    scale = {s: 1.0 for s in names}
+
+    def life(a, b):
+        return 2 * rows[a]["life"] * scale[a] * (1 - share[a]) + 2 * rows[b]["life"] * scale[b] * share[b]
+
+    def cost(s, level):
+        e = sum((math.log(life(s, b)) - asked[s, b] - level) ** 2 for b in names if b != s)
+        e += sum((math.log(life(a, s)) - asked[a, s] - level) ** 2 for a in names if a != s)
+        return e + PURE_COST * math.log(scale[s]) ** 2
+
+    def best(s, field, lo, hi):
+        tried = []
+        for step in range(round(lo * 100), round(hi * 100) + 1):
+            field[s] = step / 100
+            if 2 * rows[s]["life"] * scale[s] * (1 - share[s]) <= MAX_PART_LIFE:
+                tried.append((cost(s, level), field[s]))
+        field[s] = min(tried)[1]
+
+    for _ in range(20):
+        level = sum(math.log(life(a, b)) - v for (a, b), v in asked.items()) / len(asked)
+        for s in names:
+            best(s, share, *HEAD_SHARE)
+            best(s, scale, *LIFE_SCALE)
+    return share, scale
 
 
 def main():
@@ -166,25 +263,31 @@ def main():
     species = json.loads(text)["species"]
     blocks = re.split(r'(?=\n      "animal": ")', text)
     assert len(blocks) == len(species) + 1
-    out = [blocks[0]]
-    for row, block in zip(species, blocks[1:]):
+    rows = {}
+    for row in species:
         w = weight(row["body"]["mass"])
-        element = row["body"]["animalType"]
         strength = K * w**GAMMA * (1 + RARITY * (row["rarity"] - 3))
         strength *= CORRECTION.get(row["nameID"], 1.0)
         rate = hit_rate_factor(row)
-        power = head_for(element, rate * DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
-        damage = sum(hit(power[e]) for e in ELEMENTS) / 4 / rate
-        life = strength / damage
-        body, head = round(BODY_SHARE * life), max(1, round(HEAD_SHARE * life))
-        lives = iter([body, head])
+        power = head_for(row["body"]["animalType"],
+                         rate * DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
+        damage = sum(hit(power[e] // 2) for e in ELEMENTS) / 4 / rate
+        rows[row["nameID"]] = {"body": row["body"], "head": row["head"], "power": power,
+                               "life": strength / damage, "weight": w, "rate": rate}
+    share, scale = split(rows)
+    out = [blocks[0]]
+    for row, block in zip(species, blocks[1:]):
+        r = rows[row["nameID"]]
+        both = 2 * round(r["life"] * scale[row["nameID"]])
+        head = max(1, round(share[row["nameID"]] * both))
+        lives = iter([both - head, head])
         block = re.sub(r'"partlife": \d+', lambda m: f'"partlife": {next(lives)}', block, count=2)
         block = re.sub(r'"powerAgainst": \{[^}]*\}',
-                       '"powerAgainst": {' + ", ".join(f'"{e}": {power[e]}' for e in ELEMENTS) + "}",
+                       '"powerAgainst": {' + ", ".join(f'"{e}": {r["power"][e]}' for e in ELEMENTS) + "}",
                        block, count=1)
         out.append(block)
-        print(f"{row['nameID']:13s} {w:4d} kg  life {(body + head) // 2:4d}  "
-              + "/".join(str(power[e]) for e in ELEMENTS))
+        print(f"{row['nameID']:13s} {r['weight']:4d} kg  life {both // 2:4d} = {both - head:4d} body + "
+              f"{head:3d} head  x{scale[row['nameID']]:.2f}  " + "/".join(str(r["power"][e]) for e in ELEMENTS))
     open(path, "w", encoding="utf-8").write("".join(out))
 
 
