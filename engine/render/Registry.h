@@ -42,12 +42,14 @@ struct Registry {
         static thread_local Lists lists;
         return lists;
     }
+    // Only the components after the first hole move.
     static void Close(Lists& l) {
-        std::size_t kept = 0;
-        for (T* c : l.list) {
-            if (!c) continue;
-            l.at[c] = kept;
-            l.list[kept++] = c;
+        const auto first = std::find(l.list.begin(), l.list.end(), nullptr);
+        std::size_t kept = static_cast<std::size_t>(first - l.list.begin());
+        for (auto it = first; it != l.list.end(); ++it) {
+            if (!*it) continue;
+            l.at[*it] = kept;
+            l.list[kept++] = *it;
         }
         l.list.resize(kept);
         l.holes = 0;
