@@ -220,13 +220,10 @@ void AnimalBodyBehaviour::CheckFront(Vector3 dir) {
     const float ahead = std::max(0.7f, unit->FrontReach() + 0.3f);
     const Vector3 low = t->position() + t->up() * 0.6f + dir.normalized() * ahead;
     const Vector3 high = low + t->up() * std::max(0.0f, unit->TopReach() - 0.6f);
-    for (const UnitGrid::Found& found : UnitGrid::Probe(low, high, 0.5f, *unit)) {
-        AnimalBody* other = found.unit;
-        if (other->IsReadyFight(*unit)) {
-            _num = 0;
-            unit->enemyInContact = other;
-            return;
-        }
+    const UnitGrid::Front front = UnitGrid::Probe(low, high, 0.5f, *unit);
+    if (front.enemy) {
+        unit->enemyInContact = front.enemy;
+    } else if (front.blocked) {
         const int phase =
             unit->randomb + static_cast<int>(Now() / static_cast<float>(unit->randoma));
         _num = phase % 2 != 0 ? -1 : 1;

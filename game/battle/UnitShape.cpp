@@ -373,19 +373,20 @@ void Build(Grid& g) {
     g.dirty = false;
 }
 
-// The units near the point a (or the segment a..b), measured in each unit's own frame;
-// a part whose ball lies beyond the best distance so far is not measured at all.
-std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float radius,
-                                   const AnimalBody* except, const AnimalBody* enemiesOf) {
+// The grid of the running session, built anew at the first question of a frame.
+Grid& Current() {
     Grid& g = UnitGrid::cells();
     if (g.dirty || g.frame != engine::Time::frameCount()) Build(g);
-    const Vector3 lo = Vector3::Min(a, b) - Vector3::one() * radius;
-    const Vector3 hi = Vector3::Max(a, b) + Vector3::one() * radius;
     if (++g.stamp == 0) {
         std::fill(g.seen.begin(), g.seen.end(), 0u);
         g.stamp = 1;
     }
-    std::vector<std::pair<int, float>> hits;
+    return g;
+}
+
+// Calls visit(index) once for every entry whose box meets the box lo..hi.
+template <class Visit>
+void EachEntryIn(Grid& g, Vector3 lo, Vector3 hi, Visit&& visit) {
     for (int z = Row(g, lo.z); z <= Row(g, hi.z); ++z) {
         for (int x = Column(g, lo.x); x <= Column(g, hi.x); ++x) {
             const size_t cell = static_cast<size_t>(z * g.columns + x);
@@ -395,36 +396,63 @@ std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float rad
                 if (mark == g.stamp) continue;
                 mark = g.stamp;
                 const Entry& e = g.entries[static_cast<size_t>(index)];
-                if (e.unit == except || e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y ||
-                    e.lo.y > hi.y || e.hi.z < lo.z || e.lo.z > hi.z)
+                if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y ||
+                    e.hi.z < lo.z || e.lo.z > hi.z)
                     continue;
-                const Vector3 la = e.Local(a), lb = segment ? e.Local(b) : la;
-                auto measure = [&](const PartShape& shape, float best) {
-                    const Vector3 nearest = segment ? NearestOnSegment(la, lb, shape.centre) : la;
-                    if ((nearest - shape.centre).magnitude() - shape.reach() > best)
-                        return best + 1;
-                    return segment ? shape.DistanceTo(la, lb, best) : shape.DistanceTo(la);
-                };
-                if (e.box) {
-                    const Vector3 nearest = segment ? NearestOnSegment(la, lb, e.box->centre) : la;
-                    if ((nearest - e.box->centre).magnitude() - e.box->reach() > radius) continue;
-                    if (segment ? !e.box->Reaches(la, lb, radius) : e.box->DistanceTo(la) > radius)
-                        continue;
-                }
-                const bool nearest = !enemiesOf || e.unit->IsReadyFight(*enemiesOf);
-                float best = radius;
-                bool touched = false;
-                for (int i = 0; i < e.count && (nearest || !touched); ++i) {
-                    const float d = measure(e.shapes[i], best);
-                    if (d <= best) {
-                        best = d;
-                        touched = true;
-                    }
-                }
-                if (touched) hits.emplace_back(index, best);
+                visit(index, e);
             }
         }
     }
+}
+
+// How near the point a (or the segment a..b) comes to a part of the entry, measured in
+// the unit's own frame, when some part lies within `radius`; otherwise above `radius`.
+// `nearest`: the least distance of its parts; otherwise that of the first part found
+// within reach. A part whose ball lies beyond the best distance so far is not measured.
+float Measure(const Entry& e, Vector3 a, Vector3 b, bool segment, float radius, bool nearest) {
+    const Vector3 la = e.Local(a), lb = segment ? e.Local(b) : la;
+    auto measure = [&](const PartShape& shape, float best) {
+        const Vector3 closest = segment ? NearestOnSegment(la, lb, shape.centre) : la;
+        if ((closest - shape.centre).magnitude() - shape.reach() > best) return best + 1;
+        return segment ? shape.DistanceTo(la, lb, best) : shape.DistanceTo(la);
+    };
+    const float missed = radius + 1;
+    if (e.box) {
+        const Vector3 closest = segment ? NearestOnSegment(la, lb, e.box->centre) : la;
+        if ((closest - e.box->centre).magnitude() - e.box->reach() > radius) return missed;
+        if (segment ? !e.box->Reaches(la, lb, radius) : e.box->DistanceTo(la) > radius)
+            return missed;
+    }
+    float best = radius;
+    bool touched = false;
+    for (int i = 0; i < e.count && (nearest || !touched); ++i) {
+        const float d = measure(e.shapes[i], best);
+        if (d <= best) {
+            best = d;
+            touched = true;
+        }
+    }
+    return touched ? best : missed;
+}
+
+// The box of the point a (or the segment a..b) grown by `radius`.
+void Reach(Vector3 a, Vector3 b, float radius, Vector3& lo, Vector3& hi) {
+    lo = Vector3::Min(a, b) - Vector3::one() * radius;
+    hi = Vector3::Max(a, b) + Vector3::one() * radius;
+}
+
+// The units near the point a (or the segment a..b), nearest first (ties in list order).
+std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float radius,
+                                   const AnimalBody* except) {
+    Grid& g = Current();
+    Vector3 lo, hi;
+    Reach(a, b, radius, lo, hi);
+    std::vector<std::pair<int, float>> hits;
+    EachEntryIn(g, lo, hi, [&](int index, const Entry& e) {
+        if (e.unit == except) return;
+        const float d = Measure(e, a, b, segment, radius, true);
+        if (d <= radius) hits.emplace_back(index, d);
+    });
     std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
         return x.second != y.second ? x.second < y.second : x.first < y.first;
     });
@@ -435,6 +463,50 @@ std::vector<UnitGrid::Found> Query(Vector3 a, Vector3 b, bool segment, float rad
     return out;
 }
 
+// More than a part's measure can be off from its box's by rounding.
+constexpr float kMeasureSlack = 1e-3f;
+
+// What a probe of `self` finds: of its valid enemies within reach only the nearest (ties
+// in list order) is measured to the end, the others only as far as they could still be
+// nearer; any other unit counts only when no enemy is there, and only as being there.
+UnitGrid::Front ProbeQuery(Vector3 a, Vector3 b, bool segment, float radius,
+                           const AnimalBody& self) {
+    Grid& g = Current();
+    Vector3 lo, hi;
+    Reach(a, b, radius, lo, hi);
+    UnitGrid::Front front;
+    int enemyIndex = -1;
+    float enemyDistance = radius;
+    std::vector<int>& others = g.others;
+    others.clear();
+    EachEntryIn(g, lo, hi, [&](int index, const Entry& e) {
+        if (e.unit == &self) return;
+        if (!e.unit->IsReadyFight(self)) {
+            if (!front.enemy) others.push_back(index);
+            return;
+        }
+        // An enemy farther than the nearest so far loses to it: it need only be measured
+        // up to there, with room for the rounding of its box against its parts.
+        const float within = front.enemy ? std::min(radius, enemyDistance + kMeasureSlack) : radius;
+        const float d = Measure(e, a, b, segment, within, true);
+        if (d > within) return;
+        if (!front.enemy || d < enemyDistance || (d == enemyDistance && index < enemyIndex)) {
+            front.enemy = e.unit;
+            enemyIndex = index;
+            enemyDistance = d;
+        }
+    });
+    if (front.enemy) return front;
+    for (int index : others) {
+        if (Measure(g.entries[static_cast<size_t>(index)], a, b, segment, radius, false) <=
+            radius) {
+            front.blocked = true;
+            break;
+        }
+    }
+    return front;
+}
+
 }  // namespace
 
 UnitGridCells& UnitGrid::cells() {
@@ -442,21 +514,20 @@ UnitGridCells& UnitGrid::cells() {
 }
 
 std::vector<UnitGrid::Found> UnitGrid::Near(Vector3 point, float radius, const AnimalBody* except) {
-    return Query(point, point, false, radius, except, nullptr);
+    return Query(point, point, false, radius, except);
 }
 
-std::vector<UnitGrid::Found> UnitGrid::Probe(Vector3 point, float radius, const AnimalBody& self) {
-    return Query(point, point, false, radius, &self, &self);
+UnitGrid::Front UnitGrid::Probe(Vector3 point, float radius, const AnimalBody& self) {
+    return ProbeQuery(point, point, false, radius, self);
 }
 
-std::vector<UnitGrid::Found> UnitGrid::Probe(Vector3 a, Vector3 b, float radius,
-                                             const AnimalBody& self) {
-    return Query(a, b, true, radius, &self, &self);
+UnitGrid::Front UnitGrid::Probe(Vector3 a, Vector3 b, float radius, const AnimalBody& self) {
+    return ProbeQuery(a, b, true, radius, self);
 }
 
 std::vector<UnitGrid::Found> UnitGrid::Near(Vector3 a, Vector3 b, float radius,
                                             const AnimalBody* except) {
-    return Query(a, b, true, radius, except, nullptr);
+    return Query(a, b, true, radius, except);
 }
 
 void UnitGrid::Invalidate() {

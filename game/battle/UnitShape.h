@@ -87,6 +87,8 @@ struct UnitGridCells {
     std::vector<int> members;
     std::vector<unsigned> seen;
     unsigned stamp = 0;
+    // The units other than enemies that a probe found near, kept between probes.
+    std::vector<int> others;
     long long frame = -1;
     bool dirty = true;
 };
@@ -104,12 +106,15 @@ class UnitGrid {
     // The units other than `except` with a part within `radius` of the point, or of the
     // segment a..b, nearest first (ties in list order).
     static std::vector<Found> Near(engine::Vector3 point, float radius, const AnimalBody* except);
-    // The same for a probe of `self`, which only needs to know the nearest of its valid
-    // enemies: of any other unit it is only told that it is there (its distance is that
-    // of the first part found within reach).
-    static std::vector<Found> Probe(engine::Vector3 point, float radius, const AnimalBody& self);
-    static std::vector<Found> Probe(engine::Vector3 a, engine::Vector3 b, float radius,
-                                    const AnimalBody& self);
+    // What a probe of `self` finds within `radius` of the point or of the segment a..b:
+    // the nearest of its valid enemies (ties in list order), else whether any other unit
+    // is there.
+    struct Front {
+        AnimalBody* enemy = nullptr;
+        bool blocked = false;
+    };
+    static Front Probe(engine::Vector3 point, float radius, const AnimalBody& self);
+    static Front Probe(engine::Vector3 a, engine::Vector3 b, float radius, const AnimalBody& self);
     static std::vector<Found> Near(engine::Vector3 a, engine::Vector3 b, float radius,
                                    const AnimalBody* except);
     // The unit list or a unit's shape changed: the next question takes the units anew.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/core/Layers.h"
@@ -105,6 +107,46 @@ TEST_F(BatchingTest, HiddenCulledAndMaskedRenderersAreNotDrawn) {
     for (Transform* part : units[3]->transform()->children()) part->gameObject()->SetLayer(5);
     Step();
     EXPECT_EQ(renderer->stats().instances, 2);
+}
+
+// The list of enabled renderers keeps the order they were shown in through hides, shows
+// again, destruction and a renderer shown twice, however many leave at once.
+TEST_F(BatchingTest, TheRenderersListKeepsItsOrderThroughShowsAndHides) {
+    std::vector<MeshRenderer*> parts;
+    for (int i = 0; i < 6; ++i)
+        parts.push_back(MakePart(Mesh::Shared(Mesh::Primitive::Box), body, {0, 0, 0})
+                            ->GetComponent<MeshRenderer>());
+    auto listed = [&] {
+        std::vector<int> order;
+        for (const MeshRenderer* r : MeshRenderer::All()) {
+            const auto at = std::find(parts.begin(), parts.end(), r);
+            order.push_back(at == parts.end() ? -1 : static_cast<int>(at - parts.begin()));
+        }
+        return order;
+    };
+    ASSERT_EQ(listed(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    struct Case {
+        const char* name;
+        std::vector<int> hide, show;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"one hidden", {1}, {}, {0, 2, 3, 4, 5}},
+        {"shown again goes last", {}, {1}, {0, 2, 3, 4, 5, 1}},
+        {"shown twice is listed once", {}, {1}, {0, 2, 3, 4, 5, 1}},
+        {"most hidden at once", {0, 2, 3, 5}, {}, {4, 1}},
+        {"all shown again", {}, {5, 0, 3, 2}, {4, 1, 5, 0, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i : c.hide) parts[static_cast<size_t>(i)]->SetEnabled(false);
+        for (int i : c.show) parts[static_cast<size_t>(i)]->SetEnabled(true);
+        EXPECT_EQ(listed(), c.expected);
+    }
+    engine::Destroy(parts[0]->gameObject());
+    Step();
+    parts[0] = nullptr;
+    EXPECT_EQ(listed(), (std::vector<int>{4, 1, 5, 3, 2}));
 }
 
 TEST_F(BatchingTest, MaterialSlotsDrawSubMeshesAndCanBeSwapped) {

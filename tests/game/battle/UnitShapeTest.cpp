@@ -58,7 +58,7 @@ TEST_F(UnitShapeTest, ALivingUnitRunsAsOneBoxAndItsPartsLeaveTheWorld) {
     EXPECT_EQ(unit->RestParts().size(), 5u);
 }
 
-// The front probe finds units only, nearest first: an enemy in contact, else a detour
+// The front probe finds units only: the nearest enemy in contact, else a detour
 // round anything else that is a unit (a friend, a corpse); walls and the unit's own parts
 // do not count, and a unit that cannot fight never detours.
 TEST_F(UnitShapeTest, TheFrontProbeReportsTheUnitsInFront) {
@@ -83,6 +83,12 @@ TEST_F(UnitShapeTest, TheFrontProbeReportsTheUnitsInFront) {
         {"a friend nearer than an enemy",
          {{"friend", factionType::ally, {0.5f, 0, 1.3f}},
           {"enemy", factionType::enemy, {-0.5f, 0, 1.5f}}},
+         0,
+         1},
+        {"an enemy at the edge of reach", {{"enemy", factionType::enemy, {0.6f, 0, 1.4f}}}, 0, 0},
+        {"the nearer of two enemies, listed second",
+         {{"enemy at the edge", factionType::enemy, {0.6f, 0, 1.4f}},
+          {"enemy ahead", factionType::enemy, {0, 0, 1.4f}}},
          0,
          1},
         {"an enemy behind", {{"enemy", factionType::enemy, {0, 0, -2}}}, 0, -1},
