@@ -77,12 +77,12 @@ int PrintReferencePlayer(const std::string& element, std::uint32_t seed, std::os
             zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json"));
         const zarnoth::CampaignContent campaign = zarnoth::LoadCampaign(zarnoth::CampaignFile());
         const auto armies = balance::ReferenceArmies(catalogue, campaign, first, seed, true);
-        out << "# The reference player of the " << element
-            << " first army (zarnoth campaign --reference-player " << element
-            << " --reference-seed " << seed
-            << "): from each day on, until the next line,\n# the army it fields - its first "
-               "army, then what the prizes buy (random animals of 50 SP, fusions of\n# 20 SP) "
-               "under the 500 kg limit. DAY ARMY (the army text of `zarnoth simulate`)\n";
+        out << "# The balance report's reference player of the " << element
+            << " first army: from each day on (until the next\n# line), its first army, then "
+               "what the prizes buy (random animals of 50 SP, fusions of 20 SP)\n# under the "
+               "500 kg limit. Made by `zarnoth campaign --reference-player "
+            << element << " --reference-seed " << seed
+            << "`.\n# DAY ARMY (the army text of `zarnoth simulate`)\n";
         std::string previous;
         for (std::size_t d = 0; d < armies.size(); ++d) {
             const std::string text = catalogue.Name(armies[d]);
@@ -136,7 +136,8 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "zarnoth campaign: " << e.what() << "\n";
         return 2;
     }
-    if (!referencePlayer.empty()) return PrintReferencePlayer(referencePlayer, referenceSeed, out, err);
+    if (!referencePlayer.empty())
+        return PrintReferencePlayer(referencePlayer, referenceSeed, out, err);
     if (!balance) {
         err << "zarnoth campaign: --balance or --reference-player is required\n";
         return 2;

@@ -163,7 +163,7 @@ def plan_days(curve, days, feedback):
 def plan_missions(curve, days, missions, campaign, feedback):
     """Each random mission's life table, by its text id."""
     goal = curve["goal"]
-    gain = curve["gain"]
+    gain = curve["missionGain"]
     tables = {}
     for mission in campaign.get("randomMissions", []):
         name = mission.get("nameID", "")
