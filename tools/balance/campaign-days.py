@@ -81,10 +81,11 @@ def day_life(catalogue, waves):
     return sum(catalogue.life(b, h) * n for wave in waves for b, h, n in wave)
 
 
-def scale_day(catalogue, waves, target, tolerance):
-    """Counts near the day's own proportions whose life is nearest `target`."""
+def scale_day(catalogue, waves, target, tolerance, ceiling):
+    """Counts near the day's own proportions whose life is nearest `target`, never above
+    `ceiling`."""
     current = day_life(catalogue, waves)
-    if current <= 0 or abs(current - target) <= tolerance * target:
+    if current <= 0 or (abs(current - target) <= tolerance * target and current <= ceiling):
         return waves
     factor = target / current
     ideal = [[n * factor for _, _, n in wave] for wave in waves]
@@ -99,22 +100,23 @@ def scale_day(catalogue, waves, target, tolerance):
 
     # One unit more or less at a time, the move that brings the life nearest the target,
     # among moves that keep every wave and stay close to the day's proportions.
-    while abs(total() - target) > tolerance * target:
-        gap = target - total()
+    while abs(total() - target) > tolerance * target or total() > ceiling:
+        gap = target - total() if total() <= ceiling else ceiling - total()
         best = None
         for w, wave in enumerate(counts):
             for i, n in enumerate(wave):
                 step = 1 if gap > 0 else -1
                 if step < 0 and (n == 0 or sum(wave) == 1):
                     continue
-                if step > 0 and sum(wave) >= MAX_UNITS_PER_WAVE:
+                if step > 0 and (sum(wave) >= MAX_UNITS_PER_WAVE or
+                                 total() + lives[w][i] > ceiling):
                     continue
                 miss = abs(gap - step * lives[w][i])
                 drift = abs(n + step - ideal[w][i])
                 key = (miss, drift)
                 if best is None or key < best[0]:
                     best = (key, w, i, step)
-        if best is None or best[0][0] >= abs(gap):
+        if best is None or (best[0][0] >= abs(gap) and total() <= ceiling):
             break
         _, w, i, step = best
         counts[w][i] += step
@@ -140,11 +142,9 @@ def centre_win(row):
 def plan_days(curve, days, feedback):
     """The strength each day should have, by day."""
     fixed = curve["fixedDays"]
-    step = curve["maxStep"]
     goal = curve["goal"]
     gain = curve["gain"]
     targets = {}
-    previous = None
     for day in sorted(days):
         row = days[day]
         if day <= fixed:
@@ -153,10 +153,7 @@ def plan_days(curve, days, feedback):
             target = row["strength"] * math.exp(gain * (centre_win(row) - goal))
         else:
             target = along(curve["strength"], day)
-        if previous is not None and day > fixed:
-            target = min(target, previous + step)
         targets[day] = target
-        previous = target
     return targets
 
 
@@ -199,21 +196,28 @@ def main():
     days, missions = report_rows(read_json(args.report))
     targets = plan_days(curve, days, args.feedback)
 
+    # Each day after the fixed ones rises at most `maxStep` above the strength the day
+    # before it ends with.
     print("day  army life  enemy life  strength  target")
+    previous = None
     for entry in campaign["days"]:
         day = entry["day"]
         if not entry.get("waves") or day not in targets:
             continue
+        army = days[day]["armyLife"]
         waves = [[parse_unit(u) for u in wave["units"]] for wave in entry["waves"]]
         before = day_life(catalogue, waves)
+        target = targets[day]
         if day > curve["fixedDays"]:
-            goal_life = targets[day] * days[day]["armyLife"]
-            waves = scale_day(catalogue, waves, goal_life, curve["tolerance"])
+            ceiling = math.inf if previous is None else previous + curve["maxStep"]
+            target = min(target, ceiling)
+            waves = scale_day(catalogue, waves, target * army, curve["tolerance"],
+                              ceiling * army)
             for wave, units in zip(entry["waves"], waves):
                 wave["units"] = [unit_text(*u) for u in units]
         after = day_life(catalogue, waves)
-        print(f"{day:3}  {days[day]['armyLife']:9.0f}  {before:5} -> {after:5}"
-              f"  {after / days[day]['armyLife']:8.2f}  {targets[day]:6.2f}")
+        previous = after / army
+        print(f"{day:3}  {army:9.0f}  {before:5} -> {after:5}  {previous:8.2f}  {target:6.2f}")
 
     for mission in campaign.get("randomMissions", []):
         table = plan_missions(curve, days, missions, campaign, args.feedback)[mission.get("nameID", "")]
