@@ -11,9 +11,11 @@ tables from the missions' own strength curve.
     zarnoth balance --sections campaign,missions --jobs 3 --out /tmp/days
     tools/balance/campaign-days.py --report /tmp/days/balance.json
 
-With --feedback the measured wins move each day: a day whose reference players win more
-than the curve's goal grows, one they win less shrinks, and no day rises above the one
-before it by more than the curve's largest step. Rerun after battles change (species,
+With --feedback the measured wins move each day: a day on which a reference player wins
+more often than the curve's band allows grows, one on which a player wins less shrinks
+(towards the goal, for the middle of the four), a day inside the band stays, and no day
+rises above the one before it by more than the curve's largest step. The random missions
+move the same way by their measured wins at each progress. Rerun after battles change (species,
 attacks, maps): play the report, run with --feedback, play again until it holds.
 """
 
@@ -134,6 +136,11 @@ def report_rows(report):
     return days, numbers.get("missions", [])
 
 
+def in_band(curve, won):
+    low, high = curve["band"]
+    return low <= won <= high
+
+
 def centre_win(row):
     wins = [row[p] for p in PLAYERS if p in row]
     return (min(wins) + max(wins)) / 2 if wins else None
@@ -150,7 +157,10 @@ def plan_days(curve, days, feedback):
         if day <= fixed:
             target = row["strength"]
         elif feedback and centre_win(row) is not None:
-            target = row["strength"] * math.exp(gain * (centre_win(row) - goal))
+            wins = [row[p] for p in PLAYERS if p in row]
+            target = row["strength"]
+            if not in_band(curve, min(wins)) or not in_band(curve, max(wins)):
+                target *= math.exp(gain * (centre_win(row) - goal))
         else:
             target = along(curve["strength"], day)
         targets[day] = target
@@ -171,7 +181,9 @@ def plan_missions(curve, days, missions, campaign, feedback):
                 continue
             if feedback and progress in measured:
                 row = measured[progress]
-                life = row["life"] * math.exp(gain * (row["won"] - goal))
+                life = along(mission["life"], progress) if mission.get("life") else row["life"]
+                if not in_band(curve, row["won"]):
+                    life *= math.exp(gain * (row["won"] - goal))
             else:
                 life = along(curve["missionStrength"], progress) * days[progress]["armyLife"]
             points.append([progress, max(1, round(life))])
