@@ -846,10 +846,12 @@ bool MissionSection(Harness& h, const zarnoth::CampaignContent& campaign, std::s
                      << " | " << Fixed(balance::Median(units), 0) << " | "
                      << Fixed(balance::Median(life), 0) << " | " << 10 * prize << " | "
                      << Percent(won.rate()) << " |\n";
-            rows.push_back({{"mission", name},
-                            {"progress", progress},
-                            {"life", balance::Median(life)},
-                            {"won", won.rate()}});
+            rows.push_back(
+                {{"mission", name},
+                 {"progress", progress},
+                 {"budget", zarnoth::MissionLife(campaign.randomMissions[m].life, progress)},
+                 {"life", balance::Median(life)},
+                 {"won", won.rate()}});
         }
     h.report << "\n";
     h.numbers["missions"] = rows;

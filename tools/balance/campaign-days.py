@@ -181,7 +181,9 @@ def plan_missions(curve, days, missions, campaign, feedback):
                 continue
             if feedback and progress in measured:
                 row = measured[progress]
-                life = along(mission["life"], progress) if mission.get("life") else row["life"]
+                # The budget the report played (the table in force when it was made).
+                life = row.get("budget") or along(mission.get("life") or [[1, row["life"]]],
+                                                  progress)
                 if not in_band(curve, row["won"]):
                     life *= math.exp(gain * (row["won"] - goal))
             else:
@@ -231,8 +233,9 @@ def main():
         previous = after / army
         print(f"{day:3}  {army:9.0f}  {before:5} -> {after:5}  {previous:8.2f}  {target:6.2f}")
 
+    tables = plan_missions(curve, days, missions, campaign, args.feedback)
     for mission in campaign.get("randomMissions", []):
-        table = plan_missions(curve, days, missions, campaign, args.feedback)[mission.get("nameID", "")]
+        table = tables[mission.get("nameID", "")]
         if table:
             mission["life"] = table
         print("mission", mission.get("nameID") or "every species", mission.get("life"))
