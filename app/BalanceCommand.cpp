@@ -813,7 +813,10 @@ bool CampaignSection(Harness& h, const zarnoth::CampaignContent& campaign, std::
         previousStrength = strength;
         r << "| " << day.levelIndex << " | " << MapName(day.map) << " | "
           << EnemyLife(h.catalogue, day) << " | " << Fixed(strength) << " |";
-        json dayJson = {{"day", day.levelIndex}, {"strength", strength}};
+        json dayJson = {{"day", day.levelIndex},
+                        {"strength", strength},
+                        {"enemyLife", EnemyLife(h.catalogue, day)},
+                        {"armyLife", armyLifeCount[d] ? armyLife[d] / armyLifeCount[d] : 0}};
         for (std::size_t p = 0; p < std::size(kFirstArmies); ++p) {
             const double won = rows[{p, true, d}].rate();
             r << " " << Percent(won) << " |";
@@ -920,6 +923,7 @@ bool MissionSection(Harness& h, const zarnoth::CampaignContent& campaign, std::s
         rules.randomMusic = def.randomMusic;
         rules.map = def.map;
         rules.musicIndex = def.musicIndex;
+        rules.life = def.life;
         for (const int progress : kProgress) {
             if (progress < def.levelIndex || progress > days) continue;
             for (int seed = 1; seed <= seeds; ++seed) {
@@ -975,7 +979,12 @@ bool MissionSection(Harness& h, const zarnoth::CampaignContent& campaign, std::s
                      << " | " << Fixed(balance::Median(units), 0) << " | "
                      << Fixed(balance::Median(life), 0) << " | " << 10 * prize << " | "
                      << Percent(won.rate()) << " |\n";
-            rows.push_back({{"mission", name}, {"progress", progress}, {"won", won.rate()}});
+            rows.push_back(
+                {{"mission", name},
+                 {"progress", progress},
+                 {"budget", zarnoth::MissionLife(campaign.randomMissions[m].life, progress)},
+                 {"life", balance::Median(life)},
+                 {"won", won.rate()}});
         }
     h.report << "\n";
     h.numbers["missions"] = rows;

@@ -65,6 +65,38 @@ std::string ArmyText(const balance::BalanceCatalogue& catalogue, const std::vect
     return text;
 }
 
+// The reference player's army on every day where it changes, as "DAY ARMY" lines.
+int PrintReferencePlayer(const std::string& element, std::uint32_t seed, std::ostream& out,
+                         std::ostream& err) {
+    zarnoth::MaterialType first = zarnoth::MaterialType::fire;
+    if (element == "water") first = zarnoth::MaterialType::water;
+    if (element == "air") first = zarnoth::MaterialType::air;
+    if (element == "rock") first = zarnoth::MaterialType::rock;
+    try {
+        const balance::BalanceCatalogue catalogue(
+            zarnoth::LoadSpeciesCatalogue(zarnoth::ContentDir() / "species.json"));
+        const zarnoth::CampaignContent campaign = zarnoth::LoadCampaign(zarnoth::CampaignFile());
+        const auto armies = balance::ReferenceArmies(catalogue, campaign, first, seed, true);
+        out << "# The balance report's reference player of the " << element
+            << " first army: from each day on (until the next\n# line), its first army, then "
+               "what the prizes buy (random animals of 50 SP, fusions of 20 SP)\n# under the "
+               "500 kg limit. Made by `zarnoth campaign --reference-player "
+            << element << " --reference-seed " << seed
+            << "`.\n# DAY ARMY (the army text of `zarnoth simulate`)\n";
+        std::string previous;
+        for (std::size_t d = 0; d < armies.size(); ++d) {
+            const std::string text = catalogue.Name(armies[d]);
+            if (text == previous || armies[d].empty()) continue;
+            out << d + 1 << " " << text << "\n";
+            previous = text;
+        }
+    } catch (const std::exception& e) {
+        err << "zarnoth campaign: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -77,9 +109,16 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
     std::string armiesFile =
         (zarnoth::ContentDir().parent_path() / "bench" / "campaign" / "reference-armies.txt")
             .string();
+    std::string referencePlayer;
+    std::uint32_t referenceSeed = 1;
     app.add_flag("--balance", balance,
-                 "Print the balance table (day, enemy, reference army, win rate, length)")
-        ->required();
+                 "Print the balance table (day, enemy, reference army, win rate, length)");
+    app.add_option("--reference-player", referencePlayer,
+                   "Print the armies of the balance report's reference player of a first army "
+                   "(fire, water, air, rock), in the form of --armies, and play nothing")
+        ->check(CLI::IsMember({"fire", "water", "air", "rock"}));
+    app.add_option("--reference-seed", referenceSeed, "The shop's luck of --reference-player")
+        ->check(CLI::Range(1, 1000000));
     app.add_option("--seeds", seeds, "Battles per day, one seed each")->check(CLI::Range(1, 100));
     app.add_option("--first", firstDay, "First day to play")->check(CLI::Range(1, 1000));
     app.add_option("--last", lastDay, "Last day to play")->check(CLI::Range(1, 1000));
@@ -95,6 +134,12 @@ int RunCampaignCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 0;
     } catch (const CLI::ParseError& e) {
         err << "zarnoth campaign: " << e.what() << "\n";
+        return 2;
+    }
+    if (!referencePlayer.empty())
+        return PrintReferencePlayer(referencePlayer, referenceSeed, out, err);
+    if (!balance) {
+        err << "zarnoth campaign: --balance or --reference-player is required\n";
         return 2;
     }
     if (firstDay > lastDay) {

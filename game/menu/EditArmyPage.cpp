@@ -414,7 +414,6 @@ void EditArmyPage::ShowAnimalStatistics(AnimalBody* body, AnimalHead* head,
             const auto sprite = GetMaterialTypeSprite(element);
             image->sprite = sprite ? engine::SpriteRegistry::Find(*sprite) : nullptr;
         }
-    SetText(part("chance"), Language::GetCriticalHitChanceText(head->criticalHitProbability));
     SetText(part("weight"),
             Language::weight() + ": " + std::to_string(SpeciesUnits::GetMass(body, head)) + " kg");
     const powerData power = body->GetpowerData(head);

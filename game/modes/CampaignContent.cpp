@@ -196,7 +196,8 @@ CampaignDay ParseDay(const Node& node, int expected, const CampaignContent& cont
 }
 
 RandomMissionDef ParseRandomMission(const Node& node, int days) {
-    node.OnlyFields({"day", "randomMap", "map", "randomMusic", "music", "validAnimals", "nameID"});
+    node.OnlyFields(
+        {"day", "randomMap", "map", "randomMusic", "music", "validAnimals", "nameID", "life"});
     RandomMissionDef mission;
     mission.levelIndex = node.Field("day").Int(1, std::max(days, 1));
     if (const auto random = node.OptionalField("randomMap")) mission.randomMap = random->Bool();
@@ -223,6 +224,18 @@ RandomMissionDef ParseRandomMission(const Node& node, int days) {
         }
     }
     if (const auto name = node.OptionalField("nameID")) mission.nameID = TextId(*name, true);
+    if (const auto life = node.OptionalField("life")) {
+        // [[progress, life], ...], the progress rising.
+        for (std::size_t i = 0; i < life->ArraySize(); ++i) {
+            const Node point = life->Element(i);
+            if (point.ArraySize() != 2) point.Fail("a point is [progress, life]");
+            const int progress = point.Element(0).Int(1, 1000);
+            if (!mission.life.empty() && progress <= mission.life.back().first)
+                point.Element(0).Fail("the progress of the points must rise");
+            mission.life.emplace_back(progress, point.Element(1).Int(1, 100000));
+        }
+        if (mission.life.empty()) life->Fail("a life table needs at least one point");
+    }
     return mission;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "modes/RandomMission.h"
 #include "persistence/SandboxLevelData.h"
 
 namespace zarnoth {
@@ -47,6 +48,7 @@ struct RandomMissionDef {
     int musicIndex = -1;                                 // the track when not drawn
     std::vector<animalName> validAnimals;                // empty: every species
     std::string nameID;                                  // empty: "Random match"
+    MissionLifeTable life;  // the enemy's life by progress; empty: DefaultMissionLife()
 };
 
 struct CampaignContent {

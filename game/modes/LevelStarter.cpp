@@ -190,6 +190,7 @@ void LevelStarterRandom::Configure(const RandomMissionDef& def, int entryIndex) 
     musicIndex = def.musicIndex;
     validAnimals = def.validAnimals;
     nameID = def.nameID;
+    life = def.life;
 }
 
 int LevelStarterRandom::GetWinPrize() const {
@@ -203,6 +204,7 @@ void LevelStarterRandom::GenerateWaves() {
     rules.randomMusic = randomMusic;
     rules.map = map;
     rules.musicIndex = musicIndex;
+    rules.life = life;
     RandomMissionDraw draw = DrawRandomMission(Progress(), rules, SpeciesTable::current().entries);
     maxWinPrize = minWinPrize = draw.prize;
     map = draw.map;

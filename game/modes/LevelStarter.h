@@ -88,6 +88,8 @@ class LevelStarterRandom : public LevelStarter {
     bool randomMusic = true;
     std::vector<animalName> validAnimals;
     std::string nameID;
+    // The enemy's life by progress (RandomMissionDef::life).
+    MissionLifeTable life;
     // Which random-mission entry of the panel this is (0 the first): its key in the offers.
     int entry = 0;
 

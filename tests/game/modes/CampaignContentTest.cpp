@@ -95,7 +95,8 @@ json ValidDocument() {
       "randomMissions": [
         {"day": 1},
         {"day": 2, "validAnimals": ["crow", "barnOwl"], "nameID": "air",
-         "randomMap": false, "map": "castle", "randomMusic": false, "music": 5}
+         "randomMap": false, "map": "castle", "randomMusic": false, "music": 5,
+         "life": [[1, 200], [3, 900]]}
       ]
     })");
 }
@@ -146,6 +147,8 @@ TEST(CampaignContentParse, ReadsDaysWavesAndRandomMissions) {
     EXPECT_EQ(birds.map, PlacerStateType::castle);
     EXPECT_FALSE(birds.randomMusic);
     EXPECT_EQ(birds.musicIndex, 5);
+    EXPECT_TRUE(open.life.empty()) << "the default table";
+    EXPECT_EQ(birds.life, (MissionLifeTable{{1, 200}, {3, 900}}));
 }
 
 struct Fault {
@@ -204,6 +207,18 @@ TEST(CampaignContentParse, RefusesAFaultNamingTheEntry) {
         {"species listed twice",
          [](json& d) { d["randomMissions"][1]["validAnimals"].push_back("crow"); },
          "/randomMissions/1/validAnimals/2: species 'crow' is listed twice"},
+        {"life table falling back",
+         [](json& d) {
+             d["randomMissions"][1]["life"] = {{3, 900}, {2, 950}};
+         },
+         "/randomMissions/1/life/1/0: the progress of the points must rise"},
+        {"life point of three numbers",
+         [](json& d) {
+             d["randomMissions"][1]["life"][0] = {1, 200, 5};
+         },
+         "/randomMissions/1/life/0: a point is [progress, life]"},
+        {"no life", [](json& d) { d["randomMissions"][1]["life"][0][1] = 0; },
+         "/randomMissions/1/life/0/1: 0 is out of range 1..100000"},
         {"cut-scene id twice", [](json& d) { d["cutscenes"].push_back(d["cutscenes"][0]); },
          "/cutscenes/1/id: the cut-scene id 'intro' is used twice"},
     };
