@@ -114,8 +114,8 @@ TEST_F(LevelsCommand, AnImportedLevelIsListedAndAClashIsRefused) {
         {"waves", 3},     {"units", 8},         {"uploaded", false},    {"file", added.string()}};
     for (const auto& [key, value] : expected.items()) EXPECT_EQ(levels[0][key], value) << key;
     // The species' lives over 350: three pure chickens of (32 + 17) / 2 and five elephants
-    // with a dragon's head of 626 + 215 make 4277, so 12.
-    EXPECT_EQ(levels[0]["reward"], 12);
+    // with a dragon's head of 637 + 176 make 4137, so 11.
+    EXPECT_EQ(levels[0]["reward"], 11);
     EXPECT_NE(list.err.find("refused " + (dir / "data" / "custom_levels" / "junk.zrn").string()),
               std::string::npos)
         << list.err;
