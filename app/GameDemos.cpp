@@ -101,8 +101,8 @@ bool LoadSpecies() {
 class AttackPose : public Behaviour {
   public:
     Ref<zarnoth::AnimalBody> unit;
-    // Also light up `victim` as a blow landing on it does.
-    Ref<zarnoth::AnimalBody> victim;
+    // Also light up the victims as a blow landing on them does.
+    std::vector<Ref<zarnoth::AnimalBody>> victims;
 
     static void Hold(zarnoth::AnimationManager* driver, const AnimationClipPtr& clip, float at) {
         if (!driver || !clip) return;
@@ -118,7 +118,8 @@ class AttackPose : public Behaviour {
         if (!head) return;
         Hold(body->animationManager.get(), body->anim_attack, body->moves.windUp);
         Hold(head->animationManager.get(), head->anim_attack, head->moves.windUp);
-        if (zarnoth::AnimalBody* struck = victim.get()) struck->ShowHit(0.3f);
+        for (const Ref<zarnoth::AnimalBody>& victim : victims)
+            if (zarnoth::AnimalBody* struck = victim.get()) struck->ShowHit(0.3f);
         if (head->moves.family == zarnoth::AttackFamily::breath && !flames_) {
             static const zarnoth::EffectLibrary effects;
             zarnoth::Striker s;
@@ -136,11 +137,12 @@ class AttackPose : public Behaviour {
     GameObject* flames_ = nullptr;
 };
 
-void HoldInAttackPose(zarnoth::AnimalBody* unit, zarnoth::AnimalBody* victim = nullptr) {
+void HoldInAttackPose(zarnoth::AnimalBody* unit,
+                      const std::vector<zarnoth::AnimalBody*>& victims = {}) {
     if (!unit) return;
     auto* pose = unit->gameObject()->AddComponent<AttackPose>();
     pose->unit = unit;
-    pose->victim = victim;
+    for (zarnoth::AnimalBody* victim : victims) pose->victims.emplace_back(victim);
 }
 
 void SpeciesGallery() {
@@ -155,8 +157,8 @@ void SpeciesGallery() {
 }
 
 // The first species of `family` striking another of its kind where the blow lands (in front, behind
-// for a kick, beside for a swing, down the cone for a breath), seen from the side, both held
-// at the moment of the blow.
+// for a kick, beside for a swing, down the cone for a breath; two for a swing and a breath),
+// seen from the side, all held at the moment of the blow.
 bool FamilyScene(zarnoth::AttackFamily family) {
     if (!LoadSpecies()) return false;
     Stage({-7.5f, 2.6f, 1.0f}, {0, 0.8f, 1.0f}, 42);
@@ -182,12 +184,22 @@ bool FamilyScene(zarnoth::AttackFamily family) {
         : family == zarnoth::AttackFamily::swing  ? Vector3{1.6f, 0, body->FrontReach()}
         : family == zarnoth::AttackFamily::breath ? Vector3{0, 0, body->FrontReach() + 2.2f}
                                                   : Vector3{0, 0, body->FrontReach() + 0.7f};
-    // Another of its kind takes the blow, facing the striker.
-    GameObject* other = SpeciesUnits::MegerAnimal(striker, striker);
-    Vector3 facing = -at;
-    facing.y = 0;
-    other->transform()->SetPositionAndRotation(at, Quaternion::LookRotation(facing.normalized()));
-    HoldInAttackPose(body, other->GetComponent<zarnoth::AnimalBody>());
+    // Another of its kind takes the blow, facing the striker; a breath and a swing, which
+    // hurt everyone in their shape, take a second one, nearer in the cone or on the other side.
+    std::vector<Vector3> where{at};
+    if (family == zarnoth::AttackFamily::breath)
+        where.push_back({0.8f, 0, body->FrontReach() + 1.1f});
+    if (family == zarnoth::AttackFamily::swing) where.push_back({-at.x, 0, at.z});
+    std::vector<zarnoth::AnimalBody*> victims;
+    for (const Vector3& place : where) {
+        GameObject* other = SpeciesUnits::MegerAnimal(striker, striker);
+        Vector3 facing = -place;
+        facing.y = 0;
+        other->transform()->SetPositionAndRotation(place,
+                                                   Quaternion::LookRotation(facing.normalized()));
+        victims.push_back(other->GetComponent<zarnoth::AnimalBody>());
+    }
+    HoldInAttackPose(body, victims);
     // From the side, far enough to hold the whole animal; a swing from in front and above,
     // where both sides of it show.
     const float top = std::max(1.0f, body->TopReach());

@@ -318,16 +318,33 @@ engine::Routine AnimalBodyBehaviour::ShowBreath(float windUp, float recovery) {
 // The blow lands at the head's wind-up; the body goes back to walking or standing once
 // the recovery has played.
 engine::Routine AnimalBodyBehaviour::AttackRoutine(float windUp, float recovery) {
-    co_await engine::WaitForSeconds{windUp};
+    const AnimalHead* head = unit_ ? unit_->GetSelectHead() : nullptr;
+    if (head && head->moves.family == AttackFamily::charge) {
+        // A charger runs forward through its wind-up until it runs into an enemy (or a wall
+        // or a rock stops its body, as on any move).
+        const float end = Now() + windUp;
+        const float speed = ChargeLunge(unit_->scale) / windUp;
+        bool ranInto = false;
+        while (Now() < end) {
+            co_await engine::NextFrame{};
+            AnimalBody* unit = unit_.get();
+            if (!unit || !unit->isAlive()) co_return;
+            ranInto = ranInto || RanIntoEnemy();
+            if (ranInto) continue;
+            if (auto* rb = RunningBody())
+                MoveBody(*rb, transform()->forward() * (engine::Time::deltaTime() * speed));
+        }
+    } else {
+        co_await engine::WaitForSeconds{windUp};
+    }
     HitTest();
     co_await engine::WaitForSeconds{recovery};
     FadeAnimationByState();
 }
 
-AnimalBody* AnimalBodyBehaviour::FindVictim() const {
-    AnimalBody* unit = unit_.get();
-    const AnimalHead* head = unit ? unit->GetSelectHead() : nullptr;
-    if (!head) return nullptr;
+Striker AnimalBodyBehaviour::StrikerNow() const {
+    const AnimalBody* unit = unit_.get();
+    const AnimalHead* head = unit->GetSelectHead();
     // The blow lands where the attack clips put the head and where the body stands, on
     // the victims' parts at rest, as the probe sees them: what the animation shows never
     // decides a hit.
@@ -342,14 +359,25 @@ AnimalBody* AnimalBodyBehaviour::FindVictim() const {
     striker.top = unit->TopReach();
     striker.attackRadius = head->attackRadius;
     striker.scale = unit->scale;
+    return striker;
+}
+
+std::vector<AnimalBody*> AnimalBodyBehaviour::FindVictims() const {
+    std::vector<AnimalBody*> victims;
+    AnimalBody* unit = unit_.get();
+    if (!unit || !unit->GetSelectHead()) return victims;
+    const Striker striker = StrikerNow();
     const bool breath = striker.family == AttackFamily::breath;
     const bool farReach = breath || striker.family == AttackFamily::charge;
+    // A breath and a swing take everyone in their shape, each once; any other blow the first.
+    const bool everyone = breath || striker.family == AttackFamily::swing;
     std::vector<PartShape> shapes;
     const std::vector<ReachCapsule> rooms = ReachOf(striker);
     for (const ReachCapsule& room : rooms) {
         for (const UnitGrid::Found& found : UnitGrid::Near(room.a, room.b, room.radius, unit)) {
             AnimalBody* victim = found.unit;
             if (!isTargetCanBeAttacked(victim)) continue;
+            if (std::find(victims.begin(), victims.end(), victim) != victims.end()) continue;
             if (breath && &room != &rooms.back()) {
                 // Within the cone itself, not only the capsules laid along it.
                 shapes.clear();
@@ -362,17 +390,34 @@ AnimalBody* AnimalBodyBehaviour::FindVictim() const {
             if (farReach &&
                 Walled(breath ? striker.bite : striker.position + Vector3::up() * 0.5f, *victim))
                 continue;
-            return victim;
+            victims.push_back(victim);
+            if (!everyone) return victims;
         }
     }
-    return nullptr;
+    return victims;
+}
+
+AnimalBody* AnimalBodyBehaviour::FindVictim() const {
+    const std::vector<AnimalBody*> victims = FindVictims();
+    return victims.empty() ? nullptr : victims.front();
+}
+
+bool AnimalBodyBehaviour::RanIntoEnemy() const {
+    const ReachCapsule contact = ChargeContact(StrikerNow());
+    for (const UnitGrid::Found& found :
+         UnitGrid::Near(contact.a, contact.b, contact.radius, unit_.get()))
+        if (isTargetCanBeAttacked(found.unit)) return true;
+    return false;
 }
 
 void AnimalBodyBehaviour::HitTest() {
+    for (AnimalBody* victim : FindVictims()) Hurt(*victim);
+}
+
+void AnimalBodyBehaviour::Hurt(AnimalBody& struck) {
     AnimalBody* unit = unit_.get();
-    AnimalHead* head = unit ? unit->GetSelectHead() : nullptr;
-    AnimalBody* victim = FindVictim();
-    if (!victim) return;
+    AnimalHead* head = unit->GetSelectHead();
+    AnimalBody* victim = &struck;
     UnitServices::Get().ReportHit(*victim, *unit);
     const Vector3 point = head->GetRealTransform()->position();
     if (GameModeManager::isMultiplayer()) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "battle/AttackReach.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -66,6 +69,9 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     // The one the blow now starting would land on: the first valid enemy in the room of
     // the head's attack family; null when none.
     AnimalBody* FindVictim() const;
+    // Everyone the blow now starting would land on: all valid enemies in the room of a
+    // breath or a swing, each once; at most the first for any other family.
+    std::vector<AnimalBody*> FindVictims() const;
     // Slides the unit by `push` over kKnockBackSeconds.
     void KnockBack(engine::Vector3 push);
     static constexpr float kKnockBackSeconds = 0.15f;
@@ -91,9 +97,14 @@ class AnimalBodyBehaviour : public engine::Behaviour {
     engine::Routine KnockBackRoutine();
     void MoveBody(engine::Rigidbody& rb, engine::Vector3 step);
     engine::Routine JinkRoutine(bool left);
-    // The timed hit test of an attack: hurts at most one unit, flashes it, pushes it back
-    // and sounds the blow.
+    // The timed hit test of an attack: hurts each victim of the blow once, flashes it,
+    // pushes it back and sounds the blow.
     void HitTest();
+    void Hurt(AnimalBody& victim);
+    // The unit as its blow sees it now.
+    Striker StrikerNow() const;
+    // Whether a valid enemy stands against the front of the charging body.
+    bool RanIntoEnemy() const;
     void FadeBody(bool toWalk, float time);
     // The unit's own rigid body, if it has one (kept, since it is asked every frame).
     engine::Rigidbody* RunningBody();

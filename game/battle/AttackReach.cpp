@@ -24,6 +24,17 @@ Vector3 BreathAxis(const Striker& s) {
     return (forward * (0.5f * BreathLength(s.scale)) - Vector3::up() * drop).normalized();
 }
 
+float ChargeLunge(float scale) {
+    return 0.6f * scale;
+}
+
+ReachCapsule ChargeContact(const Striker& s) {
+    const Vector3 forward = Flat(s.rotation * Vector3::forward());
+    const float height = std::clamp(0.5f * s.top, s.attackRadius, 1.2f);
+    const Vector3 from = s.position + Vector3::up() * height + forward * s.front;
+    return {from, from + forward * (0.5f * s.attackRadius), std::max(s.attackRadius, height)};
+}
+
 float BreathLength(float scale) {
     return 1.5f + 1.5f * scale;
 }
@@ -50,7 +61,7 @@ std::vector<ReachCapsule> ReachOf(const Striker& s) {
             // Whatever stands in the path of the body, from its front a lunge ahead, at
             // the height of its chest and down to the ground.
             const float height = std::clamp(0.5f * s.top, r, 1.2f);
-            const float lunge = 0.6f * s.scale + r;
+            const float lunge = ChargeLunge(s.scale) + r;
             const Vector3 from = ground + up * height + forward * s.front;
             out.push_back({from, from + forward * lunge, std::max(r, height)});
             // and whatever the horns meet on the way.

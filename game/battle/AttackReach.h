@@ -36,6 +36,11 @@ struct ReachCapsule {
 // The room of the blow as capsules, the ones to look in first first.
 std::vector<ReachCapsule> ReachOf(const Striker& striker);
 
+// How far a charger of `scale` runs forward through its wind-up, and the room just ahead
+// of its chest where it runs into what stands there.
+float ChargeLunge(float scale);
+ReachCapsule ChargeContact(const Striker& striker);
+
 // The breath's cone: its tip at the mouth, its length and half-angle for a head of `scale`.
 float BreathLength(float scale);
 // The cone's axis: from the mouth down to the ground half its length ahead.

@@ -9,7 +9,8 @@ each species' life between its body and its head by what the fusions measured
 
 A species that lands its blows more or less often than the rule's pace (its "moves": its
 attack family and interval) hits for less or more, by `hit_rate_factor`, so its damage a
-second stays. Masses, speeds, reach, paces, rigs and everything else in the file stay as
+second stays; a breath and a swing, which hurt everyone in their shape, hit each for a
+share of it by `shared_blow_factor`. Masses, speeds, reach, paces, rigs and everything else in the file stay as
 they are.
 """
 import json
@@ -184,6 +185,17 @@ def hit_rate_factor(row):
     return LANDED.get(row["nameID"], 1.0) ** -LANDED_WEIGHT
 
 
+# A breath and a swing hurt everyone in their shape at once: each of their victims takes this
+# share of a blow of the rule, so that the blow's worth in a crowd stays near one blow's.
+# The life stays that of the rule's full blow.
+SHARED_BLOW = {"breath": 0.8, "swing": 0.8}
+
+
+def shared_blow_factor(row):
+    """The share of a blow of the rule that each victim of this species' blow takes."""
+    return SHARED_BLOW.get(row.get("moves", {}).get("family"), 1.0)
+
+
 def weight(mass, head_mass=None):
     return int(0.65 * mass) + int(0.35 * (mass if head_mass is None else head_mass))
 
@@ -269,11 +281,12 @@ def main():
         strength = K * w**GAMMA * (1 + RARITY * (row["rarity"] - 3))
         strength *= CORRECTION.get(row["nameID"], 1.0)
         rate = hit_rate_factor(row)
+        shared = shared_blow_factor(row)
         power = head_for(row["body"]["animalType"],
-                         rate * DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
-        damage = sum(hit(power[e] // 2) for e in ELEMENTS) / 4 / rate
+                         shared * rate * DAMAGE.get(row["nameID"], 1.0) * DAMAGE_AT_10 * (w / 10) ** DAMAGE_EXPONENT)
+        damage = sum(hit(power[e] // 2) for e in ELEMENTS) / 4 / rate / shared
         rows[row["nameID"]] = {"body": row["body"], "head": row["head"], "power": power,
-                               "life": strength / damage, "weight": w, "rate": rate}
+                               "life": strength / damage, "weight": w, "rate": rate * shared}
     share, scale = split(rows)
     out = [blocks[0]]
     for row, block in zip(species, blocks[1:]):

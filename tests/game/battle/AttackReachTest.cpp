@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BattleFixture.h"
 #include "battle/AnimalBodyBehaviour.h"
 #include "battle/AttackReach.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -84,6 +88,72 @@ TEST_F(AttackReachTest, EachFamilyLandsOnlyWhereItsMoveReaches) {
                                           << ": " << (p.hit ? "missed" : "hit");
         engine::Destroy(striker->gameObject());
         engine::Destroy(victim->gameObject());
+        if (engine::GameObject* wall = engine::GameObject::Find("wall")) engine::Destroy(wall);
+        Step();
+    }
+}
+
+// A whole blow played out: the striker's blow lands on the victims marked, each once;
+// a charger runs on through its wind-up into one beyond its reach where it started.
+struct Blow {
+    AttackFamily family;
+    const char* what;
+    std::vector<Vector3> victims;
+    std::vector<bool> hurt;
+    bool wallBeforeSecond = false;
+};
+
+TEST_F(AttackReachTest, ABlowHurtsEveryoneItsShapeTakesEachOnce) {
+    using F = AttackFamily;
+    const Blow table[] = {
+        {F::breath, "two in the cone", {{-0.4f, 0, 2.4f}, {0.5f, 0, 3.4f}}, {true, true}},
+        {F::breath,
+         "one in the cone, one behind a wall",
+         {{0, 0, 1.6f}, {0, 0, 3.6f}},
+         {true, false},
+         true},
+        {F::swing, "one on each side", {{1.4f, 0, 0.3f}, {-1.4f, 0, 0.3f}}, {true, true}},
+        {F::bite, "two at the head", {{0, 0, 1.3f}, {0.3f, 0, 1.4f}}, {true, false}},
+        {F::charge, "one a lunge ahead", {{0, 0, 3.0f}}, {true}},
+    };
+    for (const Blow& b : table) {
+        AnimalBody* striker = Pinned(0, 1, factionType::ally, {0, 0, 0});
+        auto clip = std::make_shared<engine::AnimationClip>("attack_1s");
+        clip->SetLength(1);
+        striker->anim_attack = clip;
+        striker->animationManager->AddAnimationClip(clip);
+        AnimalHead* head = striker->GetSelectHead();
+        head->anim_attack = nullptr;
+        head->moves.family = b.family;
+        head->moves.windUp = striker->moves.windUp = 0.3f;
+        head->moves.recovery = 0.7f;
+        head->moves.attackInterval = 1.3f;
+        std::vector<AnimalBody*> victims;
+        for (const Vector3& at : b.victims) victims.push_back(Pinned(1, 0, factionType::enemy, at));
+        if (b.wallBeforeSecond) Wall({0, 1, 2.8f}, {3, 3, 0.2f});
+        Step();
+        const std::string what = std::string(AttackFamilyId(b.family)) + ", " + b.what;
+        if (b.family == F::charge) {
+            EXPECT_FALSE(AnimalBodyBehaviour::Of(*striker).FindVictim())
+                << what << ": in reach before the lunge";
+        }
+        std::vector<int> full;
+        for (AnimalBody* v : victims) full.push_back(v->life());
+        ASSERT_TRUE(AnimalBodyBehaviour::Of(*striker).Attack()) << what;
+        Step(24);  // 0.4 s: past the blow
+        for (size_t i = 0; i < victims.size(); ++i) {
+            EXPECT_EQ(victims[i]->life() < full[i], b.hurt[i]) << what << ", victim " << i;
+            const auto struck =
+                std::count_if(services.hits.begin(), services.hits.end(),
+                              [&](const auto& hit) { return hit.first == victims[i]; });
+            EXPECT_EQ(struck, b.hurt[i] ? 1 : 0) << what << ", victim " << i;
+        }
+        services.hits.clear();
+        if (b.family == F::charge) {
+            EXPECT_GT(striker->transform()->position().z, 0.2f) << what << ": did not run";
+        }
+        engine::Destroy(striker->gameObject());
+        for (AnimalBody* v : victims) engine::Destroy(v->gameObject());
         if (engine::GameObject* wall = engine::GameObject::Find("wall")) engine::Destroy(wall);
         Step();
     }
