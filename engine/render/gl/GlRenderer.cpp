@@ -522,7 +522,9 @@ bool GlRenderer::RenderShadowMap(const Camera& camera, Matrix4x4& lightViewProj)
         QualitySettings::qualityLevel() == 0)
         return false;
     const RenderSettings& rs = RenderSettings::Current();
-    const int size = QualitySettings::qualityLevel() == 1 ? 1024 : 2048;
+    // On a software renderer the map's cost grows with its texels (clearing and filling it): the
+    // high level's 1536 texels over 60 m, softened by four taps, cost three quarters of 2048.
+    const int size = QualitySettings::qualityLevel() == 1 ? 1024 : 1536;
     if (size != shadowSize_) {
         if (!shadowTex_) glGenTextures(1, &shadowTex_);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
