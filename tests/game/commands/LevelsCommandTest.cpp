@@ -113,9 +113,9 @@ TEST_F(LevelsCommand, AnImportedLevelIsListedAndAClashIsRefused) {
         {"name", "Coop"}, {"author", "friend"}, {"date", "05/01/2025"}, {"map", "cubes"},
         {"waves", 3},     {"units", 8},         {"uploaded", false},    {"file", added.string()}};
     for (const auto& [key, value] : expected.items()) EXPECT_EQ(levels[0][key], value) << key;
-    // The species' lives over 350: three pure chickens of (30 + 22) / 2 and five elephants
-    // with a dragon's head of 828 + 57 make 4503, so 12.
-    EXPECT_EQ(levels[0]["reward"], 12);
+    // The species' lives over 350: three pure chickens of (31 + 23) / 2 and five elephants
+    // with a dragon's head of 778 + 45 make 4196, so 11.
+    EXPECT_EQ(levels[0]["reward"], 11);
     EXPECT_NE(list.err.find("refused " + (dir / "data" / "custom_levels" / "junk.zrn").string()),
               std::string::npos)
         << list.err;
