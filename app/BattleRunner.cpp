@@ -328,6 +328,7 @@ class BattleFrames {
             fightStart_ = engine::Time::time();
             fightWallStart_ = Clock::now();
             fightCpuStart_ = ThreadCpu();
+            fightFirstFrame_ = engine::Time::frameCount();
         }
         if (!fighting_) {
             setupSeconds_ += frameSeconds_;
@@ -377,6 +378,10 @@ class BattleFrames {
         result_.wallSeconds = Wall(fightWallStart_);
         result_.cpuSeconds = ThreadCpu() - fightCpuStart_;
         result_.speed = result_.wallSeconds > 0 ? fought / result_.wallSeconds : 0;
+        if (window_ && result_.wallSeconds > 0)
+            result_.framesPerSecond =
+                static_cast<double>(engine::Time::frameCount() - fightFirstFrame_) /
+                result_.wallSeconds;
         result_.stateHash = BattleStateHash();
     }
 
@@ -414,6 +419,7 @@ class BattleFrames {
     const Clock::time_point runStart_ = Clock::now();
     Clock::time_point fightWallStart_ = runStart_;
     double fightCpuStart_ = ThreadCpu();
+    long long fightFirstFrame_ = 0;
     bool captureAsked_ = false;
     int framesSinceCapture_ = 0;
     std::optional<Clock::time_point> resultShown_;
@@ -422,7 +428,7 @@ class BattleFrames {
 }  // namespace
 
 std::string ResultJson(const BattleResult& r) {
-    const nlohmann::json j = {
+    nlohmann::json j = {
         {"winner", r.winner},
         {"gameSeconds", r.gameSeconds},
         {"wavesFought", r.wavesFought},
@@ -446,6 +452,7 @@ std::string ResultJson(const BattleResult& r) {
         {"speed", r.speed},
         {"stateHash", r.stateHash},
     };
+    if (r.framesPerSecond > 0) j["framesPerSecond"] = r.framesPerSecond;
     return j.dump(2);
 }
 

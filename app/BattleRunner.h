@@ -52,6 +52,8 @@ struct BattleResult {
     double cpuSeconds = 0;
     // Game seconds per wall second.
     double speed = 0;
+    // Frames drawn a wall second during the fight, in a window (0 headless).
+    double framesPerSecond = 0;
     // A save of the game failed during the run (the previous files are kept).
     int failedSaves = 0;
     // BattleStateHash() when the result was taken: a replay ends with the same.
