@@ -19,22 +19,6 @@ using engine::Quaternion;
 using engine::Vector3;
 using Member = UnitCrowdState::Member;
 
-constexpr float kCell = 2.0f;
-// Keeps a grid of a sensible size whatever strays far off the field.
-constexpr int kMaxSide = 512;
-
-int CellOf(float v) {
-    return static_cast<int>(std::floor(v / kCell));
-}
-
-int Column(const UnitCrowdState& s, float x) {
-    return std::clamp(CellOf(x) - s.x0, 0, s.columns - 1);
-}
-
-int Row(const UnitCrowdState& s, float z) {
-    return std::clamp(CellOf(z) - s.z0, 0, s.rows - 1);
-}
-
 void Gather(UnitCrowdState& s) {
     s.members.clear();
     for (AnimalBody* unit : UnitServices::Get().AliveAnimals()) {
@@ -79,42 +63,23 @@ void Gather(UnitCrowdState& s) {
     }
 }
 
+GroundBounds BoundsOf(const Member& m) {
+    return {m.minX, m.maxX, m.minZ, m.maxZ};
+}
+
 void File(UnitCrowdState& s) {
-    float lo[2] = {0, 0}, hi[2] = {0, 0};
-    if (!s.members.empty()) {
-        lo[0] = hi[0] = s.members[0].x;
-        lo[1] = hi[1] = s.members[0].z;
-    }
+    GroundBounds area = BoundsOf(s.members.front());
     for (const Member& m : s.members) {
-        lo[0] = std::min(lo[0], m.minX);
-        hi[0] = std::max(hi[0], m.maxX);
-        lo[1] = std::min(lo[1], m.minZ);
-        hi[1] = std::max(hi[1], m.maxZ);
+        area.minX = std::min(area.minX, m.minX);
+        area.maxX = std::max(area.maxX, m.maxX);
+        area.minZ = std::min(area.minZ, m.minZ);
+        area.maxZ = std::max(area.maxZ, m.maxZ);
     }
-    s.x0 = CellOf(lo[0]);
-    s.z0 = CellOf(lo[1]);
-    s.columns = std::clamp(CellOf(hi[0]) - s.x0 + 1, 1, kMaxSide);
-    s.rows = std::clamp(CellOf(hi[1]) - s.z0 + 1, 1, kMaxSide);
-    s.start.assign(static_cast<size_t>(s.columns * s.rows) + 1, 0);
-    auto eachCell = [&](const Member& m, auto&& visit) {
-        const int x1 = Column(s, m.maxX), z1 = Row(s, m.maxZ);
-        for (int z = Row(s, m.minZ); z <= z1; ++z)
-            for (int x = Column(s, m.minX); x <= x1; ++x)
-                visit(static_cast<size_t>(z * s.columns + x));
-    };
-    for (const Member& m : s.members) eachCell(m, [&](size_t cell) { ++s.start[cell + 1]; });
-    for (size_t i = 1; i < s.start.size(); ++i) s.start[i] += s.start[i - 1];
-    s.cells.assign(static_cast<size_t>(s.start.back()), 0);
-    s.bounds.resize(s.cells.size());
-    std::vector<int> fill(s.start.begin(), s.start.end() - 1);
-    for (size_t index = 0; index < s.members.size(); ++index) {
-        const Member& m = s.members[index];
-        eachCell(m, [&](size_t cell) {
-            const auto at = static_cast<size_t>(fill[cell]++);
-            s.cells[at] = static_cast<int>(index);
-            s.bounds[at] = {m.minX, m.maxX, m.minZ, m.maxZ};
-        });
-    }
+    s.grid.File(area, static_cast<int>(s.members.size()),
+                [&](int i) { return BoundsOf(s.members[static_cast<size_t>(i)]); });
+    s.bounds.resize(s.grid.items.size());
+    for (size_t k = 0; k < s.grid.items.size(); ++k)
+        s.bounds[k] = BoundsOf(s.members[static_cast<size_t>(s.grid.items[k])]);
 }
 
 // The shallowest way out of the overlap of two boxes on the ground (from a towards b)
@@ -174,21 +139,22 @@ void UnitCrowd::Separate() {
     File(s);
     // Each pair once: in the cell that holds the low corner of the overlap of their
     // bounds, in the order of the units' list.
-    for (int z = 0; z < s.rows; ++z) {
-        for (int x = 0; x < s.columns; ++x) {
-            const size_t cell = static_cast<size_t>(z * s.columns + x);
-            const int first = s.start[cell], last = s.start[cell + 1];
+    const GroundCells& grid = s.grid;
+    for (int z = 0; z < grid.rows; ++z) {
+        for (int x = 0; x < grid.columns; ++x) {
+            const size_t cell = static_cast<size_t>(z * grid.columns + x);
+            const int first = grid.start[cell], last = grid.start[cell + 1];
             for (int i = first; i < last; ++i) {
-                const UnitCrowdState::Bounds& a = s.bounds[static_cast<size_t>(i)];
+                const GroundBounds& a = s.bounds[static_cast<size_t>(i)];
                 for (int j = i + 1; j < last; ++j) {
-                    const UnitCrowdState::Bounds& b = s.bounds[static_cast<size_t>(j)];
+                    const GroundBounds& b = s.bounds[static_cast<size_t>(j)];
                     if (a.maxX < b.minX || b.maxX < a.minX || a.maxZ < b.minZ || b.maxZ < a.minZ)
                         continue;
-                    if (Column(s, std::max(a.minX, b.minX)) != x ||
-                        Row(s, std::max(a.minZ, b.minZ)) != z)
+                    if (grid.Column(std::max(a.minX, b.minX)) != x ||
+                        grid.Row(std::max(a.minZ, b.minZ)) != z)
                         continue;
-                    PushApart(s.members[static_cast<size_t>(s.cells[static_cast<size_t>(i)])],
-                              s.members[static_cast<size_t>(s.cells[static_cast<size_t>(j)])]);
+                    PushApart(s.members[static_cast<size_t>(grid.items[static_cast<size_t>(i)])],
+                              s.members[static_cast<size_t>(grid.items[static_cast<size_t>(j)])]);
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/GroundCells.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -32,14 +33,10 @@ struct UnitCrowdState {
         engine::Vector3 push;
     };
     std::vector<Member> members;
-    int x0 = 0, z0 = 0, columns = 1, rows = 1;
-    std::vector<int> start;
-    // The members of each cell, and their bounds beside them for the search.
-    std::vector<int> cells;
-    struct Bounds {
-        float minX, maxX, minZ, maxZ;
-    };
-    std::vector<Bounds> bounds;
+    // The members of each cell, and their bounds beside them (bounds[k] those of
+    // members[grid.items[k]]) for the search.
+    GroundCells grid;
+    std::vector<GroundBounds> bounds;
     float step = -1;
 };
 

@@ -274,25 +274,8 @@ PartShape BoxAround(const std::vector<PartShape>& shapes) {
 
 namespace {
 
-constexpr float kCell = 2.0f;
-
 using Entry = UnitGridCells::Entry;
 using Grid = UnitGridCells;
-
-int CellOf(float v) {
-    return static_cast<int>(std::floor(v / kCell));
-}
-
-// Keeps a grid of a sensible size whatever strays far off the field.
-constexpr int kMaxSide = 512;
-
-int Column(const Grid& g, float x) {
-    return std::clamp(CellOf(x) - g.x0, 0, g.columns - 1);
-}
-
-int Row(const Grid& g, float z) {
-    return std::clamp(CellOf(z) - g.z0, 0, g.rows - 1);
-}
 
 void Build(Grid& g) {
     g.entries.clear();
@@ -347,26 +330,10 @@ void Build(Grid& g) {
         hi = Vector3::Max(hi, e.hi);
     }
     if (g.entries.empty()) lo = hi = Vector3{};
-    g.x0 = CellOf(lo.x);
-    g.z0 = CellOf(lo.z);
-    g.columns = std::clamp(CellOf(hi.x) - g.x0 + 1, 1, kMaxSide);
-    g.rows = std::clamp(CellOf(hi.z) - g.z0 + 1, 1, kMaxSide);
-    // Two passes: count the entries of each cell, then file them.
-    g.start.assign(static_cast<size_t>(g.columns * g.rows) + 1, 0);
-    auto eachCell = [&](const Entry& e, auto&& visit) {
-        for (int z = Row(g, e.lo.z); z <= Row(g, e.hi.z); ++z)
-            for (int x = Column(g, e.lo.x); x <= Column(g, e.hi.x); ++x) visit(z * g.columns + x);
-    };
-    for (const Entry& e : g.entries)
-        eachCell(e, [&](int cell) { ++g.start[static_cast<size_t>(cell) + 1]; });
-    for (size_t i = 1; i < g.start.size(); ++i) g.start[i] += g.start[i - 1];
-    g.members.assign(static_cast<size_t>(g.start.back()), 0);
-    std::vector<int> fill(g.start.begin(), g.start.end() - 1);
-    for (size_t index = 0; index < g.entries.size(); ++index)
-        eachCell(g.entries[index], [&](int cell) {
-            g.members[static_cast<size_t>(fill[static_cast<size_t>(cell)]++)] =
-                static_cast<int>(index);
-        });
+    g.grid.File({lo.x, hi.x, lo.z, hi.z}, static_cast<int>(g.entries.size()), [&](int i) {
+        const Entry& e = g.entries[static_cast<size_t>(i)];
+        return GroundBounds{e.lo.x, e.hi.x, e.lo.z, e.hi.z};
+    });
     g.seen.assign(g.entries.size(), 0);
     g.stamp = 0;
     g.frame = engine::Time::frameCount();
@@ -387,22 +354,20 @@ Grid& Current() {
 // Calls visit(index) once for every entry whose box meets the box lo..hi.
 template <class Visit>
 void EachEntryIn(Grid& g, Vector3 lo, Vector3 hi, Visit&& visit) {
-    for (int z = Row(g, lo.z); z <= Row(g, hi.z); ++z) {
-        for (int x = Column(g, lo.x); x <= Column(g, hi.x); ++x) {
-            const size_t cell = static_cast<size_t>(z * g.columns + x);
-            for (int m = g.start[cell]; m < g.start[cell + 1]; ++m) {
-                const int index = g.members[static_cast<size_t>(m)];
-                unsigned& mark = g.seen[static_cast<size_t>(index)];
-                if (mark == g.stamp) continue;
-                mark = g.stamp;
-                const Entry& e = g.entries[static_cast<size_t>(index)];
-                if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y ||
-                    e.hi.z < lo.z || e.lo.z > hi.z)
-                    continue;
-                visit(index, e);
-            }
+    const GroundCells& cells = g.grid;
+    cells.EachCell({lo.x, hi.x, lo.z, hi.z}, [&](size_t cell) {
+        for (int m = cells.start[cell]; m < cells.start[cell + 1]; ++m) {
+            const int index = cells.items[static_cast<size_t>(m)];
+            unsigned& mark = g.seen[static_cast<size_t>(index)];
+            if (mark == g.stamp) continue;
+            mark = g.stamp;
+            const Entry& e = g.entries[static_cast<size_t>(index)];
+            if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
+                e.lo.z > hi.z)
+                continue;
+            visit(index, e);
         }
-    }
+    });
 }
 
 // How near the point a (or the segment a..b) comes to a part of the entry, measured in

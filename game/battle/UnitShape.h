@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/GroundCells.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -82,9 +83,8 @@ struct UnitGridCells {
 
     std::vector<Entry> entries;
     std::vector<PartShape> shapes;
-    int x0 = 0, z0 = 0, columns = 1, rows = 1;
-    std::vector<int> start;
-    std::vector<int> members;
+    // The entries of each cell.
+    GroundCells grid;
     std::vector<unsigned> seen;
     unsigned stamp = 0;
     // The units other than enemies that a probe found near, kept between probes.

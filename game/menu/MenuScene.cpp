@@ -30,6 +30,7 @@
 #include "menu/EditArmyPage.h"
 #include "menu/ExperimentsPage.h"
 #include "menu/MenuGui.h"
+#include "menu/MenuLists.h"
 #include "menu/SandboxPage.h"
 #include "menu/ShopPage.h"
 #include "modes/CampaignContent.h"
@@ -59,23 +60,9 @@ void RegisterMenuUi() {
     });
 }
 
-// The menus' lists scroll up and down only, with a bar in the menus' colours.
+// One of the menus' lists, styled as they all are.
 void StyleList(engine::Transform* menus, const char* path) {
-    engine::Transform* list = menus->Find(path);
-    if (!list) return;
-    if (engine::Transform* across = list->Find("Scrollbar Horizontal"))
-        across->gameObject()->SetActive(false);
-    if (engine::Transform* bar = list->Find("Scrollbar Vertical")) {
-        if (auto* image = bar->gameObject()->GetComponent<engine::Image>())
-            image->color = {0.17f, 0.21f, 0.27f, 1};
-        for (engine::Image* handle :
-             bar->gameObject()->GetComponentsInChildren<engine::Image>(true))
-            if (handle->gameObject() != bar->gameObject()) handle->color = {0.35f, 0.4f, 0.45f, 1};
-    }
-    // The viewport gives the room of the missing horizontal bar back to the rows.
-    if (engine::Transform* viewport = list->Find("Viewport"))
-        if (auto* rect = viewport->gameObject()->GetComponent<engine::RectTransform>())
-            rect->SetSizeDelta({-20, 0});
+    if (engine::Transform* list = menus->Find(path)) StyleMenuList(*list);
 }
 
 // The single-player panel: the random missions first (the first on its own button, the

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "localisation/Language.h"
+#include "menu/MenuLists.h"
 #include "menu/SandboxPage.h"
 #include "persistence/OnlineRequests.h"
 
@@ -60,18 +61,7 @@ void SharedLevelsPage::Load(engine::Transform* sandbox) {
     }
     engine::Transform* list = ui.root->transform()->Find("Scroll");
     if (!list) return;
-    if (engine::Transform* across = list->Find("Scrollbar Horizontal"))
-        across->gameObject()->SetActive(false);
-    if (engine::Transform* bar = list->Find("Scrollbar Vertical")) {
-        if (auto* image = bar->gameObject()->GetComponent<engine::Image>())
-            image->color = {0.17f, 0.21f, 0.27f, 1};
-        for (engine::Image* handle :
-             bar->gameObject()->GetComponentsInChildren<engine::Image>(true))
-            if (handle->gameObject() != bar->gameObject()) handle->color = {0.35f, 0.4f, 0.45f, 1};
-    }
-    if (engine::Transform* viewport = list->Find("Viewport"))
-        if (auto* rect = viewport->gameObject()->GetComponent<engine::RectTransform>())
-            rect->SetSizeDelta({-20, -8});
+    StyleMenuList(*list, 8);
     if (engine::Transform* content = list->Find("Viewport/Content")) {
         auto* rect = content->gameObject()->GetComponent<engine::RectTransform>();
         rect->SetAnchoredPosition({0, 0});

@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "ArmyCheck.h"
-#include "Database.h"
 #include "GameBattle.h"
-#include "HttpFront.h"
+#include "LoopbackService.h"
 #include "MenuFixture.h"
 #include "OnlineCommand.h"
-#include "Service.h"
 #include "army/AnimalPlacer.h"
 #include "core/ContentPaths.h"
 #include "core/SessionPart.h"
@@ -46,41 +44,21 @@ class MenuFindMatchTest : public menu_test::MenuTest {
     void SetUp() override {
         spdlog::set_level(spdlog::level::off);
         MenuTest::SetUp();
-        std::string error;
-        db = OpenDatabase("sqlite:" + (engine::DataFolder::Path() / "service.db").string(), error);
-        ASSERT_TRUE(db) << error;
-        ServiceOptions options;
-        options.verifier.program = ZARNOTH_SERVER_PROGRAM;
-        service = std::make_unique<Service>(*db, catalogue, options);
-        front = std::make_unique<HttpFront>(*service, "", "");
-        ASSERT_TRUE(front->Bind("127.0.0.1", 0));
-        url = "http://127.0.0.1:" + std::to_string(front->port());
-        serving = std::thread([this] { front->Run(); });
+        server = std::make_unique<LoopbackService>(engine::DataFolder::Path() / "service.db");
+        ASSERT_TRUE(server->error().empty()) << server->error();
+        url = server->url();
     }
     void TearDown() override {
         zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().matches = nullptr;
         zarnoth::ProgressMenu::SetRanking(nullptr);
         matches.reset();
-        if (front) {
-            front->Stop();
-            serving.join();
-        }
-        front.reset();
-        service.reset();
-        db.reset();
+        server.reset();
         MenuTest::TearDown();
     }
 
     json Call(const std::string& query, const std::string& secret = "",
               const std::string* body = nullptr) const {
-        engine::HttpRequest r;
-        r.url = url + kEndpointPath + query;
-        if (!secret.empty()) r.headers.emplace_back("Authorization", "Bearer " + secret);
-        if (body) {
-            r.post = true;
-            r.body = *body;
-        }
-        return json::parse(engine::HttpFetch(r).body, nullptr, false);
+        return server->Call(query, secret, body);
     }
 
     // Bob, an opponent with a defence army of one wolf; his register answer.
@@ -179,11 +157,7 @@ class MenuFindMatchTest : public menu_test::MenuTest {
         return messages.empty() ? "" : messages.back().mess;
     }
 
-    const Catalogue catalogue{zarnoth::ContentDir() / "species.json"};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Service> service;
-    std::unique_ptr<HttpFront> front;
-    std::thread serving;
+    std::unique_ptr<LoopbackService> server;
     std::string url;
     std::unique_ptr<zarnoth_commands::OnlineService> matches;
     std::vector<std::string> seen;

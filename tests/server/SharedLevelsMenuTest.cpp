@@ -7,11 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "Database.h"
-#include "HttpFront.h"
+#include "LoopbackService.h"
 #include "OnlineCommand.h"
 #include "SandboxFixture.h"
-#include "Service.h"
 #include "core/ContentPaths.h"
 #include "core/SessionPart.h"
 #include "engine/input/ScriptedInput.h"
@@ -38,40 +36,20 @@ class SharedLevelsMenuTest : public menu_test::SandboxTest {
     void SetUp() override {
         spdlog::set_level(spdlog::level::off);
         SandboxTest::SetUp();
-        std::string error;
-        db = OpenDatabase("sqlite:" + (engine::DataFolder::Path() / "service.db").string(), error);
-        ASSERT_TRUE(db) << error;
-        ServiceOptions options;
-        options.verifier.program = ZARNOTH_SERVER_PROGRAM;
-        service = std::make_unique<Service>(*db, catalogue, options);
-        front = std::make_unique<HttpFront>(*service, "", "");
-        ASSERT_TRUE(front->Bind("127.0.0.1", 0));
-        url = "http://127.0.0.1:" + std::to_string(front->port());
-        serving = std::thread([this] { front->Run(); });
+        server = std::make_unique<LoopbackService>(engine::DataFolder::Path() / "service.db");
+        ASSERT_TRUE(server->error().empty()) << server->error();
+        url = server->url();
     }
     void TearDown() override {
         zarnoth::SessionPart<zarnoth::OnlineRequests::OnlineLink>().levels = nullptr;
         levels.reset();
-        if (front) {
-            front->Stop();
-            serving.join();
-        }
-        front.reset();
-        service.reset();
-        db.reset();
+        server.reset();
         SandboxTest::TearDown();
     }
 
     json Call(const std::string& query, const std::string& secret = "",
               const std::string* body = nullptr) const {
-        engine::HttpRequest r;
-        r.url = url + kEndpointPath + query;
-        if (!secret.empty()) r.headers.emplace_back("Authorization", "Bearer " + secret);
-        if (body) {
-            r.post = true;
-            r.body = *body;
-        }
-        return json::parse(engine::HttpFetch(r).body, nullptr, false);
+        return server->Call(query, secret, body);
     }
     // The game's shared levels on `service`, with the data folder of the game.
     void Connect(const std::string& service) {
@@ -114,11 +92,7 @@ class SharedLevelsMenuTest : public menu_test::SandboxTest {
         return rows;
     }
 
-    const Catalogue catalogue{zarnoth::ContentDir() / "species.json"};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Service> service;
-    std::unique_ptr<HttpFront> front;
-    std::thread serving;
+    std::unique_ptr<LoopbackService> server;
     std::string url;
     std::unique_ptr<zarnoth::SharedLevels> levels;
 };
